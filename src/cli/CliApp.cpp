@@ -1,0 +1,40 @@
+#include "cli/CliApp.h"
+
+#include "cli/Commands.h"
+
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <ostream>
+
+namespace qdg::cli {
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App app{"qdg-cli: the qdg engine without windows (bets, expansion, indicators)", "qdg-cli"};
+    app.require_subcommand(1);
+    app.set_help_all_flag("--help-all", "Show the help of every subcommand");
+
+    TCommandContext ctx{out, err, kExitOk};
+    AddCoreCommands(app, ctx);
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        const auto subs = app.get_subcommands();
+        out << (subs.empty() ? app.help() : subs.back()->help());
+        return kExitOk;
+    } catch (const CLI::CallForAllHelp&) {
+        out << app.help("", CLI::AppFormatMode::All);
+        return kExitOk;
+    } catch (const CLI::ParseError& e) {
+        err << e.what() << "\n";
+        err << "Run with --help for more information.\n";
+        return kExitUserError;
+    } catch (const std::exception& e) {
+        err << "qdg-cli: internal error: " << e.what() << "\n";
+        return kExitInternal;
+    }
+    return ctx.ExitCode;
+}
+
+} // namespace qdg::cli

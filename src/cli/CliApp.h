@@ -1,0 +1,18 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace qdg::cli {
+
+// Exit codes of qdg-cli.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUserError = 1;
+inline constexpr int kExitInternal = 2;
+
+// Runs qdg-cli with the given arguments (without the program name), writing
+// counts and results to `out` and messages to `err`. Returns the exit code.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace qdg::cli

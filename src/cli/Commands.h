@@ -1,0 +1,21 @@
+#pragma once
+
+#include <iosfwd>
+
+namespace CLI {
+class App;
+}
+
+namespace qdg::cli {
+
+// What a subcommand writes to and the exit code it leaves behind.
+struct TCommandContext {
+    std::ostream& Out;
+    std::ostream& Err;
+    int ExitCode;
+};
+
+// info, check, expand, indicators, input.
+void AddCoreCommands(CLI::App& app, TCommandContext& ctx);
+
+} // namespace qdg::cli

@@ -1,0 +1,143 @@
+#include "config/ExtIniFile.h"
+
+#include "core/AChipFunc.h"
+#include "core/Encoding.h"
+
+#include <charconv>
+
+namespace qdg {
+
+namespace {
+
+std::string UpperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool StartsWithKey(const std::string& line, std::string_view key) {
+    return line.size() > key.size() && line.compare(0, key.size(), key) == 0 && line[key.size()] == '=';
+}
+
+} // namespace
+
+TExtIniFile::TExtIniFile(std::string fileName, TFileSystem& fs) : fileName_(std::move(fileName)), fs_(fs) {
+    if (fileName_.empty()) return;
+    std::string bytes;
+    bool exists = false;
+    loadStatus_ = fs_.ReadAll(fileName_, bytes, exists);
+    if (!exists || !loadStatus_) return;
+
+    utf8Bom_ = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::size_t firstLf = bytes.find('\n');
+    crlf_ = firstLf == std::string::npos || (firstLf > 0 && bytes[firstLf - 1] == '\r');
+
+    std::string text = FileBytesToUtf8(bytes);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t nl = text.find('\n', start);
+        std::size_t end = nl == std::string::npos ? text.size() : nl;
+        std::size_t len = end - start;
+        if (len > 0 && text[end - 1] == '\r') --len;
+        lines_.emplace_back(text, start, len);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+}
+
+long TExtIniFile::FindSection(std::string_view section) const {
+    std::string header = "[" + UpperAscii(section) + "]";
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].size() == header.size() && UpperAscii(lines_[i]) == header) return static_cast<long>(i);
+    return -1;
+}
+
+std::string TExtIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+    long h = FindSection(section);
+    if (h < 0) return std::string(def);
+    for (std::size_t i = static_cast<std::size_t>(h) + 1; i < lines_.size() && !IsSectionEnd(lines_[i]); ++i)
+        if (StartsWithKey(lines_[i], key)) return lines_[i].substr(key.size() + 1);
+    return std::string(def);
+}
+
+int TExtIniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
+    std::string text = ReadString(section, key, "");
+    std::string_view v = TrimView(text);
+    if (!v.empty() && v[0] == '+') v.remove_prefix(1);
+    int value = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size()) return def;
+    return value;
+}
+
+bool TExtIniFile::ReadBool(std::string_view section, std::string_view key, bool def) {
+    lastBoolText_ = Trim(ReadString(section, key, ""));
+    if (lastBoolText_ == "1") return true;
+    if (lastBoolText_ == "0") return false;
+    return def;
+}
+
+void TExtIniFile::ReadSection(std::string_view section, std::vector<std::string>& keys) const {
+    long h = FindSection(section);
+    if (h < 0) return;
+    for (std::size_t i = static_cast<std::size_t>(h) + 1; i < lines_.size() && !IsSectionEnd(lines_[i]); ++i) {
+        std::size_t eq = lines_[i].find('=');
+        keys.push_back(eq == std::string::npos ? std::string() : lines_[i].substr(0, eq));
+    }
+}
+
+TStatus TExtIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    std::string entry = std::string(key) + "=" + std::string(value);
+    long h = lines_.empty() ? -1 : FindSection(section);
+    if (h < 0) {
+        lines_.push_back("[" + std::string(section) + "]");
+        lines_.push_back(std::move(entry));
+        return SaveIfAuto();
+    }
+    std::size_t i = static_cast<std::size_t>(h) + 1;
+    for (; i < lines_.size(); ++i) {
+        if (StartsWithKey(lines_[i], key)) {
+            lines_[i] = std::move(entry);
+            return SaveIfAuto();
+        }
+        if (IsSectionEnd(lines_[i])) break;
+    }
+    lines_.insert(lines_.begin() + static_cast<long>(i), std::move(entry));
+    return SaveIfAuto();
+}
+
+TStatus TExtIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
+    return WriteString(section, key, std::to_string(value));
+}
+
+TStatus TExtIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    return WriteString(section, key, value ? "1 " : "0");
+}
+
+TStatus TExtIniFile::EraseSection(std::string_view section) {
+    long h = FindSection(section);
+    if (h < 0) return {};
+    auto first = lines_.begin() + h;
+    auto last = first + 1;
+    while (last != lines_.end() && !(!last->empty() && (*last)[0] == '[')) ++last;
+    lines_.erase(first, last);
+    return SaveIfAuto();
+}
+
+std::string TExtIniFile::Serialize() const {
+    std::string text;
+    const char* eol = crlf_ ? "\r\n" : "\n";
+    for (const std::string& line : lines_) {
+        text += line;
+        text += eol;
+    }
+    return utf8Bom_ ? "\xEF\xBB\xBF" + text : Utf8ToGb(text);
+}
+
+TStatus TExtIniFile::Save() {
+    if (fileName_.empty()) return {};
+    return fs_.WriteAtomic(fileName_, Serialize());
+}
+
+} // namespace qdg

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/FileSystem.h"
+#include "core/ProgramContext.h"
+#include "config/SettingsKeys.h"
+
+namespace qdg {
+
+class TSettingsBase;
+
+// Typed reads and writes of catalogue keys, each with the catalogue default.
+std::string ReadSetting(const TSettingsBase& ini, const TSettingKey& key);
+int ReadIntSetting(const TSettingsBase& ini, const TSettingKey& key);
+bool ReadBoolSetting(TSettingsBase& ini, const TSettingKey& key);
+
+// Game set-up at start-up, in order: database location, game record, help
+// file, DataDir (created when missing), working-file paths, the settings file
+// on DataDir + "qdg.ini" and the values read from it, the data-service
+// address, and a cleared ProjectModified.
+class TLotteryInit {
+public:
+    // `appDir` and `dataDir` default to the program and data folders of this
+    // machine; tests pass temporary folders. Returns false when DataDir could
+    // not be created (the program still runs; saving settings will fail).
+    static bool Init(TProgramContext& ctx, std::string appDir = {}, std::string dataDir = {},
+                     TFileSystem& fs = TFileSystem::Real());
+
+    // Re-reads the data-service address list and the selected address.
+    static void LoadDataUrls(TProgramContext& ctx);
+};
+
+} // namespace qdg

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qdg {
+
+// The one place where texts change encoding. Inside the program every text is
+// UTF-8; every file format of the game is GB18030 (a superset of GB2312).
+
+// GB18030 bytes to UTF-8. Bytes that are not valid GB18030 become U+FFFD, so a
+// damaged file still loads with everything else intact.
+std::string GbToUtf8(std::string_view gb);
+
+// UTF-8 to GB18030. Invalid UTF-8 bytes become "?"; every valid character has
+// a GB18030 form, so nothing else is lost.
+std::string Utf8ToGb(std::string_view utf8);
+
+// File bytes to UTF-8: a leading UTF-8 byte-order mark marks the file as UTF-8
+// (written by some editors); anything else is read as GB18030.
+std::string FileBytesToUtf8(std::string_view bytes);
+
+// True when the text is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+
+// Length in bytes of the UTF-8 sequence starting at text[pos] (1 for a stray byte).
+std::size_t Utf8CharLength(std::string_view text, std::size_t pos);
+
+} // namespace qdg

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/Status.h"
+
+#include <string>
+#include <string_view>
+
+namespace qdg {
+
+// File access used by the settings file and the other text files of the game.
+// Tests replace it to simulate a full disk, a short read or a failing rename.
+class TFileSystem {
+public:
+    virtual ~TFileSystem() = default;
+
+    // Whole file as bytes. A missing file is reported as `exists = false` with an
+    // empty result and an Ok status; other read errors fail.
+    virtual TStatus ReadAll(const std::string& path, std::string& bytes, bool& exists) = 0;
+
+    // Replaces the file with `bytes` so that a failure leaves the old file whole:
+    // writes a sibling temporary file, flushes it and renames it over the target.
+    virtual TStatus WriteAtomic(const std::string& path, std::string_view bytes) = 0;
+
+    virtual bool Exists(const std::string& path) = 0;
+
+    // The process-wide implementation over the real file system.
+    static TFileSystem& Real();
+};
+
+} // namespace qdg

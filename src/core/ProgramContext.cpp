@@ -1,0 +1,47 @@
+#include "core/ProgramContext.h"
+
+#include "core/AChipFunc.h"
+
+namespace qdg {
+
+void TProgramContext::ResolveWorkingFiles() {
+    for (std::string* name : {&CurBetFile, &FltBetFile, &TempBetFile, &TempBetFile2, &LastProjFile, &LastBatFile,
+                              &FltCheckFile, &MediaSetFile, &CompSetFile})
+        *name = DataDir + *name;
+}
+
+std::string TProgramContext::UndoFile(int n) const { return DataDir + "~undo" + std::to_string(n) + ".tmp"; }
+
+std::string InstanceName(std::string_view appDir) {
+    unsigned long sum = appDir.size();
+    for (char c : appDir) sum += static_cast<unsigned char>(c);
+    return "Quadrigo." + std::to_string(sum);
+}
+
+std::vector<std::string> SplitDataUrls(std::string_view value, std::string_view defaultUrl) {
+    std::vector<std::string> urls;
+    if (value.size() < 8) {
+        urls.emplace_back(defaultUrl);
+        return urls;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t semi = value.find(';', start);
+        std::string_view entry = TrimView(value.substr(start, semi == std::string_view::npos ? semi : semi - start));
+        urls.emplace_back(entry); // empty entries keep their place so "uslast" indices stay right
+        if (semi == std::string_view::npos) break;
+        start = semi + 1;
+    }
+    return urls;
+}
+
+std::string SelectDataUrl(const std::vector<std::string>& urls, int index) {
+    if (urls.empty()) return {};
+    bool inRange = index >= 0 && static_cast<std::size_t>(index) < urls.size();
+    std::string url = inRange && !urls[static_cast<std::size_t>(index)].empty() ? urls[static_cast<std::size_t>(index)]
+                                                                                : urls.front();
+    if (url.empty() || url.back() != '/') url += '/';
+    return url;
+}
+
+} // namespace qdg
