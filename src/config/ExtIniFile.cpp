@@ -120,7 +120,8 @@ TStatus TExtIniFile::EraseSection(std::string_view section) {
     if (h < 0) return {};
     auto first = lines_.begin() + h;
     auto last = first + 1;
-    while (last != lines_.end() && !(!last->empty() && (*last)[0] == '[')) ++last;
+    while (last != lines_.end() && !(!last->empty() && (*last)[0] == '['))
+        ++last;
     lines_.erase(first, last);
     return SaveIfAuto();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "config/SettingsKeys.h"
 #include "core/FileSystem.h"
 #include "core/ProgramContext.h"
-#include "config/SettingsKeys.h"
 
 namespace qdg {
 

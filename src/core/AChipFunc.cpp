@@ -37,8 +37,10 @@ std::vector<std::string> SplitComma(std::string_view text) {
 
 std::string_view TrimView(std::string_view text) {
     std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
+        --e;
     return text.substr(b, e - b);
 }
 
@@ -183,7 +185,8 @@ TStrArrayChip TAChipFunc::TextToStrArray(std::string_view text) {
 }
 
 void TAChipFunc::TextToStrings(std::string_view text, std::vector<std::string>& list) {
-    for (std::string& field : SplitComma(FsToCommaText(text))) list.push_back(std::move(field));
+    for (std::string& field : SplitComma(FsToCommaText(text)))
+        list.push_back(std::move(field));
 }
 
 std::string TAChipFunc::FirstCodesText(std::string_view text) {
@@ -212,25 +215,29 @@ std::string TAChipFunc::OtherCodesText(std::string_view text) {
 
 TCodeChip TAChipFunc::ChipToCodes(const TBinChip& chip) {
     TCodeChip codes{};
-    for (std::size_t i = 0; i < chip.size(); ++i) codes[i] = static_cast<std::uint8_t>(MaskToCode(chip[i]));
+    for (std::size_t i = 0; i < chip.size(); ++i)
+        codes[i] = static_cast<std::uint8_t>(MaskToCode(chip[i]));
     return codes;
 }
 
 TBinChip TAChipFunc::CodesToChip(const TCodeChip& codes) {
     TBinChip chip{};
-    for (std::size_t i = 0; i < codes.size(); ++i) chip[i] = kCodeToMask[codes[i] & 3];
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        chip[i] = kCodeToMask[codes[i] & 3];
     return chip;
 }
 
 std::string TAChipFunc::CodesToText(const TCodeChip& codes) {
     std::string out(8, '0');
-    for (std::size_t i = 0; i < codes.size(); ++i) out[i] = static_cast<char>('0' + codes[i]);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        out[i] = static_cast<char>('0' + codes[i]);
     return out;
 }
 
 int TAChipFunc::CodesToIndex(const TCodeChip& codes) {
     int index = 0;
-    for (std::uint8_t c : codes) index = index * 4 + (c & 3);
+    for (std::uint8_t c : codes)
+        index = index * 4 + (c & 3);
     return index;
 }
 
@@ -247,13 +254,15 @@ TCodeChip TAChipFunc::IndexToCodes(int index) {
 
 int TAChipFunc::ChipCount(const TBinChip& chip) {
     int count = 1;
-    for (std::uint8_t mask : chip) count *= CodeCountOfMask(mask & kAllCodesMask);
+    for (std::uint8_t mask : chip)
+        count *= CodeCountOfMask(mask & kAllCodesMask);
     return count;
 }
 
 std::string TAChipFunc::ChipInfo(const TBinChip& chip) {
     int codes = 0;
-    for (std::uint8_t mask : chip) codes += CodeCountOfMask(mask & kAllCodesMask);
+    for (std::uint8_t mask : chip)
+        codes += CodeCountOfMask(mask & kAllCodesMask);
     char buf[96];
     std::snprintf(buf, sizeof buf, "选号个数 %d，共 %d 注", codes, ChipCount(chip));
     return buf;
@@ -275,31 +284,36 @@ TBinChip TAChipFunc::UniformChip(std::string_view commaText) {
 
 TBinChip TAChipFunc::ChipOr(const TBinChip& a, const TBinChip& b) {
     TBinChip r;
-    for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<std::uint8_t>(a[i] | b[i]);
+    for (std::size_t i = 0; i < r.size(); ++i)
+        r[i] = static_cast<std::uint8_t>(a[i] | b[i]);
     return r;
 }
 
 TBinChip TAChipFunc::ChipAndNot(const TBinChip& a, const TBinChip& b) {
     TBinChip r;
-    for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<std::uint8_t>(a[i] & ~b[i] & kAllCodesMask);
+    for (std::size_t i = 0; i < r.size(); ++i)
+        r[i] = static_cast<std::uint8_t>(a[i] & ~b[i] & kAllCodesMask);
     return r;
 }
 
 TBinChip TAChipFunc::ChipAnd(const TBinChip& a, const TBinChip& b) {
     TBinChip r;
-    for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<std::uint8_t>(a[i] & b[i]);
+    for (std::size_t i = 0; i < r.size(); ++i)
+        r[i] = static_cast<std::uint8_t>(a[i] & b[i]);
     return r;
 }
 
 TBinChip TAChipFunc::ChipXor(const TBinChip& a, const TBinChip& b) {
     TBinChip r;
-    for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<std::uint8_t>(a[i] ^ b[i]);
+    for (std::size_t i = 0; i < r.size(); ++i)
+        r[i] = static_cast<std::uint8_t>(a[i] ^ b[i]);
     return r;
 }
 
 std::uint8_t TAChipFunc::ChipUnionMask(const TBinChip& chip) {
     std::uint8_t m = 0;
-    for (std::uint8_t mask : chip) m = static_cast<std::uint8_t>(m | mask);
+    for (std::uint8_t mask : chip)
+        m = static_cast<std::uint8_t>(m | mask);
     return m;
 }
 
@@ -346,13 +360,15 @@ std::uint8_t TAChipFunc::DigitsToMask(std::string_view digits) {
 
 std::string TAChipFunc::BigSmallText(const TCodeChip& codes) {
     std::string out(8, '0');
-    for (std::size_t i = 0; i < codes.size(); ++i) out[i] = codes[i] >= 2 ? '1' : '0';
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        out[i] = codes[i] >= 2 ? '1' : '0';
     return out;
 }
 
 std::string TAChipFunc::OddEvenText(const TCodeChip& codes) {
     std::string out(8, '0');
-    for (std::size_t i = 0; i < codes.size(); ++i) out[i] = (codes[i] & 1) ? '1' : '0';
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        out[i] = (codes[i] & 1) ? '1' : '0';
     return out;
 }
 

@@ -116,6 +116,8 @@ public:
 
 // Delphi-style trim: drops control characters and blanks at both ends.
 std::string_view TrimView(std::string_view text);
-inline std::string Trim(std::string_view text) { return std::string(TrimView(text)); }
+inline std::string Trim(std::string_view text) {
+    return std::string(TrimView(text));
+}
 
 } // namespace qdg

@@ -54,7 +54,8 @@ void ExpandLine(const std::string& line, std::vector<std::string>& out) {
         bet.append(literal, from, std::string::npos);
         out.push_back(bet);
         std::size_t g = groups.size();
-        while (g > 0 && ++digit[g - 1] == groups[g - 1].Codes.size()) digit[--g] = 0;
+        while (g > 0 && ++digit[g - 1] == groups[g - 1].Codes.size())
+            digit[--g] = 0;
         if (g == 0) return;
     }
 }

@@ -13,8 +13,7 @@ namespace qdg {
 // positions 1..n (n = 8 when 0 is passed; later positions keep their masks).
 // Order: codes ascending, position 1 most significant. An empty position among
 // the expanded ones yields nothing. No allocation.
-template <class Fn>
-void ForEachExpanded(const TBinChip& chip, int n, Fn&& fn) {
+template <class Fn> void ForEachExpanded(const TBinChip& chip, int n, Fn&& fn) {
     if (n <= 0 || n > kPositionCount) n = kPositionCount;
     std::uint8_t codes[kPositionCount][4];
     int counts[kPositionCount];
@@ -26,7 +25,8 @@ void ForEachExpanded(const TBinChip& chip, int n, Fn&& fn) {
     }
     int digit[kPositionCount] = {};
     TBinChip out = chip;
-    for (int p = 0; p < n; ++p) out[static_cast<std::size_t>(p)] = codes[p][0];
+    for (int p = 0; p < n; ++p)
+        out[static_cast<std::size_t>(p)] = codes[p][0];
     for (;;) {
         fn(static_cast<const TBinChip&>(out));
         int p = n - 1;

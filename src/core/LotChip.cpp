@@ -13,12 +13,15 @@ void TLotChip::SetFlag(int index) {
 }
 
 void TLotChip::ClearFlag(int index) {
-    if (index >= 0 && index < size_)
-        bits_[static_cast<std::size_t>(index) >> 6] &= ~(std::uint64_t{1} << (index & 63));
+    if (index >= 0 && index < size_) bits_[static_cast<std::size_t>(index) >> 6] &= ~(std::uint64_t{1} << (index & 63));
 }
 
-void TLotChip::ClearAll() { std::fill(bits_.begin(), bits_.end(), 0); }
+void TLotChip::ClearAll() {
+    std::fill(bits_.begin(), bits_.end(), 0);
+}
 
-bool TLotChip::IsSetChip(const TCodeChip& codes) const { return IsSet(TAChipFunc::CodesToIndex(codes)); }
+bool TLotChip::IsSetChip(const TCodeChip& codes) const {
+    return IsSet(TAChipFunc::CodesToIndex(codes));
+}
 
 } // namespace qdg

@@ -12,13 +12,13 @@ namespace qdg {
 namespace {
 
 constexpr TIndicatorInfo kCatalogue[] = {
-    {1, "进0球个数"},    {2, "进1球个数"},    {3, "进2球个数"},    {4, "进3球个数"},    {5, "大号个数"},
-    {6, "奇号个数"},     {8, "0-1场数差"},    {9, "0-2场数差"},    {10, "0-3场数差"},   {11, "1-2场数差"},
-    {12, "1-3场数差"},   {13, "2-3场数差"},   {15, "胜场数"},      {16, "平场数"},      {17, "负场数"},
-    {21, "进球和值"},    {22, "进球差绝对和"}, {25, "邻号间距和"},  {26, "号码位积和"},  {41, "最大连0个数"},
-    {42, "最大连1个数"}, {43, "最大连2个数"}, {44, "最大连3个数"}, {46, "连号个数"},    {47, "重号个数"},
-    {51, "断点数"},      {53, "奇偶断点"},    {54, "大小断点"},    {61, "极号间距"},    {62, "号码散度"},
-    {63, "数字AC值"},    {81, "号码0间隔"},   {82, "号码1间隔"},   {83, "号码2间隔"},   {84, "号码3间隔"},
+    {1, "进0球个数"},    {2, "进1球个数"},     {3, "进2球个数"},    {4, "进3球个数"},   {5, "大号个数"},
+    {6, "奇号个数"},     {8, "0-1场数差"},     {9, "0-2场数差"},    {10, "0-3场数差"},  {11, "1-2场数差"},
+    {12, "1-3场数差"},   {13, "2-3场数差"},    {15, "胜场数"},      {16, "平场数"},     {17, "负场数"},
+    {21, "进球和值"},    {22, "进球差绝对和"}, {25, "邻号间距和"},  {26, "号码位积和"}, {41, "最大连0个数"},
+    {42, "最大连1个数"}, {43, "最大连2个数"},  {44, "最大连3个数"}, {46, "连号个数"},   {47, "重号个数"},
+    {51, "断点数"},      {53, "奇偶断点"},     {54, "大小断点"},    {61, "极号间距"},   {62, "号码散度"},
+    {63, "数字AC值"},    {81, "号码0间隔"},    {82, "号码1间隔"},   {83, "号码2间隔"},  {84, "号码3间隔"},
 };
 
 // Names that are not computed here: indicators of the filters and odds
@@ -65,7 +65,9 @@ constexpr TIndicatorInfo kOtherNames[] = {
 // The code-count differences of ids 8..13.
 constexpr std::array<std::array<int, 2>, 6> kDiffPairs = {{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
 
-inline int Abs(int v) { return v < 0 ? -v : v; }
+inline int Abs(int v) {
+    return v < 0 ? -v : v;
+}
 
 // Indicators over a sequence of codes: all 8 positions, or the selected ones
 // in order. `pos` holds the 1-based position of each element (for id 26).
@@ -76,17 +78,20 @@ int SequenceValue(int id, const std::uint8_t* seq, const std::uint8_t* pos, int 
     case 3:
     case 4: {
         int c = id - 1, k = 0;
-        for (int i = 0; i < n; ++i) k += seq[i] == c;
+        for (int i = 0; i < n; ++i)
+            k += seq[i] == c;
         return k;
     }
     case 5: {
         int k = 0;
-        for (int i = 0; i < n; ++i) k += seq[i] >= 2;
+        for (int i = 0; i < n; ++i)
+            k += seq[i] >= 2;
         return k;
     }
     case 6: {
         int k = 0;
-        for (int i = 0; i < n; ++i) k += seq[i] & 1;
+        for (int i = 0; i < n; ++i)
+            k += seq[i] & 1;
         return k;
     }
     case 8:
@@ -97,22 +102,26 @@ int SequenceValue(int id, const std::uint8_t* seq, const std::uint8_t* pos, int 
     case 13: {
         const auto& p = kDiffPairs[static_cast<std::size_t>(id - 8)];
         int k = 0;
-        for (int i = 0; i < n; ++i) k += (seq[i] == p[0]) - (seq[i] == p[1]);
+        for (int i = 0; i < n; ++i)
+            k += (seq[i] == p[0]) - (seq[i] == p[1]);
         return k;
     }
     case 21: {
         int s = 0;
-        for (int i = 0; i < n; ++i) s += seq[i];
+        for (int i = 0; i < n; ++i)
+            s += seq[i];
         return s;
     }
     case 25: {
         int s = 0;
-        for (int i = 1; i < n; ++i) s += Abs(seq[i] - seq[i - 1]);
+        for (int i = 1; i < n; ++i)
+            s += Abs(seq[i] - seq[i - 1]);
         return s;
     }
     case 26: {
         int s = 0;
-        for (int i = 0; i < n; ++i) s += pos[i] * seq[i];
+        for (int i = 0; i < n; ++i)
+            s += pos[i] * seq[i];
         return s;
     }
     case 41:
@@ -129,7 +138,8 @@ int SequenceValue(int id, const std::uint8_t* seq, const std::uint8_t* pos, int 
     case 46:
     case 51: {
         int same = 0;
-        for (int i = 1; i < n; ++i) same += seq[i] == seq[i - 1];
+        for (int i = 1; i < n; ++i)
+            same += seq[i] == seq[i - 1];
         return id == 46 ? same : (n > 1 ? n - 1 - same : 0);
     }
     case 47: {
@@ -144,12 +154,14 @@ int SequenceValue(int id, const std::uint8_t* seq, const std::uint8_t* pos, int 
     }
     case 53: {
         int k = 0;
-        for (int i = 1; i < n; ++i) k += (seq[i] & 1) != (seq[i - 1] & 1);
+        for (int i = 1; i < n; ++i)
+            k += (seq[i] & 1) != (seq[i - 1] & 1);
         return k;
     }
     case 54: {
         int k = 0;
-        for (int i = 1; i < n; ++i) k += (seq[i] >= 2) != (seq[i - 1] >= 2);
+        for (int i = 1; i < n; ++i)
+            k += (seq[i] >= 2) != (seq[i - 1] >= 2);
         return k;
     }
     case 61: {
@@ -175,7 +187,8 @@ int SequenceValue(int id, const std::uint8_t* seq, const std::uint8_t* pos, int 
     case 63: {
         unsigned diffs = 0;
         for (int i = 0; i < n; ++i)
-            for (int j = i + 1; j < n; ++j) diffs |= 1u << Abs(seq[i] - seq[j]);
+            for (int j = i + 1; j < n; ++j)
+                diffs |= 1u << Abs(seq[i] - seq[j]);
         return __builtin_popcount(diffs);
     }
     case 81:
@@ -222,9 +235,50 @@ int MatchValue(int id, const TCodeChip& codes, const TSelection& matchSel) {
     return k;
 }
 
-bool IsMatchIndicator(int id) { return id == 15 || id == 16 || id == 17 || id == 22; }
+bool IsMatchIndicator(int id) {
+    return id == 15 || id == 16 || id == 17 || id == 22;
+}
 
 constexpr std::array<std::uint8_t, 8> kAllPositions = {1, 2, 3, 4, 5, 6, 7, 8};
+
+int ComputeValue(int id, const TCodeChip& codes) {
+    if (IsMatchIndicator(id)) return id == 22 ? MatchValue(id, codes, TSelection{1, 1, 1, 1}) : 0;
+    return SequenceValue(id, codes.data(), kAllPositions.data(), kPositionCount);
+}
+
+constexpr int kMaxCatalogueId = 84;
+constexpr int kCatalogueSize = static_cast<int>(std::size(kCatalogue));
+
+// Every catalogue value of every single bet, computed once (2.3 MB): judging
+// a bet by an indicator is then one load. All values fit in a signed byte.
+class TIndicatorTable {
+public:
+    TIndicatorTable() : values_(static_cast<std::size_t>(kSingleBetCount) * kCatalogueSize) {
+        column_.fill(-1);
+        for (int k = 0; k < kCatalogueSize; ++k)
+            column_[static_cast<std::size_t>(kCatalogue[k].Id)] = static_cast<std::int8_t>(k);
+        for (int index = 0; index < kSingleBetCount; ++index) {
+            const TCodeChip codes = TAChipFunc::IndexToCodes(index);
+            for (int k = 0; k < kCatalogueSize; ++k)
+                values_[static_cast<std::size_t>(index) * kCatalogueSize + static_cast<std::size_t>(k)] =
+                    static_cast<std::int8_t>(ComputeValue(kCatalogue[k].Id, codes));
+        }
+    }
+    // -1 when the id is not in the catalogue.
+    int Column(int id) const { return id >= 0 && id <= kMaxCatalogueId ? column_[static_cast<std::size_t>(id)] : -1; }
+    int Value(int column, int betIndex) const {
+        return values_[static_cast<std::size_t>(betIndex) * kCatalogueSize + static_cast<std::size_t>(column)];
+    }
+
+private:
+    std::array<std::int8_t, kMaxCatalogueId + 1> column_;
+    std::vector<std::int8_t> values_;
+};
+
+const TIndicatorTable& Table() {
+    static const TIndicatorTable table;
+    return table;
+}
 
 } // namespace
 
@@ -236,7 +290,9 @@ int TLotFunc::IndexOfName(std::string_view name) {
     return -1;
 }
 
-std::span<const TIndicatorInfo> TLotFunc::Catalogue() { return kCatalogue; }
+std::span<const TIndicatorInfo> TLotFunc::Catalogue() {
+    return kCatalogue;
+}
 
 std::string_view TLotFunc::IndexName(int id) {
     for (const auto& e : kCatalogue)
@@ -291,8 +347,17 @@ bool TLotFunc::IndexRange(int id, bool acFlag, int& min, int& max) {
 }
 
 int TLotFunc::IndexValue(int id, const TCodeChip& codes) {
-    if (IsMatchIndicator(id)) return id == 22 ? MatchValue(id, codes, TSelection{1, 1, 1, 1}) : 0;
-    return SequenceValue(id, codes.data(), kAllPositions.data(), kPositionCount);
+    return IndexValueOfBet(id, TAChipFunc::CodesToIndex(codes));
+}
+
+int TLotFunc::IndexValueOfBet(int id, int betIndex) {
+    const TIndicatorTable& table = Table();
+    int column = table.Column(id);
+    return column < 0 ? 0 : table.Value(column, betIndex & (kSingleBetCount - 1));
+}
+
+int TLotFunc::ComputeIndexValue(int id, const TCodeChip& codes) {
+    return ComputeValue(id, codes);
 }
 
 int TLotFunc::IndexValueSel(int id, const TCodeChip& codes, const TSelection& sel) {
@@ -311,7 +376,8 @@ int TLotFunc::IndexValueSel(int id, const TCodeChip& codes, const TSelection& se
 
 int TLotFunc::CodeSum(const TCodeChip& codes) {
     int s = 0;
-    for (std::uint8_t c : codes) s += c;
+    for (std::uint8_t c : codes)
+        s += c;
     return s;
 }
 
@@ -324,13 +390,15 @@ int TLotFunc::CodeSumSel(const TCodeChip& codes, const TSelection& sel) {
 
 int TLotFunc::HitCount(const TBinChip& a, const TBinChip& b) {
     int n = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) n += (a[i] & b[i]) != 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        n += (a[i] & b[i]) != 0;
     return n;
 }
 
 int TLotFunc::HitCountSel(const TBinChip& a, const TBinChip& b, const TSelection& sel) {
     int n = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) n += sel[i] && (a[i] & b[i]) != 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        n += sel[i] && (a[i] & b[i]) != 0;
     return n;
 }
 
@@ -343,13 +411,15 @@ int TLotFunc::MissCountMax(const TBinChip& a, const TBinChip& b, int limit) {
 
 int TLotFunc::CountInSet(const TCodeChip& codes, std::uint8_t codeSet) {
     int n = 0;
-    for (std::uint8_t c : codes) n += (codeSet >> (c & 7)) & 1;
+    for (std::uint8_t c : codes)
+        n += (codeSet >> (c & 7)) & 1;
     return n;
 }
 
 int TLotFunc::ResultHitCount(const TResultMasks& a, const TResultMasks& b) {
     int n = 0;
-    for (std::size_t k = 0; k < a.size(); ++k) n += (a[k] & b[k]) != 0;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        n += (a[k] & b[k]) != 0;
     return n;
 }
 
@@ -357,7 +427,8 @@ int TLotFunc::ScoreHitCount(const TCodeChip& codes, std::span<const TScorePair> 
     int n = 0;
     for (std::size_t m = 0; m < kMatchCount; ++m) {
         if (!matchSel[m]) continue;
-        for (const TScorePair& p : pairs) n += p[0] == codes[2 * m] && p[1] == codes[2 * m + 1];
+        for (const TScorePair& p : pairs)
+            n += p[0] == codes[2 * m] && p[1] == codes[2 * m + 1];
     }
     return n;
 }
@@ -386,7 +457,8 @@ int TLotFunc::ExpectedHits(const TBinChip& a, const TBinChip& b) {
 
 int TLotFunc::CountDiff(const TCodeChip& codes, int x, int y) {
     int n = 0;
-    for (std::uint8_t c : codes) n += (c == x) - (c == y);
+    for (std::uint8_t c : codes)
+        n += (c == x) - (c == y);
     return n;
 }
 
@@ -408,7 +480,8 @@ void TLotFunc::SortChips(TArrBinChipF& chips, bool descending) {
 void TLotFunc::ShuffleChips(TArrBinChipF& chips, std::mt19937_64& rng) {
     if (chips.size() < 2) return;
     std::uniform_int_distribution<std::size_t> pick(0, chips.size() - 2);
-    for (std::size_t i = 0; i < chips.size(); ++i) std::swap(chips[i], chips[pick(rng)]);
+    for (std::size_t i = 0; i < chips.size(); ++i)
+        std::swap(chips[i], chips[pick(rng)]);
 }
 
 void TLotFunc::ShuffleChips(TArrBinChipF& chips) {
@@ -448,7 +521,8 @@ int TLotFunc::NumberSetCount(const TNumberSet& set, int low, int high) {
     low = std::max(low, 0);
     high = std::min(high, 255);
     int n = 0;
-    for (int v = low; v <= high; ++v) n += set.test(static_cast<std::size_t>(v));
+    for (int v = low; v <= high; ++v)
+        n += set.test(static_cast<std::size_t>(v));
     return n;
 }
 

@@ -38,8 +38,12 @@ public:
     // False for id < 1; otherwise the value range (0..8 for ids outside the
     // catalogue). With `acFlag` the AC value's range is 1..4.
     static bool IndexRange(int id, bool acFlag, int& min, int& max);
-    // 0 for ids that are not computed here.
+    // 0 for ids that are not computed here. A table lookup after the first call.
     static int IndexValue(int id, const TCodeChip& codes);
+    // The same by bet index (0..65535), for callers that already hold it.
+    static int IndexValueOfBet(int id, int betIndex);
+    // The same computed from the codes, without the table.
+    static int ComputeIndexValue(int id, const TCodeChip& codes);
     static int IndexValueSel(int id, const TCodeChip& codes, const TSelection& sel);
 
     static int CodeSum(const TCodeChip& codes);

@@ -10,11 +10,14 @@ void TProgramContext::ResolveWorkingFiles() {
         *name = DataDir + *name;
 }
 
-std::string TProgramContext::UndoFile(int n) const { return DataDir + "~undo" + std::to_string(n) + ".tmp"; }
+std::string TProgramContext::UndoFile(int n) const {
+    return DataDir + "~undo" + std::to_string(n) + ".tmp";
+}
 
 std::string InstanceName(std::string_view appDir) {
     unsigned long sum = appDir.size();
-    for (char c : appDir) sum += static_cast<unsigned char>(c);
+    for (char c : appDir)
+        sum += static_cast<unsigned char>(c);
     return "Quadrigo." + std::to_string(sum);
 }
 

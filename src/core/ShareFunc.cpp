@@ -56,7 +56,8 @@ int TShareFunc::DeleteFiles(const std::string& mask) {
     }
     ::closedir(d);
     int n = 0;
-    for (const std::string& path : victims) n += ::unlink(path.c_str()) == 0;
+    for (const std::string& path : victims)
+        n += ::unlink(path.c_str()) == 0;
     return n;
 }
 
@@ -72,7 +73,9 @@ std::string TShareFunc::ProgramDir() {
     return WithSlash(exe.parent_path().string());
 }
 
-std::string TShareFunc::AppPath(std::string_view name) { return ProgramDir() + std::string(name); }
+std::string TShareFunc::AppPath(std::string_view name) {
+    return ProgramDir() + std::string(name);
+}
 
 std::string TShareFunc::LoadFileText(const std::string& fileName) {
     std::string bytes;

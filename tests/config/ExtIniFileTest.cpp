@@ -24,10 +24,10 @@ TEST(ExtIniFileTest, ReadsWhatOtherToolsWrote) {
     TFakeFileSystem fs;
     TExtIniFile ini = Load(fs, "; comment\r\n[system]\r\nShowFltInfo=0\r\nshowchipinfo=0\r\nurl=a=b\r\n"
                                "\r\nLost=1\r\n[过滤插件]\r\n分组=Com/Flt/gs.so\r\n");
-    EXPECT_EQ(ini.ReadString("SYSTEM", "ShowFltInfo", "x"), "0"); // section names ignore case
+    EXPECT_EQ(ini.ReadString("SYSTEM", "ShowFltInfo", "x"), "0");  // section names ignore case
     EXPECT_EQ(ini.ReadString("SYSTEM", "ShowChipInfo", "x"), "x"); // keys do not
-    EXPECT_EQ(ini.ReadString("SYSTEM", "url", ""), "a=b");           // only the first "=" separates
-    EXPECT_EQ(ini.ReadString("SYSTEM", "Lost", "none"), "none");    // an empty line ends the section
+    EXPECT_EQ(ini.ReadString("SYSTEM", "url", ""), "a=b");         // only the first "=" separates
+    EXPECT_EQ(ini.ReadString("SYSTEM", "Lost", "none"), "none");   // an empty line ends the section
     EXPECT_EQ(ini.ReadString("过滤插件", "分组", ""), "Com/Flt/gs.so");
     EXPECT_EQ(ini.ReadString("NOPE", "x", "d"), "d");
     std::vector<std::string> keys;
@@ -53,10 +53,10 @@ TEST(ExtIniFileTest, TypedReads) {
 TEST(ExtIniFileTest, WritesKeepEveryOtherLine) {
     TFakeFileSystem fs;
     TExtIniFile ini = Load(fs, "; keep me\r\n[A]\r\nk=1\r\n\r\n[B]\r\nx=1\r\n");
-    ASSERT_TRUE(ini.WriteString("A", "k", "2"));          // replaced in place
-    ASSERT_TRUE(ini.WriteString("A", "new", "v"));        // inserted before the empty line
-    ASSERT_TRUE(ini.WriteString("b", "y", "2"));          // header is the last section: appended
-    ASSERT_TRUE(ini.WriteString("C", "z", "中文=值"));    // new section at the end
+    ASSERT_TRUE(ini.WriteString("A", "k", "2"));       // replaced in place
+    ASSERT_TRUE(ini.WriteString("A", "new", "v"));     // inserted before the empty line
+    ASSERT_TRUE(ini.WriteString("b", "y", "2"));       // header is the last section: appended
+    ASSERT_TRUE(ini.WriteString("C", "z", "中文=值")); // new section at the end
     ASSERT_TRUE(ini.WriteBool("A", "flag", true));
     EXPECT_EQ(GbToUtf8(fs.Files[kFile]), "; keep me\r\n[A]\r\nk=2\r\nnew=v\r\nflag=1 \r\n\r\n[B]\r\nx=1\r\ny=2\r\n"
                                          "[C]\r\nz=中文=值\r\n");

@@ -8,7 +8,8 @@ namespace {
 TBinChip Masks(std::initializer_list<int> m) {
     TBinChip chip{};
     std::size_t i = 0;
-    for (int v : m) chip[i++] = static_cast<std::uint8_t>(v);
+    for (int v : m)
+        chip[i++] = static_cast<std::uint8_t>(v);
     return chip;
 }
 
@@ -46,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         TParseCase{"*,0,0,0,0,0,0,0", Masks({15, 1, 1, 1, 1, 1, 1, 1}), "(0123)0000000", "0123,0,0,0,0,0,0,0", 4},
         TParseCase{"0#000000", Masks({1, 0, 1, 1, 1, 1, 1, 1}), "0#000000", "0,#,0,0,0,0,0,0", 0},
         // "#" resets a comma field, "*" fills it.
-        TParseCase{"1#2,0*,0,0,0,0,0,0", Masks({4, 15, 1, 1, 1, 1, 1, 1}), "2(0123)000000", "2,0123,0,0,0,0,0,0",
-                   4},
+        TParseCase{"1#2,0*,0,0,0,0,0,0", Masks({4, 15, 1, 1, 1, 1, 1, 1}), "2(0123)000000", "2,0123,0,0,0,0,0,0", 4},
         // Group with a repeated code means the single code.
         TParseCase{"(00)1111111", Masks({1, 2, 2, 2, 2, 2, 2, 2}), "01111111", "0,1,1,1,1,1,1,1", 1}));
 
@@ -66,7 +66,7 @@ TEST(AChipFuncTest, CompactParserStopsAfterEightPositionsAndKeepsUnreachedOnes) 
 TEST(AChipFuncTest, TextConversionsBetweenForms) {
     EXPECT_EQ(TAChipFunc::FsToCommaText("0(12)#3"), "0,12,#,3");
     EXPECT_EQ(TAChipFunc::CommaToFsText("0, 12,,3"), "0(12)#3");
-    EXPECT_EQ(TAChipFunc::FsToCommaText("1,2"), "1,2");   // already comma form
+    EXPECT_EQ(TAChipFunc::FsToCommaText("1,2"), "1,2");     // already comma form
     EXPECT_EQ(TAChipFunc::CommaToFsText("0(12)"), "0(12)"); // no comma: unchanged
     EXPECT_EQ(TAChipFunc::FsToCommaText(""), "");
 }
@@ -81,7 +81,8 @@ TEST(AChipFuncTest, MasksAndCodes) {
     EXPECT_EQ(TAChipFunc::CodesOfMask(0), "#");
     EXPECT_EQ(TAChipFunc::CodesOfMask(0x1A), "13"); // bits above 3 ignored
     const int expected[16] = {0, 0, 1, 1, 2, 2, 3, 3, 3, 0, 0, 0, 0, 0, 0, 0};
-    for (int m = 0; m < 16; ++m) EXPECT_EQ(TAChipFunc::MaskToCode(static_cast<std::uint8_t>(m)), expected[m]) << m;
+    for (int m = 0; m < 16; ++m)
+        EXPECT_EQ(TAChipFunc::MaskToCode(static_cast<std::uint8_t>(m)), expected[m]) << m;
     for (int m = 0; m < 16; ++m)
         EXPECT_EQ(TAChipFunc::IsSingleMask(static_cast<std::uint8_t>(m)), m == 1 || m == 2 || m == 4 || m == 8);
     EXPECT_EQ(TAChipFunc::DigitsToMask("31x"), 10);
@@ -148,23 +149,25 @@ struct TCheckCase {
 
 class CheckFsTextTest : public ::testing::TestWithParam<TCheckCase> {};
 
-TEST_P(CheckFsTextTest, ReportsTheFirstFault) { EXPECT_EQ(TAChipFunc::CheckFsText(GetParam().Text), GetParam().Message); }
+TEST_P(CheckFsTextTest, ReportsTheFirstFault) {
+    EXPECT_EQ(TAChipFunc::CheckFsText(GetParam().Text), GetParam().Message);
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, CheckFsTextTest,
-    ::testing::Values(TCheckCase{"0(102)2(01)32(23)(02)", ""}, TCheckCase{"**######", ""},
-                      TCheckCase{"(00)(0123)000000", ""},
-                      TCheckCase{"0(12)2(01)32(23)", "0(12)2(01)32(23) 包含 7 场比赛结果！"},
-                      TCheckCase{"310,32,0,31,01,12,3,03", "310,32,0,31,01,12,3,03 包含非法字符：,"},
-                      TCheckCase{"0000 0000", "0000 0000 包含非法字符： "},
-                      TCheckCase{"0000000４", "0000000４ 包含非法字符：４"},
-                      TCheckCase{"0()2(01)322(02)", "0()2(01)322(02) 中第 2 场结果()错误！"},
-                      TCheckCase{"0(01230)000000", "0(01230)000000 中第 2 场结果(01230)错误！"},
-                      TCheckCase{"", " 包含 0 场比赛结果！"},
-                      // Misplaced brackets would parse to a bet with an empty position.
-                      TCheckCase{"0000000(01", "0000000(01 包含非法字符：("},
-                      TCheckCase{"0000000)01", "0000000)01 包含非法字符：)"},
-                      TCheckCase{"000000((01))", "000000((01)) 包含非法字符：("}));
+INSTANTIATE_TEST_SUITE_P(Messages, CheckFsTextTest,
+                         ::testing::Values(TCheckCase{"0(102)2(01)32(23)(02)", ""}, TCheckCase{"**######", ""},
+                                           TCheckCase{"(00)(0123)000000", ""},
+                                           TCheckCase{"0(12)2(01)32(23)", "0(12)2(01)32(23) 包含 7 场比赛结果！"},
+                                           TCheckCase{"310,32,0,31,01,12,3,03",
+                                                      "310,32,0,31,01,12,3,03 包含非法字符：,"},
+                                           TCheckCase{"0000 0000", "0000 0000 包含非法字符： "},
+                                           TCheckCase{"0000000４", "0000000４ 包含非法字符：４"},
+                                           TCheckCase{"0()2(01)322(02)", "0()2(01)322(02) 中第 2 场结果()错误！"},
+                                           TCheckCase{"0(01230)000000", "0(01230)000000 中第 2 场结果(01230)错误！"},
+                                           TCheckCase{"", " 包含 0 场比赛结果！"},
+                                           // Misplaced brackets would parse to a bet with an empty position.
+                                           TCheckCase{"0000000(01", "0000000(01 包含非法字符：("},
+                                           TCheckCase{"0000000)01", "0000000)01 包含非法字符：)"},
+                                           TCheckCase{"000000((01))", "000000((01)) 包含非法字符：("}));
 
 TEST(AChipFuncTest, InputToFsTextTurnsFieldsIntoTokens) {
     struct {
@@ -178,7 +181,8 @@ TEST(AChipFuncTest, InputToFsTextTurnsFieldsIntoTokens) {
         {"   ", ""},
         {" 1-2_3 ", "123"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TAChipFunc::InputToFsText(c.Typed), c.Compact) << c.Typed;
+    for (const auto& c : cases)
+        EXPECT_EQ(TAChipFunc::InputToFsText(c.Typed), c.Compact) << c.Typed;
 }
 
 TEST(SupLotFuncTest, HitAndMissCounts) {

@@ -12,7 +12,8 @@ std::vector<std::string> ExpandText(const char* compact, int n = 0) {
     TArrBinChipF out;
     ExpandChipToArray(TAChipFunc::FsTextToChip(compact), n, out);
     std::vector<std::string> texts;
-    for (const TBinChip& c : out) texts.push_back(TAChipFunc::ChipToFsText(c));
+    for (const TBinChip& c : out)
+        texts.push_back(TAChipFunc::ChipToFsText(c));
     return texts;
 }
 
@@ -22,15 +23,15 @@ std::vector<std::string> ReferenceExpand(const TBinChip& chip) {
     for (int i = 0; i < kSingleBetCount; ++i) {
         TBinChip single = TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i));
         bool inside = true;
-        for (std::size_t p = 0; p < 8; ++p) inside = inside && (single[p] & chip[p]);
+        for (std::size_t p = 0; p < 8; ++p)
+            inside = inside && (single[p] & chip[p]);
         if (inside) texts.push_back(TAChipFunc::ChipToFsText(single));
     }
     return texts;
 }
 
 TEST(ChipExpandTest, OrderIsLexicographicWithPositionOneFirst) {
-    EXPECT_EQ(ExpandText("(01)0(23)00000"),
-              (std::vector<std::string>{"00200000", "00300000", "10200000", "10300000"}));
+    EXPECT_EQ(ExpandText("(01)0(23)00000"), (std::vector<std::string>{"00200000", "00300000", "10200000", "10300000"}));
     EXPECT_EQ(ExpandText("*0000000"), (std::vector<std::string>{"00000000", "10000000", "20000000", "30000000"}));
     EXPECT_TRUE(ExpandText("**######").empty());
     EXPECT_EQ(ExpandText("0(102)2(01)32(23)(02)").size(), 24u);
@@ -46,12 +47,14 @@ TEST(ChipExpandTest, MatchesTheReferenceOnRandomCompounds) {
     std::mt19937 rng(7);
     for (int round = 0; round < 200; ++round) {
         TBinChip chip;
-        for (auto& m : chip) m = static_cast<std::uint8_t>(rng() % 16);
+        for (auto& m : chip)
+            m = static_cast<std::uint8_t>(rng() % 16);
         if (round % 4 == 0) chip.fill(15), chip[round % 8] = static_cast<std::uint8_t>(rng() % 16);
         TArrBinChipF out;
         ExpandChipToArray(chip, 0, out);
         std::vector<std::string> texts;
-        for (const TBinChip& c : out) texts.push_back(TAChipFunc::ChipToFsText(c));
+        for (const TBinChip& c : out)
+            texts.push_back(TAChipFunc::ChipToFsText(c));
         ASSERT_EQ(texts, ReferenceExpand(chip)) << TAChipFunc::ChipToFsText(chip);
         ASSERT_EQ(static_cast<int>(out.size()), TAChipFunc::ChipCount(chip));
     }

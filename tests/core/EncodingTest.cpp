@@ -16,7 +16,10 @@ TEST(EncodingTest, RoundTripsChineseThroughGb18030) {
 TEST(EncodingTest, DamagedInputLosesOnlyTheBadBytes) {
     // A lone lead byte in GB18030, and an invalid byte in UTF-8.
     EXPECT_EQ(GbToUtf8("a\x81"), "a\xEF\xBF\xBD");
-    EXPECT_EQ(GbToUtf8("\xD7\xE3\xFF" "b"), "足\xEF\xBF\xBD" "b");
+    EXPECT_EQ(GbToUtf8("\xD7\xE3\xFF"
+                       "b"),
+              "足\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(Utf8ToGb("x\xFFy足"), "x?y\xD7\xE3");
 }
 

@@ -11,16 +11,19 @@
 namespace qdg {
 namespace {
 
-TCodeChip Codes(const char* bet) { return TAChipFunc::ChipToCodes(TAChipFunc::TextToChip(bet)); }
+TCodeChip Codes(const char* bet) {
+    return TAChipFunc::ChipToCodes(TAChipFunc::TextToChip(bet));
+}
 
 TEST(LotFuncTest, IndicatorsOfTheSample21331203) {
     const TCodeChip c = Codes("21331203");
     const std::map<int, int> expected = {
-        {1, 1},  {2, 2},  {3, 2},  {4, 3},  {5, 5},  {6, 5},   {8, -1}, {11, 0}, {13, -1}, {15, 0}, {16, 0},
+        {1, 1},  {2, 2},   {3, 2},  {4, 3},   {5, 5},   {6, 5},  {8, -1}, {11, 0}, {13, -1}, {15, 0}, {16, 0},
         {17, 0}, {21, 15}, {22, 5}, {25, 11}, {26, 66}, {41, 1}, {44, 2}, {46, 1}, {47, 4},  {51, 6}, {61, 3},
-        {62, 1}, {63, 4}, {81, 0}, {82, 2}, {83, 4}, {84, 3},  {7, 0},   {72, 0}, {91, 0},
+        {62, 1}, {63, 4},  {81, 0}, {82, 2},  {83, 4},  {84, 3}, {7, 0},  {72, 0}, {91, 0},
     };
-    for (auto [id, value] : expected) EXPECT_EQ(TLotFunc::IndexValue(id, c), value) << "id " << id;
+    for (auto [id, value] : expected)
+        EXPECT_EQ(TLotFunc::IndexValue(id, c), value) << "id " << id;
 
     // Match counts: 3:3 counts as a win, a draw and a loss.
     const TSelection matches{1, 1, 1, 1, 0, 0, 0, 0};
@@ -56,7 +59,8 @@ int ReferenceValue(int id, const TCodeChip& c, const TSelection& sel, bool all) 
     auto count = [&](auto pred) { return static_cast<int>(std::count_if(s.begin(), s.end(), pred)); };
     auto adjacent = [&](auto differs) {
         int n = 0;
-        for (std::size_t i = 1; i < s.size(); ++i) n += differs(s[i - 1], s[i]);
+        for (std::size_t i = 1; i < s.size(); ++i)
+            n += differs(s[i - 1], s[i]);
         return n;
     };
     if (id >= 1 && id <= 4) return count([&](int v) { return v == id - 1; });
@@ -64,7 +68,8 @@ int ReferenceValue(int id, const TCodeChip& c, const TSelection& sel, bool all) 
     if (id == 6) return count([](int v) { return v % 2 == 1; });
     if (id >= 8 && id <= 13) {
         static const int pairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
-        return count([&](int v) { return v == pairs[id - 8][0]; }) - count([&](int v) { return v == pairs[id - 8][1]; });
+        return count([&](int v) { return v == pairs[id - 8][0]; }) -
+               count([&](int v) { return v == pairs[id - 8][1]; });
     }
     if (id == 15 || id == 16 || id == 17 || id == 22) {
         if (all && id != 22) return 0;
@@ -79,20 +84,23 @@ int ReferenceValue(int id, const TCodeChip& c, const TSelection& sel, bool all) 
     }
     if (id == 21) {
         int t = 0;
-        for (int v : s) t += v;
+        for (int v : s)
+            t += v;
         return t;
     }
     if (id == 25) return adjacent([](int a, int b) { return std::abs(a - b); });
     if (id == 26) {
         int t = 0;
-        for (std::size_t i = 0; i < s.size(); ++i) t += pos[i] * s[i];
+        for (std::size_t i = 0; i < s.size(); ++i)
+            t += pos[i] * s[i];
         return t;
     }
     if (id >= 41 && id <= 44) {
         int best = 0;
         for (std::size_t i = 0; i < s.size(); ++i) {
             std::size_t j = i;
-            while (j < s.size() && s[j] == id - 41) ++j;
+            while (j < s.size() && s[j] == id - 41)
+                ++j;
             best = std::max(best, static_cast<int>(j - i));
         }
         return best;
@@ -117,7 +125,8 @@ int ReferenceValue(int id, const TCodeChip& c, const TSelection& sel, bool all) 
         if (!all) return 0;
         std::set<int> d;
         for (std::size_t i = 0; i < s.size(); ++i)
-            for (std::size_t j = i + 1; j < s.size(); ++j) d.insert(std::abs(s[i] - s[j]));
+            for (std::size_t j = i + 1; j < s.size(); ++j)
+                d.insert(std::abs(s[i] - s[j]));
         return static_cast<int>(d.size());
     }
     if (id >= 81 && id <= 84) {
@@ -125,7 +134,8 @@ int ReferenceValue(int id, const TCodeChip& c, const TSelection& sel, bool all) 
         for (std::size_t i = 0; i < s.size(); ++i)
             if (s[i] == id - 81) at.push_back(static_cast<int>(i));
         int gap = 0;
-        for (std::size_t k = 1; k < at.size(); ++k) gap = std::max(gap, at[k] - at[k - 1] - 1);
+        for (std::size_t k = 1; k < at.size(); ++k)
+            gap = std::max(gap, at[k] - at[k - 1] - 1);
         return gap;
     }
     return 0;
@@ -137,8 +147,9 @@ TEST(LotFuncTest, EveryIndicatorMatchesTheReferenceOnEveryBet) {
     for (int index = 0; index < kSingleBetCount; ++index) {
         const TCodeChip c = TAChipFunc::IndexToCodes(index);
         for (const TIndicatorInfo& e : TLotFunc::Catalogue()) {
-            ASSERT_EQ(TLotFunc::IndexValue(e.Id, c), ReferenceValue(e.Id, c, {}, true))
-                << e.Id << " " << TAChipFunc::CodesToText(c);
+            const int expected = ReferenceValue(e.Id, c, {}, true);
+            ASSERT_EQ(TLotFunc::IndexValue(e.Id, c), expected) << e.Id << " " << TAChipFunc::CodesToText(c);
+            ASSERT_EQ(TLotFunc::ComputeIndexValue(e.Id, c), expected) << e.Id << " " << TAChipFunc::CodesToText(c);
             if (index % 7 != 0) continue; // the selected variants on a sample
             for (const TSelection& sel : selections)
                 ASSERT_EQ(TLotFunc::IndexValueSel(e.Id, c, sel), ReferenceValue(e.Id, c, sel, false))
@@ -175,7 +186,7 @@ TEST(LotFuncTest, NamesAndRanges) {
         int Id;
         bool Ac;
         int Min, Max;
-    } ranges[] = {{1, false, 0, 8}, {9, false, -8, 8}, {21, false, 0, 24}, {25, false, 0, 21}, {26, false, 0, 108},
+    } ranges[] = {{1, false, 0, 8},  {9, false, -8, 8}, {21, false, 0, 24}, {25, false, 0, 21}, {26, false, 0, 108},
                   {47, false, 0, 7}, {62, false, 0, 3}, {63, false, 0, 4},  {63, true, 1, 4},   {500, false, 0, 8}};
     for (const auto& r : ranges) {
         int lo = -99, hi = -99;
@@ -202,8 +213,7 @@ TEST(LotFuncTest, HitsAndMisses) {
     EXPECT_EQ(TLotFunc::SameHitCount(a, b, compound, 2), 1);
     EXPECT_EQ(TLotFunc::SameHitCount(a, a, compound, 3), 7);
     // (1/2 + 1/1 + 0/3 + 1/3) in 1/10000, rounded per position; empty positions add nothing.
-    EXPECT_EQ(TLotFunc::ExpectedHits(TAChipFunc::TextToChip("(01)2(123)(023)####"),
-                                     TAChipFunc::TextToChip("02000000")),
+    EXPECT_EQ(TLotFunc::ExpectedHits(TAChipFunc::TextToChip("(01)2(123)(023)####"), TAChipFunc::TextToChip("02000000")),
               5000 + 10000 + 0 + 3333);
 }
 
@@ -225,7 +235,8 @@ TEST(LotFuncTest, SortAndShuffle) {
         chips.push_back(TAChipFunc::TextToChip(t));
     TLotFunc::SortChips(chips, false);
     std::vector<int> indices;
-    for (const auto& c : chips) indices.push_back(TAChipFunc::ChipToIndex(c));
+    for (const auto& c : chips)
+        indices.push_back(TAChipFunc::ChipToIndex(c));
     EXPECT_EQ(indices, (std::vector<int>{0, 1, 16384, 16384, 65535}));
     TLotFunc::SortChips(chips, true);
     EXPECT_EQ(TAChipFunc::ChipToIndex(chips.front()), 65535);

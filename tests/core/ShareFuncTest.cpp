@@ -58,7 +58,8 @@ TEST(ShareFuncTest, HelpTopicsBelowOneHundredOpenTheContents) {
 
 TEST(ShareFuncTest, DeleteFilesMatchesOldStyleMasks) {
     TTempDir dir;
-    for (const char* name : {"~a.tmp", "~noext", "keep.tmp", "~sub"}) test::WriteBytes(dir.File(name), "x");
+    for (const char* name : {"~a.tmp", "~noext", "keep.tmp", "~sub"})
+        test::WriteBytes(dir.File(name), "x");
     std::filesystem::remove(dir.File("~sub"));
     std::filesystem::create_directory(dir.File("~sub"));
     EXPECT_EQ(TShareFunc::DeleteFilesIn(dir.Path(), "~*.*"), 2);
