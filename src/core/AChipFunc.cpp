@@ -13,6 +13,32 @@ int DigitMask(char c) {
     return (c >= '0' && c <= '3') ? kCodeToMask[static_cast<std::size_t>(c - '0')] : -1;
 }
 
+// Walks compact-form tokens: a "(...)" group ORs its masks into one token,
+// any other character gives maskOf(c) (negative: skipped). Stores tokens from
+// the first element on and stops when `out` is full; unreached elements keep
+// their content.
+template <std::size_t N, class MaskOf>
+void ParseTokens(std::string_view text, std::array<std::uint8_t, N>& out, MaskOf maskOf) {
+    std::size_t pos = 0;
+    bool inGroup = false;
+    std::uint8_t group = 0;
+    for (char c : text) {
+        if (pos >= N) break;
+        if (c == '(') {
+            inGroup = true;
+            group = 0;
+        } else if (c == ')') {
+            inGroup = false;
+            out[pos++] = group;
+        } else if (int m = maskOf(c); m >= 0) {
+            if (inGroup)
+                group = static_cast<std::uint8_t>(group | m);
+            else
+                out[pos++] = static_cast<std::uint8_t>(m);
+        }
+    }
+}
+
 int CodeCountOfMask(std::uint8_t mask) {
     return ((mask >> 0) & 1) + ((mask >> 1) & 1) + ((mask >> 2) & 1) + ((mask >> 3) & 1);
 }
@@ -73,34 +99,11 @@ TBinChip TAChipFunc::FsTextToChip(std::string_view text) {
 }
 
 void TAChipFunc::FsTextToChip(std::string_view text, TBinChip& chip) {
-    std::size_t pos = 0;
-    bool inGroup = false;
-    std::uint8_t group = 0;
-    for (char c : text) {
-        if (pos >= chip.size()) break;
-        if (c == '(') {
-            inGroup = true;
-            group = 0;
-            continue;
-        }
-        if (c == ')') {
-            inGroup = false;
-            chip[pos++] = group;
-            continue;
-        }
-        int mask;
-        if (c == '#')
-            mask = 0;
-        else if (c == '*')
-            mask = kAllCodesMask;
-        else
-            mask = DigitMask(c);
-        if (mask < 0) continue; // outside the alphabet: skipped
-        if (inGroup)
-            group = static_cast<std::uint8_t>(group | mask);
-        else
-            chip[pos++] = static_cast<std::uint8_t>(mask);
-    }
+    ParseTokens(text, chip, [](char c) -> int {
+        if (c == '#') return 0;
+        if (c == '*') return kAllCodesMask;
+        return DigitMask(c);
+    });
 }
 
 std::string TAChipFunc::ChipToCommaText(const TBinChip& chip) {
@@ -399,29 +402,11 @@ int TAChipFunc::CountTopDrawsSel(const TCodeChip& codes, const TResultMasks& mat
 
 TResultMasks TAChipFunc::ResultTextToMasks(std::string_view text) {
     TResultMasks r{};
-    std::size_t pos = 0;
-    bool inGroup = false;
-    std::uint8_t group = 0;
-    auto maskOf = [](char c) -> int {
+    ParseTokens(text, r, [](char c) -> int {
         if (c == '#') return 0;
         if (c == '*') return kAnyResultMask;
         return DigitMask(c);
-    };
-    for (char c : text) {
-        if (pos >= r.size()) break;
-        if (c == '(') {
-            inGroup = true;
-            group = 0;
-        } else if (c == ')') {
-            inGroup = false;
-            r[pos++] = group;
-        } else if (int m = maskOf(c); m >= 0) {
-            if (inGroup)
-                group = static_cast<std::uint8_t>(group | m);
-            else
-                r[pos++] = static_cast<std::uint8_t>(m);
-        }
-    }
+    });
     return r;
 }
 
@@ -522,22 +507,6 @@ std::string TAChipFunc::InputToFsText(std::string_view typed) {
     }
     endField();
     return out;
-}
-
-// --- media hit tests ---------------------------------------------------------------------------------
-
-int TSupLotFunc::SupHitCount(const TBinChip& a, const TBinChip& b) {
-    int n = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] & b[i]) ++n;
-    return n;
-}
-
-int TSupLotFunc::SupMissCount(const TBinChip& a, const TBinChip& b, int limit) {
-    int n = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!(a[i] & b[i]) && ++n > limit) break;
-    return n;
 }
 
 } // namespace qdg

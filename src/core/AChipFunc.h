@@ -104,16 +104,6 @@ public:
     static std::string InputToFsText(std::string_view typed);
 };
 
-// Hit tests of the media filters on bets in mask form.
-class TSupLotFunc {
-public:
-    // Positions where a and b share a code.
-    static int SupHitCount(const TBinChip& a, const TBinChip& b);
-    // Positions where a and b share no code; stops once the count exceeds `limit`.
-    static int SupMissCount(const TBinChip& a, const TBinChip& b, int limit);
-    static TArrBinChipF SupCopyChips(const TArrBinChipF& chips) { return chips; }
-};
-
 // Delphi-style trim: drops control characters and blanks at both ends.
 std::string_view TrimView(std::string_view text);
 inline std::string Trim(std::string_view text) {

@@ -100,4 +100,16 @@ public:
     static std::string SuggestRange(std::span<const std::int64_t> histogram, bool asList, int offset, int coverage);
 };
 
+// Hit tests of the media filters on bets in mask form.
+class TSupLotFunc {
+public:
+    // Positions where a and b share a code.
+    static int SupHitCount(const TBinChip& a, const TBinChip& b) { return TLotFunc::HitCount(a, b); }
+    // Positions where a and b share no code; stops once the count exceeds `limit`.
+    static int SupMissCount(const TBinChip& a, const TBinChip& b, int limit) {
+        return TLotFunc::MissCountMax(a, b, limit);
+    }
+    static TArrBinChipF SupCopyChips(const TArrBinChipF& chips) { return chips; }
+};
+
 } // namespace qdg

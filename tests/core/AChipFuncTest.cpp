@@ -185,12 +185,5 @@ TEST(AChipFuncTest, InputToFsTextTurnsFieldsIntoTokens) {
         EXPECT_EQ(TAChipFunc::InputToFsText(c.Typed), c.Compact) << c.Typed;
 }
 
-TEST(SupLotFuncTest, HitAndMissCounts) {
-    TBinChip a = Masks({1, 2, 4, 8, 1, 2, 4, 8}), b = Masks({3, 1, 4, 1, 1, 1, 1, 1});
-    EXPECT_EQ(TSupLotFunc::SupHitCount(a, b), 3);
-    EXPECT_EQ(TSupLotFunc::SupMissCount(a, b, 10), 5);
-    EXPECT_EQ(TSupLotFunc::SupMissCount(a, b, 1), 2);
-}
-
 } // namespace
 } // namespace qdg

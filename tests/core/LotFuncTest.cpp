@@ -289,5 +289,12 @@ TEST(LotFuncTest, SuggestRangeDropsEndsInTurnWhileCoverageHolds) {
     EXPECT_EQ(TLotFunc::SuggestRange(std::vector<std::int64_t>{0, 3}, false, 0, 0), "");
 }
 
+TEST(SupLotFuncTest, HitAndMissCounts) {
+    TBinChip a = TAChipFunc::TextToChip("01230123"), b = TAChipFunc::TextToChip("(01)0200000");
+    EXPECT_EQ(TSupLotFunc::SupHitCount(a, b), 3);
+    EXPECT_EQ(TSupLotFunc::SupMissCount(a, b, 10), 5);
+    EXPECT_EQ(TSupLotFunc::SupMissCount(a, b, 1), 2);
+}
+
 } // namespace
 } // namespace qdg
