@@ -1,0 +1,398 @@
+#include "bets/ChipStream.h"
+
+#include "core/ChipExpand.h"
+#include "core/Encoding.h"
+#include "support/StreamHelpers.h"
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace qdg {
+namespace {
+
+using test::TCancelAt;
+using test::Texts;
+using test::TTempDir;
+
+std::string HeaderBytes(std::int32_t total, std::int32_t recs, std::int32_t fs) {
+    std::string h(32, '\0');
+    stream::THeader header;
+    header.ChipTotal = total;
+    header.RecCount = recs;
+    header.FsCount = fs;
+    stream::EncodeHeader(header, reinterpret_cast<std::uint8_t*>(h.data()));
+    return h;
+}
+
+std::string RecordBytes(std::initializer_list<const char*> bets) {
+    std::string out;
+    for (const char* b : bets) {
+        TBinChip c = TAChipFunc::TextToChip(b);
+        out.append(reinterpret_cast<const char*>(c.data()), 8);
+    }
+    return out;
+}
+
+TEST(ChipStreamTest, NewFileIsAnEmptyHeader) {
+    TTempDir dir;
+    {
+        TChipStream s(dir.File("~CurTZ.tmp"));
+        ASSERT_TRUE(s.Ok());
+        EXPECT_EQ(s.RecSize(), 8);
+    }
+    EXPECT_EQ(test::ReadBytes(dir.File("~CurTZ.tmp")), HeaderBytes(0, 0, 0));
+}
+
+TEST(ChipStreamTest, AddExpandAndCounters) {
+    TChipStream s(TBlockFile::InMemory());
+    EXPECT_EQ(s.AddText("(01)0(23)00000"), 4);
+    EXPECT_EQ(s.ChipTotal(), 4);
+    EXPECT_EQ(s.RecCount(), 1);
+    EXPECT_EQ(s.FsCount(), 1);
+    ASSERT_TRUE(s.ExpandChips());
+    EXPECT_EQ(s.ChipTotal(), 4);
+    EXPECT_EQ(s.RecCount(), 4);
+    EXPECT_EQ(s.FsCount(), 0);
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"00200000", "00300000", "10200000", "10300000"}));
+    // Expanding single bets changes nothing; a record with an empty position disappears.
+    ASSERT_TRUE(s.ExpandChips());
+    EXPECT_EQ(s.RecCount(), 4);
+    s.AddText("**######");
+    s.AddText("*0000000");
+    ASSERT_TRUE(s.ExpandChips());
+    EXPECT_EQ(s.RecCount(), 8);
+    EXPECT_EQ(s.ChipTotal(), 8);
+}
+
+TEST(ChipStreamTest, CancelledExpansionRestoresTheRecordsExactly) {
+    TTempDir dir;
+    TChipStream s(dir.File("s.zsf"));
+    for (const char* t : {"(01)0(23)00000", "(0123)(0123)000000", "(12)1111111"})
+        s.AddText(t);
+    s.Flush();
+    const std::string before = test::ReadBytes(dir.File("s.zsf"));
+    TCancelAt cancel(2);
+    EXPECT_FALSE(s.ExpandChips(&cancel));
+    s.Flush();
+    EXPECT_EQ(test::ReadBytes(dir.File("s.zsf")), before);
+    EXPECT_EQ(s.RecCount(), 3);
+    EXPECT_EQ(s.ChipTotal(), 22);
+}
+
+TEST(ChipStreamTest, DeleteRangeMovesTheTailDown) {
+    TTempDir dir;
+    TChipStream s(dir.File("s.zsf"));
+    for (const char* t : {"00000000", "11111111", "22222222", "33333333", "01230123"})
+        s.AddText(t);
+    EXPECT_EQ(s.DeleteRange(1, 2), 2);
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"00000000", "33333333", "01230123"}));
+    EXPECT_EQ(s.ChipTotal(), 3);
+    EXPECT_EQ(s.RecCount(), 3);
+    EXPECT_EQ(test::ReadBytes(dir.File("s.zsf")).size(), 32u + 24u);
+    EXPECT_EQ(s.DeleteRange(2, 1), 0); // last before first: nothing
+}
+
+TEST(ChipStreamTest, RecordIndexRange) {
+    TChipStream s(TBlockFile::InMemory());
+    s.AddText("00000000");
+    s.AddText("11111111");
+    EXPECT_TRUE(s.SeekRecOk(0));
+    EXPECT_TRUE(s.SeekRecOk(2)); // the append position
+    EXPECT_FALSE(s.SeekRecOk(3));
+    EXPECT_FALSE(s.SeekRecOk(-1));
+    EXPECT_TRUE(s.ReplaceText(1, "22222222"));
+    EXPECT_EQ(s.ReplaceText(3, "22222222").Message(), kRangeErrorText);
+    EXPECT_FALSE(s.ReplaceChip(-1, TBinChip{}));
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"00000000", "22222222"}));
+}
+
+TEST(ChipStreamTest, PagesOfAThousand) {
+    TChipStream s(TBlockFile::InMemory());
+    EXPECT_EQ(s.PageCount(), 0);
+    TArrBinChipF chips;
+    for (int i = 0; i < 1001; ++i)
+        chips.push_back(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i)));
+    s.WriteAll(TArrBinChipF(chips.begin(), chips.begin() + 1000), 1000);
+    EXPECT_EQ(s.PageCount(), 1);
+    s.WriteAll(chips, 1001);
+    EXPECT_EQ(s.PageCount(), 2);
+    std::vector<std::string> page;
+    s.GetPage(page, 2);
+    EXPECT_EQ(page, (std::vector<std::string>{" 1001=00033220"}));
+    s.GetPage(page, 1);
+    ASSERT_EQ(page.size(), 1000u);
+    EXPECT_EQ(page[0], " 1=00000000");
+    s.GetPage(page, 3);
+    EXPECT_TRUE(page.empty());
+}
+
+TEST(ChipStreamTest, TextFilesReadSinglesFirstAndStopAtAShortLine) {
+    TTempDir dir;
+    const std::string body = "10230310\r\n  (01)0(23)00000 \r\n\r\n1023031\r\nx\r\n33333333\r\n";
+    for (const char* name : {"a.txt", "a.zc", "A.TXT"}) {
+        test::WriteBytes(dir.File(name), body);
+        TChipStream s(TBlockFile::InMemory());
+        EXPECT_EQ(s.LoadFromFile(dir.File(name)), 5) << name;
+        // The 7-character line keeps an empty eighth position: it stands for no bet.
+        EXPECT_EQ(Texts(s), (std::vector<std::string>{"10230310", "1023031#", "(01)0(23)00000"})) << name;
+        EXPECT_EQ(s.FsCount(), 2);
+    }
+}
+
+TEST(ChipStreamTest, SavedFilesLoadBackByteForByte) {
+    TTempDir dir;
+    TChipStream s(TBlockFile::InMemory());
+    for (const char* t : {"(01)0(23)00000", "(0123)(0123)000000", "12301230"})
+        s.AddText(t);
+    ASSERT_EQ(s.SaveToFile(dir.File("r.zsf")), 3);
+    ASSERT_EQ(s.SaveToFile(dir.File("r.txt")), 3);
+    ASSERT_EQ(s.SaveToFile(dir.File("r.zc")), 3); // ".zc" saves raw
+    EXPECT_EQ(test::ReadBytes(dir.File("r.txt")), "(01)0(23)00000\r\n(0123)(0123)000000\r\n12301230\r\n");
+    EXPECT_EQ(test::ReadBytes(dir.File("r.zsf")), test::ReadBytes(dir.File("r.zc")));
+    EXPECT_EQ(test::ReadBytes(dir.File("r.zsf")),
+              HeaderBytes(21, 3, 2) + RecordBytes({"(01)0(23)00000", "(0123)(0123)000000", "12301230"}));
+
+    TChipStream back(TBlockFile::InMemory());
+    ASSERT_EQ(back.LoadFromFile(dir.File("r.zsf")), 21);
+    EXPECT_TRUE(back.LastWarning().empty());
+    ASSERT_EQ(back.SaveToFile(dir.File("again.zsf")), 3);
+    EXPECT_EQ(test::ReadBytes(dir.File("again.zsf")), test::ReadBytes(dir.File("r.zsf")));
+
+    // Reserved header bytes written by another tool are carried through.
+    std::string foreign = test::ReadBytes(dir.File("r.zsf"));
+    foreign[20] = 'Q';
+    test::WriteBytes(dir.File("f.ZSF"), foreign);
+    ASSERT_EQ(back.LoadFromFile(dir.File("f.ZSF")), 21);
+    back.SaveToFile(dir.File("f2.zsf"));
+    EXPECT_EQ(test::ReadBytes(dir.File("f2.zsf")), foreign);
+
+    // A text list of single bets loads and saves back to the same bytes.
+    test::WriteBytes(dir.File("singles.txt"), "00000000\r\n12301230\r\n");
+    ASSERT_EQ(back.LoadFromFile(dir.File("singles.txt")), 2);
+    back.SaveToFile(dir.File("singles2.txt"));
+    EXPECT_EQ(test::ReadBytes(dir.File("singles2.txt")), "00000000\r\n12301230\r\n");
+}
+
+struct TDamageCase {
+    const char* Name;
+    std::string Bytes;
+    std::int32_t Total, Recs;
+    bool Repaired;
+};
+
+TEST(ChipStreamTest, DamagedStreamFilesLoadWithARepairedHeader) {
+    const std::string recs = RecordBytes({"00000000", "(01)1111111", "22222222"});
+    const TDamageCase cases[] = {
+        {"intact", HeaderBytes(4, 3, 1) + recs, 4, 3, false},
+        {"truncated record", HeaderBytes(4, 3, 1) + recs + "\x01\x02\x03", 4, 3, true},
+        {"counts disagree", HeaderBytes(99, 7, 0) + recs, 4, 3, true},
+        {"cut short", HeaderBytes(4, 3, 1) + recs.substr(0, 20), 3, 2, true},
+        {"empty position", HeaderBytes(2, 3, 0) + RecordBytes({"00000000", "0000000#", "22222222"}), 2, 3, true},
+    };
+    TTempDir dir;
+    for (const TDamageCase& c : cases) {
+        test::WriteBytes(dir.File("d.zsf"), c.Bytes);
+        TChipStream s(TBlockFile::InMemory());
+        EXPECT_EQ(s.LoadFromFile(dir.File("d.zsf")), c.Total) << c.Name;
+        EXPECT_TRUE(s.Ok()) << c.Name;
+        EXPECT_EQ(s.RecCount(), c.Recs) << c.Name;
+        EXPECT_EQ(s.LastWarning().empty(), !c.Repaired) << c.Name << ": " << s.LastWarning();
+        EXPECT_EQ(s.ReadAll().size(), static_cast<std::size_t>(c.Recs)) << c.Name;
+        EXPECT_NE(s.FsCount(), 0) << c.Name; // each holds a record that is not a single bet
+    }
+    test::WriteBytes(dir.File("short.zsf"), "abc");
+    TChipStream s(TBlockFile::InMemory());
+    s.AddText("00000000");
+    EXPECT_EQ(s.LoadFromFile(dir.File("short.zsf")), 0);
+    EXPECT_FALSE(s.Ok());
+    EXPECT_EQ(s.RecCount(), 1); // a file that is not a stream leaves the stream alone
+    EXPECT_EQ(s.LoadFromFile(dir.File("missing.zsf")), 0);
+}
+
+TEST(ChipStreamTest, ReportFilesTakeThePiecesAfterColons) {
+    TTempDir dir;
+    const std::string report = Utf8ToGb("足球进球彩票 投注结果\r\n"
+                                        "彩票名称：足球进球彩票\r\n"
+                                        "  1: 1023-0310    2: (01)0(23)00000\r\n"
+                                        "  3: 1111111  \r\n"
+                                        "  4:33333333\r\n"
+                                        "  5: 22222222\r\n");
+    test::WriteBytes(dir.File("report.txt"), report);
+    TChipStream s(TBlockFile::InMemory());
+    EXPECT_EQ(s.LoadFromFile(dir.File("report.txt")), 6);
+    // Dashes removed, 7-character pieces skipped, the last line not examined.
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"10230310", "33333333", "(01)0(23)00000"}));
+}
+
+TEST(ChipStreamTest, MediaFilesAreReadFromTheLastLine) {
+    TTempDir dir;
+    test::WriteBytes(dir.File("m.jsm"), Utf8ToGb("head\r\n1|体坛周报|(01)(01)000000|x\r\n2|足球报|12301230\r\n"
+                                                 "no bar\r\n3|短|123\r\n"));
+    TChipStream s(TBlockFile::InMemory());
+    EXPECT_EQ(s.LoadFromFile(dir.File("m.jsm")), 5);
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"12301230", "(01)(01)000000"}));
+
+    TArrMediaChip media = TChipStream::LoadMediaChips(dir.File("m.jsm"));
+    ASSERT_EQ(media.size(), 2u);
+    EXPECT_EQ(media[0].Media, "足球报");
+    EXPECT_EQ(media[1].Chip, "(01)(01)000000");
+
+    test::WriteBytes(dir.File("m.mdc"), Utf8ToGb("新浪|(01)(01)000000\r\n网易|0123\r\n"));
+    media = TChipStream::LoadMediaChips(dir.File("m.mdc"));
+    ASSERT_EQ(media.size(), 1u);
+    EXPECT_EQ(media[0].Media, "新浪");
+    EXPECT_TRUE(TChipStream::LoadMediaChips(dir.File("m.txt")).empty());
+}
+
+// The combine as written for the user: merges found by scanning down for the
+// nearest equal record. Quadratic, obviously right, for comparing.
+TArrBinChipF ReferenceCombine(TArrBinChipF x) {
+    for (std::size_t p = 0; p < 8; ++p) {
+        std::vector<std::uint8_t> saved(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            saved[i] = x[i][p], x[i][p] = 15;
+        std::size_t a = x.size();
+        for (std::size_t cur = a - 1; cur >= 1; --cur) {
+            for (std::size_t j = cur; j-- > 0;) {
+                if (x[j] != x[cur]) continue;
+                saved[j] |= saved[cur];
+                x[cur] = x[a - 1];
+                saved[cur] = saved[a - 1];
+                --a;
+                break;
+            }
+        }
+        x.resize(a);
+        for (std::size_t i = 0; i < a; ++i)
+            x[i][p] = saved[i];
+    }
+    return x;
+}
+
+TEST(ChipStreamTest, CombineMatchesTheReferenceAndCoversTheSameBets) {
+    TChipStream s(TBlockFile::InMemory());
+    s.AddText("(0123)(0123)000000");
+    s.ExpandChips();
+    ASSERT_TRUE(s.CombineChips());
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"(0123)(0123)000000"}));
+    EXPECT_EQ(s.ChipTotal(), 16);
+    EXPECT_EQ(s.FsCount(), 15);
+
+    // Random subsets of random boxes: dense enough to merge, small enough for
+    // the quadratic reference.
+    std::mt19937 rng(11);
+    for (int round = 0; round < 40; ++round) {
+        TBinChip box;
+        for (auto& m : box)
+            m = static_cast<std::uint8_t>(1 + rng() % 15);
+        TArrBinChipF singles;
+        ExpandChipToArray(box, 0, singles);
+        std::shuffle(singles.begin(), singles.end(), rng);
+        singles.resize(std::min<std::size_t>(singles.size() * (3 + rng() % 7) / 10, 1200));
+        if (singles.size() < 2) continue;
+        s.WriteAll(singles, static_cast<std::int64_t>(singles.size()));
+        ASSERT_TRUE(s.CombineChips());
+        TArrBinChipF combined = s.ReadAll();
+        ASSERT_EQ(combined, ReferenceCombine(singles)) << "round " << round;
+        ASSERT_EQ(s.ChipTotal(), static_cast<std::int32_t>(singles.size()));
+        ASSERT_TRUE(s.ExpandChips());
+        TArrBinChipF back = s.ReadAll();
+        std::sort(back.begin(), back.end());
+        std::sort(singles.begin(), singles.end());
+        ASSERT_EQ(back, singles);
+    }
+}
+
+TEST(ChipStreamTest, CancelledCombineLeavesTheStream) {
+    TChipStream s(TBlockFile::InMemory());
+    s.AddText("(0123)(0123)(0123)(0123)00(01)0");
+    s.ExpandChips();
+    const TArrBinChipF before = s.ReadAll();
+    TCancelAt cancel(1);
+    EXPECT_FALSE(s.CombineChips(&cancel));
+    EXPECT_EQ(s.ReadAll(), before);
+    EXPECT_EQ(s.FsCount(), 0);
+}
+
+TEST(ChipStreamTest, ResultUnionIsTheOrOfAllRecords) {
+    TChipStream s(TBlockFile::InMemory());
+    EXPECT_EQ(s.ResultUnion(), "");
+    s.AddText("00000000");
+    s.AddText("(12)0000003");
+    EXPECT_EQ(s.ResultUnion(), "012,0,0,0,0,0,0,03");
+}
+
+TEST(ChipStreamTest, SortByBytesCountAndOdds) {
+    TChipStream s(TBlockFile::InMemory());
+    for (const char* t : {"(01)0000000", "33333333", "00000000", "(0123)1111111"})
+        s.AddText(t);
+    ASSERT_TRUE(s.SortChips(1));
+    EXPECT_EQ(Texts(s), (std::vector<std::string>{"00000000", "(01)0000000", "33333333", "(0123)1111111"}));
+    ASSERT_TRUE(s.SortChips(22));
+    EXPECT_EQ(Texts(s)[0], "(0123)1111111");
+    EXPECT_EQ(Texts(s)[1], "(01)0000000");
+    ASSERT_TRUE(s.SortChips(21));
+    EXPECT_EQ(Texts(s).back(), "(0123)1111111");
+    EXPECT_EQ(s.ChipTotal(), 8);
+
+    // Odds sorts expand first; without odds they stop there.
+    EXPECT_FALSE(s.SortChips(24));
+    EXPECT_EQ(s.RecCount(), 8);
+    EXPECT_EQ(s.FsCount(), 0);
+    TSortKeyFn bySum = [](const TBinChip& b) {
+        std::int64_t sum = 0;
+        for (std::uint8_t m : b)
+            sum += TAChipFunc::MaskToCode(m);
+        return sum * 10000;
+    };
+    ASSERT_TRUE(s.SortChips(27, nullptr, &bySum));
+    EXPECT_EQ(Texts(s).front(), "00000000");
+    EXPECT_EQ(Texts(s).back(), "33333333");
+    ASSERT_TRUE(s.SortChips(28, nullptr, &bySum));
+    EXPECT_EQ(Texts(s).front(), "33333333");
+}
+
+TEST(ChipStreamTest, TextsRandomOrderAndWriteAll) {
+    TChipStream s(TBlockFile::InMemory());
+    s.SetText("00000000|11111111|(01)2222222", 4, "|");
+    EXPECT_EQ(s.RecCount(), 3);
+    EXPECT_EQ(s.ChipTotal(), 4);
+    EXPECT_EQ(s.FsCount(), 1);
+    EXPECT_EQ(s.GetText(";"), "00000000;11111111;(01)2222222;");
+    std::vector<std::string> numbered;
+    s.GetTexts(numbered, true);
+    EXPECT_EQ(numbered[2], "3=(01)2222222");
+
+    std::mt19937_64 rng(3);
+    const TArrBinChipF before = s.ReadAll();
+    ASSERT_TRUE(s.RandomOrder(rng));
+    TArrBinChipF after = s.ReadAll(), sortedBefore = before;
+    std::sort(after.begin(), after.end());
+    std::sort(sortedBefore.begin(), sortedBefore.end());
+    EXPECT_EQ(after, sortedBefore);
+    EXPECT_EQ(s.ChipTotal(), 4); // total -1: counters stay
+
+    s.Clear();
+    EXPECT_EQ(s.RecCount(), 0);
+    EXPECT_FALSE(s.CheckNotEmpty());
+}
+
+// A block file whose writes fail, as on a full disk.
+class TFullDisk final : public TBlockFile {
+public:
+    TStatus ReadAt(std::int64_t, void*, std::size_t) override { return TStatus::Error("read"); }
+    TStatus WriteAt(std::int64_t, const void*, std::size_t) override { return TStatus::Error("disk full"); }
+    TStatus Truncate(std::int64_t) override { return {}; }
+    std::int64_t Size() override { return 0; }
+};
+
+TEST(ChipStreamTest, WriteFailuresAreReported) {
+    TChipStream s(std::make_unique<TFullDisk>());
+    EXPECT_FALSE(s.Ok());
+    EXPECT_EQ(s.LastError().Message(), "disk full");
+}
+
+} // namespace
+} // namespace qdg

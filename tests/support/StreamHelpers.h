@@ -1,0 +1,48 @@
+#pragma once
+
+#include "bets/ChipStream.h"
+#include "core/AChipFunc.h"
+#include "core/Progress.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qdg::test {
+
+// Compact texts of every record.
+inline std::vector<std::string> Texts(TChipStream& s) {
+    std::vector<std::string> out;
+    s.GetTexts(out, false);
+    return out;
+}
+
+// Every single bet a list of records stands for (a set: order and duplicates dropped).
+inline std::set<std::string> SinglesOf(const TArrBinChipF& records) {
+    std::set<std::string> out;
+    for (const TBinChip& r : records) {
+        for (int i = 0; i < kSingleBetCount; ++i) {
+            TBinChip single = TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i));
+            bool inside = true;
+            for (std::size_t p = 0; p < 8; ++p)
+                inside = inside && (single[p] & r[p]);
+            if (inside) out.insert(TAChipFunc::ChipToFsText(single));
+        }
+    }
+    return out;
+}
+
+// Progress that cancels once the position reaches `at`.
+class TCancelAt final : public TSilentProgress {
+public:
+    explicit TCancelAt(std::int64_t at) : at_(at) {}
+    void SetPos(std::int64_t pos, bool hide = false) override {
+        TSilentProgress::SetPos(pos, hide);
+        if (pos >= at_ && at_ >= 0) Cancel();
+    }
+
+private:
+    std::int64_t at_;
+};
+
+} // namespace qdg::test
