@@ -9,12 +9,13 @@
 namespace qdg::cli {
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CLI::App app{"qdg-cli: the qdg engine without windows (bets, expansion, indicators)", "qdg-cli"};
+    CLI::App app{"qdg-cli: the qdg engine without windows: bets, results, generation and shrinks", "qdg-cli"};
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "Show the help of every subcommand");
 
     TCommandContext ctx{out, err, kExitOk};
     AddCoreCommands(app, ctx);
+    AddBetCommands(app, ctx);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

@@ -17,5 +17,7 @@ struct TCommandContext {
 
 // info, check, expand, indicators, input.
 void AddCoreCommands(CLI::App& app, TCommandContext& ctx);
+// generate, convert, expand-file, combine, shrink, sort, stat.
+void AddBetCommands(CLI::App& app, TCommandContext& ctx);
 
 } // namespace qdg::cli

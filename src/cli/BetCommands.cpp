@@ -1,0 +1,179 @@
+#include "cli/CliApp.h"
+#include "cli/Commands.h"
+#include "cli/TerminalProgress.h"
+
+#include "bets/Chip.h"
+#include "bets/ChipStream.h"
+#include "core/AChipFunc.h"
+#include "core/FileSystem.h"
+#include "core/ShareFunc.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <ostream>
+
+namespace qdg::cli {
+
+namespace {
+
+struct TBetOptions {
+    std::string In, Out, Chip, Mode = "全排列", Set;
+    int Code = 0;
+    int Tag = 1;
+};
+
+bool UserError(TCommandContext& ctx, const std::string& message) {
+    ctx.Err << message << "\n";
+    ctx.ExitCode = kExitUserError;
+    return false;
+}
+
+// Loads any stream or result format; reports a missing or damaged file.
+bool Load(TCommandContext& ctx, TChipStream& stream, const std::string& path) {
+    if (!TFileSystem::Real().Exists(path)) return UserError(ctx, "qdg-cli: file not found: " + path);
+    stream.LoadFromFile(path);
+    if (!stream.Ok())
+        return UserError(ctx,
+                         "对不起，打开文件失败！文件格式错误或文件已损坏！ (" + stream.LastError().Message() + ")");
+    if (!stream.LastWarning().empty()) ctx.Err << path << ": " << stream.LastWarning() << "\n";
+    return true;
+}
+
+bool Save(TCommandContext& ctx, TChipStream& stream, const std::string& path) {
+    if (stream.SaveToFile(path) < 0)
+        return UserError(ctx, "对不起，投注结果保存失败！ (" + stream.LastError().Message() + ")");
+    return true;
+}
+
+void PrintCounts(TCommandContext& ctx, const TChipStream& s) {
+    ctx.Out << "ChipTotal=" << s.ChipTotal() << "\nRecCount=" << s.RecCount() << "\n";
+}
+
+std::string MatrixDir() {
+    return TShareFunc::AppPath("Matrix/");
+}
+
+} // namespace
+
+void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
+    auto opt = std::make_shared<TBetOptions>();
+
+    auto* generate = app.add_subcommand("generate", "Generate bets from a compound bet by a method and save them");
+    generate->add_option("--chip", opt->Chip, "compound bet, compact or comma form")->required();
+    generate->add_option("--mode", opt->Mode,
+                         "generation method (全排列, 普通胆拖, 分组胆拖, 分组叠加, 标准缩水, "
+                         "加胆缩水, 标准注水, 冷号注水)");
+    generate->add_option("--set", opt->Set, "settings of the method, e.g. 6-8 or 中8保7");
+    generate->add_option("OUT", opt->Out, "result file (.txt: compact lines, else raw stream)")->required();
+    generate->callback([&ctx, opt] {
+        std::string compact = TAChipFunc::CommaToFsText(opt->Chip);
+        if (std::string msg = TAChipFunc::CheckFsText(compact); !msg.empty()) {
+            UserError(ctx, msg);
+            return;
+        }
+        TChipStream stream(TBlockFile::InMemory());
+        TChip chip(stream, MatrixDir());
+        chip.ChipText = TAChipFunc::FsToCommaText(compact);
+        chip.ChipMode = opt->Mode;
+        chip.ChipSet = opt->Set;
+        if (!chip.CheckSettings() || chip.Generate(CliProgress()) <= 0) {
+            UserError(ctx, chip.Message);
+            return;
+        }
+        if (Save(ctx, stream, opt->Out)) ctx.Out << stream.ChipTotal() << "\n";
+    });
+
+    auto* convert = app.add_subcommand("convert", "Load a result file in any format and save it in another");
+    convert->add_option("IN", opt->In, "input file (.zsf, .txt, .zc, .jsm, report text)")->required();
+    convert->add_option("OUT", opt->Out, "output file (.txt: compact lines, else raw stream)")->required();
+    convert->callback([&ctx, opt] {
+        TChipStream stream(TBlockFile::InMemory());
+        if (Load(ctx, stream, opt->In) && Save(ctx, stream, opt->Out)) ctx.Out << stream.ChipTotal() << "\n";
+    });
+
+    auto* expandFile = app.add_subcommand("expand-file", "Expand the compound records of a file into single bets");
+    expandFile->add_option("IN", opt->In, "input file")->required();
+    expandFile->add_option("OUT", opt->Out, "output file")->required();
+    expandFile->callback([&ctx, opt] {
+        TChipStream stream(TBlockFile::InMemory());
+        if (!Load(ctx, stream, opt->In)) return;
+        stream.ExpandChips(CliProgress());
+        if (Save(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
+    });
+
+    auto* combine = app.add_subcommand("combine", "Combine the bets of a file into compound records");
+    combine->add_option("IN", opt->In, "input file")->required();
+    combine->add_option("OUT", opt->Out, "output file")->required();
+    combine->callback([&ctx, opt] {
+        TChipStream stream(TBlockFile::InMemory());
+        if (!Load(ctx, stream, opt->In)) return;
+        stream.CombineChips(CliProgress());
+        if (Save(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
+    });
+
+    auto* shrink = app.add_subcommand("shrink", "Shrink a result: codes 1-20 result shrink, 101-200 free shrink");
+    shrink->add_option("--code", opt->Code, "shrink code, e.g. 1 for 中8保7, 101 for the free 中8保7")->required();
+    shrink->add_option("IN", opt->In, "input file")->required();
+    shrink->add_option("OUT", opt->Out, "output file")->required();
+    shrink->callback([&ctx, opt] {
+        if (!((opt->Code >= 1 && opt->Code <= 20) || (opt->Code >= 101 && opt->Code <= 200))) {
+            UserError(ctx, "qdg-cli: shrink code must be 1-20 or 101-200");
+            return;
+        }
+        TChipStream stream(TBlockFile::InMemory());
+        if (!Load(ctx, stream, opt->In)) return;
+        if (!stream.CheckNotEmpty()) {
+            UserError(ctx, kEmptyResultText);
+            return;
+        }
+        const std::int32_t before = stream.ChipTotal();
+        stream.ExpandChips(CliProgress());
+        TChip chip(stream, MatrixDir());
+        std::int64_t after = chip.Shrink(opt->Code, CliProgress());
+        if (after < 0) {
+            UserError(ctx, kMsgShrinkCancelled);
+            return;
+        }
+        if (chip.ShrinkFailed) {
+            // Some result bets were left uncovered: the shrink guarantees nothing.
+            UserError(ctx, chip.Message);
+            return;
+        }
+        if (Save(ctx, stream, opt->Out)) ctx.Out << "缩水处理前：" << before << " 注\n缩水处理后：" << after << " 注\n";
+    });
+
+    auto* sort = app.add_subcommand("sort", "Sort a result: tag 1 by bet, 21/22 by number of single bets");
+    sort->add_option("--tag", opt->Tag, "1 (按字母顺序), 21 (注数由小到大) or 22 (注数由大到小)")->required();
+    sort->add_option("IN", opt->In, "input file")->required();
+    sort->add_option("OUT", opt->Out, "output file")->required();
+    sort->callback([&ctx, opt] {
+        if (opt->Tag != 1 && opt->Tag != 21 && opt->Tag != 22) {
+            UserError(ctx, "qdg-cli: sort tag must be 1, 21 or 22 (the odds sorts need an issue's odds)");
+            return;
+        }
+        TChipStream stream(TBlockFile::InMemory());
+        if (!Load(ctx, stream, opt->In)) return;
+        stream.SortChips(opt->Tag, CliProgress());
+        if (Save(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
+    });
+
+    auto* stat = app.add_subcommand("stat", "Print the header of a stream file");
+    stat->add_option("FILE", opt->In, "stream file (.zsf or a working file)")->required();
+    stat->callback([&ctx, opt] {
+        std::string bytes;
+        bool exists = false;
+        if (!TFileSystem::Real().ReadAll(opt->In, bytes, exists) || !exists) {
+            UserError(ctx, "qdg-cli: cannot read " + opt->In);
+            return;
+        }
+        if (bytes.size() < stream::kHeaderSize) {
+            UserError(ctx, "qdg-cli: " + opt->In + " is not a stream file (shorter than its 32-byte header)");
+            return;
+        }
+        stream::THeader h = stream::DecodeHeader(reinterpret_cast<const std::uint8_t*>(bytes.data()));
+        ctx.Out << "ChipTotal=" << h.ChipTotal << "\nRecCount=" << h.RecCount << "\nRecSize=" << h.RecSize
+                << "\nFsCount=" << h.FsCount << "\n";
+    });
+}
+
+} // namespace qdg::cli

@@ -1,0 +1,99 @@
+#include "cli/CliApp.h"
+
+#include "bets/MatrixFile.h"
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace qdg::cli {
+namespace {
+
+struct TRun {
+    int Code;
+    std::string Out;
+    std::string Err;
+};
+
+TRun Cli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int code = RunCli(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+class BetCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("QDG_APP_DIR", dir.Path().c_str(), 1); }
+    void TearDown() override { ::unsetenv("QDG_APP_DIR"); }
+    std::string F(const char* name) { return dir.File(name); }
+    test::TTempDir dir;
+};
+
+TEST_F(BetCommandsTest, GenerateStatConvertExpandCombine) {
+    TRun gen = Cli({"generate", "--chip", "310,32,0,31,01,12,3,03", F("all.zsf")});
+    ASSERT_EQ(gen.Code, 0) << gen.Err;
+    EXPECT_EQ(gen.Out, "96\n");
+    EXPECT_EQ(Cli({"stat", F("all.zsf")}).Out, "ChipTotal=96\nRecCount=64\nRecSize=8\nFsCount=64\n");
+
+    TRun exp = Cli({"expand-file", F("all.zsf"), F("singles.txt")});
+    EXPECT_EQ(exp.Out, "ChipTotal=96\nRecCount=96\n");
+    TRun comb = Cli({"combine", F("singles.txt"), F("combined.zsf")});
+    EXPECT_EQ(comb.Out, "ChipTotal=96\nRecCount=1\n");
+    EXPECT_EQ(Cli({"convert", F("combined.zsf"), F("combined.txt")}).Out, "96\n");
+    EXPECT_EQ(test::ReadBytes(F("combined.txt")), "(013)(23)0(13)(01)(12)3(03)\r\n");
+
+    TRun sorted = Cli({"sort", "--tag", "22", F("all.zsf"), F("sorted.txt")});
+    EXPECT_EQ(sorted.Code, 0);
+    EXPECT_EQ(test::ReadBytes(F("sorted.txt")).substr(0, 13), "(01)2011233\r\n");
+
+    TRun dantuo = Cli({"generate", "--chip", "0(12)2(01)32(23)(02)", "--mode", "普通胆拖", "--set", "8-8", F("d.txt")});
+    EXPECT_EQ(dantuo.Out, "1\n");
+    EXPECT_EQ(test::ReadBytes(F("d.txt")), "01203220\r\n");
+}
+
+TEST_F(BetCommandsTest, ShrinkPrintsTheCountsBeforeAndAfter) {
+    ASSERT_EQ(Cli({"generate", "--chip", "0123,0123,01,0,0,0,0,0", F("r.zsf")}).Code, 0);
+    TRun r = Cli({"shrink", "--code", "8", F("r.zsf"), F("s.txt")});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "缩水处理前：32 注\n缩水处理后：1 注\n");
+
+    // The free shrink needs the matrix library beside the program.
+    TRun missing = Cli({"shrink", "--code", "101", F("r.zsf"), F("f.txt")});
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_EQ(missing.Err, "对不起，缩水处理失败，可能缩水矩阵库错误！\n");
+    EXPECT_FALSE(std::filesystem::exists(F("f.txt")));
+
+    std::filesystem::create_directories(F("Matrix"));
+    matrix::TLibrary lib;
+    lib[2] = {0b01, 0b10};
+    test::WriteBytes(F("Matrix/yxb.dll"), matrix::Encode(lib));
+    ASSERT_EQ(Cli({"generate", "--chip", "01,0,0,0,0,0,0,0", F("two.txt")}).Code, 0);
+    EXPECT_EQ(Cli({"shrink", "--code", "101", F("two.txt"), F("f.txt")}).Out, "缩水处理前：2 注\n缩水处理后：1 注\n");
+    TRun std = Cli({"generate", "--chip", "01,0,0,0,0,0,0,0", "--mode", "标准缩水", "--set", "中8保7", F("m.txt")});
+    EXPECT_EQ(std.Out, "2\n");
+}
+
+TEST_F(BetCommandsTest, UserErrors) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"convert", F("missing.zsf"), F("x.txt")},
+        {"stat", F("missing.zsf")},
+        {"generate", "--chip", "0(12)", F("x.txt")},
+        {"generate", "--chip", "0,1,1,1,1,1,1,1", "--mode", "标准缩水", "--set", "中8保7", F("x.txt")},
+        {"generate", "--chip", "0,1,1,1,1,1,1,1", "--mode", "nosuch", F("x.txt")},
+        {"shrink", "--code", "50", F("x.txt"), F("y.txt")},
+        {"sort", "--tag", "24", F("x.txt"), F("y.txt")},
+    };
+    for (const auto& args : bad) {
+        TRun r = Cli(args);
+        EXPECT_EQ(r.Code, 1) << args[0] << " " << r.Out;
+        EXPECT_FALSE(r.Err.empty()) << args[0];
+    }
+    test::WriteBytes(F("short.zsf"), "x");
+    EXPECT_NE(Cli({"stat", F("short.zsf")}).Err.find("not a stream file"), std::string::npos);
+    EXPECT_NE(Cli({"convert", F("short.zsf"), F("y.txt")}).Err.find("打开文件失败"), std::string::npos);
+}
+
+} // namespace
+} // namespace qdg::cli
