@@ -55,6 +55,17 @@ bool ParseGroups(std::string_view text, std::vector<TGroup>& groups) {
     return !groups.empty();
 }
 
+// The single bets of a stream, expanded in memory: shrinks leave the stream
+// alone until they write their result.
+TArrBinChipF SinglesOf(TChipStream& stream) {
+    TArrBinChipF chips = stream.ReadAll();
+    if (stream.FsCount() == 0) return chips;
+    TArrBinChipF singles;
+    for (const TBinChip& c : chips)
+        ExpandChipToArray(c, 0, singles);
+    return singles;
+}
+
 bool IsOneOf(const std::string& mode, std::initializer_list<const char*> modes) {
     for (const char* m : modes)
         if (mode == m) return true;
@@ -414,14 +425,7 @@ std::int64_t TChip::Shrink(int code, TProgress* progress) {
 }
 
 std::int64_t TChip::ResultShrink(int k, TProgress* progress) {
-    TArrBinChipF chips = stream_.ReadAll();
-    if (stream_.FsCount() != 0) {
-        // Work on the single bets without touching the stream until the end.
-        TArrBinChipF singles;
-        for (const TBinChip& c : chips)
-            ExpandChipToArray(c, 0, singles);
-        chips.swap(singles);
-    }
+    TArrBinChipF chips = SinglesOf(stream_);
     const std::size_t r = chips.size();
     std::vector<std::uint64_t> packed(r);
     for (std::size_t i = 0; i < r; ++i)
@@ -480,13 +484,7 @@ std::int64_t TChip::FreeShrink(int k, TProgress* progress) {
         progress->SetInfo("正在准备缩水处理 ...");
         progress->SetPos(0);
     }
-    TArrBinChipF results = stream_.ReadAll();
-    if (stream_.FsCount() != 0) {
-        TArrBinChipF singles;
-        for (const TBinChip& c : results)
-            ExpandChipToArray(c, 0, singles);
-        results.swap(singles);
-    }
+    TArrBinChipF results = SinglesOf(stream_);
     // Candidates: the covering matrix of the union of the results.
     TArrBinChipF candidates;
     if (!results.empty()) {

@@ -20,6 +20,22 @@ std::int64_t RecordOffset(std::int64_t index) {
     return static_cast<std::int64_t>(stream::kHeaderSize) + index * static_cast<std::int64_t>(stream::kRecordSize);
 }
 
+// Single bets the records stand for, and how many records are not single bets.
+struct TRecordCounts {
+    std::int64_t Total = 0;
+    std::int32_t NonSingle = 0;
+};
+
+TRecordCounts CountRecords(const TArrBinChipF& chips) {
+    TRecordCounts counts;
+    for (const TBinChip& c : chips) {
+        int count = TAChipFunc::ChipCount(c);
+        counts.Total += count;
+        counts.NonSingle += count != 1;
+    }
+    return counts;
+}
+
 } // namespace
 
 std::string FileExtLower(const std::string& fileName) {
@@ -33,19 +49,7 @@ std::string FileExtLower(const std::string& fileName) {
 }
 
 std::vector<std::string> SplitTextLines(const std::string& bytes) {
-    std::string text = FileBytesToUtf8(bytes);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t nl = text.find('\n', start);
-        std::size_t end = nl == std::string::npos ? text.size() : nl;
-        std::size_t len = end - start;
-        if (len > 0 && text[end - 1] == '\r') --len;
-        lines.emplace_back(text, start, len);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    return lines;
+    return SplitLines(FileBytesToUtf8(bytes));
 }
 
 // --- creation and header --------------------------------------------------------
@@ -485,13 +489,7 @@ TStatus TChipStream::LoadRaw(const std::string& fileName) {
 
     // Check the header against the records; repair what disagrees, never drop
     // an intact record.
-    std::int64_t total = 0;
-    std::int32_t nonSingle = 0;
-    for (const TBinChip& c : chips) {
-        int count = TAChipFunc::ChipCount(c);
-        total += count;
-        nonSingle += count != 1;
-    }
+    const auto [total, nonSingle] = CountRecords(chips);
     std::vector<std::string> repairs;
     if (partial) repairs.push_back("舍弃了文件末尾不完整的记录（" + std::to_string(partial) + " 字节）");
     if (h.RecCount != static_cast<std::int32_t>(n)) {
@@ -569,15 +567,9 @@ std::int64_t TChipStream::LoadLists(const std::vector<std::string>& singles,
         chips.push_back(TAChipFunc::TextToChip(s));
     // Counts come from the parsed records, so a line that is not a clean
     // single bet cannot make the total lie.
-    std::int64_t total = 0;
-    std::int32_t nonSingle = 0;
-    for (const TBinChip& c : chips) {
-        int count = TAChipFunc::ChipCount(c);
-        total += count;
-        nonSingle += count != 1;
-    }
-    header_.ChipTotal = static_cast<std::int32_t>(total);
-    header_.FsCount = nonSingle;
+    const TRecordCounts counts = CountRecords(chips);
+    header_.ChipTotal = static_cast<std::int32_t>(counts.Total);
+    header_.FsCount = counts.NonSingle;
     Rewrite(chips);
     return header_.ChipTotal;
 }

@@ -33,17 +33,7 @@ TExtIniFile::TExtIniFile(std::string fileName, TFileSystem& fs) : fileName_(std:
     std::size_t firstLf = bytes.find('\n');
     crlf_ = firstLf == std::string::npos || (firstLf > 0 && bytes[firstLf - 1] == '\r');
 
-    std::string text = FileBytesToUtf8(bytes);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t nl = text.find('\n', start);
-        std::size_t end = nl == std::string::npos ? text.size() : nl;
-        std::size_t len = end - start;
-        if (len > 0 && text[end - 1] == '\r') --len;
-        lines_.emplace_back(text, start, len);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
+    lines_ = SplitLines(FileBytesToUtf8(bytes));
 }
 
 long TExtIniFile::FindSection(std::string_view section) const {

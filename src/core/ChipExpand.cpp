@@ -1,6 +1,7 @@
 #include "core/ChipExpand.h"
 
 #include "core/AChipFunc.h"
+#include "core/Encoding.h"
 
 namespace qdg {
 
@@ -63,17 +64,9 @@ void ExpandLine(const std::string& line, std::vector<std::string>& out) {
 } // namespace
 
 bool ExpandFsTexts(std::string_view text, std::vector<std::string>& out, TProgress* progress) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t nl = text.find('\n', start);
-        std::string_view line = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(TAChipFunc::CommaToFsText(line));
-        if (nl == std::string_view::npos) break;
-        start = nl + 1;
-    }
-    if (!lines.empty() && lines.back().empty()) lines.pop_back(); // text ending in a line break
+    std::vector<std::string> lines = SplitLines(text);
+    for (std::string& line : lines)
+        line = TAChipFunc::CommaToFsText(line);
 
     if (progress) {
         progress->SetInfo("正在进行复式分解，请稍等 ...");

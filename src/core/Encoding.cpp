@@ -112,6 +112,21 @@ std::string Utf8ToGb(std::string_view utf8) {
     return Convert(utf8, "UTF-8", "GB18030", "?", true);
 }
 
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t nl = text.find('\n', start);
+        std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+        std::size_t len = end - start;
+        if (len > 0 && text[end - 1] == '\r') --len;
+        lines.emplace_back(text.substr(start, len));
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
 std::string FileBytesToUtf8(std::string_view bytes) {
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
     return GbToUtf8(bytes);

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qdg {
 
@@ -19,6 +20,10 @@ std::string Utf8ToGb(std::string_view utf8);
 // File bytes to UTF-8: a leading UTF-8 byte-order mark marks the file as UTF-8
 // (written by some editors); anything else is read as GB18030.
 std::string FileBytesToUtf8(std::string_view bytes);
+
+// Lines of a text; "\r\n" and "\n" both end a line, and a final line break
+// does not start another line.
+std::vector<std::string> SplitLines(std::string_view text);
 
 // True when the text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
