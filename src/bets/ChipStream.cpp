@@ -236,6 +236,11 @@ std::int32_t TChipStream::WriteAll(const TArrBinChipF& chips, std::int64_t total
     return header_.RecCount;
 }
 
+void TChipStream::Restore(const stream::THeader& header, const TArrBinChipF& chips) {
+    header_ = header;
+    Rewrite(chips);
+}
+
 // --- texts ------------------------------------------------------------------------------------
 
 int TChipStream::GetTexts(std::vector<std::string>& list, bool numbered) {

@@ -94,6 +94,8 @@ public:
     // Rewrites the stream from `chips`; with total >= 0 ChipTotal = total and
     // FsCount = total - length, with -1 both stay. Returns RecCount.
     std::int32_t WriteAll(const TArrBinChipF& chips, std::int64_t total);
+    // Puts back a header and records read earlier, byte for byte (cancelled operations).
+    void Restore(const stream::THeader& header, const TArrBinChipF& chips);
 
     int GetTexts(std::vector<std::string>& list, bool numbered);
     // One compact bet per line; line breaks replaced by `separator` unless it is "\r\n".

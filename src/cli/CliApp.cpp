@@ -16,6 +16,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     TCommandContext ctx{out, err, kExitOk};
     AddCoreCommands(app, ctx);
     AddBetCommands(app, ctx);
+    AddFilterCommands(app, ctx);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

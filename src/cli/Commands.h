@@ -19,5 +19,7 @@ struct TCommandContext {
 void AddCoreCommands(CLI::App& app, TCommandContext& ctx);
 // generate, convert, expand-file, combine, shrink, sort, stat.
 void AddBetCommands(CLI::App& app, TCommandContext& ctx);
+// filter, run, explain.
+void AddFilterCommands(CLI::App& app, TCommandContext& ctx);
 
 } // namespace qdg::cli

@@ -126,6 +126,10 @@ std::string TExtIniFile::Serialize() const {
     return utf8Bom_ ? "\xEF\xBB\xBF" + text : Utf8ToGb(text);
 }
 
+TStatus TExtIniFile::SaveAs(const std::string& fileName) const {
+    return fs_.WriteAtomic(fileName, Serialize());
+}
+
 TStatus TExtIniFile::Save() {
     if (fileName_.empty()) return {};
     return fs_.WriteAtomic(fileName_, Serialize());

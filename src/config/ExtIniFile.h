@@ -40,6 +40,8 @@ public:
     std::vector<std::string>& Lines() { return lines_; }
     const std::vector<std::string>& Lines() const { return lines_; }
     TStatus Save();
+    // Writes the lines to another file (atomically), e.g. a file built in memory.
+    TStatus SaveAs(const std::string& fileName) const;
 
     // The bytes Save() writes.
     std::string Serialize() const;

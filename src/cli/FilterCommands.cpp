@@ -1,0 +1,153 @@
+#include "cli/CliApp.h"
+#include "cli/Commands.h"
+#include "cli/TerminalProgress.h"
+
+#include "config/ExtIniFile.h"
+#include "core/FileSystem.h"
+#include "core/ShareFunc.h"
+#include "filters/FilterRun.h"
+#include "project/Project.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <ostream>
+
+namespace qdg::cli {
+
+namespace {
+
+struct TFilterOptions {
+    std::string Project, In, Out, Removed, Bet;
+};
+
+// What the factory needs from this machine: the program folder for ".mod"
+// files and the settings file for the plug-in registry.
+struct TFactoryHost {
+    TExtIniFile Settings{TShareFunc::DataFolder() + "qdg.ini"};
+    TFilterFactory Factory{TFilterEnv{TShareFunc::ProgramDir(), TShareFunc::DataFolder(), &Settings}};
+};
+
+void Fail(TCommandContext& ctx, const std::string& message) {
+    ctx.Err << message << "\n";
+    ctx.ExitCode = kExitUserError;
+}
+
+std::string Lf(std::string text) {
+    std::string out;
+    for (char c : text)
+        if (c != '\r') out += c;
+    return out;
+}
+
+bool LoadInput(TCommandContext& ctx, TChipStream& stream, const std::string& path) {
+    if (!TFileSystem::Real().Exists(path)) {
+        Fail(ctx, "qdg-cli: file not found: " + path);
+        return false;
+    }
+    stream.LoadFromFile(path);
+    if (!stream.Ok()) {
+        Fail(ctx, "对不起，打开文件失败！文件格式错误或文件已损坏！ (" + stream.LastError().Message() + ")");
+        return false;
+    }
+    return true;
+}
+
+// Runs the chain over `stream`; a filter that cannot be prepared stops the run.
+bool Filter(TCommandContext& ctx, TChipStream& stream, TFilterFactory& factory, const TFilterOptions& opt) {
+    std::string unprepared;
+    auto ask = [&unprepared](const std::string& question) {
+        unprepared = question.substr(0, question.find(" 过滤条件设置错误"));
+        return false;
+    };
+    TChipStream removed(TBlockFile::InMemory());
+    TFilterRunResult r = RunFilter(stream, factory, removed, std::to_string(stream.ChipTotal()), CliProgress(), ask);
+    if (!unprepared.empty()) {
+        Fail(ctx, unprepared + " 过滤条件设置错误");
+        return false;
+    }
+    if (!r.Completed) {
+        Fail(ctx, r.Text);
+        return false;
+    }
+    if (stream.SaveToFile(opt.Out) < 0 || (!opt.Removed.empty() && removed.SaveToFile(opt.Removed) < 0)) {
+        Fail(ctx, "对不起，投注结果保存失败！");
+        return false;
+    }
+    ctx.Out << Lf(r.Text) << "\n";
+    return true;
+}
+
+} // namespace
+
+void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
+    auto opt = std::make_shared<TFilterOptions>();
+
+    auto* filter = app.add_subcommand("filter", "Run the filter chain of a project over a result file");
+    filter->add_option("--project", opt->Project, "project or filter-set file (.zcp)")->required();
+    filter->add_option("IN", opt->In, "bets to filter (any result format)")->required();
+    filter->add_option("OUT", opt->Out, "kept bets (.txt: compact lines, else raw stream)")->required();
+    filter->add_option("--removed", opt->Removed, "where to save the removed bets");
+    filter->callback([&ctx, opt] {
+        TFactoryHost host;
+        if (!TProject::LoadFilterSet(opt->Project, host.Factory)) {
+            Fail(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
+            return;
+        }
+        TChipStream stream(TBlockFile::InMemory());
+        if (LoadInput(ctx, stream, opt->In)) Filter(ctx, stream, host.Factory, *opt);
+    });
+
+    auto* run = app.add_subcommand("run", "Generate the bets of a project, then run its filter chain");
+    run->add_option("PROJECT", opt->Project, "project file (.zcp)")->required();
+    run->add_option("OUT", opt->Out, "kept bets (.txt: compact lines, else raw stream)")->required();
+    run->add_option("--removed", opt->Removed, "where to save the removed bets");
+    run->callback([&ctx, opt] {
+        TFactoryHost host;
+        TChipStream stream(TBlockFile::InMemory());
+        TChip chip(stream, TShareFunc::AppPath("Matrix/"));
+        if (!TProject::LoadProject(opt->Project, chip, host.Factory)) {
+            Fail(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
+            return;
+        }
+        if (chip.ChipMode.empty()) chip.ChipMode = kChipModes[0];
+        if (!chip.CheckSettings() || chip.Generate(CliProgress()) <= 0) {
+            Fail(ctx, chip.Message);
+            return;
+        }
+        ctx.Out << stream.ChipTotal() << "\n";
+        Filter(ctx, stream, host.Factory, *opt);
+    });
+
+    auto* explain = app.add_subcommand("explain", "Show how each filter of a project judges one single bet");
+    explain->add_option("--project", opt->Project, "project or filter-set file (.zcp)")->required();
+    explain->add_option("BET", opt->Bet, "single bet of 8 digits 0-3")->required();
+    explain->callback([&ctx, opt] {
+        const std::string& b = opt->Bet;
+        if (b.size() != 8 || b.find_first_not_of("0123") != std::string::npos) {
+            Fail(ctx, "qdg-cli: \"" + b + "\" is not a single bet (8 digits 0-3)");
+            return;
+        }
+        TFactoryHost host;
+        if (!TProject::LoadFilterSet(opt->Project, host.Factory)) {
+            Fail(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
+            return;
+        }
+        const TCurBet bet = TCurBet::FromText(b);
+        TDebugResult result;
+        for (int i = 0; i < host.Factory.Count(); ++i) {
+            TFilter* f = host.Factory.Item(i);
+            if (!f->Prepare()) {
+                Fail(ctx, f->Name + " 过滤条件设置错误");
+                return;
+            }
+            f->ExplainJudge(bet, true, result);
+            ctx.Out << result.FilterName << "\n";
+            for (const TOneDebugResult& item : result.Items)
+                ctx.Out << item.Condition << "\t" << item.Value << "\t" << item.State << "\n";
+            ctx.Out << "outcome\t" << result.Outcome << "\n";
+        }
+        ctx.Out << (host.Factory.JudgeBet(bet) ? "remove" : "keep") << "\n";
+    });
+}
+
+} // namespace qdg::cli

@@ -1,0 +1,140 @@
+#include "filters/CommFilter.h"
+
+#include "core/LotFunc.h"
+
+#include <charconv>
+
+namespace qdg {
+
+const TCommItem kCommItems[14] = {
+    {"进0球个数", 1, 0, 8, 1, 4},      {"进1球个数", 2, 0, 8, 1, 4},       {"进2球个数", 3, 0, 8, 1, 4},
+    {"进3球个数", 4, 0, 8, 0, 4},      {"断点数", 51, 0, 7, 4, 7},         {"进球和值", 21, 0, 24, 6, 18},
+    {"最大连0个数", 41, 0, 8, 1, 3},   {"最大连1个数", 42, 0, 8, 1, 3},    {"最大连2个数", 43, 0, 8, 1, 3},
+    {"最大连3个数", 44, 0, 8, 0, 2},   {"邻号间距和", 25, 0, 21, 6, 12},   {"数字AC值", 63, 1, 4, 3, 4},
+    {"进球差绝对和", 22, 0, 12, 4, 9}, {"号码位积和", 26, 0, 108, 20, 60},
+};
+
+namespace {
+
+bool ToInt(std::string_view text, std::int32_t& value) {
+    text = TrimView(text);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+bool NameInList(std::string_view name, std::string_view list) {
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t bar = list.find('|', start);
+        std::string_view item = list.substr(start, bar == std::string_view::npos ? bar : bar - start);
+        if (item == name) return true;
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+TCommFilter::TCommFilter() {
+    Name = kCommFilterName;
+    InTotal = true;
+}
+
+int TCommFilter::ItemIdOf(std::string_view name) {
+    return TLotFunc::IndexOfName(name);
+}
+
+int TCommFilter::ItemValue(std::size_t condition, const TCodeChip& codes) const {
+    return TLotFunc::IndexValue(Conditions[condition].ItemId, codes);
+}
+
+bool TCommFilter::ParseConditions() {
+    ClampToOne = false;
+    Lines.clear();
+    Conditions.clear();
+    fails_.clear();
+    std::string text = Settings;
+    for (char& c : text)
+        if (c == ';') c = '\n';
+    Lines = SplitSettings(text);
+    for (const std::string& raw : Lines) {
+        std::string_view line = raw;
+        if (std::size_t bar = line.find('|'); bar != std::string_view::npos) line.remove_prefix(bar + 1);
+        std::size_t colon = line.find(':');
+        std::size_t tilde = line.find('~', colon == std::string_view::npos ? 0 : colon);
+        TCondition c;
+        // A line without integer bounds is passed over; the others still count.
+        if (colon == std::string_view::npos || tilde == std::string_view::npos ||
+            !ToInt(line.substr(colon + 1, tilde - colon - 1), c.Min) || !ToInt(line.substr(tilde + 1, 10), c.Max))
+            continue;
+        std::string_view name = line.substr(0, colon);
+        c.ItemId = ItemIdOf(name);
+        c.CountsInTotal = NameInList(name, TotalItems);
+        c.Line = raw;
+        auto bitmap = std::make_unique<TBetBitmap>();
+        bitmap->Build([&](int index) {
+            int v = TLotFunc::IndexValueOfBet(c.ItemId, index);
+            return v < c.Min || v > c.Max;
+        });
+        Conditions.push_back(std::move(c));
+        fails_.push_back(std::move(bitmap));
+    }
+    return true;
+}
+
+void TCommFilter::Evaluate(const TCurBet& bet, int& base, int& super) const {
+    base = super = 0;
+    for (std::size_t i = 0; i < Conditions.size(); ++i) {
+        if (!fails_[i]->Test(bet.Index)) continue;
+        if (!Conditions[i].CountsInTotal) {
+            base = 999999;
+            return;
+        }
+        ++base;
+    }
+}
+
+void TCommFilter::EvaluateRaw(const TCurBet& bet, int& base, int& super) const {
+    base = super = 0;
+    for (std::size_t i = 0; i < Conditions.size(); ++i)
+        base += fails_[i]->Test(bet.Index);
+}
+
+void TCommFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {
+    TFilter::Explain(bet, listAll, out);
+    for (std::size_t i = 0; i < Conditions.size(); ++i) {
+        int v = ItemValue(i, bet.Digits);
+        bool failed = v < Conditions[i].Min || v > Conditions[i].Max;
+        out.BaseErrors += failed;
+        if (failed || listAll) out.Items.push_back({Conditions[i].Line, std::to_string(v), failed ? 1 : 0});
+    }
+}
+
+int TCommFilter::AutoSetRanges(std::vector<std::string>& lines, const TBatFltSet& set) {
+    std::string joined;
+    for (const std::string& l : lines)
+        joined += l + ";";
+    Settings = joined;
+    if (!ParseConditions()) return 0;
+    int changed = 0;
+    std::vector<std::int64_t> histogram(316);
+    for (std::size_t i = 0; i < Conditions.size(); ++i) {
+        std::fill(histogram.begin(), histogram.end(), 0);
+        for (const TBinChip& b : set.Bets) {
+            int v = ItemValue(i, TAChipFunc::ChipToCodes(b));
+            if (v >= 0 && v < static_cast<int>(histogram.size())) ++histogram[static_cast<std::size_t>(v)];
+        }
+        std::string range = TLotFunc::SuggestRange(histogram, false, 0, set.Coverage);
+        if (range.empty()) continue;
+        for (std::string& line : lines) {
+            if (line != Conditions[i].Line) continue;
+            line = line.substr(0, line.find(':') + 1) + range;
+            ++changed;
+            break;
+        }
+    }
+    return changed;
+}
+
+} // namespace qdg

@@ -1,0 +1,198 @@
+#include "filters/Filter.h"
+
+#include "core/AChipFunc.h"
+
+#include <charconv>
+#include <climits>
+#include <cstdio>
+
+namespace qdg {
+
+namespace {
+
+bool ToInt(std::string_view text, std::int32_t& value) {
+    text = TrimView(text);
+    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+std::string ToleranceLine(const char* label, std::int32_t lo, std::int32_t hi) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s%d-%d", label, lo, hi);
+    return buf;
+}
+
+// One tolerance stage of the explanation: inside the range passes, a count of 0
+// outside it fails with a line saying why, a larger count stays.
+std::int32_t ExplainStage(std::int32_t errors, bool on, std::int32_t lo, std::int32_t hi, const char* label,
+                          TDebugResult& out) {
+    if (!on) return errors;
+    if (errors >= lo && errors <= hi) return 0;
+    if (errors == 0) {
+        out.Items.push_back({ToleranceLine(label, lo, hi), "0", 1});
+        return 1;
+    }
+    return errors;
+}
+
+} // namespace
+
+TFilter::TFilter() = default;
+
+void TFilter::Evaluate(const TCurBet&, int& base, int& super) const {
+    base = super = 0;
+}
+
+void TFilter::Explain(const TCurBet&, bool, TDebugResult& out) const {
+    out.Items.clear();
+    out.Note.clear();
+    out.FilterName = Name;
+    out.BaseErrors = out.SuperErrors = out.Outcome = 0;
+}
+
+int TFilter::AutoSetRanges(std::vector<std::string>&, const TBatFltSet&) {
+    return 0;
+}
+
+bool TFilter::Prepare() {
+    TolOn = SupTolOn = false;
+    TolMin = TolMax = SupTolMin = SupTolMax = 0;
+    return ParseTolerance() && ParseConditions();
+}
+
+int TFilter::Stage(int base, int super) const {
+    if (TolOn) {
+        if (base >= TolMin && base <= TolMax)
+            base = 0;
+        else if (base == 0)
+            base = 1;
+    }
+    if (!SupTolOn)
+        super = 0;
+    else if (super >= SupTolMin && super <= SupTolMax)
+        super = 0;
+    else if (super == 0)
+        super = 1;
+    int result = base + super;
+    return (result > 1 && ClampToOne) ? 1 : result;
+}
+
+int TFilter::Judge(const TCurBet& bet) const {
+    int base = 0, super = 0;
+    Evaluate(bet, base, super);
+    return Stage(base, super);
+}
+
+int TFilter::JudgeRaw(const TCurBet& bet) const {
+    int base = 0, super = 0;
+    EvaluateRaw(bet, base, super);
+    return Stage(base, super);
+}
+
+int TFilter::RawCount(const TCurBet& bet, int which) {
+    TolOn = SupTolOn = true;
+    TolMax = SupTolMax = INT32_MAX;
+    int base = 0, super = 0;
+    Evaluate(bet, base, super);
+    return which == 1 ? base : which == 2 ? super : base + super;
+}
+
+void TFilter::ExplainJudge(const TCurBet& bet, bool listAll, TDebugResult& out) const {
+    Explain(bet, listAll, out);
+    out.BaseErrors = ExplainStage(out.BaseErrors, TolOn, TolMin, TolMax, "本级容错：", out);
+    out.SuperErrors = SupTolOn ? ExplainStage(out.SuperErrors, true, SupTolMin, SupTolMax, "超容错：", out) : 0;
+    out.Outcome = out.BaseErrors + out.SuperErrors;
+    if (out.Outcome > 1 && ClampToOne) out.Outcome = 1;
+}
+
+int TFilter::AutoSet(std::vector<std::string>& lines, const TBatFltSet& set) {
+    return set.Bets.empty() ? 0 : AutoSetRanges(lines, set);
+}
+
+bool TFilter::ParseTolLine(std::string_view line, char tag, std::int32_t& lo, std::int32_t& hi) {
+    std::size_t bar = line.find('|');
+    if (bar != 1) return false;
+    std::size_t dash = line.find('-');
+    if (dash == std::string_view::npos || dash < 3) return false;
+    lo = hi = 0;
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(line[0]) != lower(tag)) return false;
+    std::int32_t a = 0, b = 0;
+    if (!ToInt(line.substr(2, dash - 2), a) || !ToInt(line.substr(dash + 1, 9), b)) return false;
+    lo = a;
+    hi = b;
+    return true;
+}
+
+std::string TFilter::LinesToStored(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r') {
+            out += ';';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                out += '\x07';
+                ++i;
+            }
+        } else if (c == '\n') {
+            // A bare LF would break the one-line form; it comes back as CR LF.
+            out += ";\x07";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string TFilter::StoredToLines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ';') {
+            out += text[i];
+            continue;
+        }
+        out += '\r';
+        if (i + 1 < text.size() && text[i + 1] == '\x07') {
+            out += '\n';
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> TFilter::SplitSettings(std::string_view text) {
+    std::string lines = text.find(';') != std::string_view::npos ? StoredToLines(text) : std::string(text);
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        std::size_t end = lines.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            out.push_back(lines.substr(start));
+            break;
+        }
+        out.push_back(lines.substr(start, end - start));
+        start = end + ((lines[end] == '\r' && end + 1 < lines.size() && lines[end + 1] == '\n') ? 2 : 1);
+    }
+    return out;
+}
+
+bool TSupFilter::ParseTolerance() {
+    Lines.clear();
+    if (TrimView(Settings).empty()) return false;
+    Lines = SplitSettings(Settings);
+    if (Lines.empty()) return false;
+    TolOn = ParseTolLine(Lines.front(), 'e', TolMin, TolMax);
+    if (TolOn) {
+        Lines.erase(Lines.begin());
+        if (Lines.empty()) return false;
+    }
+    SupTolOn = ParseTolLine(Lines.front(), 's', SupTolMin, SupTolMax);
+    if (!SupTolOn) return true;
+    Lines.erase(Lines.begin());
+    return !Lines.empty();
+}
+
+} // namespace qdg

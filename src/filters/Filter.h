@@ -1,0 +1,91 @@
+#pragma once
+
+#include "filters/CurBet.h"
+#include "filters/DebugResult.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qdg {
+
+// Bets and target coverage (1/10000) handed to the batch assistant.
+struct TBatFltSet {
+    TArrBinChipF Bets;
+    int Coverage = 9000;
+};
+
+// One configured condition set that judges single bets. `Settings` holds
+// optional tolerance lines ("E|min-max", then "S|min-max") and condition lines
+// whose grammar belongs to the filter kind.
+//
+// Calling order: set Settings; Prepare() (false: the filter cannot be used);
+// then Judge() or ExplainJudge() per bet. Judging changes no field.
+class TFilter {
+public:
+    TFilter();
+    virtual ~TFilter() = default;
+
+    std::string Name = "过滤";
+    std::string Settings;
+    bool InTotal = false;
+    bool TolOn = false;
+    std::int32_t TolMin = 0, TolMax = 0;
+    bool SupTolOn = false;
+    std::int32_t SupTolMin = 0, SupTolMax = 0;
+    bool ClampToOne = true;
+
+    // --- the kind's own behaviour -----------------------------------------
+    // Counts the conditions the bet fails (base) and those failing their wider
+    // second range too (super). Stops once ExceedsTolerance(base) is true.
+    virtual void Evaluate(const TCurBet& bet, int& base, int& super) const;
+    // Resets the record; a kind fills one line per condition.
+    virtual void Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const;
+    virtual bool IsReady() const { return true; }
+    // Builds the condition table from Settings. A plain filter has none and
+    // cannot be prepared.
+    virtual bool ParseConditions() { return false; }
+    virtual bool ParseTolerance() { return true; }
+    // The counting of the total-tolerance assistant.
+    virtual void EvaluateRaw(const TCurBet& bet, int& base, int& super) const { Evaluate(bet, base, super); }
+    // Batch assistant: rewrites the ranges of `lines` from the bets; returns the lines changed.
+    virtual int AutoSetRanges(std::vector<std::string>& lines, const TBatFltSet& set);
+
+    // --- shared behaviour ----------------------------------------------------
+    // Clears the tolerance fields, then ParseTolerance and ParseConditions.
+    bool Prepare();
+    // 0 passes, above 0 fails (clamped to 1 unless ClampToOne is off).
+    int Judge(const TCurBet& bet) const;
+    int JudgeRaw(const TCurBet& bet) const;
+    // Untoleranced count: which 1 base, 2 super, else both. Widens the tolerance fields.
+    int RawCount(const TCurBet& bet, int which);
+    void ExplainJudge(const TCurBet& bet, bool listAll, TDebugResult& out) const;
+    bool ExceedsTolerance(int count) const { return count > TolMax || (!TolOn && count > 0); }
+    int AutoSet(std::vector<std::string>& lines, const TBatFltSet& set);
+
+    // "E|0-2" with tag "e": bounds out; false when the line is not a tolerance line of that tag.
+    static bool ParseTolLine(std::string_view line, char tag, std::int32_t& lo, std::int32_t& hi);
+    // CR becomes ";" and an LF after it BEL, so that a settings string fits one line.
+    static std::string LinesToStored(std::string_view text);
+    static std::string StoredToLines(std::string_view text);
+    // Lines of a settings text in any of its forms (CR LF, CR, LF or ";").
+    static std::vector<std::string> SplitSettings(std::string_view text);
+
+private:
+    int Stage(int base, int super) const;
+};
+
+// Filters whose settings are tolerance lines and condition lines.
+class TSupFilter : public TFilter {
+public:
+    std::vector<std::string> Lines;
+
+    bool ParseConditions() override {
+        SupTolOn = false;
+        return true;
+    }
+    bool ParseTolerance() override;
+    void Evaluate(const TCurBet&, int& base, int& super) const override { base = super = 0; }
+};
+
+} // namespace qdg

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "bets/ChipStream.h"
+#include "core/Progress.h"
+#include "filters/FilterFactory.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qdg {
+
+inline constexpr const char* kRunNoBets = "对不起，请先进行投注操作！";
+inline constexpr const char* kRunNoFilters = "对不起，请先设置过滤条件！";
+inline constexpr const char* kRunPrepareFailed = "过滤条件设置错误，过滤操作被取消！";
+inline constexpr const char* kRunCancelled = "过滤操作被取消！";
+
+struct TFilterRunResult {
+    std::string Text;       // the result text shown to the user
+    bool Completed = false; // the split ran to the end
+    bool Cancelled = false;
+    std::int64_t Kept = 0;
+    std::int64_t Removed = 0;
+};
+
+// The filter run: checks, prepares the chain (failures put to `ask`), then
+// splits `stream` into the bets the chain keeps (left in `stream`) and those it
+// removes (written to `removed`, emptied first). `beforeText` is the bet count
+// the user saw before the run. A cancelled run puts `stream` back exactly as it
+// was and leaves `removed` empty.
+TFilterRunResult RunFilter(TChipStream& stream, TFilterFactory& factory, TChipStream& removed,
+                           const std::string& beforeText, TProgress* progress = nullptr,
+                           const TAskContinue& ask = nullptr);
+
+// The split alone, on a prepared chain.
+TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory, TChipStream& removed,
+                             const std::string& beforeText, TProgress* progress = nullptr);
+
+// "过滤前为：… 注。" and "过滤后为：… 注。" with the reminder that fits the count.
+std::string FilterResultText(const std::string& beforeText, std::int64_t after);
+
+} // namespace qdg

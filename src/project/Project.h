@@ -1,0 +1,30 @@
+#pragma once
+
+#include "bets/Chip.h"
+#include "core/Status.h"
+#include "filters/FilterFactory.h"
+
+#include <string>
+
+namespace qdg {
+
+// Project files (".zcp"): the "投注" section of the bet-generation object and
+// the "过滤"/"容错" sections of the filter chain, in the settings-file format.
+// A bet-settings file holds only the first, a filter-set file only the others.
+// The window and qdg-cli read and write projects through these operations.
+class TProject {
+public:
+    // False when the file does not exist. Missing sections leave what their
+    // readers make of missing keys.
+    static bool LoadProject(const std::string& fileName, TChip& chip, TFilterFactory& factory);
+    static bool LoadChipSet(const std::string& fileName, TChip& chip);
+    static bool LoadFilterSet(const std::string& fileName, TFilterFactory& factory);
+
+    // Each save writes the whole file anew: sections of an older file never
+    // survive, and a failed save leaves the old file whole.
+    static TStatus SaveProject(const std::string& fileName, const TChip& chip, const TFilterFactory& factory);
+    static TStatus SaveChipSet(const std::string& fileName, const TChip& chip);
+    static TStatus SaveFilterSet(const std::string& fileName, const TFilterFactory& factory);
+};
+
+} // namespace qdg

@@ -1,0 +1,110 @@
+#include "filters/CommFilter.h"
+
+#include "core/LotFunc.h"
+#include "filters/FilterFactory.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace qdg {
+namespace {
+
+// A chain holding just the common filter with the given rows.
+struct TChain {
+    TFilterFactory Factory;
+    TCommFilter* Comm;
+    TChain(const std::string& settings, const std::string& totalItems, bool totalOn, int min, int max) {
+        Comm = static_cast<TCommFilter*>(Factory.GetFilter(kCommFilterName));
+        Comm->Settings = settings;
+        Comm->TotalItems = totalItems;
+        Factory.SetTotal(totalOn, min, max);
+        EXPECT_TRUE(Factory.PrepareAll());
+    }
+    bool Removes(const char* bet) { return Factory.JudgeBet(TCurBet::FromText(bet)); }
+};
+
+TEST(CommFilterTest, RowsAgainstTheTotalTolerance) {
+    TChain off("进0球个数:1~4;", "", false, 0, 0);
+    EXPECT_TRUE(off.Removes("33333333")); // no code 0, below 1
+    EXPECT_FALSE(off.Removes("00333333"));
+
+    // Two failing total rows: the filter yields 2.
+    const char* rows = "进0球个数:1~4;进1球个数:1~4;进2球个数:0~8;";
+    TChain narrow(rows, "进0球个数|进1球个数|", true, 0, 1);
+    EXPECT_EQ(narrow.Comm->Judge(TCurBet::FromText("33333333")), 2);
+    EXPECT_TRUE(narrow.Removes("33333333"));
+    TChain wide(rows, "进0球个数|进1球个数|", true, 0, 2);
+    EXPECT_FALSE(wide.Removes("33333333"));
+
+    // A failing row outside the total removes the bet whatever the total allows.
+    TChain outside(rows, "进0球个数|", true, 0, 3);
+    EXPECT_EQ(outside.Comm->Judge(TCurBet::FromText("33333333")), 999999);
+    EXPECT_TRUE(outside.Removes("33333333"));
+    EXPECT_EQ(outside.Comm->JudgeRaw(TCurBet::FromText("33333333")), 2);
+}
+
+TEST(CommFilterTest, MatchesADirectReadingOfTheRows) {
+    std::mt19937 rng(9);
+    for (int round = 0; round < 20; ++round) {
+        std::string settings, total;
+        std::vector<std::tuple<int, int, int, bool>> rows;
+        for (const TCommItem& item : kCommItems) {
+            if (rng() % 2) continue;
+            int lo = item.OfferMin + static_cast<int>(rng() % (item.OfferMax - item.OfferMin + 1));
+            int hi = lo + static_cast<int>(rng() % 4);
+            bool inTotal = rng() % 2;
+            settings += std::string(item.Name) + ":" + std::to_string(lo) + "~" + std::to_string(hi) + ";";
+            if (inTotal) total += std::string(item.Name) + "|";
+            rows.emplace_back(item.Id, lo, hi, inTotal);
+        }
+        TCommFilter f;
+        f.Settings = settings;
+        f.TotalItems = total;
+        ASSERT_TRUE(f.Prepare());
+        for (int index = 0; index < kSingleBetCount; index += 7) {
+            const TCodeChip codes = TAChipFunc::IndexToCodes(index);
+            int expected = 0;
+            for (auto [id, lo, hi, inTotal] : rows) {
+                int v = TLotFunc::ComputeIndexValue(id, codes);
+                if (v >= lo && v <= hi) continue;
+                if (!inTotal) {
+                    expected = 999999;
+                    break;
+                }
+                ++expected;
+            }
+            TCurBet bet;
+            bet.Set(TAChipFunc::CodesToChip(codes));
+            ASSERT_EQ(f.Judge(bet), expected) << settings << " " << bet.TextView();
+        }
+    }
+}
+
+TEST(CommFilterTest, ExplainAndUnreadableLines) {
+    TCommFilter f;
+    f.Settings = "进0球个数:1~4;断点数:x~7;进球和值:0~5;";
+    ASSERT_TRUE(f.Prepare());
+    EXPECT_EQ(f.Conditions.size(), 2u); // the line with a bad bound is passed over
+    TDebugResult r;
+    f.ExplainJudge(TCurBet::FromText("33333333"), true, r);
+    ASSERT_EQ(r.Items.size(), 2u);
+    EXPECT_EQ(r.Items[1].Condition, "进球和值:0~5");
+    EXPECT_EQ(r.Items[1].Value, "24");
+    EXPECT_EQ(r.Items[1].State, 1);
+    EXPECT_EQ(r.Outcome, 2); // not clamped
+}
+
+TEST(CommFilterTest, AutoSetRangesFromTheBets) {
+    TBatFltSet set;
+    for (const char* b : {"00000000", "00000001", "00000011", "33333333"})
+        set.Bets.push_back(TAChipFunc::TextToChip(b));
+    set.Coverage = 7500;
+    TCommFilter f;
+    std::vector<std::string> lines = {"进球和值:0~24", "进0球个数:0~8"};
+    EXPECT_EQ(f.AutoSet(lines, set), 2);
+    EXPECT_EQ(lines[0], "进球和值:1~24"); // round 0 drops the low end, then 75 % is reached
+    EXPECT_EQ(lines[1], "进0球个数:1~8");
+}
+
+} // namespace
+} // namespace qdg

@@ -1,0 +1,74 @@
+#include "filters/FilterRun.h"
+
+#include "filters/CommFilter.h"
+#include "support/StreamHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace qdg {
+namespace {
+
+struct TRun {
+    TChipStream Stream{TBlockFile::InMemory()};
+    TChipStream Removed{TBlockFile::InMemory()};
+    TFilterFactory Chain;
+
+    explicit TRun(const char* compound, const char* common = "进0球个数:2~8;") {
+        if (*compound) Stream.AddText(compound);
+        if (*common) Chain.GetFilter("常用过滤")->Settings = common;
+    }
+};
+
+TEST(FilterRunTest, SplitsIntoKeptAndRemoved) {
+    TRun run("(0123)(0123)00000(0123)");
+    TFilterRunResult r = RunFilter(run.Stream, run.Chain, run.Removed, "64");
+    ASSERT_TRUE(r.Completed);
+    // Five positions are fixed at 0: every bet has at least two zeros.
+    EXPECT_EQ(r.Kept + r.Removed, 64);
+    EXPECT_EQ(run.Stream.ChipTotal(), r.Kept);
+    EXPECT_EQ(run.Stream.FsCount(), 0);
+    EXPECT_EQ(r.Text, "过滤前为：64 注。\r\n过滤后为：64 注。\r\n\r\n特别提醒：\r\n使用过滤功能后将不能保证您中奖,"
+                      "\r\n投注结果是否中奖将取决于你的过滤条件！");
+
+    TRun strict("(0123)(0123)(0123)00000", "进0球个数:7~8;");
+    r = RunFilter(strict.Stream, strict.Chain, strict.Removed, "64");
+    EXPECT_EQ(r.Kept, 10); // 000 plus the 9 bets with one non-zero among the three
+    EXPECT_EQ(r.Removed, 54);
+    for (const std::string& t : test::Texts(strict.Removed))
+        EXPECT_LT(std::count(t.begin(), t.end(), '0'), 7) << t;
+
+    TRun none("33333333", "进0球个数:1~8;");
+    r = RunFilter(none.Stream, none.Chain, none.Removed, "1");
+    EXPECT_EQ(r.Kept, 0);
+    EXPECT_NE(r.Text.find("特别提醒：请检查您的过滤条件设置是否正确！"), std::string::npos);
+}
+
+TEST(FilterRunTest, ChecksBeforeTheSplit) {
+    TRun empty("");
+    EXPECT_EQ(RunFilter(empty.Stream, empty.Chain, empty.Removed, "0").Text, kRunNoBets);
+    TRun noFilters("00000000", "");
+    EXPECT_EQ(RunFilter(noFilters.Stream, noFilters.Chain, noFilters.Removed, "1").Text, kRunNoFilters);
+    TRun bad("00000000");
+    bad.Chain.GetFilter("冷门过滤")->Settings = "x";
+    TFilterRunResult r = RunFilter(bad.Stream, bad.Chain, bad.Removed, "1");
+    EXPECT_EQ(r.Text, kRunPrepareFailed);
+    EXPECT_EQ(bad.Stream.RecCount(), 1);
+}
+
+TEST(FilterRunTest, CancelledRunLeavesTheBetsAsTheyWere) {
+    TRun run("(0123)(0123)(0123)(0123)(0123)0(01)0", "进0球个数:3~8;");
+    run.Stream.AddText("11111111");
+    const stream::THeader header = run.Stream.Header();
+    const TArrBinChipF records = run.Stream.ReadAll();
+    test::TCancelAt cancel(1500); // after the expansion, in the middle of the split
+    TFilterRunResult r = RunFilter(run.Stream, run.Chain, run.Removed, "2049", &cancel);
+    EXPECT_TRUE(r.Cancelled);
+    EXPECT_EQ(r.Text, kRunCancelled);
+    EXPECT_EQ(run.Stream.ReadAll(), records);
+    EXPECT_EQ(run.Stream.ChipTotal(), header.ChipTotal);
+    EXPECT_EQ(run.Stream.FsCount(), header.FsCount);
+    EXPECT_EQ(run.Removed.RecCount(), 0);
+}
+
+} // namespace
+} // namespace qdg

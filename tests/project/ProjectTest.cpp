@@ -1,0 +1,78 @@
+#include "project/Project.h"
+
+#include "core/Encoding.h"
+#include "filters/CommFilter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace qdg {
+namespace {
+
+TEST(ProjectTest, SavedProjectLoadsBackWhole) {
+    test::TTempDir dir;
+    TChipStream stream(TBlockFile::InMemory());
+    TChip chip(stream, "");
+    chip.Issue = "2026150";
+    chip.ChipText = "01,1,2,3,0,0,0,0";
+    chip.ChipMode = "普通胆拖";
+    chip.ChipSet = "6-8";
+    TFilterFactory chain;
+    chain.GetFilter("常用过滤")->Settings = "进0球个数:1~4;";
+    static_cast<TCommFilter*>(chain.Item(0))->TotalItems = "进0球个数|";
+    TFilter* group = chain.GetFilter("分组场次过滤");
+    group->Settings = "E|0-1\r\n进3球个数:YYYYnnnn:0~2";
+    group->InTotal = true;
+    chain.SetTotal(true, 0, 2);
+
+    const std::string path = dir.File("p.zcp");
+    test::WriteBytes(path, "[OLD]\r\nstale=1\r\n");
+    ASSERT_TRUE(TProject::SaveProject(path, chip, chain));
+    EXPECT_EQ(test::ReadBytes(path).find("OLD"), std::string::npos); // rewritten from scratch
+
+    TChipStream stream2(TBlockFile::InMemory());
+    TChip chip2(stream2, "");
+    TFilterFactory chain2;
+    ASSERT_TRUE(TProject::LoadProject(path, chip2, chain2));
+    EXPECT_EQ(chip2.Issue, "2026150");
+    EXPECT_EQ(chip2.ChipText, chip.ChipText);
+    EXPECT_EQ(chip2.ChipMode, "普通胆拖");
+    EXPECT_EQ(chip2.ChipSet, "6-8");
+    ASSERT_EQ(chain2.Count(), 2);
+    EXPECT_EQ(chain2.Item(1)->Settings, group->Settings);
+    EXPECT_TRUE(chain2.Item(1)->InTotal);
+    EXPECT_EQ(static_cast<TCommFilter*>(chain2.Item(0))->TotalItems, "进0球个数|");
+    EXPECT_TRUE(chain2.TotalOn);
+    EXPECT_EQ(chain2.TotalMax, 2);
+
+    // Saving again gives the same bytes.
+    ASSERT_TRUE(TProject::SaveProject(dir.File("p2.zcp"), chip2, chain2));
+    EXPECT_EQ(test::ReadBytes(dir.File("p2.zcp")), test::ReadBytes(path));
+}
+
+TEST(ProjectTest, PartialFilesAndMissingFiles) {
+    test::TTempDir dir;
+    TChipStream stream(TBlockFile::InMemory());
+    TChip chip(stream, "");
+    TFilterFactory chain;
+    chain.GetFilter("断点过滤")->Settings = "断点数:YYYYYYYY:2~6";
+    ASSERT_TRUE(TProject::SaveFilterSet(dir.File("f.zcp"), chain));
+    chip.ChipText = "0,1,2,3,0,1,2,3";
+    // A filter set loaded as a project: the filters come back, the bet section is empty.
+    ASSERT_TRUE(TProject::LoadProject(dir.File("f.zcp"), chip, chain));
+    EXPECT_EQ(chip.ChipText, "");
+    EXPECT_EQ(chain.Count(), 1);
+    EXPECT_FALSE(TProject::LoadProject(dir.File("none.zcp"), chip, chain));
+    EXPECT_FALSE(TProject::LoadChipSet(dir.File("none.zcp"), chip));
+
+    // A hand-written GB18030 project with CR LF.
+    test::WriteBytes(dir.File("hand.zcp"), Utf8ToGb("[投注]\r\n足彩期号=2025001\r\n投注复式=0,1,2,3,0,1,2,3\r\n"
+                                                    "\r\n[过滤]\r\n常用过滤=进0球个数:1~4;\r\n"));
+    ASSERT_TRUE(TProject::LoadProject(dir.File("hand.zcp"), chip, chain));
+    EXPECT_EQ(chip.Issue, "2025001");
+    EXPECT_EQ(chain.Count(), 1);
+    EXPECT_EQ(chain.Item(0)->Name, "常用过滤");
+}
+
+} // namespace
+} // namespace qdg
