@@ -266,8 +266,9 @@ public:
     }
     // -1 when the id is not in the catalogue.
     int Column(int id) const { return id >= 0 && id <= kMaxCatalogueId ? column_[static_cast<std::size_t>(id)] : -1; }
-    int Value(int column, int betIndex) const {
-        return values_[static_cast<std::size_t>(betIndex) * kCatalogueSize + static_cast<std::size_t>(column)];
+    int Value(int column, int betIndex) const { return Row(betIndex)[column]; }
+    const std::int8_t* Row(int betIndex) const {
+        return values_.data() + static_cast<std::size_t>(betIndex & (kSingleBetCount - 1)) * kCatalogueSize;
     }
 
 private:
@@ -354,6 +355,14 @@ int TLotFunc::IndexValueOfBet(int id, int betIndex) {
     const TIndicatorTable& table = Table();
     int column = table.Column(id);
     return column < 0 ? 0 : table.Value(column, betIndex & (kSingleBetCount - 1));
+}
+
+const std::int8_t* TLotFunc::IndicatorRow(int betIndex) {
+    return Table().Row(betIndex);
+}
+
+int TLotFunc::CatalogueColumn(int id) {
+    return Table().Column(id);
 }
 
 int TLotFunc::ComputeIndexValue(int id, const TCodeChip& codes) {

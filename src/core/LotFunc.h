@@ -42,6 +42,11 @@ public:
     static int IndexValue(int id, const TCodeChip& codes);
     // The same by bet index (0..65535), for callers that already hold it.
     static int IndexValueOfBet(int id, int betIndex);
+    // The precomputed catalogue values of one bet, in Catalogue() order, and
+    // the position of an id in that row (-1 when not in the catalogue): a
+    // caller reading several indicators of one bet loads one row.
+    static const std::int8_t* IndicatorRow(int betIndex);
+    static int CatalogueColumn(int id);
     // The same computed from the codes, without the table.
     static int ComputeIndexValue(int id, const TCodeChip& codes);
     static int IndexValueSel(int id, const TCodeChip& codes, const TSelection& sel);

@@ -53,7 +53,6 @@ bool TCommFilter::ParseConditions() {
     ClampToOne = false;
     Lines.clear();
     Conditions.clear();
-    fails_.clear();
     std::string text = Settings;
     for (char& c : text)
         if (c == ';') c = '\n';
@@ -71,34 +70,35 @@ bool TCommFilter::ParseConditions() {
         std::string_view name = line.substr(0, colon);
         c.ItemId = ItemIdOf(name);
         c.CountsInTotal = NameInList(name, TotalItems);
+        c.Column = TLotFunc::CatalogueColumn(c.ItemId);
         c.Line = raw;
-        auto bitmap = std::make_unique<TBetBitmap>();
-        bitmap->Build([&](int index) {
-            int v = TLotFunc::IndexValueOfBet(c.ItemId, index);
-            return v < c.Min || v > c.Max;
-        });
         Conditions.push_back(std::move(c));
-        fails_.push_back(std::move(bitmap));
     }
     return true;
 }
 
 void TCommFilter::Evaluate(const TCurBet& bet, int& base, int& super) const {
-    base = super = 0;
-    for (std::size_t i = 0; i < Conditions.size(); ++i) {
-        if (!fails_[i]->Test(bet.Index)) continue;
-        if (!Conditions[i].CountsInTotal) {
-            base = 999999;
-            return;
-        }
-        ++base;
+    // Branch-free over the rows: which rows fail is not predictable per bet.
+    int inTotalFails = 0;
+    int otherFails = 0;
+    const std::int8_t* row = bet.Indicators;
+    for (const TCondition& c : Conditions) {
+        const int v = c.Column < 0 ? 0 : row[c.Column];
+        const int fail = static_cast<unsigned>(v - c.Min) > static_cast<unsigned>(c.Max - c.Min);
+        inTotalFails += fail & c.CountsInTotal;
+        otherFails |= fail & !c.CountsInTotal;
     }
+    base = otherFails ? 999999 : inTotalFails;
+    super = 0;
 }
 
 void TCommFilter::EvaluateRaw(const TCurBet& bet, int& base, int& super) const {
     base = super = 0;
-    for (std::size_t i = 0; i < Conditions.size(); ++i)
-        base += fails_[i]->Test(bet.Index);
+    const std::int8_t* row = bet.Indicators;
+    for (const TCondition& c : Conditions) {
+        const int v = c.Column < 0 ? 0 : row[c.Column];
+        base += v < c.Min || v > c.Max;
+    }
 }
 
 void TCommFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "filters/BetBitmap.h"
 #include "filters/Filter.h"
 
 #include <memory>
@@ -30,6 +29,7 @@ public:
 
     struct TCondition {
         int ItemId = -1;
+        int Column = -1; // the item's place in the indicator row of a bet
         std::int32_t Min = 0, Max = 0;
         bool CountsInTotal = false;
         std::string Line;
@@ -48,10 +48,6 @@ public:
 
     int ItemValue(std::size_t condition, const TCodeChip& codes) const;
     static int ItemIdOf(std::string_view name);
-
-private:
-    // Failure of each condition, per bet index.
-    std::vector<std::unique_ptr<TBetBitmap>> fails_;
 };
 
 } // namespace qdg

@@ -2,6 +2,7 @@
 
 #include "core/AChipFunc.h"
 #include "core/ChipTypes.h"
+#include "core/LotFunc.h"
 
 #include <string_view>
 
@@ -11,22 +12,26 @@ namespace qdg {
 // it once per bet and hands it to each filter of the chain; filling it
 // allocates nothing.
 struct TCurBet {
-    TBinChip Packed{};  // mask form: the stream record
-    TCodeChip Digits{}; // code form: 8 codes 0..3, position 1 first
-    char Text[9] = {};  // the 8 code digits, zero-terminated
-    int Index = 0;      // bet index 0..65535
+    TBinChip Packed{};                       // mask form: the stream record
+    TCodeChip Digits{};                      // code form: 8 codes 0..3, position 1 first
+    char Text[9] = {};                       // the 8 code digits, zero-terminated
+    int Index = 0;                           // bet index 0..65535
+    const std::int8_t* Indicators = nullptr; // the bet's row of catalogue indicator values
 
     void Set(const TBinChip& packed) {
+        // The mask -> code table, inlined: this runs once per bet of a run.
+        static constexpr std::uint8_t kCode[16] = {0, 0, 1, 1, 2, 2, 3, 3, 3, 0, 0, 0, 0, 0, 0, 0};
         Packed = packed;
         int index = 0;
         for (std::size_t p = 0; p < Digits.size(); ++p) {
-            const int code = TAChipFunc::MaskToCode(packed[p]);
+            const int code = kCode[packed[p] & 15];
             Digits[p] = static_cast<std::uint8_t>(code);
             Text[p] = static_cast<char>('0' + code);
             index = index * 4 + code;
         }
         Text[8] = '\0';
         Index = index;
+        Indicators = TLotFunc::IndicatorRow(index);
     }
 
     std::string_view TextView() const { return std::string_view(Text, 8); }

@@ -135,8 +135,7 @@ bool TFilterFactory::JudgeBet(const TCurBet& bet) const {
     for (const auto& f : filters_) {
         const int a = f->Judge(bet);
         sum += a;
-        if (sum > TotalMax) return true;
-        if (a > 0 && !f->InTotal) return true;
+        if (sum > TotalMax || (a > 0 && !f->InTotal)) return true;
     }
     return sum < TotalMin;
 }

@@ -64,9 +64,47 @@ int TCommGroupFilter::GroupValue(const TCondition& c, const TCodeChip& codes) {
     return TLotFunc::IndexValueSel(c.ItemId, codes, c.Positions);
 }
 
+void TCommGroupFilter::BuildValueTable(TCondition& c) {
+    // The positions the value depends on: the group's own, or for the
+    // per-match statistics both positions of every match the group selects.
+    c.GroupPositions.clear();
+    const bool perMatch = c.ItemId == 15 || c.ItemId == 16 || c.ItemId == 17 || c.ItemId == 22;
+    for (std::size_t p = 0; p < c.Positions.size(); ++p)
+        if (perMatch ? c.Positions[p / 2] != 0 : c.Positions[p] != 0)
+            c.GroupPositions.push_back(static_cast<std::uint8_t>(p));
+    const std::size_t size = std::size_t{1} << (2 * c.GroupPositions.size());
+    c.Values.resize(size);
+    TCodeChip codes{};
+    for (std::size_t key = 0; key < size; ++key) {
+        std::size_t rest = key;
+        for (std::size_t k = c.GroupPositions.size(); k-- > 0;) {
+            codes[c.GroupPositions[k]] = static_cast<std::uint8_t>(rest & 3);
+            rest >>= 2;
+        }
+        c.Values[key] = static_cast<std::int8_t>(GroupValue(c, codes));
+    }
+}
+
+int TCommGroupFilter::FastValue(const TCondition& c, const TCurBet& bet) {
+    if (c.Column >= 0) return bet.Indicators[c.Column];
+    std::size_t key = 0;
+    for (std::uint8_t p : c.GroupPositions)
+        key = key * 4 + bet.Digits[p];
+    return c.Values[key];
+}
+
+int TCommGroupFilter::WholeBetColumn(const TCondition& c) {
+    for (std::uint8_t p : c.Positions)
+        if (!p) return -1;
+    // Per-match counts, the spread and the AC value differ between the whole
+    // bet and a selection of all positions.
+    for (int id : {15, 16, 17, 61, 63})
+        if (c.ItemId == id) return -1;
+    return TLotFunc::CatalogueColumn(c.ItemId);
+}
+
 bool TCommGroupFilter::ParseConditions() {
     Conditions.clear();
-    fails_.clear();
     if (!ParseTolerance()) return false;
     for (const std::string& raw : Lines) {
         std::string_view line = raw;
@@ -88,22 +126,20 @@ bool TCommGroupFilter::ParseConditions() {
             !ToInt(range.substr(tilde + 1, 10), c.Max))
             return false;
         c.Line = raw;
-        auto bitmap = std::make_unique<TBetBitmap>();
-        bitmap->Build([&](int index) {
-            int v = GroupValue(c, TAChipFunc::IndexToCodes(index));
-            bool inside = v >= c.Min && v <= c.Max;
-            return c.IsDelete ? inside : !inside;
-        });
+        c.Column = WholeBetColumn(c);
+        if (c.Column < 0) BuildValueTable(c);
         Conditions.push_back(std::move(c));
-        fails_.push_back(std::move(bitmap));
     }
     return true;
 }
 
 void TCommGroupFilter::Evaluate(const TCurBet& bet, int& base, int& super) const {
     base = super = 0;
-    for (const auto& fails : fails_)
-        base += fails->Test(bet.Index);
+    for (const TCondition& c : Conditions) {
+        const int v = FastValue(c, bet);
+        const int inside = static_cast<unsigned>(v - c.Min) <= static_cast<unsigned>(c.Max - c.Min);
+        base += inside ^ !c.IsDelete;
+    }
 }
 
 void TCommGroupFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "filters/BetBitmap.h"
 #include "filters/Filter.h"
 
 #include <memory>
@@ -22,6 +21,13 @@ public:
         std::int32_t Min = 0, Max = 0;
         bool IsDelete = false;
         std::string Line;
+        // With every position in the group the value is the whole-bet value,
+        // read from the bet's indicator row at this column. Otherwise (-1) it
+        // is looked up by the codes of the group's positions, read as a
+        // base-4 number, in a table built at preparation.
+        int Column = -1;
+        std::vector<std::uint8_t> GroupPositions;
+        std::vector<std::int8_t> Values;
     };
 
     std::vector<TCondition> Conditions;
@@ -35,11 +41,15 @@ public:
 
     // The item's value over the condition's group.
     static int GroupValue(const TCondition& c, const TCodeChip& codes);
+    // The indicator-row column to read for a condition on the whole bet, or -1.
+    static int WholeBetColumn(const TCondition& c);
+
     // The statistics a family offers, in dialog order.
     static std::vector<std::string> FamilyItems(int groupType);
 
 private:
-    std::vector<std::unique_ptr<TBetBitmap>> fails_;
+    static void BuildValueTable(TCondition& c);
+    static int FastValue(const TCondition& c, const TCurBet& bet);
 };
 
 class TCodeSumFilter : public TCommGroupFilter {
