@@ -7,7 +7,6 @@
 #include "core/LotFunc.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace qdg {
@@ -20,11 +19,7 @@ bool ParseRange(std::string_view text, int& lo, int& hi) {
     std::size_t dash = text.find('-');
     if (dash == std::string_view::npos) return false;
     std::string_view a = TrimView(text.substr(0, dash)), b = TrimView(text.substr(dash + 1));
-    auto num = [](std::string_view s, int& v) {
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        return !s.empty() && ec == std::errc() && end == s.data() + s.size();
-    };
-    if (!num(a, lo) || !num(b, hi)) return false;
+    if (!TryParseInt(a, lo) || !TryParseInt(b, hi)) return false;
     lo = std::clamp(lo, 0, kPositionCount);
     hi = std::clamp(hi, 0, kPositionCount);
     return true;

@@ -625,21 +625,7 @@ int TChipStream::ReadReportFile(const std::vector<std::string>& lines, std::vect
     return taken;
 }
 
-namespace {
-
-std::vector<std::string> SplitBar(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t bar = line.find('|', start);
-        fields.push_back(line.substr(start, bar == std::string::npos ? bar : bar - start));
-        if (bar == std::string::npos) break;
-        start = bar + 1;
-    }
-    return fields;
-}
-
-} // namespace
+namespace {} // namespace
 
 std::int64_t TChipStream::LoadJsmFile(const std::string& fileName) {
     std::vector<std::string> lines;
@@ -650,7 +636,7 @@ std::int64_t TChipStream::LoadJsmFile(const std::string& fileName) {
     Clear();
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         if (it->find('|') == std::string::npos) continue;
-        std::vector<std::string> fields = SplitBar(*it);
+        std::vector<std::string> fields = SplitText(*it, "|");
         if (fields.size() < 3 || fields[2].size() <= 6) continue;
         TBinChip chip = TAChipFunc::TextToChip(fields[2]);
         int count = TAChipFunc::ChipCount(chip);
@@ -678,7 +664,7 @@ TArrMediaChip TChipStream::LoadMediaChips(const std::string& fileName, TFileSyst
             m.Media = it->substr(0, bar);
             m.Chip = it->substr(bar + 1, 500);
         } else {
-            std::vector<std::string> fields = SplitBar(*it);
+            std::vector<std::string> fields = SplitText(*it, "|");
             if (fields.size() < 3) continue;
             m.Media = fields[1];
             m.Chip = fields[2];

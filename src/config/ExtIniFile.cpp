@@ -3,8 +3,6 @@
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
 
-#include <charconv>
-
 namespace qdg {
 
 namespace {
@@ -52,13 +50,8 @@ std::string TExtIniFile::ReadString(std::string_view section, std::string_view k
 }
 
 int TExtIniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
-    std::string text = ReadString(section, key, "");
-    std::string_view v = TrimView(text);
-    if (!v.empty() && v[0] == '+') v.remove_prefix(1);
-    int value = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size()) return def;
-    return value;
+    std::int32_t value = def;
+    return TryParseInt(ReadString(section, key, ""), value) ? value : def;
 }
 
 bool TExtIniFile::ReadBool(std::string_view section, std::string_view key, bool def) {

@@ -44,31 +44,10 @@ int CodeCountOfMask(std::uint8_t mask) {
 }
 
 std::vector<std::string> SplitComma(std::string_view text) {
-    std::vector<std::string> fields;
-    if (text.empty()) return fields;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t pos = text.find(',', start);
-        if (pos == std::string_view::npos) {
-            fields.emplace_back(text.substr(start));
-            break;
-        }
-        fields.emplace_back(text.substr(start, pos - start));
-        start = pos + 1;
-    }
-    return fields;
+    return SplitText(text, ",");
 }
 
 } // namespace
-
-std::string_view TrimView(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
-        --e;
-    return text.substr(b, e - b);
-}
 
 // --- text forms ---------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ChipTypes.h"
+#include "core/TextUtil.h"
 
 #include <string>
 #include <string_view>
@@ -103,11 +104,5 @@ public:
     // Turns a typed text (fields separated by blanks, ",", "-" or "_") into compact form.
     static std::string InputToFsText(std::string_view typed);
 };
-
-// Delphi-style trim: drops control characters and blanks at both ends.
-std::string_view TrimView(std::string_view text);
-inline std::string Trim(std::string_view text) {
-    return std::string(TrimView(text));
-}
 
 } // namespace qdg

@@ -1,9 +1,9 @@
 #include "core/LotFunc.h"
 
 #include "core/AChipFunc.h"
+#include "core/TextUtil.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -505,9 +505,8 @@ TNumberSet TLotFunc::NumberSetFromText(std::string_view text, int offset) {
     for (;;) {
         std::size_t comma = text.find(',', start);
         std::string_view item = TrimView(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
-        int value = 0;
-        auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
-        if (item.empty() || ec != std::errc() || end != item.data() + item.size()) return TNumberSet{};
+        std::int32_t value = 0;
+        if (!TryParseInt(item, value)) return TNumberSet{};
         long v = static_cast<long>(value) + offset;
         if (v >= 0 && v <= 255) set.set(static_cast<std::size_t>(v));
         if (comma == std::string_view::npos) break;

@@ -27,14 +27,9 @@ std::vector<std::string> SplitDataUrls(std::string_view value, std::string_view 
         urls.emplace_back(defaultUrl);
         return urls;
     }
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t semi = value.find(';', start);
-        std::string_view entry = TrimView(value.substr(start, semi == std::string_view::npos ? semi : semi - start));
-        urls.emplace_back(entry); // empty entries keep their place so "uslast" indices stay right
-        if (semi == std::string_view::npos) break;
-        start = semi + 1;
-    }
+    // Empty entries keep their place so that "uslast" indices stay right.
+    for (const std::string& entry : SplitText(value, ";"))
+        urls.push_back(Trim(entry));
     return urls;
 }
 

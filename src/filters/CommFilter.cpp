@@ -2,8 +2,6 @@
 
 #include "core/LotFunc.h"
 
-#include <charconv>
-
 namespace qdg {
 
 const TCommItem kCommItems[14] = {
@@ -14,27 +12,7 @@ const TCommItem kCommItems[14] = {
     {"进球差绝对和", 22, 0, 12, 4, 9}, {"号码位积和", 26, 0, 108, 20, 60},
 };
 
-namespace {
-
-bool ToInt(std::string_view text, std::int32_t& value) {
-    text = TrimView(text);
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
-
-bool NameInList(std::string_view name, std::string_view list) {
-    std::size_t start = 0;
-    while (start < list.size()) {
-        std::size_t bar = list.find('|', start);
-        std::string_view item = list.substr(start, bar == std::string_view::npos ? bar : bar - start);
-        if (item == name) return true;
-        if (bar == std::string_view::npos) break;
-        start = bar + 1;
-    }
-    return false;
-}
-
-} // namespace
+namespace {} // namespace
 
 TCommFilter::TCommFilter() {
     Name = kCommFilterName;
@@ -65,11 +43,12 @@ bool TCommFilter::ParseConditions() {
         TCondition c;
         // A line without integer bounds is passed over; the others still count.
         if (colon == std::string_view::npos || tilde == std::string_view::npos ||
-            !ToInt(line.substr(colon + 1, tilde - colon - 1), c.Min) || !ToInt(line.substr(tilde + 1, 10), c.Max))
+            !TryParseInt(line.substr(colon + 1, tilde - colon - 1), c.Min) ||
+            !TryParseInt(line.substr(tilde + 1, 10), c.Max))
             continue;
         std::string_view name = line.substr(0, colon);
         c.ItemId = ItemIdOf(name);
-        c.CountsInTotal = NameInList(name, TotalItems);
+        c.CountsInTotal = InBarList(name, TotalItems);
         c.Column = TLotFunc::CatalogueColumn(c.ItemId);
         c.Line = raw;
         Conditions.push_back(std::move(c));

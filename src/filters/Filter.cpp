@@ -2,20 +2,12 @@
 
 #include "core/AChipFunc.h"
 
-#include <charconv>
 #include <climits>
 #include <cstdio>
 
 namespace qdg {
 
 namespace {
-
-bool ToInt(std::string_view text, std::int32_t& value) {
-    text = TrimView(text);
-    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
 
 std::string ToleranceLine(const char* label, std::int32_t lo, std::int32_t hi) {
     char buf[64];
@@ -119,7 +111,7 @@ bool TFilter::ParseTolLine(std::string_view line, char tag, std::int32_t& lo, st
     auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     if (lower(line[0]) != lower(tag)) return false;
     std::int32_t a = 0, b = 0;
-    if (!ToInt(line.substr(2, dash - 2), a) || !ToInt(line.substr(dash + 1, 9), b)) return false;
+    if (!TryParseInt(line.substr(2, dash - 2), a) || !TryParseInt(line.substr(dash + 1, 9), b)) return false;
     lo = a;
     hi = b;
     return true;

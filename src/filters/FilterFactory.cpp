@@ -7,7 +7,6 @@
 #include "filters/CommFilter.h"
 #include "filters/GroupFilter.h"
 
-#include <charconv>
 #include <filesystem>
 
 namespace qdg {
@@ -35,23 +34,6 @@ std::string LowerAscii(std::string_view s) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-bool NameInBarList(std::string_view name, std::string_view list) {
-    std::size_t start = 0;
-    while (start < list.size()) {
-        std::size_t bar = list.find('|', start);
-        if (list.substr(start, bar == std::string_view::npos ? bar : bar - start) == name) return true;
-        if (bar == std::string_view::npos) break;
-        start = bar + 1;
-    }
-    return false;
-}
-
-bool ToInt(std::string_view text, std::int32_t& value) {
-    text = TrimView(text);
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
 } // namespace
@@ -101,14 +83,7 @@ void TFilterFactory::SetTotal(bool on, std::int32_t min, std::int32_t max) {
 std::string TFilterFactory::PluginLibraryOf(std::string_view name) const {
     if (!env_.ProgramSettings) return {};
     std::string value = env_.ProgramSettings->ReadString("过滤插件", std::string(TrimView(name)), "");
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t sep = value.find("&_&", start);
-        parts.push_back(value.substr(start, sep == std::string::npos ? sep : sep - start));
-        if (sep == std::string::npos) break;
-        start = sep + 3;
-    }
+    const std::vector<std::string> parts = SplitText(value, "&_&");
     return parts.size() >= 3 ? Trim(parts[2]) : std::string();
 }
 
@@ -173,7 +148,7 @@ void TFilterFactory::LoadFromFile(TSettingsBase& file) {
             comm->TotalItems = file.ReadString(kToleranceSection, kCommFilterName, "");
         } else {
             f->Settings = TFilter::StoredToLines(stored);
-            f->InTotal = NameInBarList(f->Name, advanced);
+            f->InTotal = InBarList(f->Name, advanced);
         }
     }
     TotalOn = !total.empty() && (total[0] == 'Y' || total[0] == 'y');
@@ -182,8 +157,8 @@ void TFilterFactory::LoadFromFile(TSettingsBase& file) {
         std::string_view rest = std::string_view(total).substr(std::min<std::size_t>(2, total.size()));
         std::size_t dash = rest.find('-');
         if (dash != std::string_view::npos) {
-            ToInt(rest.substr(0, dash), TotalMin);
-            ToInt(rest.substr(dash + 1, 100), TotalMax);
+            TryParseInt(rest.substr(0, dash), TotalMin);
+            TryParseInt(rest.substr(dash + 1, 100), TotalMax);
         }
     }
 }

@@ -2,8 +2,6 @@
 
 #include "core/LotFunc.h"
 
-#include <charconv>
-
 namespace qdg {
 
 namespace {
@@ -21,12 +19,6 @@ const TFamily kFamilies[6] = {
     {"号码间隔过滤", {"号码0间隔", "号码1间隔", "号码2间隔", "号码3间隔"}},
     {"号码场数差过滤", {"0-1场数差", "0-2场数差", "0-3场数差", "1-2场数差", "1-3场数差", "2-3场数差"}},
 };
-
-bool ToInt(std::string_view text, std::int32_t& value) {
-    text = TrimView(text);
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
 
 // Sets the kind of a family member.
 void SetFamily(TCommGroupFilter& f, int type) {
@@ -122,8 +114,8 @@ bool TCommGroupFilter::ParseConditions() {
         TLotFunc::FlagsFromText(line.substr(colon + 1, colon2 - colon - 1), c.Positions);
         std::string_view range = line.substr(colon2 + 1);
         std::size_t tilde = range.find('~');
-        if (tilde == std::string_view::npos || !ToInt(range.substr(0, tilde), c.Min) ||
-            !ToInt(range.substr(tilde + 1, 10), c.Max))
+        if (tilde == std::string_view::npos || !TryParseInt(range.substr(0, tilde), c.Min) ||
+            !TryParseInt(range.substr(tilde + 1, 10), c.Max))
             return false;
         c.Line = raw;
         c.Column = WholeBetColumn(c);

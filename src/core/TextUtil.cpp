@@ -1,0 +1,48 @@
+#include "core/TextUtil.h"
+
+#include <charconv>
+
+namespace qdg {
+
+std::string_view TrimView(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
+        --e;
+    return text.substr(b, e - b);
+}
+
+std::vector<std::string> SplitText(std::string_view text, std::string_view separator) {
+    std::vector<std::string> pieces;
+    if (text.empty() || separator.empty()) {
+        if (!text.empty()) pieces.emplace_back(text);
+        return pieces;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t at = text.find(separator, start);
+        pieces.emplace_back(text.substr(start, at == std::string_view::npos ? at : at - start));
+        if (at == std::string_view::npos) break;
+        start = at + separator.size();
+    }
+    return pieces;
+}
+
+bool TryParseInt(std::string_view text, std::int32_t& value) {
+    text = TrimView(text);
+    if (text.size() > 1 && text[0] == '+') text.remove_prefix(1);
+    std::int32_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
+    value = v;
+    return true;
+}
+
+bool InBarList(std::string_view name, std::string_view list) {
+    for (const std::string& item : SplitText(list, "|"))
+        if (item == name) return true;
+    return false;
+}
+
+} // namespace qdg

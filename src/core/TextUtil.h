@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qdg {
+
+// Drops control characters and blanks at both ends.
+std::string_view TrimView(std::string_view text);
+inline std::string Trim(std::string_view text) {
+    return std::string(TrimView(text));
+}
+
+// The pieces between separators; an empty text gives no piece, a trailing
+// separator an empty last piece.
+std::vector<std::string> SplitText(std::string_view text, std::string_view separator);
+
+// A whole (trimmed) decimal integer with an optional sign; false for anything else.
+bool TryParseInt(std::string_view text, std::int32_t& value);
+
+// True when `name` is one of the "|"-separated items of `list` ("a|b|").
+bool InBarList(std::string_view name, std::string_view list);
+
+} // namespace qdg
