@@ -61,6 +61,29 @@ void TMixedSpace::BuildBalls(int radius) {
     ballStart_[static_cast<std::size_t>(points_)] = static_cast<int>(balls_.size());
 }
 
+void TMixedSpace::BuildSpheres(int d) {
+    spheres_.clear();
+    sphereSize_ = 0;
+    for (int p = 0; p < points_; ++p)
+        sphereSize_ += Distance(0, p) == d;
+    spheres_.reserve(sphereSize_ * static_cast<std::size_t>(points_));
+    std::vector<int> found;
+    for (int p = 0; p < points_; ++p) {
+        found.clear();
+        auto walk = [&](auto&& self, int point, int from, int left) -> void {
+            if (left == 0) {
+                found.push_back(point);
+                return;
+            }
+            for (int k = from; k < n_; ++k)
+                for (int v = 0; v < radix_[static_cast<std::size_t>(k)]; ++v)
+                    if (v != Coord(p, k)) self(self, WithCoord(point, k, v), k + 1, left - 1);
+        };
+        walk(walk, p, 0, d);
+        spheres_.insert(spheres_.end(), found.begin(), found.end());
+    }
+}
+
 std::uint32_t TMixedSpace::ToRow(int point) const {
     std::uint32_t row = 0;
     for (int k = 0; k < n_; ++k)
@@ -112,8 +135,12 @@ public:
     TState(const TMixedSpace& space, std::vector<int> code) : space_(space), code_(std::move(code)) {
         cover_.assign(static_cast<std::size_t>(space.Points()), 0);
         where_.assign(static_cast<std::size_t>(space.Points()), -1);
-        for (int c : code_)
-            Add(c);
+        at_.assign(static_cast<std::size_t>(space.Points()), 0);
+        who_.assign(static_cast<std::size_t>(space.Points()), -1);
+        for (std::size_t w = 0; w < code_.size(); ++w) {
+            Add(code_[w]);
+            Occupy(code_[w], static_cast<int>(w));
+        }
         for (int p = 0; p < space.Points(); ++p)
             if (cover_[static_cast<std::size_t>(p)] == 0) Insert(p);
     }
@@ -140,9 +167,14 @@ public:
 
     void Move(int w, int q) {
         Remove(code_[static_cast<std::size_t>(w)]);
+        Vacate(code_[static_cast<std::size_t>(w)], w);
         code_[static_cast<std::size_t>(w)] = q;
         Add(q);
+        Occupy(q, w);
     }
+
+    // A codeword at point p, or -1.
+    int CodewordAt(int p) const { return at_[static_cast<std::size_t>(p)] ? who_[static_cast<std::size_t>(p)] : -1; }
 
     // Drops the codeword whose loss uncovers the fewest points.
     void DropCheapest(std::mt19937_64& rng) {
@@ -158,12 +190,39 @@ public:
             }
         }
         Remove(code_[static_cast<std::size_t>(best)]);
-        code_.erase(code_.begin() + best);
+        // Keep the codeword indices of the occupancy map valid: the last
+        // codeword takes the dropped one's index.
+        Vacate(code_[static_cast<std::size_t>(best)], best);
+        const int last = static_cast<int>(code_.size()) - 1;
+        if (best != last) {
+            Vacate(code_[static_cast<std::size_t>(last)], last);
+            code_[static_cast<std::size_t>(best)] = code_[static_cast<std::size_t>(last)];
+            Occupy(code_[static_cast<std::size_t>(best)], best);
+        }
+        code_.pop_back();
     }
 
     void SetRadius(int radius) { radius_ = radius; }
 
 private:
+    void Occupy(int p, int w) {
+        ++at_[static_cast<std::size_t>(p)];
+        who_[static_cast<std::size_t>(p)] = w;
+    }
+    void Vacate(int p, int w) {
+        --at_[static_cast<std::size_t>(p)];
+        if (who_[static_cast<std::size_t>(p)] != w || at_[static_cast<std::size_t>(p)] == 0) {
+            if (at_[static_cast<std::size_t>(p)] == 0) who_[static_cast<std::size_t>(p)] = -1;
+            return;
+        }
+        // Another codeword still sits here: find it.
+        for (std::size_t i = 0; i < code_.size(); ++i)
+            if (code_[i] == p && static_cast<int>(i) != w) {
+                who_[static_cast<std::size_t>(p)] = static_cast<int>(i);
+                return;
+            }
+    }
+
     void Add(int c) {
         const int* ball = space_.Ball(c);
         for (int i = 0, n = space_.BallSize(c); i < n; ++i)
@@ -193,6 +252,8 @@ private:
     std::vector<int> cover_;
     std::vector<int> where_;
     std::vector<int> uncovered_;
+    std::vector<int> at_;  // codewords per point
+    std::vector<int> who_; // one codeword at the point
     int radius_ = 1;
 };
 
@@ -239,8 +300,14 @@ bool Anneal(TState& state, const TMixedSpace& space, int radius, std::mt19937_64
         if ((step & 1023) == 0 && (TClock::now() > deadline || (stop && *stop))) return false;
         const int u = state.RandomUncovered(rng);
         near.clear();
-        for (int w = 0; w < m; ++w)
-            if (space.Distance(state.Code()[static_cast<std::size_t>(w)], u) == radius + 1) near.push_back(w);
+        if (space.SphereSize() > 0) {
+            const int* sphere = space.Sphere(u);
+            for (int i = 0, n = space.SphereSize(); i < n; ++i)
+                if (int w = state.CodewordAt(sphere[i]); w >= 0) near.push_back(w);
+        } else {
+            for (int w = 0; w < m; ++w)
+                if (space.Distance(state.Code()[static_cast<std::size_t>(w)], u) == radius + 1) near.push_back(w);
+        }
         int w, q;
         if (near.empty()) {
             w = static_cast<int>(rng() % static_cast<unsigned>(m));
@@ -270,6 +337,16 @@ std::vector<int> SearchCovering(TMixedSpace& space, int radius, const TSearchOpt
     const auto stopped = [&] { return TClock::now() >= deadline || (options.Stop && *options.Stop); };
     std::vector<int> best = Greedy(space, rng);
     if (static_cast<int>(best.size()) <= options.Target) return best;
+    // Finding the codewords one step from a point: look them up on the
+    // sphere around it when that is shorter than scanning the code.
+    {
+        int sphere = 0;
+        for (int p = 0; p < space.Points(); ++p)
+            sphere += space.Distance(0, p) == radius + 1;
+        if (static_cast<long>(sphere) < static_cast<long>(best.size()) * space.Positions() &&
+            static_cast<long>(sphere) * space.Points() < 20L * 1000 * 1000)
+            space.BuildSpheres(radius + 1);
+    }
 
     // Annealing runs grow with the space; a failed run is retried from the
     // best code with twice the steps.

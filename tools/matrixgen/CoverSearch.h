@@ -32,6 +32,12 @@ public:
         return ballStart_[static_cast<std::size_t>(point) + 1] - ballStart_[static_cast<std::size_t>(point)];
     }
 
+    // The points at exactly distance `d` of each point (for finding the
+    // codewords one step away from covering a point).
+    void BuildSpheres(int d);
+    const int* Sphere(int point) const { return spheres_.data() + static_cast<std::size_t>(point) * sphereSize_; }
+    int SphereSize() const { return static_cast<int>(sphereSize_); }
+
     // A matrix row: group g + 1 of ordinal k in the 2-bit field at bit 2k.
     std::uint32_t ToRow(int point) const;
     // The point of a row; -1 when a field names a group that does not exist.
@@ -45,6 +51,8 @@ private:
     std::vector<std::uint8_t> coords_;
     std::vector<int> ballStart_;
     std::vector<int> balls_;
+    std::vector<int> spheres_;
+    std::size_t sphereSize_ = 0;
 };
 
 // True when every point lies within `radius` of some codeword; `uncovered`

@@ -7,6 +7,7 @@
 #include "core/FileSystem.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -53,7 +54,7 @@ bool LoadLibraries(const std::string& dir, std::vector<matrix::TLibrary>& librar
 }
 
 int Build(const std::string& outDir, double secondsPerKey, int maxPositions, const std::string& boundsPath,
-          const std::string& fromDir) {
+          const std::string& fromDir, const std::vector<std::string>& only) {
     TBounds bounds;
     std::string error;
     if (!boundsPath.empty() && !LoadBounds(boundsPath, bounds, error)) {
@@ -68,7 +69,11 @@ int Build(const std::string& outDir, double secondsPerKey, int maxPositions, con
     for (int radius = 1; radius <= 3; ++radius)
         for (std::int32_t key : matrix::DirectoryKeys()) {
             TKeyShape s = ShapeOf(key);
-            if (s.Binary + s.Ternary <= maxPositions) jobs.push_back({radius, key});
+            if (s.Binary + s.Ternary > maxPositions) continue;
+            const std::string name =
+                std::to_string(s.Binary) + ":" + std::to_string(s.Ternary) + ":" + std::to_string(radius);
+            if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
+            jobs.push_back({radius, key});
         }
     std::vector<matrix::TLibrary> libraries(3);
     if (!fromDir.empty() && !LoadLibraries(fromDir, libraries)) {
@@ -181,6 +186,8 @@ int main(int argc, char** argv) {
     build->add_option("--bounds", bounds, "covering-bounds.csv: stop a key at its lower bound");
     std::string from;
     build->add_option("--from", from, "start from the libraries in this folder and keep what does not improve");
+    std::vector<std::string> only;
+    build->add_option("--only", only, "search only these keys, as binary:ternary:radius (repeatable)");
 
     auto* verify = app.add_subcommand("verify", "Check every matrix of the three files exhaustively");
     verify->add_option("DIR", dir, "folder with the three files")->required();
@@ -193,6 +200,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (search->parsed()) return Search(binary, ternary, radius, seconds, seed, start);
-    if (build->parsed()) return Build(dir, secondsPerKey, maxPositions, bounds, from);
+    if (build->parsed()) return Build(dir, secondsPerKey, maxPositions, bounds, from, only);
     return Verify(dir, bounds, maxPositions);
 }
