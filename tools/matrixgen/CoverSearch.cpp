@@ -294,6 +294,8 @@ bool Anneal(TState& state, const TMixedSpace& space, int radius, std::mt19937_64
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::vector<int> near;
     double t = t0;
+    // Cool from t0 down to 0.02 over the run: at the end only moves that do
+    // not uncover points pass.
     const double cool = std::pow(0.02 / t0, 1.0 / static_cast<double>(std::max(1L, maxSteps)));
     for (long step = 1; step <= maxSteps; ++step, t *= cool) {
         if (state.Uncovered() == 0) return true;
@@ -356,7 +358,11 @@ std::vector<int> SearchCovering(TMixedSpace& space, int radius, const TSearchOpt
     while (options.StartSize > 0 && static_cast<int>(state->Code().size()) > options.StartSize)
         state->DropCheapest(rng);
     long steps = baseSteps;
-    double heat = 1.0;
+    // Moves change the uncovered count by about a ball's worth: scale the
+    // temperature with the ball (1.0 suits the 13-point balls of 3^6, R = 1).
+    static const double scaleEnv = std::getenv("QDG_TSCALE") ? std::atof(std::getenv("QDG_TSCALE")) : 1.0;
+    const double scale = scaleEnv * std::max(1.0, space.BallSize(0) / 13.0);
+    double heat = scale;
     static const double warm = std::getenv("QDG_WARM") ? std::atof(std::getenv("QDG_WARM")) : 0.4;
     while (!stopped() && static_cast<int>(best.size()) > options.Target) {
         if (state->Code().size() >= best.size()) state->DropCheapest(rng);
@@ -364,7 +370,7 @@ std::vector<int> SearchCovering(TMixedSpace& space, int radius, const TSearchOpt
             best = state->Code();
             // The next size starts from a good code: anneal it warm, not hot.
             steps = baseSteps;
-            heat = warm;
+            heat = warm * scale;
             continue;
         }
         // Retry the same size from the best code trimmed down, hotter and longer.
@@ -374,7 +380,7 @@ std::vector<int> SearchCovering(TMixedSpace& space, int radius, const TSearchOpt
         while (state->Code().size() > size)
             state->DropCheapest(rng);
         steps = std::min(steps * 2, 400L * 1000 * 1000);
-        heat = 1.0;
+        heat = scale;
     }
     return best;
 }

@@ -93,7 +93,6 @@ int Build(const std::string& outDir, double secondsPerKey, int maxPositions, con
             opt.Target = SphereBound(space, job.Radius);
             if (auto it = bounds.find({s.Binary, s.Ternary, job.Radius}); it != bounds.end()) {
                 opt.Target = std::max(opt.Target, it->second.Lower);
-                opt.StartSize = it->second.Upper;
             }
             std::vector<int> code = SearchCovering(space, job.Radius, opt);
             std::vector<std::uint32_t> rows;
