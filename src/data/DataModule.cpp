@@ -1,0 +1,130 @@
+#include "data/DataModule.h"
+
+#include "core/Encoding.h"
+#include "core/FileSystem.h"
+#include "core/TextUtil.h"
+#include "data/JetSql.h"
+#include "data/Schema.h"
+
+#include <cstdio>
+
+namespace qdg {
+
+bool TdmLottery::Fail(const TStatus& st) {
+    if (!st) lastError_ = st.Message();
+    return st.Ok();
+}
+
+bool TdmLottery::OpenDatabase(const std::string& fileName) {
+    if (!Fail(db_.Open(fileName))) return false;
+    return Fail(db_.ExecScript(kLotterySchema));
+}
+
+bool TdmLottery::ExecSQL(const std::string& statement) {
+    if (TrimView(statement).empty()) return false;
+    std::optional<std::string> sql = TranslateJet(statement);
+    if (!sql) return Fail(TStatus::Error("cannot translate: " + statement));
+    return Fail(db_.Exec(*sql));
+}
+
+int TdmLottery::ExecSQLList(const std::vector<std::string>& lines) {
+    if (!db_.IsOpen()) return 0;
+    db_.Exec("BEGIN");
+    int ran = 0;
+    for (const std::string& raw : lines) {
+        std::string_view line = TrimView(raw);
+        if (line.empty()) continue;
+        const char c = line[0];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) continue;
+        std::optional<std::string> sql = TranslateJet(line);
+        if (sql && db_.Exec(*sql)) ++ran; // a failing line is skipped silently
+    }
+    db_.Exec("COMMIT");
+    return ran;
+}
+
+int TdmLottery::ExecSQLFile(const std::string& fileName) {
+    std::string bytes;
+    bool exists = false;
+    if (!TFileSystem::Real().ReadAll(fileName, bytes, exists) || !exists) return 0;
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    return ExecSQLList(SplitLines(bytes));
+}
+
+bool TdmLottery::Exec(const std::string& sql, const std::vector<TDbValue>& params) {
+    return Fail(db_.Exec(sql, params));
+}
+
+bool TdmLottery::QueryRows(const std::string& sql, const std::vector<TDbValue>& params,
+                           std::vector<std::vector<TDbValue>>& rows) {
+    return Fail(db_.Query(sql, params, rows));
+}
+
+TDbValue TdmLottery::QueryValue(const std::string& sql, const std::vector<TDbValue>& params) {
+    std::vector<std::vector<TDbValue>> rows;
+    if (!QueryRows(sql, params, rows) || rows.empty() || rows[0].empty()) return std::int64_t{0};
+    return rows[0][0];
+}
+
+std::int64_t TdmLottery::QueryInt(const std::string& sql, std::int64_t def, const std::vector<TDbValue>& params) {
+    std::vector<std::vector<TDbValue>> rows;
+    if (!QueryRows(sql, params, rows) || rows.empty() || rows[0].empty()) return def;
+    const TDbValue& v = rows[0][0];
+    if (const auto* n = std::get_if<std::int64_t>(&v)) return *n;
+    if (const auto* f = std::get_if<double>(&v)) return static_cast<std::int64_t>(*f);
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        std::int32_t x;
+        return TryParseInt(*s, x) ? x : def;
+    }
+    return def;
+}
+
+std::string TdmLottery::QueryStr(const std::string& sql, const std::string& def, const std::vector<TDbValue>& params) {
+    std::vector<std::vector<TDbValue>> rows;
+    if (!QueryRows(sql, params, rows) || rows.empty() || rows[0].empty()) return def;
+    if (std::holds_alternative<std::monostate>(rows[0][0])) return def;
+    return ValueText(rows[0][0]);
+}
+
+double TdmLottery::QueryFloat(const std::string& sql, double def, const std::vector<TDbValue>& params) {
+    std::vector<std::vector<TDbValue>> rows;
+    if (!QueryRows(sql, params, rows) || rows.empty() || rows[0].empty()) return def;
+    const TDbValue& v = rows[0][0];
+    if (const auto* n = std::get_if<std::int64_t>(&v)) return static_cast<double>(*n);
+    if (const auto* f = std::get_if<double>(&v)) return *f;
+    return def;
+}
+
+bool TdmLottery::QueryIsEmpty(const std::string& sql, const std::vector<TDbValue>& params) {
+    std::vector<std::vector<TDbValue>> rows;
+    return !QueryRows(sql, params, rows) || rows.empty();
+}
+
+std::string TdmLottery::QueryColumn(const std::string& sql, const std::string& separator, bool trim, TStatus* status,
+                                    const std::vector<TDbValue>& params) {
+    std::vector<std::vector<TDbValue>> rows;
+    TStatus st = db_.Query(sql, params, rows);
+    if (status) *status = st;
+    std::string out;
+    for (const auto& row : rows) {
+        if (row.empty()) continue;
+        std::string value = ValueText(row[0]);
+        if (trim) value = Trim(value);
+        if (!out.empty()) out += separator;
+        out += value;
+    }
+    return out;
+}
+
+std::string TdmLottery::ValueText(const TDbValue& v) {
+    if (const auto* n = std::get_if<std::int64_t>(&v)) return std::to_string(*n);
+    if (const auto* f = std::get_if<double>(&v)) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.15g", *f);
+        return buf;
+    }
+    if (const auto* s = std::get_if<std::string>(&v)) return *s;
+    return {};
+}
+
+} // namespace qdg

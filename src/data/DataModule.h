@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <string>
+#include <vector>
+
+namespace qdg {
+
+// The one data module of the program: the database connection and the
+// operations every data part goes through. Operations on statement text
+// (ExecSQL, ExecSQLList, ExecSQLFile) take the Jet dialect of downloaded
+// scripts and translate it; the query operations take SQLite statements whose
+// values are bound parameters. Failures are kept in LastError.
+class TdmLottery {
+public:
+    // Opens the database file, creating it with its schema when missing.
+    // False (LastError set) on failure; later operations then fail quietly.
+    bool OpenDatabase(const std::string& fileName);
+    bool IsOpen() const { return db_.IsOpen(); }
+    TDatabase& Db() { return db_; }
+
+    // One statement of the Jet dialect; false when empty, untranslatable or failing.
+    bool ExecSQL(const std::string& statement);
+    // A downloaded script: one statement per line, lines not starting with an
+    // ASCII letter skipped, failing lines skipped, all in one transaction that
+    // is committed whatever failed. Returns the number of lines that ran.
+    int ExecSQLList(const std::vector<std::string>& lines);
+    // 0 when the file does not exist. The file is UTF-8.
+    int ExecSQLFile(const std::string& fileName);
+
+    // Our own statements, values bound as parameters.
+    bool Exec(const std::string& sql, const std::vector<TDbValue>& params = {});
+    // First column of the first row; 0 when there is none or the statement fails.
+    TDbValue QueryValue(const std::string& sql, const std::vector<TDbValue>& params = {});
+    // The default when there is no row, the value is NULL or the statement fails.
+    std::int64_t QueryInt(const std::string& sql, std::int64_t def, const std::vector<TDbValue>& params = {});
+    std::string QueryStr(const std::string& sql, const std::string& def, const std::vector<TDbValue>& params = {});
+    double QueryFloat(const std::string& sql, double def, const std::vector<TDbValue>& params = {});
+    // True when there is no row or the statement fails.
+    bool QueryIsEmpty(const std::string& sql, const std::vector<TDbValue>& params = {});
+    // The first column of every row joined by `separator` (empty values add no
+    // separator at the start); each value trimmed when `trim` is set. A failing
+    // statement is reported through `status`.
+    std::string QueryColumn(const std::string& sql, const std::string& separator, bool trim, TStatus* status = nullptr,
+                            const std::vector<TDbValue>& params = {});
+    // Every row of a query; false (LastError set) on failure.
+    bool QueryRows(const std::string& sql, const std::vector<TDbValue>& params,
+                   std::vector<std::vector<TDbValue>>& rows);
+
+    const std::string& LastError() const { return lastError_; }
+
+    static std::string ValueText(const TDbValue& v);
+
+private:
+    bool Fail(const TStatus& st);
+    TDatabase db_;
+    std::string lastError_;
+};
+
+} // namespace qdg

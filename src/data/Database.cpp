@@ -1,0 +1,231 @@
+#include "data/Database.h"
+
+#include "core/TextUtil.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <sqlite3.h>
+
+namespace qdg {
+
+namespace {
+
+// Civil date to days since 1899-12-30 (proleptic Gregorian).
+long DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const long unixDays = era * 146097 + doe - 719468;
+    return unixDays + 25569; // 1970-01-01 is day 25569
+}
+
+void CivilFromDays(long dayNumber, int& y, int& m, int& d) {
+    long z = dayNumber - 25569 + 719468;
+    const long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long doe = z - era * 146097;
+    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+std::string TextArg(sqlite3_value* v) {
+    const unsigned char* t = sqlite3_value_text(v);
+    return t ? reinterpret_cast<const char*>(t) : "";
+}
+
+// Jet's Len: characters of the text form (UTF-8 aware).
+void FnLen(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::string s = TextArg(argv[0]);
+    long n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    sqlite3_result_int64(ctx, n);
+}
+
+void FnCStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    std::string s = TextArg(argv[0]);
+    sqlite3_result_text(ctx, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+bool DayArg(sqlite3_value* v, double& day) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        day = sqlite3_value_double(v);
+        return true;
+    case SQLITE_TEXT:
+        return TDatabase::ParseDate(TextArg(v), day);
+    default:
+        return false;
+    }
+}
+
+void FnCDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double day;
+    if (!DayArg(argv[0], day)) return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, day);
+}
+
+// DateDiff('d', a, b): whole days from a to b.
+void FnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double a, b;
+    if (TextArg(argv[0]) != "d" || !DayArg(argv[1], a) || !DayArg(argv[2], b)) return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::floor(b) - std::floor(a)));
+}
+
+void FnNow(sqlite3_context* ctx, int, sqlite3_value**) {
+    sqlite3_result_double(ctx, TDatabase::NowDayNumber());
+}
+
+TStatus Bind(sqlite3_stmt* stmt, const std::vector<TDbValue>& params) {
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const int at = static_cast<int>(i) + 1;
+        int rc = SQLITE_OK;
+        if (std::holds_alternative<std::monostate>(params[i]))
+            rc = sqlite3_bind_null(stmt, at);
+        else if (const auto* n = std::get_if<std::int64_t>(&params[i]))
+            rc = sqlite3_bind_int64(stmt, at, *n);
+        else if (const auto* f = std::get_if<double>(&params[i]))
+            rc = sqlite3_bind_double(stmt, at, *f);
+        else {
+            const std::string& s = std::get<std::string>(params[i]);
+            rc = sqlite3_bind_text(stmt, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK) return TStatus::Error("bind failed");
+    }
+    return {};
+}
+
+TDbValue ColumnValue(sqlite3_stmt* stmt, int col) {
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, col));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, col);
+    case SQLITE_NULL:
+        return std::monostate{};
+    default: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        return std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, col)));
+    }
+    }
+}
+
+} // namespace
+
+TDatabase::~TDatabase() {
+    Close();
+}
+
+void TDatabase::Close() {
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+TStatus TDatabase::Open(const std::string& fileName) {
+    Close();
+    if (sqlite3_open_v2(fileName.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        Close();
+        return TStatus::Error("cannot open database " + fileName + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(db_, "Len", 1, flags, nullptr, FnLen, nullptr, nullptr);
+    sqlite3_create_function(db_, "CStr", 1, flags, nullptr, FnCStr, nullptr, nullptr);
+    sqlite3_create_function(db_, "CDate", 1, flags, nullptr, FnCDate, nullptr, nullptr);
+    sqlite3_create_function(db_, "DateDiff", 3, flags, nullptr, FnDateDiff, nullptr, nullptr);
+    sqlite3_create_function(db_, "NOW", 0, SQLITE_UTF8, nullptr, FnNow, nullptr, nullptr);
+    return {};
+}
+
+TStatus TDatabase::Query(std::string_view sql, const std::vector<TDbValue>& params,
+                         std::vector<std::vector<TDbValue>>& rows) {
+    rows.clear();
+    if (!db_) return TStatus::Error("database not open");
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+        std::string message = sqlite3_errmsg(db_);
+        sqlite3_finalize(stmt);
+        return TStatus::Error(stmt ? message : (message.empty() ? "empty statement" : message));
+    }
+    TStatus st = Bind(stmt, params);
+    int rc = SQLITE_ROW;
+    while (st && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::vector<TDbValue> row;
+        for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c)
+            row.push_back(ColumnValue(stmt, c));
+        rows.push_back(std::move(row));
+    }
+    if (st && rc != SQLITE_DONE) st = TStatus::Error(sqlite3_errmsg(db_));
+    sqlite3_finalize(stmt);
+    return st;
+}
+
+TStatus TDatabase::Exec(std::string_view sql, const std::vector<TDbValue>& params) {
+    std::vector<std::vector<TDbValue>> rows;
+    return Query(sql, params, rows);
+}
+
+TStatus TDatabase::ExecScript(std::string_view sql) {
+    if (!db_) return TStatus::Error("database not open");
+    char* error = nullptr;
+    std::string text(sql);
+    if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "script failed";
+        sqlite3_free(error);
+        return TStatus::Error(message);
+    }
+    return {};
+}
+
+std::int64_t TDatabase::LastInsertId() const {
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+int TDatabase::Changes() const {
+    return db_ ? sqlite3_changes(db_) : 0;
+}
+
+double TDatabase::NowDayNumber() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return static_cast<double>(DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)) +
+           (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+}
+
+bool TDatabase::ParseDate(std::string_view text, double& dayNumber) {
+    text = TrimView(text);
+    int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
+    char sep1 = 0, sep2 = 0;
+    std::string s(text);
+    int consumed = 0;
+    if (std::sscanf(s.c_str(), "%4d%c%2d%c%2d%n", &y, &sep1, &m, &sep2, &d, &consumed) != 5) return false;
+    if (!((sep1 == '-' && sep2 == '-') || (sep1 == '/' && sep2 == '/'))) return false;
+    if (y < 1900 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+    std::string rest(TrimView(std::string_view(s).substr(static_cast<std::size_t>(consumed))));
+    if (!rest.empty()) {
+        int n = std::sscanf(rest.c_str(), "%2d:%2d:%2d", &hh, &mm, &ss);
+        if (n < 2 || hh > 23 || mm > 59 || ss > 59) return false;
+    }
+    dayNumber = static_cast<double>(DaysFromCivil(y, m, d)) + (hh * 3600 + mm * 60 + ss) / 86400.0;
+    return true;
+}
+
+std::string TDatabase::FormatDate(double dayNumber) {
+    int y, m, d;
+    CivilFromDays(static_cast<long>(std::floor(dayNumber)), y, m, d);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return buf;
+}
+
+} // namespace qdg

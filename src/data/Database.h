@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/Status.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qdg {
+
+// A value bound to or read from a statement.
+using TDbValue = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+// One SQLite connection. Our own statements bind their values as parameters;
+// only downloaded scripts run as text (that is their job).
+class TDatabase {
+public:
+    TDatabase() = default;
+    ~TDatabase();
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+
+    // Opens (creating when missing) the database file and registers the
+    // functions of downloaded scripts (Len, CStr, CDate, DateDiff, NOW).
+    TStatus Open(const std::string& fileName);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    sqlite3* Handle() const { return db_; }
+
+    // Runs one statement with bound parameters; rows are ignored.
+    TStatus Exec(std::string_view sql, const std::vector<TDbValue>& params = {});
+    // Runs one statement and collects every row.
+    TStatus Query(std::string_view sql, const std::vector<TDbValue>& params, std::vector<std::vector<TDbValue>>& rows);
+    // Runs a text of several statements without parameters (schema scripts).
+    TStatus ExecScript(std::string_view sql);
+
+    std::int64_t LastInsertId() const;
+    int Changes() const;
+
+    // Days since 1899-12-30 of the current local time, with the time of day as fraction.
+    static double NowDayNumber();
+    // "yyyy-MM-dd", "yyyy-MM-dd H:mm[:ss]" or "yyyy/M/d ..." to a day number; false for anything else.
+    static bool ParseDate(std::string_view text, double& dayNumber);
+    static std::string FormatDate(double dayNumber); // "yyyy-MM-dd"
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+} // namespace qdg

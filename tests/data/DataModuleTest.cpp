@@ -1,0 +1,111 @@
+#include "data/DataModule.h"
+
+#include "data/JetSql.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace qdg {
+namespace {
+
+class DataModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dm.OpenDatabase(dir.File("qdg.db"))) << dm.LastError(); }
+    test::TTempDir dir;
+    TdmLottery dm;
+};
+
+TEST_F(DataModuleTest, ScriptsSkipNonStatementsAndCommitWhatRan) {
+    const std::vector<std::string> script = {
+        "-- a comment",
+        "",
+        "   INSERT INTO FL_Issue (LotIssue, EndTime) VALUES ('2026001', '2026-01-02 20:00:00')",
+        "1 not a statement",
+        "[bracket line]",
+        "INSERT INTO FL_Issue (LotIssue) VALUES ('2026001')", // duplicate key: fails, skipped
+        "insert into FL_Issue (LotIssue, Result) values ('2026002', '01230123')",
+        "INSERT INTO nosuchtable VALUES (1)",
+    };
+    EXPECT_EQ(dm.ExecSQLList(script), 2);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FL_Issue", -1), 2);
+    // The quoted date became a day number: 2026-01-02 is day 46024.
+    EXPECT_DOUBLE_EQ(dm.QueryFloat("SELECT EndTime FROM FL_Issue WHERE LotIssue = ?", 0, {std::string("2026001")}),
+                     46024 + 20.0 / 24);
+    EXPECT_EQ(dm.ExecSQLList({"INSERT INTO nosuch VALUES (1)", "DELETE FROM nosuch"}), 0);
+    EXPECT_EQ(dm.ExecSQLFile(dir.File("missing.sql")), 0);
+    test::WriteBytes(dir.File("s.sql"), "\xEF\xBB\xBF"
+                                        "UPDATE FL_Issue SET Memo = '中文备注' WHERE LotIssue = '2026002'\r\n");
+    EXPECT_EQ(dm.ExecSQLFile(dir.File("s.sql")), 1);
+    EXPECT_EQ(dm.QueryStr("SELECT Memo FROM FL_Issue WHERE LotIssue = '2026002'", ""), "中文备注");
+}
+
+TEST_F(DataModuleTest, UniqueKeysAreEnforced) {
+    ASSERT_TRUE(dm.ExecSQL("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES ('1', '体坛', '0')"));
+    EXPECT_FALSE(dm.ExecSQL("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES ('1', '体坛', '1')"));
+    EXPECT_FALSE(dm.LastError().empty());
+    ASSERT_TRUE(dm.ExecSQL("INSERT INTO FL_Issue (LotIssue) VALUES ('1')"));
+    EXPECT_FALSE(dm.ExecSQL("INSERT INTO FL_Issue (LotIssue) VALUES ('1')"));
+    ASSERT_TRUE(dm.ExecSQL("INSERT INTO FL_Bet310 (LotIssue) VALUES ('1')"));
+    EXPECT_FALSE(dm.ExecSQL("INSERT INTO FL_Bet310 (LotIssue) VALUES ('1')"));
+}
+
+TEST_F(DataModuleTest, QueryFailureValues) {
+    ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, Sale) VALUES (?, NULL)", {std::string("9")}));
+    EXPECT_EQ(dm.QueryInt("SELECT Sale FROM FL_Issue", 77), 77);       // NULL
+    EXPECT_EQ(dm.QueryInt("SELECT Sale FROM FL_Issue WHERE 0", 5), 5); // no row
+    EXPECT_EQ(dm.QueryInt("SELEKT nonsense", 6), 6);
+    EXPECT_FALSE(dm.LastError().empty());
+    EXPECT_TRUE(dm.QueryIsEmpty("SELECT FROM WHERE"));
+    EXPECT_FALSE(dm.QueryIsEmpty("SELECT 1"));
+    EXPECT_EQ(std::get<std::int64_t>(dm.QueryValue("SELECT LotIssue FROM FL_Issue WHERE 0")), 0);
+    EXPECT_FALSE(dm.ExecSQL("   "));
+}
+
+TEST_F(DataModuleTest, QueryColumnJoinsAndTrims) {
+    for (const char* name : {"a", " b ", "c"})
+        ASSERT_TRUE(dm.Exec("INSERT INTO FT_Teams (TeamName) VALUES (?)", {std::string(name)}));
+    EXPECT_EQ(dm.QueryColumn("SELECT TeamName FROM FT_Teams ORDER BY TeamID", "\r\n", true), "a\r\nb\r\nc");
+    EXPECT_EQ(dm.QueryColumn("SELECT TeamName FROM FT_Teams ORDER BY TeamID", ",", false), "a, b ,c");
+    TStatus st;
+    EXPECT_EQ(dm.QueryColumn("SELECT nothing FROM nowhere", ",", false, &st), "");
+    EXPECT_FALSE(st);
+}
+
+TEST_F(DataModuleTest, HostileValuesStayValues) {
+    const std::string hostile = "x'); DROP TABLE FL_Issue; --";
+    const std::string quoted = "O'Brien \"Jr\" 足球 " + std::string(5000, 'z');
+    ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, Memo) VALUES (?, ?)", {hostile, quoted}));
+    EXPECT_EQ(dm.QueryStr("SELECT Memo FROM FL_Issue WHERE LotIssue = ?", "", {hostile}), quoted);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FL_Issue", 0), 1);
+}
+
+TEST_F(DataModuleTest, JetDialectFunctions) {
+    ASSERT_TRUE(dm.ExecSQL("INSERT INTO FL_Issue (LotIssue, Result, EndTime) VALUES ('1', ' 0123 ', #2024-03-01#)"));
+    ASSERT_TRUE(dm.ExecSQL("INSERT INTO FL_Issue (LotIssue, Result, EndTime) VALUES ('2', '01230123', '2024-03-08')"));
+    EXPECT_EQ(dm.QueryInt("SELECT Len(Trim(Result)) FROM FL_Issue WHERE LotIssue = '1'", -1), 4);
+    EXPECT_EQ(dm.QueryStr("SELECT CStr(LotIssue) FROM FL_Issue WHERE LotIssue = '2'", ""), "2");
+    EXPECT_EQ(dm.QueryInt("SELECT DateDiff('d', a.EndTime, b.EndTime) FROM FL_Issue a, FL_Issue b "
+                          "WHERE a.LotIssue = '1' AND b.LotIssue = '2'",
+                          -1),
+              7);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FL_Issue WHERE EndTime < NOW()", -1), 2);
+    EXPECT_EQ(dm.QueryInt("SELECT CDate('2024-03-01') = EndTime FROM FL_Issue WHERE LotIssue = '1'", -1), 1);
+    ASSERT_TRUE(dm.ExecSQL("SELECT LotIssue, Result INTO _KjResult FROM FL_Issue WHERE Len(Trim(Result))>=8"));
+    EXPECT_EQ(dm.QueryColumn("SELECT LotIssue FROM _KjResult ORDER BY LotIssue DESC", ",", false), "2");
+    ASSERT_TRUE(dm.ExecSQL("DROP TABLE _KjResult"));
+    EXPECT_EQ(dm.QueryColumn(*TranslateJet("SELECT TOP 1 LotIssue FROM FL_Issue ORDER BY LotIssue DESC"), ",", false),
+              "2");
+}
+
+TEST(JetSqlTest, Translations) {
+    EXPECT_EQ(*TranslateJet("SELECT TOP 5 a FROM t ORDER BY a;"), "SELECT  a FROM t ORDER BY a LIMIT 5");
+    EXPECT_EQ(*TranslateJet("select x into T2 from t"), "CREATE TABLE T2 AS select x from t");
+    EXPECT_EQ(*TranslateJet("UPDATE t SET d = #2024-01-01# WHERE s = 'it''s top into from'"),
+              "UPDATE t SET d = 45292 WHERE s = 'it''s top into from'");
+    EXPECT_EQ(*TranslateJet("SELECT DateDiff('d', x, y) FROM t"), "SELECT DateDiff('d', x, y) FROM t");
+    EXPECT_FALSE(TranslateJet("INSERT INTO t VALUES ('open"));
+    EXPECT_FALSE(TranslateJet("UPDATE t SET d = #notadate#"));
+}
+
+} // namespace
+} // namespace qdg
