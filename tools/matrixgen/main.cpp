@@ -54,7 +54,7 @@ bool LoadLibraries(const std::string& dir, std::vector<matrix::TLibrary>& librar
 }
 
 int Build(const std::string& outDir, double secondsPerKey, int maxPositions, const std::string& boundsPath,
-          const std::string& fromDir, const std::vector<std::string>& only) {
+          const std::string& fromDir, const std::vector<std::string>& only, std::uint64_t seedOffset) {
     TBounds bounds;
     std::string error;
     if (!boundsPath.empty() && !LoadBounds(boundsPath, bounds, error)) {
@@ -89,7 +89,8 @@ int Build(const std::string& outDir, double secondsPerKey, int maxPositions, con
             TMixedSpace space(s.Binary, s.Ternary);
             TSearchOptions opt;
             opt.Seconds = secondsPerKey;
-            opt.Seed = static_cast<std::uint64_t>(job.Key) * 7919u + static_cast<std::uint64_t>(job.Radius);
+            opt.Seed = static_cast<std::uint64_t>(job.Key) * 7919u + static_cast<std::uint64_t>(job.Radius) +
+                       seedOffset * 1000003u;
             opt.Target = SphereBound(space, job.Radius);
             if (auto it = bounds.find({s.Binary, s.Ternary, job.Radius}); it != bounds.end()) {
                 opt.Target = std::max(opt.Target, it->second.Lower);
@@ -187,6 +188,8 @@ int main(int argc, char** argv) {
     build->add_option("--from", from, "start from the libraries in this folder and keep what does not improve");
     std::vector<std::string> only;
     build->add_option("--only", only, "search only these keys, as binary:ternary:radius (repeatable)");
+    std::uint64_t buildSeed = 0;
+    build->add_option("--seed", buildSeed, "offset of every key's seed (another run, other codes)");
 
     auto* verify = app.add_subcommand("verify", "Check every matrix of the three files exhaustively");
     verify->add_option("DIR", dir, "folder with the three files")->required();
@@ -199,6 +202,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (search->parsed()) return Search(binary, ternary, radius, seconds, seed, start);
-    if (build->parsed()) return Build(dir, secondsPerKey, maxPositions, bounds, from, only);
+    if (build->parsed()) return Build(dir, secondsPerKey, maxPositions, bounds, from, only, buildSeed);
     return Verify(dir, bounds, maxPositions);
 }
