@@ -17,6 +17,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     AddCoreCommands(app, ctx);
     AddBetCommands(app, ctx);
     AddFilterCommands(app, ctx);
+    AddDbCommands(app, ctx);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

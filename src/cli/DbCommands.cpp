@@ -1,0 +1,99 @@
+#include "cli/CliApp.h"
+#include "cli/Commands.h"
+
+#include "core/ShareFunc.h"
+#include "data/DataModule.h"
+#include "data/MatchImport.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+namespace qdg::cli {
+
+namespace {
+
+struct TDbOptions {
+    std::string Db, File;
+    int Limit = 20;
+};
+
+// Opens the chosen database (default: Data/qdg.db beside the program),
+// creating it with its schema when missing.
+bool Open(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen) {
+    const std::string path = chosen.empty() ? TShareFunc::AppPath("Data/qdg.db") : chosen;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (dm.OpenDatabase(path)) return true;
+    ctx.Err << "qdg-cli: " << dm.LastError() << "\n";
+    ctx.ExitCode = kExitUserError;
+    return false;
+}
+
+} // namespace
+
+void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
+    auto opt = std::make_shared<TDbOptions>();
+    auto* db = app.add_subcommand("db", "The lottery database: create, import, run scripts, list");
+    db->require_subcommand(1);
+    db->fallthrough(); // "--db FILE" may also follow the subcommand
+    db->add_option("--db", opt->Db, "database file (default: Data/qdg.db beside the program)");
+
+    auto* init = db->add_subcommand("init", "Create the database with its schema (no-op when it exists)");
+    init->callback([&ctx, opt] {
+        TdmLottery dm;
+        if (Open(ctx, dm, opt->Db)) ctx.Out << "ok\n";
+    });
+
+    auto* script = db->add_subcommand("exec-script", "Run a statement script; prints the lines that ran");
+    script->add_option("FILE", opt->File, "script, one statement per line (UTF-8)")->required();
+    script->callback([&ctx, opt] {
+        TdmLottery dm;
+        if (!Open(ctx, dm, opt->Db)) return;
+        if (!std::filesystem::exists(opt->File)) {
+            ctx.Err << "qdg-cli: file not found: " << opt->File << "\n";
+            ctx.ExitCode = kExitUserError;
+            return;
+        }
+        ctx.Out << dm.ExecSQLFile(opt->File) << "\n";
+    });
+
+    auto* import = db->add_subcommand("import-matches", "Import league results from a CSV file");
+    import->add_option("CSV", opt->File, "league,season,round,date,home,away,home_goals,away_goals")->required();
+    import->callback([&ctx, opt] {
+        TdmLottery dm;
+    if (!Open(ctx, dm, opt->Db)) return;
+    // A leagues.csv beside the matches names the leagues.
+    const std::string leagues = (std::filesystem::path(opt->File).parent_path() / "leagues.csv").string();
+    const auto start = std::chrono::steady_clock::now();
+    TImportCounts counts;
+    if (TStatus st = ImportMatches(dm, opt->File, std::filesystem::exists(leagues) ? leagues : "", counts); !st) {
+        ctx.Err << "qdg-cli: " << st.Message() << "\n";
+        ctx.ExitCode = kExitUserError;
+        return;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ctx.Out << "leagues added: " << counts.Leagues << "\nteams added: " << counts.Teams
+            << "\nmatches added: " << counts.Added << "\nmatches updated: " << counts.Updated
+            << "\nlines skipped: " << counts.Skipped << "\nseconds: " << seconds << "\n";
+});
+
+auto* issues = db->add_subcommand("issues", "List issues, newest first: issue, end of sale, draw result");
+issues->add_option("--limit", opt->Limit, "how many issues");
+issues->callback([&ctx, opt] {
+    TdmLottery dm;
+    if (!Open(ctx, dm, opt->Db)) return;
+    std::vector<std::vector<TDbValue>> rows;
+    dm.QueryRows("SELECT LotIssue, EndTime, Result FROM FL_Issue ORDER BY LotIssue DESC LIMIT ?",
+                 {std::int64_t{opt->Limit}}, rows);
+    for (const auto& row : rows) {
+        const auto* end = std::get_if<double>(&row[1]);
+        ctx.Out << TdmLottery::ValueText(row[0]) << " " << (end ? TDatabase::FormatDate(*end) : std::string("-")) << " "
+                << TdmLottery::ValueText(row[2]) << "\n";
+    }
+});
+} // namespace qdg::cli
+
+} // namespace qdg::cli

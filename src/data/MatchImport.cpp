@@ -1,0 +1,115 @@
+#include "data/MatchImport.h"
+
+#include "core/Encoding.h"
+#include "core/FileSystem.h"
+#include "core/TextUtil.h"
+
+#include <map>
+
+namespace qdg {
+
+int SeasonEndYear(const std::string& season) {
+    std::vector<std::string> parts = SplitText(Trim(season), season.find('/') != std::string::npos ? "/" : "-");
+    std::int32_t first = 0, last = 0;
+    if (parts.empty() || !TryParseInt(parts[0], first)) return 0;
+    if (parts.size() < 2 || !TryParseInt(parts[1], last)) return first;
+    if (last < 100) last += (first / 100) * 100 + (last < first % 100 ? 100 : 0);
+    return last;
+}
+
+namespace {
+
+TStatus ReadCsvLines(const std::string& path, std::vector<std::string>& lines) {
+    std::string bytes;
+    bool exists = false;
+    if (TStatus st = TFileSystem::Real().ReadAll(path, bytes, exists); !st) return st;
+    if (!exists) return TStatus::Error("file not found: " + path);
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    lines = SplitLines(bytes);
+    return {};
+}
+
+// Id of a row found by name, inserted when missing.
+std::int64_t IdOf(TdmLottery& dm, std::map<std::string, std::int64_t>& cache, const std::string& selectSql,
+                  const std::string& insertSql, const std::vector<TDbValue>& insertParams, const std::string& name,
+                  int& added) {
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::int64_t id = dm.QueryInt(selectSql, -1, {name});
+    if (id < 0 && dm.Exec(insertSql, insertParams)) {
+        id = dm.Db().LastInsertId();
+        ++added;
+    }
+    cache[name] = id;
+    return id;
+}
+
+} // namespace
+
+TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::string& leaguesCsv,
+                      TImportCounts& counts) {
+    counts = {};
+    if (!dm.IsOpen()) return TStatus::Error("database not open");
+    std::map<std::string, std::string> leagueNames;
+    if (!leaguesCsv.empty()) {
+        std::vector<std::string> lines;
+        if (TStatus st = ReadCsvLines(leaguesCsv, lines); !st) return st;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            std::vector<std::string> f = SplitText(lines[i], ",");
+            if (f.size() >= 2) leagueNames[Trim(f[0])] = Trim(f[1]);
+        }
+    }
+    std::vector<std::string> lines;
+    if (TStatus st = ReadCsvLines(matchesCsv, lines); !st) return st;
+
+    // One transaction: an import of 20,000 matches is one write.
+    dm.Exec("BEGIN");
+    dm.Exec("CREATE UNIQUE INDEX IF NOT EXISTS FT_FixtureDesk_Key ON FT_FixtureDesk "
+            "(MatchType, LeagueSeason, MatchDate, HostTeam, VisitTeam)");
+    std::map<std::string, std::int64_t> leagues, teams;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::vector<std::string> f = SplitText(lines[i], ",");
+        std::int32_t round = 0, home = 0, away = 0;
+        double date = 0;
+        if (f.size() < 8 || !TryParseInt(f[2], round) || !TDatabase::ParseDate(f[3], date) ||
+            !TryParseInt(f[6], home) || !TryParseInt(f[7], away)) {
+            if (i > 0) ++counts.Skipped; // the header line is not counted
+            continue;
+        }
+        const std::string code = Trim(f[0]);
+        const std::string leagueName = leagueNames.count(code) ? leagueNames[code] : code;
+        const std::int64_t type = IdOf(dm, leagues, "SELECT TypeID FROM FT_MatchType WHERE ShortName = ?",
+                                       "INSERT INTO FT_MatchType (TypeName, ShortName, Selected) VALUES (?, ?, 1)",
+                                       {leagueName, code}, code, counts.Leagues);
+        const std::string hostName = Trim(f[4]), visitName = Trim(f[5]);
+        const std::int64_t host = IdOf(dm, teams, "SELECT TeamID FROM FT_Teams WHERE TeamName = ?",
+                                       "INSERT INTO FT_Teams (TeamName, TeamSimpName) VALUES (?, ?)",
+                                       {hostName, hostName}, hostName, counts.Teams);
+        const std::int64_t visit = IdOf(dm, teams, "SELECT TeamID FROM FT_Teams WHERE TeamName = ?",
+                                        "INSERT INTO FT_Teams (TeamName, TeamSimpName) VALUES (?, ?)",
+                                        {visitName, visitName}, visitName, counts.Teams);
+        const std::int64_t result310 = home > away ? 3 : home == away ? 1 : 0;
+        const std::int64_t season = SeasonEndYear(f[1]);
+        const std::vector<TDbValue> key = {type, season, date, host, visit};
+        const std::int64_t existing =
+            dm.QueryInt("SELECT MatchID FROM FT_FixtureDesk WHERE MatchType = ? AND "
+                        "LeagueSeason = ? AND MatchDate = ? AND HostTeam = ? AND VisitTeam = ?",
+                        -1, key);
+        if (existing < 0) {
+            dm.Exec("INSERT INTO FT_FixtureDesk (MatchType, LeagueSeason, LeagueRound, MatchDate, HostTeam, VisitTeam, "
+                    "Winning, Losing, Result310) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    {type, season, std::int64_t{round}, date, host, visit, std::int64_t{home}, std::int64_t{away},
+                     result310});
+            ++counts.Added;
+        } else if (dm.QueryIsEmpty("SELECT 1 FROM FT_FixtureDesk WHERE MatchID = ? AND Winning = ? AND Losing = ?",
+                                   {existing, std::int64_t{home}, std::int64_t{away}})) {
+            dm.Exec(
+                "UPDATE FT_FixtureDesk SET Winning = ?, Losing = ?, Result310 = ?, LeagueRound = ? WHERE MatchID = ?",
+                {std::int64_t{home}, std::int64_t{away}, result310, std::int64_t{round}, existing});
+            ++counts.Updated;
+        }
+    }
+    dm.Exec("COMMIT");
+    return {};
+}
+
+} // namespace qdg

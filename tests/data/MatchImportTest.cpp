@@ -1,0 +1,62 @@
+#include "data/MatchImport.h"
+
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace qdg {
+namespace {
+
+TEST(MatchImportTest, SeasonsEndInTheirClosingYear) {
+    EXPECT_EQ(SeasonEndYear("2015-16"), 2016);
+    EXPECT_EQ(SeasonEndYear("1999-00"), 2000);
+    EXPECT_EQ(SeasonEndYear("2019/2020"), 2020);
+    EXPECT_EQ(SeasonEndYear("2021"), 2021);
+    EXPECT_EQ(SeasonEndYear("x"), 0);
+}
+
+TEST(MatchImportTest, ImportIsIdempotentAndDerivesOutcomes) {
+    test::TTempDir dir;
+    test::WriteBytes(dir.File("m.csv"), "league,season,round,date,home,away,home_goals,away_goals\n"
+                                        "en.1,2015-16,1,2015-08-08,Arsenal FC,O'Higgins \"B\",2,0\n"
+                                        "en.1,2015-16,1,2015-08-09,Chelsea FC,Arsenal FC,1,1\n"
+                                        "en.1,2015-16,2,2015-08-15,O'Higgins \"B\",Chelsea FC,0,4\n"
+                                        "broken line\n");
+    test::WriteBytes(dir.File("l.csv"), "league,name,country\nen.1,English Premier League,England\n");
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(dir.File("db.sqlite")));
+    TImportCounts counts;
+    ASSERT_TRUE(ImportMatches(dm, dir.File("m.csv"), dir.File("l.csv"), counts));
+    EXPECT_EQ(counts.Leagues, 1);
+    EXPECT_EQ(counts.Teams, 3);
+    EXPECT_EQ(counts.Added, 3);
+    EXPECT_EQ(counts.Skipped, 1);
+    EXPECT_EQ(dm.QueryColumn("SELECT Result310 FROM FT_FixtureDesk ORDER BY MatchDate", ",", false), "3,1,0");
+    EXPECT_EQ(dm.QueryInt("SELECT DISTINCT LeagueSeason FROM FT_FixtureDesk", 0), 2016);
+    EXPECT_EQ(dm.QueryStr("SELECT TypeName FROM FT_MatchType", ""), "English Premier League");
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FT_Teams WHERE TeamName = ?", 0, {std::string("O'Higgins \"B\"")}), 1);
+
+    ASSERT_TRUE(ImportMatches(dm, dir.File("m.csv"), "", counts));
+    EXPECT_EQ(counts.Added, 0);
+    EXPECT_EQ(counts.Teams, 0);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FT_FixtureDesk", 0), 3);
+    EXPECT_FALSE(ImportMatches(dm, dir.File("missing.csv"), "", counts));
+}
+
+TEST(MatchImportTest, RealLeagueResults) {
+    const char* shared = std::getenv("QDG_SHARED_DATA");
+    const std::string csv = std::string(shared ? shared : "") + "/football/matches.csv";
+    if (!shared || !std::filesystem::exists(csv)) GTEST_SKIP() << "no shared football data";
+    test::TTempDir dir;
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(dir.File("db.sqlite")));
+    TImportCounts counts;
+    ASSERT_TRUE(ImportMatches(dm, csv, "", counts));
+    EXPECT_EQ(counts.Added, 20074);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FT_FixtureDesk WHERE Result310 IS NULL", -1), 0);
+}
+
+} // namespace
+} // namespace qdg
