@@ -1,0 +1,238 @@
+#include "data/Odds.h"
+
+#include "config/ExtIniFile.h"
+#include "core/Encoding.h"
+#include "core/FileSystem.h"
+#include "core/TextUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace qdg {
+
+namespace {
+
+std::vector<std::string> Pieces(std::string_view text, char separator) {
+    std::string t(text);
+    for (char& c : t)
+        if (c == separator) c = '\n';
+    return SplitLines(t);
+}
+
+TOdds RoundDiv(TOdds a, TOdds b) {
+    // Round half away from zero, as decimal rounding of the odds does.
+    return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
+}
+
+} // namespace
+
+bool TEuroBet::ToFixed(std::string_view text, TOdds& value) {
+    std::string t = "0" + Trim(text); // "0" in front: ".5" reads as 0.5
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || !std::isfinite(v)) return false;
+    value = static_cast<TOdds>(std::llround(v * 10000.0));
+    return true;
+}
+
+TOdds TEuroBet::MulFixed(TOdds p, TOdds v) {
+    return RoundDiv(p * v, 10000);
+}
+
+TBet310Odds TEuroBet::ParseBet310(std::string_view text) {
+    TBet310Odds odds{};
+    const std::vector<std::string> values = Pieces(text, '#');
+    const std::size_t matches = std::min<std::size_t>(values.size() / 3, 4);
+    for (std::size_t k = 0; k < matches; ++k) {
+        if (TrimView(values[3 * k]).empty()) continue;
+        std::array<TOdds, 3> three{};
+        bool ok = true;
+        for (std::size_t j = 0; j < 3; ++j)
+            ok = ok && ToFixed(values[3 * k + j], three[j]);
+        if (ok) odds[k] = three;
+    }
+    return odds;
+}
+
+TStatus TEuroBet::ParseBetScore(std::string_view text, TScoreOdds& odds) {
+    odds = TScoreOdds{};
+    const std::vector<std::string> matches = Pieces(text, ';');
+    for (std::size_t k = 0; k < matches.size() && k < 4; ++k) {
+        if (matches[k].empty()) continue;
+        for (const std::string& raw : Pieces(matches[k], ',')) {
+            const std::string item = Trim(raw);
+            if (item.size() < 3) continue;
+            const int home = item[0] - '0', away = item[2] - '0';
+            if (home < 0 || home > 4 || away < 0 || away > 4) continue;
+            TOdds v = 0;
+            if (!ToFixed(item.size() > 4 ? std::string_view(item).substr(4) : std::string_view(), v))
+                return TStatus::Error("score odds: not a number in \"" + item + "\"");
+            odds[k][static_cast<std::size_t>(home * 10 + away)] = v;
+        }
+    }
+    return {};
+}
+
+TStatus TEuroBet::ParseBetJqs(std::string_view text, TGoalOdds& odds) {
+    odds = TGoalOdds{};
+    const std::vector<std::string> positions = Pieces(text, ';');
+    for (std::size_t p = 0; p < positions.size() && p < 8; ++p) {
+        const std::vector<std::string> values = Pieces(positions[p], ',');
+        if (values.size() != 4) continue;
+        for (std::size_t c = 0; c < 4; ++c)
+            if (!ToFixed(values[c], odds[p][c]))
+                return TStatus::Error("goal-count odds: not a number in \"" + values[c] + "\"");
+    }
+    return {};
+}
+
+char TEuroBet::Outcome(std::uint8_t home, std::uint8_t away) {
+    return home > away ? '3' : home < away ? '0' : '1';
+}
+
+std::array<std::string, 3> TEuroBet::RankBet310(const TBet310Odds& odds) {
+    std::array<std::string, 3> ranks;
+    for (const auto& match : odds) {
+        std::array<std::pair<float, char>, 3> o = {{{static_cast<float>(match[0]), '3'},
+                                                    {static_cast<float>(match[1]), '1'},
+                                                    {static_cast<float>(match[2]), '0'}}};
+        auto step = [&](std::size_t a, std::size_t b) {
+            if (o[a].first > o[b].first) std::swap(o[a], o[b]);
+        };
+        step(0, 1);
+        step(0, 2);
+        step(1, 2);
+        for (std::size_t r = 0; r < 3; ++r)
+            ranks[r] += o[r].second;
+    }
+    return ranks;
+}
+
+namespace {
+
+std::size_t OutcomeIndex(char outcome) {
+    return outcome == '3' ? 0 : outcome == '1' ? 1 : 2;
+}
+
+} // namespace
+
+TOdds TEuroBet::Bet310Sum(const TBet310Odds& odds, const TCodeChip& bet) {
+    TOdds sum = 0;
+    for (std::size_t k = 0; k < 4; ++k)
+        sum += odds[k][OutcomeIndex(Outcome(bet[2 * k], bet[2 * k + 1]))];
+    return sum;
+}
+
+TOdds TEuroBet::Bet310Product(const TBet310Odds& odds, const TCodeChip& bet) {
+    TOdds p = 10000;
+    for (std::size_t k = 0; k < 4; ++k)
+        p = MulFixed(p, odds[k][OutcomeIndex(Outcome(bet[2 * k], bet[2 * k + 1]))]);
+    return p == 10000 ? 0 : p;
+}
+
+void TEuroBet::Bet310SumRange(const TBet310Odds& odds, const TCodeChip& bet, TOdds& low, TOdds& high) {
+    low = high = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::uint8_t h = bet[2 * k], a = bet[2 * k + 1];
+        if (h == 3 && a == 3) {
+            low += std::min({odds[k][0], odds[k][1], odds[k][2]});
+            high += std::max({odds[k][0], odds[k][1], odds[k][2]});
+        } else {
+            const TOdds v = odds[k][OutcomeIndex(Outcome(h, a))];
+            low += v;
+            high += v;
+        }
+    }
+}
+
+TOdds TEuroBet::ScoreOddsSum(const TScoreOdds& odds, const TCodeChip& bet, const TResultMasks& matches) {
+    TOdds sum = 0;
+    for (std::size_t k = 0; k < 4; ++k)
+        if (matches[k] && bet[2 * k] <= 3 && bet[2 * k + 1] <= 3) sum += odds[k][bet[2 * k] * 10u + bet[2 * k + 1]];
+    return sum;
+}
+
+TOdds TEuroBet::ScoreOddsAvg(const TScoreOdds& odds, const TCodeChip& bet, const TResultMasks& matches) {
+    TOdds n = 0;
+    for (std::size_t k = 0; k < 4; ++k)
+        n += matches[k] != 0;
+    const TOdds sum = ScoreOddsSum(odds, bet, matches);
+    return n ? RoundDiv(sum, n) : sum;
+}
+
+TOdds TEuroBet::ScoreOddsProduct(const TScoreOdds& odds, const TCodeChip& bet, const TResultMasks& matches) {
+    TOdds p = 10000;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (!matches[k] || bet[2 * k] > 3 || bet[2 * k + 1] > 3) continue;
+        const TOdds v = odds[k][bet[2 * k] * 10u + bet[2 * k + 1]];
+        if (v > 0) p = MulFixed(p, v); // unknown score odds are passed over
+    }
+    return p == 10000 ? 0 : p;
+}
+
+TOdds TEuroBet::GoalOddsSum(const TGoalOdds& odds, const TCodeChip& bet, const TSelection& positions) {
+    TOdds sum = 0;
+    for (std::size_t p = 0; p < 8; ++p)
+        if (positions[p] && bet[p] <= 3) sum += odds[p][bet[p]];
+    return sum;
+}
+
+TOdds TEuroBet::GoalOddsAvg(const TGoalOdds& odds, const TCodeChip& bet, const TSelection& positions) {
+    TOdds n = 0;
+    for (std::size_t p = 0; p < 8; ++p)
+        n += positions[p] && bet[p] <= 3;
+    const TOdds sum = GoalOddsSum(odds, bet, positions);
+    return n ? RoundDiv(sum, n) : sum;
+}
+
+TOdds TEuroBet::GoalOddsProduct(const TGoalOdds& odds, const TCodeChip& bet, const TSelection& positions) {
+    TOdds p = 10000;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (positions[i] && bet[i] <= 3) p = MulFixed(p, odds[i][bet[i]]);
+    return p == 10000 ? 0 : p;
+}
+
+TOdds TEuroBet::GoalOddsMinAvg(std::string_view goalText, const TSelection& positions) {
+    TGoalOdds odds;
+    if (!ParseBetJqs(goalText, odds)) return 0;
+    TOdds sum = 0, n = 0;
+    for (std::size_t p = 0; p < 8; ++p) {
+        if (!positions[p]) continue;
+        sum += *std::min_element(odds[p].begin(), odds[p].end());
+        ++n;
+    }
+    return n ? RoundDiv(sum, n) : 0;
+}
+
+const char* TEuroBet::Section(TOddsKind kind) {
+    return kind == TOddsKind::European ? "欧洲赔率" : kind == TOddsKind::Score ? "入球赔率" : "进球数赔率";
+}
+
+const char* TEuroBet::Key(TOddsKind kind) {
+    return kind == TOddsKind::European ? "威廉希尔" : "std";
+}
+
+std::string TEuroBet::ReadOddsFile(const std::string& fileName, TOddsKind kind) {
+    std::string bytes;
+    bool exists = false;
+    if (!TFileSystem::Real().ReadAll(fileName, bytes, exists) || !exists) return {};
+    const std::vector<std::string> lines = SplitLines(FileBytesToUtf8(bytes));
+    const std::string header = std::string("[") + Section(kind) + "]";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != header) continue;
+        if (i + 1 >= lines.size()) return {};
+        const std::string next = Trim(lines[i + 1]);
+        const std::size_t eq = next.find('=');
+        return eq == std::string::npos ? std::string() : Trim(std::string_view(next).substr(eq + 1));
+    }
+    if (kind == TOddsKind::European && !lines.empty() && lines.size() <= 2) return lines[0];
+    return {};
+}
+
+TStatus TEuroBet::WriteOddsFile(const std::string& fileName, TOddsKind kind, const std::string& text) {
+    TExtIniFile file(fileName);
+    return file.WriteString(Section(kind), Key(kind), text);
+}
+
+} // namespace qdg

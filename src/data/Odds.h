@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/ChipTypes.h"
+#include "core/Status.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qdg {
+
+// Odds are fixed point: the decimal odds times 10000, rounded. 0 = unknown.
+using TOdds = std::int64_t;
+
+// European win/draw/loss odds of the four matches: [match][0 win, 1 draw, 2 loss].
+using TBet310Odds = std::array<std::array<TOdds, 3>, 4>;
+// Score odds of the four matches, indexed by home * 10 + away (0..4 each).
+using TScoreOdds = std::array<std::array<TOdds, 45>, 4>;
+// Goal-count odds of the eight positions, indexed by code 0..3.
+using TGoalOdds = std::array<std::array<TOdds, 4>, 8>;
+
+// The three kinds in a ".pl" odds file: section and key.
+enum class TOddsKind { European, Score, GoalCount };
+
+class TEuroBet {
+public:
+    // Decimal text to fixed point ("1.85" -> 18500); false when not a number.
+    static bool ToFixed(std::string_view text, TOdds& value);
+    // Sums add; a product starts at 1 and rounds at every step.
+    static TOdds MulFixed(TOdds p, TOdds v);
+
+    // "w#d#l#w#d#l..." (twelve values). A malformed match reads as 0.
+    static TBet310Odds ParseBet310(std::string_view text);
+    // "1:0-7.5,2:0-9,...;...": a malformed number fails.
+    static TStatus ParseBetScore(std::string_view text, TScoreOdds& odds);
+    // "a,b,c,d;..." (eight positions): a malformed number fails.
+    static TStatus ParseBetJqs(std::string_view text, TGoalOdds& odds);
+
+    // Per match the outcome character ('3', '1', '0') of the lowest, middle and
+    // highest odds; equal odds keep the order win, draw, loss.
+    static std::array<std::string, 3> RankBet310(const TBet310Odds& odds);
+    // The outcome of a match from its two codes: '3', '1' or '0' (3:3 is a draw).
+    static char Outcome(std::uint8_t home, std::uint8_t away);
+
+    static TOdds Bet310Sum(const TBet310Odds& odds, const TCodeChip& bet);
+    // 0 when the product is exactly 1.
+    static TOdds Bet310Product(const TBet310Odds& odds, const TCodeChip& bet);
+    // Lowest and highest sum: a 3:3 match may be any outcome.
+    static void Bet310SumRange(const TBet310Odds& odds, const TCodeChip& bet, TOdds& low, TOdds& high);
+
+    static TOdds ScoreOddsSum(const TScoreOdds& odds, const TCodeChip& bet, const TResultMasks& matches);
+    static TOdds ScoreOddsAvg(const TScoreOdds& odds, const TCodeChip& bet, const TResultMasks& matches);
+    static TOdds ScoreOddsProduct(const TScoreOdds& odds, const TCodeChip& bet, const TResultMasks& matches);
+    static TOdds GoalOddsSum(const TGoalOdds& odds, const TCodeChip& bet, const TSelection& positions);
+    static TOdds GoalOddsAvg(const TGoalOdds& odds, const TCodeChip& bet, const TSelection& positions);
+    static TOdds GoalOddsProduct(const TGoalOdds& odds, const TCodeChip& bet, const TSelection& positions);
+    // Average over the selected positions of each position's smallest odds.
+    static TOdds GoalOddsMinAvg(std::string_view goalText, const TSelection& positions);
+
+    // The odds text of a kind from a ".pl" file (a bare line counts for European odds).
+    static std::string ReadOddsFile(const std::string& fileName, TOddsKind kind);
+    static TStatus WriteOddsFile(const std::string& fileName, TOddsKind kind, const std::string& text);
+    static const char* Section(TOddsKind kind);
+    static const char* Key(TOddsKind kind);
+};
+
+} // namespace qdg
