@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/ChipTypes.h"
+#include "core/Progress.h"
+#include "data/DataModule.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace qdg {
+
+// Per code (0..3) and position: how many tips hold that code there.
+using TCodeCountTable = std::array<std::array<int, 8>, 4>;
+// Counters by difference + 8 (-8..8) or by count (0..8).
+using TDiffHistory = std::array<int, 17>;
+using TCountHistory = std::array<int, 9>;
+
+// Media tips: hit counts, shares and comparisons. Shares are fixed point
+// (value * 10000); -10000 means there are no tips.
+class TMediaFunc {
+public:
+    explicit TMediaFunc(TdmLottery& dm) : dm_(dm) {}
+
+    // Positions where the tip and the result share a code; a '*' in the result
+    // always hits, a '#' never does.
+    static int GetTipHits(std::string_view tip, std::string_view result);
+    bool StatMediaHits(bool reset, TProgress* progress = nullptr);
+    std::string GetMediaNames();
+    std::string GetTopMedia(int count);
+    std::vector<std::string> GetIssueTips(const std::string& issue);
+    std::int64_t GetAvgHits(const std::string& issue);
+    std::int64_t TipHitShare(const std::string& issue, const std::array<bool, 9>& hits, std::string_view bet);
+    std::int64_t TipPairDiffShare(const std::string& issue, const std::array<bool, 9>& diffs, std::string_view bet);
+    static TCodeCountTable CountTipCodes(const std::vector<std::string>& tips);
+    // Per position the codes by count, highest first (lower code on ties).
+    static std::vector<std::string> RankTipCodes(const TCodeCountTable& table, int texts);
+    TDiffHistory MediaHitDiffHistory(const std::string& a, const std::string& b);
+    TDiffHistory MediaMaskDiffHistory(const std::string& a, const std::string& b, const TSelection& positions);
+    TCountHistory MediaJointHistory(const std::string& a, const std::string& b, int kind);
+
+private:
+    struct TPairRow {
+        std::string Result, TipA, TipB;
+    };
+    std::vector<TPairRow> PairRows(const std::string& a, const std::string& b);
+    TdmLottery& dm_;
+};
+
+} // namespace qdg
