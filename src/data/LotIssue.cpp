@@ -1,6 +1,8 @@
 #include "data/LotIssue.h"
 
 #include "core/TextUtil.h"
+#include "data/Fixtures.h"
+#include "data/Media.h"
 
 #include <cmath>
 
@@ -125,6 +127,20 @@ bool TLotIssue::GetDrawnRange(const std::string& a, const std::string& b, std::v
 
 std::string TLotIssue::GetLastMediaIssue() {
     return dm_.QueryStr("SELECT MAX(LotIssue) FROM FL_MediaCommend WHERE FsCount > 0", "");
+}
+
+void TLotIssue::StatAll(TProgress* progress) {
+    TMediaFunc(dm_).StatMediaHits(true, progress);
+    TLotFixtures fixtures(dm_);
+    fixtures.StatBet310(true, progress);
+    fixtures.UpdateResult310(true);
+}
+
+void TLotIssue::StatNew(TProgress* progress) {
+    TMediaFunc(dm_).StatMediaHits(false, progress);
+    TLotFixtures fixtures(dm_);
+    fixtures.StatBet310(false, progress);
+    fixtures.UpdateResult310(false);
 }
 
 std::string TLotIssue::CleanResult(const std::string& typed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Progress.h"
 #include "data/DataModule.h"
 
 #include <cstdint>
@@ -45,6 +46,11 @@ public:
     // The drawn issues between a and b (both included), in the direction given.
     bool GetDrawnRange(const std::string& a, const std::string& b, std::vector<TLotIssueInfo>& issues);
     std::string GetLastMediaIssue();
+
+    // Recomputes the data derived from draw results: media hit counts, odds
+    // sums and ranks, match outcomes; StatAll from scratch, StatNew what is missing.
+    void StatAll(TProgress* progress = nullptr);
+    void StatNew(TProgress* progress = nullptr);
 
     // A typed result: only 0-3, '*' and '#' kept, at most eight of them.
     static std::string CleanResult(const std::string& typed);

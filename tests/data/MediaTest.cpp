@@ -1,5 +1,7 @@
 #include "data/Media.h"
 
+#include "data/LotIssue.h"
+
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,21 @@ TEST_F(MediaTest, ComparingTwoMedia) {
     const TCountHistory both = media.MediaJointHistory("体坛", "足球报", 3);
     EXPECT_EQ(both[2], 1); // 001: both hold the drawn code at positions 4 and 8
     EXPECT_EQ(both[4], 1); // 003: positions 1 to 4
+}
+
+TEST_F(MediaTest, StatAllStartsOverStatNewFillsGaps) {
+    TLotIssue issues(dm);
+    issues.StatNew();
+    EXPECT_EQ(dm.QueryInt("SELECT MatchNum FROM FL_MediaCommend WHERE LotIssue = '003' AND MediaName = '足球报'", 0),
+              4);
+    dm.Exec("UPDATE FL_Issue SET Result = '00000000' WHERE LotIssue = '003'");
+    issues.StatNew(); // computed counts stay
+    EXPECT_EQ(dm.QueryInt("SELECT MatchNum FROM FL_MediaCommend WHERE LotIssue = '003' AND MediaName = '足球报'", 0),
+              4);
+    issues.StatAll();
+    EXPECT_EQ(dm.QueryInt("SELECT MatchNum FROM FL_MediaCommend WHERE LotIssue = '003' AND MediaName = '足球报'", 0),
+              4);
+    EXPECT_EQ(dm.QueryInt("SELECT MatchNum FROM FL_MediaCommend WHERE LotIssue = '003' AND MediaName = '体坛'", 0), 1);
 }
 
 } // namespace
