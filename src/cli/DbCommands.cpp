@@ -3,6 +3,7 @@
 
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
+#include "data/Fixtures.h"
 #include "data/MatchImport.h"
 
 #include <CLI/CLI.hpp>
@@ -16,7 +17,7 @@ namespace qdg::cli {
 namespace {
 
 struct TDbOptions {
-    std::string Db, File;
+    std::string Db, File, Issue;
     int Limit = 20;
 };
 
@@ -78,6 +79,30 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     ctx.Out << "leagues added: " << counts.Leagues << "\nteams added: " << counts.Teams
             << "\nmatches added: " << counts.Added << "\nmatches updated: " << counts.Updated
             << "\nlines skipped: " << counts.Skipped << "\nseconds: " << seconds << "\n";
+});
+
+auto* odds = db->add_subcommand("odds", "Print the three odds texts of an issue");
+odds->add_option("ISSUE", opt->Issue, "issue number")->required();
+odds->callback([&ctx, opt] {
+    TdmLottery dm;
+    if (!Open(ctx, dm, opt->Db)) return;
+    TLotFixtures fixtures(dm);
+    ctx.Out << fixtures.GetOdds(opt->Issue, TOddsKind::European) << "\n"
+            << fixtures.GetOdds(opt->Issue, TOddsKind::Score) << "\n"
+            << fixtures.GetOdds(opt->Issue, TOddsKind::GoalCount) << "\n";
+});
+
+auto* media = db->add_subcommand("media", "Print media name, tip and hit count of an issue's tips");
+media->add_option("ISSUE", opt->Issue, "issue number")->required();
+media->callback([&ctx, opt] {
+    TdmLottery dm;
+    if (!Open(ctx, dm, opt->Db)) return;
+    std::vector<std::vector<TDbValue>> rows;
+    dm.QueryRows("SELECT MediaName, Commend, MatchNum FROM FL_MediaCommend WHERE LotIssue = ? ORDER BY MediaName",
+                 {opt->Issue}, rows);
+    for (const auto& row : rows)
+        ctx.Out << TdmLottery::ValueText(row[0]) << " " << TdmLottery::ValueText(row[1]) << " "
+                << TdmLottery::ValueText(row[2]) << "\n";
 });
 
 auto* issues = db->add_subcommand("issues", "List issues, newest first: issue, end of sale, draw result");

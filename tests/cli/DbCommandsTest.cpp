@@ -1,0 +1,40 @@
+#include "cli/CliApp.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace qdg::cli {
+namespace {
+
+std::string Out(std::vector<std::string> args, int* code = nullptr) {
+    std::ostringstream out, err;
+    int rc = RunCli(args, out, err);
+    if (code) *code = rc;
+    return out.str();
+}
+
+TEST(DbCommandsTest, ScriptIssuesOddsAndMedia) {
+    test::TTempDir dir;
+    const std::string db = dir.File("qdg.db");
+    EXPECT_EQ(Out({"db", "init", "--db", db}), "ok\n");
+    test::WriteBytes(dir.File("s.sql"),
+                     "-- sample\n"
+                     "INSERT INTO FL_Issue (LotIssue, EndTime, Result) VALUES ('2026001', '2026-01-02', '01230123')\n"
+                     "INSERT INTO FL_Issue (LotIssue, EndTime) VALUES ('2026002', #2026-01-09#)\n"
+                     "INSERT INTO FL_Bet310 (LotIssue, Bet310, BetScore, BetJqs) VALUES ('2026001', '1#2#3', '1:0-7', "
+                     "'1,2,3,4')\n"
+                     "INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend, MatchNum) VALUES ('2026001', '样例A', "
+                     "'01230123', 8)\n");
+    EXPECT_EQ(Out({"db", "--db", db, "exec-script", dir.File("s.sql")}), "4\n");
+    EXPECT_EQ(Out({"db", "issues", "--db", db}), "2026002 2026-01-09 \n2026001 2026-01-02 01230123\n");
+    EXPECT_EQ(Out({"db", "odds", "2026001", "--db", db}), "1#2#3\n1:0-7\n1,2,3,4\n");
+    EXPECT_EQ(Out({"db", "media", "2026001", "--db", db}), "样例A 01230123 8\n");
+    int code = 0;
+    Out({"db", "exec-script", dir.File("missing.sql"), "--db", db}, &code);
+    EXPECT_EQ(code, 1);
+}
+
+} // namespace
+} // namespace qdg::cli
