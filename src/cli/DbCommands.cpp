@@ -61,64 +61,64 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
         ctx.Out << dm.ExecSQLFile(opt->File) << "\n";
     });
 
-    auto* import = db->add_subcommand("import-matches", "Import league results from a CSV file");
-    import->add_option("CSV", opt->File, "league,season,round,date,home,away,home_goals,away_goals")->required();
-    import->callback([&ctx, opt] {
+    auto* importCmd = db->add_subcommand("import-matches", "Import league results from a CSV file");
+    importCmd->add_option("CSV", opt->File, "league,season,round,date,home,away,home_goals,away_goals")->required();
+    importCmd->callback([&ctx, opt] {
         TdmLottery dm;
-    if (!Open(ctx, dm, opt->Db)) return;
-    // A leagues.csv beside the matches names the leagues.
-    const std::string leagues = (std::filesystem::path(opt->File).parent_path() / "leagues.csv").string();
-    const auto start = std::chrono::steady_clock::now();
-    TImportCounts counts;
-    if (TStatus st = ImportMatches(dm, opt->File, std::filesystem::exists(leagues) ? leagues : "", counts); !st) {
-        ctx.Err << "qdg-cli: " << st.Message() << "\n";
-        ctx.ExitCode = kExitUserError;
-        return;
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ctx.Out << "leagues added: " << counts.Leagues << "\nteams added: " << counts.Teams
-            << "\nmatches added: " << counts.Added << "\nmatches updated: " << counts.Updated
-            << "\nlines skipped: " << counts.Skipped << "\nseconds: " << seconds << "\n";
-});
+        if (!Open(ctx, dm, opt->Db)) return;
+        // A leagues.csv beside the matches names the leagues.
+        const std::string leagues = (std::filesystem::path(opt->File).parent_path() / "leagues.csv").string();
+        const auto start = std::chrono::steady_clock::now();
+        TImportCounts counts;
+        if (TStatus st = ImportMatches(dm, opt->File, std::filesystem::exists(leagues) ? leagues : "", counts); !st) {
+            ctx.Err << "qdg-cli: " << st.Message() << "\n";
+            ctx.ExitCode = kExitUserError;
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ctx.Out << "leagues added: " << counts.Leagues << "\nteams added: " << counts.Teams
+                << "\nmatches added: " << counts.Added << "\nmatches updated: " << counts.Updated
+                << "\nlines skipped: " << counts.Skipped << "\nseconds: " << seconds << "\n";
+    });
 
-auto* odds = db->add_subcommand("odds", "Print the three odds texts of an issue");
-odds->add_option("ISSUE", opt->Issue, "issue number")->required();
-odds->callback([&ctx, opt] {
-    TdmLottery dm;
-    if (!Open(ctx, dm, opt->Db)) return;
-    TLotFixtures fixtures(dm);
-    ctx.Out << fixtures.GetOdds(opt->Issue, TOddsKind::European) << "\n"
-            << fixtures.GetOdds(opt->Issue, TOddsKind::Score) << "\n"
-            << fixtures.GetOdds(opt->Issue, TOddsKind::GoalCount) << "\n";
-});
+    auto* odds = db->add_subcommand("odds", "Print the three odds texts of an issue");
+    odds->add_option("ISSUE", opt->Issue, "issue number")->required();
+    odds->callback([&ctx, opt] {
+        TdmLottery dm;
+        if (!Open(ctx, dm, opt->Db)) return;
+        TLotFixtures fixtures(dm);
+        ctx.Out << fixtures.GetOdds(opt->Issue, TOddsKind::European) << "\n"
+                << fixtures.GetOdds(opt->Issue, TOddsKind::Score) << "\n"
+                << fixtures.GetOdds(opt->Issue, TOddsKind::GoalCount) << "\n";
+    });
 
-auto* media = db->add_subcommand("media", "Print media name, tip and hit count of an issue's tips");
-media->add_option("ISSUE", opt->Issue, "issue number")->required();
-media->callback([&ctx, opt] {
-    TdmLottery dm;
-    if (!Open(ctx, dm, opt->Db)) return;
-    std::vector<std::vector<TDbValue>> rows;
-    dm.QueryRows("SELECT MediaName, Commend, MatchNum FROM FL_MediaCommend WHERE LotIssue = ? ORDER BY MediaName",
-                 {opt->Issue}, rows);
-    for (const auto& row : rows)
-        ctx.Out << TdmLottery::ValueText(row[0]) << " " << TdmLottery::ValueText(row[1]) << " "
-                << TdmLottery::ValueText(row[2]) << "\n";
-});
+    auto* media = db->add_subcommand("media", "Print media name, tip and hit count of an issue's tips");
+    media->add_option("ISSUE", opt->Issue, "issue number")->required();
+    media->callback([&ctx, opt] {
+        TdmLottery dm;
+        if (!Open(ctx, dm, opt->Db)) return;
+        std::vector<std::vector<TDbValue>> rows;
+        dm.QueryRows("SELECT MediaName, Commend, MatchNum FROM FL_MediaCommend WHERE LotIssue = ? ORDER BY MediaName",
+                     {opt->Issue}, rows);
+        for (const auto& row : rows)
+            ctx.Out << TdmLottery::ValueText(row[0]) << " " << TdmLottery::ValueText(row[1]) << " "
+                    << TdmLottery::ValueText(row[2]) << "\n";
+    });
 
-auto* issues = db->add_subcommand("issues", "List issues, newest first: issue, end of sale, draw result");
-issues->add_option("--limit", opt->Limit, "how many issues");
-issues->callback([&ctx, opt] {
-    TdmLottery dm;
-    if (!Open(ctx, dm, opt->Db)) return;
-    std::vector<std::vector<TDbValue>> rows;
-    dm.QueryRows("SELECT LotIssue, EndTime, Result FROM FL_Issue ORDER BY LotIssue DESC LIMIT ?",
-                 {std::int64_t{opt->Limit}}, rows);
-    for (const auto& row : rows) {
-        const auto* end = std::get_if<double>(&row[1]);
-        ctx.Out << TdmLottery::ValueText(row[0]) << " " << (end ? TDatabase::FormatDate(*end) : std::string("-")) << " "
-                << TdmLottery::ValueText(row[2]) << "\n";
-    }
-});
+    auto* issues = db->add_subcommand("issues", "List issues, newest first: issue, end of sale, draw result");
+    issues->add_option("--limit", opt->Limit, "how many issues");
+    issues->callback([&ctx, opt] {
+        TdmLottery dm;
+        if (!Open(ctx, dm, opt->Db)) return;
+        std::vector<std::vector<TDbValue>> rows;
+        dm.QueryRows("SELECT LotIssue, EndTime, Result FROM FL_Issue ORDER BY LotIssue DESC LIMIT ?",
+                     {std::int64_t{opt->Limit}}, rows);
+        for (const auto& row : rows) {
+            const auto* end = std::get_if<double>(&row[1]);
+            ctx.Out << TdmLottery::ValueText(row[0]) << " " << (end ? TDatabase::FormatDate(*end) : std::string("-"))
+                    << " " << TdmLottery::ValueText(row[2]) << "\n";
+        }
+    });
 } // namespace qdg::cli
 
 } // namespace qdg::cli
