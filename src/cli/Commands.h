@@ -21,7 +21,7 @@ void AddCoreCommands(CLI::App& app, TCommandContext& ctx);
 void AddBetCommands(CLI::App& app, TCommandContext& ctx);
 // filter, run, explain.
 void AddFilterCommands(CLI::App& app, TCommandContext& ctx);
-// db init, exec-script, import-matches, issues, odds, media.
+// db init, exec-script, import-matches, demo, issues, odds, media.
 void AddDbCommands(CLI::App& app, TCommandContext& ctx);
 
 } // namespace qdg::cli

@@ -3,6 +3,7 @@
 
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
+#include "data/DemoData.h"
 #include "data/Fixtures.h"
 #include "data/MatchImport.h"
 
@@ -19,6 +20,8 @@ namespace {
 struct TDbOptions {
     std::string Db, File, Issue;
     int Limit = 20;
+    int Issues = 0;
+    std::uint64_t Seed = 1;
 };
 
 // Opens the chosen database (default: Data/qdg.db beside the program),
@@ -79,6 +82,24 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
         ctx.Out << "leagues added: " << counts.Leagues << "\nteams added: " << counts.Teams
                 << "\nmatches added: " << counts.Added << "\nmatches updated: " << counts.Updated
                 << "\nlines skipped: " << counts.Skipped << "\nseconds: " << seconds << "\n";
+    });
+
+    auto* demo = db->add_subcommand("demo", "Build sample issues, odds and media tips from the imported matches");
+    demo->add_option("--seed", opt->Seed, "random seed (the same seed gives the same data)");
+    demo->add_option("--issues", opt->Issues, "only the latest N weekends (default: all)");
+    demo->callback([&ctx, opt] {
+        TdmLottery dm;
+        if (!Open(ctx, dm, opt->Db)) return;
+        const auto start = std::chrono::steady_clock::now();
+        TDemoCounts counts;
+        if (TStatus st = BuildDemo(dm, TDemoOptions{opt->Seed, opt->Issues}, counts); !st) {
+            ctx.Err << "qdg-cli: " << st.Message() << "\n";
+            ctx.ExitCode = kExitUserError;
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ctx.Out << "issues added: " << counts.Issues << "\nodds added: " << counts.Odds
+                << "\nmedia tips added: " << counts.Tips << "\nseconds: " << seconds << "\n";
     });
 
     auto* odds = db->add_subcommand("odds", "Print the three odds texts of an issue");

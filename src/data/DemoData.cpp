@@ -1,0 +1,228 @@
+#include "data/DemoData.h"
+
+#include "core/AChipFunc.h"
+#include "data/Database.h"
+#include "data/LotIssue.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+
+namespace qdg {
+
+namespace {
+
+struct TMatch {
+    std::int64_t Id, Type;
+    double Day;
+    std::int64_t Host, Visit;
+    int HomeGoals, AwayGoals;
+};
+
+// Exponentially weighted goals for and against per team, from matches before a day.
+struct TStrength {
+    double For = 0, Against = 0, Weight = 0;
+};
+
+constexpr double kMargin = 1.10; // the bookmaker keeps about a tenth
+constexpr double kDecay = 0.97;
+
+// P(goals = 0, 1, 2, 3 or more) of a Poisson mean.
+std::array<double, 4> GoalDistribution(double mean) {
+    std::array<double, 4> p{};
+    double term = std::exp(-mean), sum = 0;
+    for (int k = 0; k < 3; ++k) {
+        p[static_cast<std::size_t>(k)] = term;
+        sum += term;
+        term *= mean / (k + 1);
+    }
+    p[3] = std::max(0.0, 1.0 - sum);
+    return p;
+}
+
+std::string Odds(double probability) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", std::clamp(1.0 / (std::max(probability, 1e-4) * kMargin), 1.01, 500.0));
+    return buf;
+}
+
+std::string CodesText(const std::array<double, 4>& p, std::mt19937_64& rng, int style) {
+    // Codes by likelihood, most likely first.
+    std::array<int, 4> order = {0, 1, 2, 3};
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return p[static_cast<std::size_t>(a)] > p[static_cast<std::size_t>(b)]; });
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::string codes;
+    switch (style) {
+    case 0: // steady: the two most likely codes
+        codes = {static_cast<char>('0' + order[0]), static_cast<char>('0' + order[1])};
+        break;
+    case 1: // upsets: the most likely code and a long shot
+        codes = {static_cast<char>('0' + order[0]), static_cast<char>('0' + order[2 + (unit(rng) < 0.5)])};
+        break;
+    case 2: // balanced: one code, a second one now and then
+        codes = {static_cast<char>('0' + order[unit(rng) < 0.8 ? 0 : 1])};
+        if (unit(rng) < 0.4) codes += static_cast<char>('0' + order[codes[0] - '0' == order[0] ? 1 : 0]);
+        break;
+    default: // a coin thrower
+        codes = {static_cast<char>('0' + static_cast<int>(rng() % 4))};
+        break;
+    }
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    return codes.size() > 1 ? "(" + codes + ")" : codes;
+}
+
+const char* kTipsters[] = {"样例·稳健型", "样例·冷门型", "样例·均衡型", "样例·随机型"};
+
+} // namespace
+
+TStatus BuildDemo(TdmLottery& dm, const TDemoOptions& options, TDemoCounts& counts) {
+    counts = {};
+    std::vector<std::vector<TDbValue>> rows;
+    if (!dm.QueryRows("SELECT MatchID, MatchType, MatchDate, HostTeam, VisitTeam, Winning, Losing FROM FT_FixtureDesk "
+                      "WHERE Winning >= 0 AND Losing >= 0 ORDER BY MatchDate, MatchID",
+                      {}, rows))
+        return TStatus::Error(dm.LastError());
+    std::vector<TMatch> matches;
+    for (const auto& r : rows) {
+        TMatch m{std::get<std::int64_t>(r[0]),
+                 std::get<std::int64_t>(r[1]),
+                 std::holds_alternative<double>(r[2]) ? std::get<double>(r[2]) : 0.0,
+                 std::get<std::int64_t>(r[3]),
+                 std::get<std::int64_t>(r[4]),
+                 static_cast<int>(std::get<std::int64_t>(r[5])),
+                 static_cast<int>(std::get<std::int64_t>(r[6]))};
+        matches.push_back(m);
+    }
+    if (matches.empty()) return TStatus::Error("no played matches: import league results first");
+
+    // Weekends: day 0 (1899-12-30) was a Saturday, so Saturday and Sunday share day / 7.
+    std::map<long, std::vector<std::size_t>> weekends;
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        const long day = static_cast<long>(matches[i].Day);
+        if (day % 7 <= 1) weekends[day / 7].push_back(i);
+    }
+    std::vector<std::vector<std::size_t>> picks;
+    std::mt19937_64 rng(options.Seed);
+    for (auto& [week, list] : weekends) {
+        if (list.size() < 4) continue;
+        std::shuffle(list.begin(), list.end(), rng);
+        std::vector<std::size_t> four(list.begin(), list.begin() + 4);
+        std::sort(four.begin(), four.end());
+        picks.push_back(four);
+    }
+    if (options.Issues > 0 && static_cast<int>(picks.size()) > options.Issues)
+        picks.erase(picks.begin(), picks.end() - options.Issues);
+
+    std::map<std::int64_t, TStrength> strength;
+    std::size_t learned = 0; // matches folded into the strengths so far: all before the issue
+    double homeAvg = 1.5, awayAvg = 1.2;
+    std::map<int, int> serial;
+    dm.Exec("BEGIN");
+    for (const auto& four : picks) {
+        const double firstDay = std::floor(matches[four[0]].Day);
+        while (learned < matches.size() && matches[learned].Day < firstDay) {
+            const TMatch& m = matches[learned++];
+            for (auto [team, scored, conceded] :
+                 {std::tuple{m.Host, m.HomeGoals, m.AwayGoals}, std::tuple{m.Visit, m.AwayGoals, m.HomeGoals}}) {
+                TStrength& s = strength[team];
+                s.For = s.For * kDecay + scored;
+                s.Against = s.Against * kDecay + conceded;
+                s.Weight = s.Weight * kDecay + 1;
+            }
+            homeAvg = homeAvg * 0.999 + m.HomeGoals * 0.001;
+            awayAvg = awayAvg * 0.999 + m.AwayGoals * 0.001;
+        }
+        int year = 0, month = 0;
+        std::sscanf(TDatabase::FormatDate(firstDay).c_str(), "%d-%d", &year, &month);
+        char issue[16];
+        std::snprintf(issue, sizeof issue, "%d%03d", year, ++serial[year]);
+
+        std::string result, bet310, betScore, betJqs;
+        std::array<std::array<double, 4>, 8> goalProbs{};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const TMatch& m = matches[four[k]];
+            auto rate = [&](std::int64_t team, bool attack, double avg) {
+                const TStrength& s = strength[team];
+                const double prior = 5; // matches' worth of league average for sides with little history
+                return ((attack ? s.For : s.Against) + prior * avg) / (s.Weight + prior) / avg;
+            };
+            const double lh = homeAvg * rate(m.Host, true, homeAvg) * rate(m.Visit, false, homeAvg);
+            const double la = awayAvg * rate(m.Visit, true, awayAvg) * rate(m.Host, false, awayAvg);
+            const auto ph = GoalDistribution(lh), pa = GoalDistribution(la);
+            goalProbs[2 * k] = ph;
+            goalProbs[2 * k + 1] = pa;
+            // Win/draw/loss from the goal distributions up to 10 goals.
+            double win = 0, draw = 0, loss = 0;
+            for (int h = 0; h <= 10; ++h)
+                for (int a = 0; a <= 10; ++a) {
+                    const double p = std::exp(-lh) * std::pow(lh, h) / std::tgamma(h + 1) * std::exp(-la) *
+                                     std::pow(la, a) / std::tgamma(a + 1);
+                    (h > a ? win : h == a ? draw : loss) += p;
+                }
+            bet310 += (k ? "#" : "") + Odds(win) + "#" + Odds(draw) + "#" + Odds(loss);
+            static const char* kLabels[] = {"1:0", "2:0", "2:1", "3:0", "3:1", "3:2", "0:0", "1:1",
+                                            "2:2", "3:3", "0:1", "0:2", "1:2", "0:3", "1:3", "2:3"};
+            std::string scores;
+            for (const char* label : kLabels) {
+                const double p =
+                    ph[static_cast<std::size_t>(label[0] - '0')] * pa[static_cast<std::size_t>(label[2] - '0')];
+                scores += std::string(scores.empty() ? "" : ",") + label + "-" + Odds(p);
+            }
+            betScore += (k ? ";" : "") + scores;
+            result += static_cast<char>('0' + std::min(m.HomeGoals, 3));
+            result += static_cast<char>('0' + std::min(m.AwayGoals, 3));
+        }
+        for (std::size_t p = 0; p < 8; ++p) {
+            betJqs += p ? ";" : "";
+            for (std::size_t c = 0; c < 4; ++c)
+                betJqs += (c ? "," : "") + Odds(goalProbs[p][c]);
+        }
+
+        // Prizes: fewer winners when the favourites lost.
+        std::uniform_int_distribution<int> sale(2000000, 9000000);
+        const int sales = sale(rng);
+        const int count1 = static_cast<int>(rng() % 40), count2 = count1 * 8 + static_cast<int>(rng() % 200) + 5;
+        const int count3 = count2 * 6 + static_cast<int>(rng() % 1500) + 50;
+        const int pool = sales / 2;
+        const std::string issueText = issue;
+        for (const char* table : {"FL_Issue", "FL_Player", "FL_Bet310", "FL_MediaCommend"})
+            dm.Exec(std::string("DELETE FROM ") + table + " WHERE LotIssue = ?", {issueText});
+        dm.Exec(
+            "INSERT INTO FL_Issue (LotIssue, EndTime, Result, Sale, Count1, Count2, Count3, Bonus1, Bonus2, Bonus3, "
+            "Memo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {issueText, firstDay - 1 + 20.0 / 24, result, std::int64_t{sales}, std::int64_t{count1},
+             std::int64_t{count2}, std::int64_t{count3},
+             std::int64_t{count1 ? std::min(pool * 7 / 10 / count1, 5000000) : 0},
+             std::int64_t{pool * 2 / 10 / std::max(count2, 1)}, std::int64_t{pool / 10 / std::max(count3, 1)},
+             std::string("演示数据")});
+        for (std::size_t k = 0; k < 4; ++k) {
+            const TMatch& m = matches[four[k]];
+            dm.Exec("INSERT INTO FL_Player (LotIssue, ItemID, HostTeam, VisitTeam, MatchID) VALUES (?, ?, "
+                    "(SELECT TeamSimpName FROM FT_Teams WHERE TeamID = ?), (SELECT TeamSimpName FROM FT_Teams WHERE "
+                    "TeamID = ?), ?)",
+                    {issueText, std::int64_t(k + 1), m.Host, m.Visit, m.Id});
+        }
+        dm.Exec("INSERT INTO FL_Bet310 (LotIssue, Bet310, BetScore, BetJqs) VALUES (?, ?, ?, ?)",
+                {issueText, bet310, betScore, betJqs});
+        ++counts.Odds;
+        for (int style = 0; style < 4; ++style) {
+            std::string tip;
+            for (std::size_t p = 0; p < 8; ++p)
+                tip += CodesText(goalProbs[p], rng, style);
+            dm.Exec("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend, FsCount) VALUES (?, ?, ?, ?)",
+                    {issueText, std::string(kTipsters[style]), tip, std::int64_t{TAChipFunc::TextChipCount(tip)}});
+            ++counts.Tips;
+        }
+        ++counts.Issues;
+    }
+    dm.Exec("COMMIT");
+    TLotIssue(dm).StatNew(); // hit counts, odds sums and ranks of the drawn issues
+    return {};
+}
+
+} // namespace qdg

@@ -1,0 +1,73 @@
+#include "data/DemoData.h"
+
+#include "data/Fixtures.h"
+#include "data/MatchImport.h"
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace qdg {
+namespace {
+
+// Two seasons' worth of weekends: Saturday 2016-08-06 is day 42588.
+std::string SampleCsv() {
+    std::string csv = "league,season,round,date,home,away,home_goals,away_goals\n";
+    const char* teams[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
+    for (int week = 0; week < 6; ++week)
+        for (int m = 0; m < 4; ++m) {
+            char line[160];
+            std::snprintf(line, sizeof line, "en.1,2016-17,%d,2016-%02d-%02d,%s,%s,%d,%d\n", week + 1,
+                          8 + (6 + week * 7) / 31, (6 + week * 7) % 31 + ((6 + week * 7) >= 31 ? 1 : 0), teams[m],
+                          teams[7 - m], (week + m) % 4, (week * m) % 3);
+            csv += line;
+        }
+    return csv;
+}
+
+TEST(DemoDataTest, IssuesFromWeekendsWithoutLookAhead) {
+    test::TTempDir dir;
+    test::WriteBytes(dir.File("m.csv"), SampleCsv());
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(dir.File("db.sqlite")));
+    TImportCounts imported;
+    ASSERT_TRUE(ImportMatches(dm, dir.File("m.csv"), "", imported));
+    TDemoCounts counts;
+    ASSERT_TRUE(BuildDemo(dm, TDemoOptions{3, 0}, counts));
+    ASSERT_GE(counts.Issues, 4);
+    EXPECT_EQ(counts.Tips, counts.Issues * 4);
+    const std::string first = dm.QueryStr("SELECT MIN(LotIssue) FROM FL_Issue", "");
+    EXPECT_EQ(dm.QueryStr("SELECT Result FROM FL_Issue WHERE LotIssue = ?", "", {first}).size(), 8u);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FL_Player WHERE LotIssue = ?", 0, {first}), 4);
+    TLotFixtures fixtures(dm);
+    const std::string odds = fixtures.GetOdds(first, TOddsKind::European);
+    EXPECT_EQ(TEuroBet::ParseBet310(odds)[3][0] > 0, true);
+
+    // Later scores cannot change an issue's odds; the same seed gives the same data.
+    const std::string last = dm.QueryStr("SELECT MAX(LotIssue) FROM FL_Issue", "");
+    const std::string lastOdds = fixtures.GetOdds(last, TOddsKind::European);
+    dm.Exec("UPDATE FT_FixtureDesk SET Winning = 9 WHERE MatchDate > (SELECT MIN(MatchDate) FROM FT_FixtureDesk) + 10");
+    ASSERT_TRUE(BuildDemo(dm, TDemoOptions{3, 0}, counts));
+    EXPECT_EQ(fixtures.GetOdds(first, TOddsKind::European), odds);
+    EXPECT_NE(fixtures.GetOdds(last, TOddsKind::European), lastOdds);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FL_Issue", 0), counts.Issues); // rebuilt, not doubled
+}
+
+TEST(DemoDataTest, RealLeagueResultsGiveSeveralHundredIssues) {
+    const char* shared = std::getenv("QDG_SHARED_DATA");
+    const std::string csv = std::string(shared ? shared : "") + "/football/matches.csv";
+    if (!shared || !std::filesystem::exists(csv)) GTEST_SKIP() << "no shared football data";
+    test::TTempDir dir;
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(dir.File("db.sqlite")));
+    TImportCounts imported;
+    ASSERT_TRUE(ImportMatches(dm, csv, "", imported));
+    TDemoCounts counts;
+    ASSERT_TRUE(BuildDemo(dm, TDemoOptions{1, 0}, counts));
+    EXPECT_GT(counts.Issues, 300);
+    EXPECT_GT(dm.QueryInt("SELECT COUNT(*) FROM FL_Bet310 WHERE Bet310Sum > 0", 0), 300);
+}
+
+} // namespace
+} // namespace qdg
