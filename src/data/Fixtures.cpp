@@ -104,6 +104,28 @@ TArrTeamVs TLotFixtures::GetIssueTeams(const std::string& issue) {
     return teams;
 }
 
+namespace {
+
+constexpr const char* kMatchRows =
+    "SELECT MatchID, (SELECT TeamSimpName FROM FT_Teams WHERE TeamID = a.HostTeam) AS HostTeam, "
+    "(SELECT TeamSimpName FROM FT_Teams WHERE TeamID = a.VisitTeam) AS VisitTeam, MatchDate, Winning, Losing, "
+    "Result310 FROM FT_FixtureDesk AS a ";
+
+} // namespace
+
+bool TLotFixtures::OpenRoundMatches(int leagueId, int season, int round, std::vector<std::vector<TDbValue>>& rows) {
+    return dm_.QueryRows(std::string(kMatchRows) +
+                             "WHERE MatchType = ? AND LeagueSeason = ? AND LeagueRound = ? ORDER BY MatchDate",
+                         {std::int64_t{leagueId}, std::int64_t{season}, std::int64_t{round}}, rows);
+}
+
+bool TLotFixtures::OpenDayMatches(int leagueId, double day, std::vector<std::vector<TDbValue>>& rows) {
+    const std::string league = leagueId > 0 ? "MatchType = ?" : "MatchType >= ?";
+    return dm_.QueryRows(std::string(kMatchRows) + "WHERE " + league +
+                             " AND ABS(DateDiff('d', MatchDate, ?)) < 1 ORDER BY MatchDate",
+                         {std::int64_t{leagueId > 0 ? leagueId : 0}, day}, rows);
+}
+
 std::string TLotFixtures::GetOdds(const std::string& issue, TOddsKind kind) {
     return dm_.QueryStr(std::string("SELECT ") + OddsColumn(kind) + " FROM FL_Bet310 WHERE LotIssue = ?", "", {issue});
 }

@@ -38,6 +38,10 @@ public:
     std::string GetTeamName(int teamId);
     std::string GetTeamShortName(int teamId);
     TArrTeamVs GetIssueTeams(const std::string& issue);
+    // Matches of a round, or of a day (league 0 or less: every league), for
+    // display: MatchID, home short name, away short name, date, goals, goals, outcome.
+    bool OpenRoundMatches(int leagueId, int season, int round, std::vector<std::vector<TDbValue>>& rows);
+    bool OpenDayMatches(int leagueId, double day, std::vector<std::vector<TDbValue>>& rows);
 
     // Odds texts per issue; saving an empty text removes that kind.
     std::string GetOdds(const std::string& issue, TOddsKind kind);

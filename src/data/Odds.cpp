@@ -193,6 +193,34 @@ TOdds TEuroBet::GoalOddsProduct(const TGoalOdds& odds, const TCodeChip& bet, con
     return p == 10000 ? 0 : p;
 }
 
+namespace {
+
+// A bet text as codes; positions without a code get 4, which the odds functions pass over.
+void CharsToCodes(std::string_view bet, TCodeChip& codes, TSelection& positions) {
+    for (std::size_t p = 0; p < 8; ++p) {
+        const char c = p < bet.size() ? bet[p] : ' ';
+        const bool code = c >= '0' && c <= '3';
+        codes[p] = code ? static_cast<std::uint8_t>(c - '0') : 4;
+        positions[p] = 1;
+    }
+}
+
+} // namespace
+
+TOdds TEuroBet::GoalOddsSum(const TGoalOdds& odds, std::string_view bet) {
+    TCodeChip codes{};
+    TSelection all{};
+    CharsToCodes(bet, codes, all);
+    return GoalOddsSum(odds, codes, all);
+}
+
+TOdds TEuroBet::GoalOddsProduct(const TGoalOdds& odds, std::string_view bet) {
+    TCodeChip codes{};
+    TSelection all{};
+    CharsToCodes(bet, codes, all);
+    return GoalOddsProduct(odds, codes, all);
+}
+
 TOdds TEuroBet::GoalOddsMinAvg(std::string_view goalText, const TSelection& positions) {
     TGoalOdds odds;
     if (!ParseBetJqs(goalText, odds)) return 0;

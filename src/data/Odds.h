@@ -40,6 +40,7 @@ public:
     // Per match the outcome character ('3', '1', '0') of the lowest, middle and
     // highest odds; equal odds keep the order win, draw, loss.
     static std::array<std::string, 3> RankBet310(const TBet310Odds& odds);
+    static std::array<std::string, 3> RankBet310Text(std::string_view text) { return RankBet310(ParseBet310(text)); }
     // The outcome of a match from its two codes: '3', '1' or '0' (3:3 is a draw).
     static char Outcome(std::uint8_t home, std::uint8_t away);
 
@@ -55,6 +56,9 @@ public:
     static TOdds GoalOddsSum(const TGoalOdds& odds, const TCodeChip& bet, const TSelection& positions);
     static TOdds GoalOddsAvg(const TGoalOdds& odds, const TCodeChip& bet, const TSelection& positions);
     static TOdds GoalOddsProduct(const TGoalOdds& odds, const TCodeChip& bet, const TSelection& positions);
+    // Code-character forms over all eight positions: characters other than '0'..'3' are passed over.
+    static TOdds GoalOddsSum(const TGoalOdds& odds, std::string_view bet);
+    static TOdds GoalOddsProduct(const TGoalOdds& odds, std::string_view bet);
     // Average over the selected positions of each position's smallest odds.
     static TOdds GoalOddsMinAvg(std::string_view goalText, const TSelection& positions);
 

@@ -45,6 +45,16 @@ TEST_F(FixturesTest, OutcomesLeaguesAndTeams) {
     EXPECT_EQ(fx.GetTeamShortName(8), "切尔西");
     EXPECT_EQ(fx.GetTeamName(9), "");
 
+    std::vector<std::vector<TDbValue>> rows;
+    ASSERT_TRUE(fx.OpenRoundMatches(1, 2016, 3, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(TdmLottery::ValueText(rows[0][1]), "阿森纳");
+    ASSERT_TRUE(fx.OpenDayMatches(0, 42007.5, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(TdmLottery::ValueText(rows[0][0]), "101");
+    ASSERT_TRUE(fx.OpenDayMatches(2, 42007, rows));
+    EXPECT_TRUE(rows.empty());
+
     const TArrTeamVs teams = fx.GetIssueTeams("2026001");
     ASSERT_EQ(teams.size(), 3u);
     EXPECT_EQ(teams[0].ItemID, 1);

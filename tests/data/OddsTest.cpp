@@ -72,6 +72,9 @@ TEST(OddsTest, ScoreAndGoalOdds) {
     EXPECT_EQ(TEuroBet::GoalOddsAvg(goal, g, TSelection{1, 0, 1}), 40000);
     EXPECT_EQ(TEuroBet::GoalOddsProduct(goal, g, TSelection{1, 1}), 0); // position 2 has odds 0
     EXPECT_EQ(TEuroBet::GoalOddsProduct(goal, g, TSelection{1, 0, 1}), 120000);
+    EXPECT_EQ(TEuroBet::GoalOddsSum(goal, "3x0"), 60000 + 20000); // 'x' is passed over
+    EXPECT_EQ(TEuroBet::GoalOddsProduct(goal, "3"), 60000);
+    EXPECT_EQ(TEuroBet::RankBet310Text("1#2#3")[2], "0000"); // unknown matches keep win, draw, loss
     EXPECT_EQ(TEuroBet::GoalOddsMinAvg("3,2,4,6;1,2,3;2,2,2,2", TSelection{1, 0, 1}), 20000);
 }
 
