@@ -273,20 +273,8 @@ std::int32_t TChipStream::SetTexts(const std::vector<std::string>& list, std::in
 }
 
 void TChipStream::SetText(std::string_view text, std::int64_t total, std::string_view separator) {
-    std::vector<std::string> list;
-    if (separator == "\r\n") {
-        for (std::string& line : SplitTextLines(std::string(text)))
-            list.push_back(std::move(line));
-    } else if (!separator.empty()) {
-        std::size_t start = 0;
-        for (;;) {
-            std::size_t at = text.find(separator, start);
-            list.emplace_back(text.substr(start, at == std::string_view::npos ? at : at - start));
-            if (at == std::string_view::npos) break;
-            start = at + separator.size();
-        }
-        if (!list.empty() && list.back().empty()) list.pop_back();
-    }
+    std::vector<std::string> list = separator == "\r\n" ? SplitLines(text) : SplitText(text, separator);
+    if (!list.empty() && list.back().empty()) list.pop_back(); // a closing separator ends the last line
     SetTexts(list, total);
 }
 

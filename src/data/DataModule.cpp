@@ -116,6 +116,18 @@ std::string TdmLottery::QueryColumn(const std::string& sql, const std::string& s
     return out;
 }
 
+std::int64_t TdmLottery::ValueInt(const TDbValue& v) {
+    if (const auto* n = std::get_if<std::int64_t>(&v)) return *n;
+    if (const auto* f = std::get_if<double>(&v)) return static_cast<std::int64_t>(*f);
+    return 0;
+}
+
+double TdmLottery::ValueReal(const TDbValue& v) {
+    if (const auto* n = std::get_if<std::int64_t>(&v)) return static_cast<double>(*n);
+    if (const auto* f = std::get_if<double>(&v)) return *f;
+    return 0;
+}
+
 std::string TdmLottery::ValueText(const TDbValue& v) {
     if (const auto* n = std::get_if<std::int64_t>(&v)) return std::to_string(*n);
     if (const auto* f = std::get_if<double>(&v)) {

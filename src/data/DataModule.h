@@ -51,6 +51,9 @@ public:
     const std::string& LastError() const { return lastError_; }
 
     static std::string ValueText(const TDbValue& v);
+    // A number column: 0 for NULL or text.
+    static std::int64_t ValueInt(const TDbValue& v);
+    static double ValueReal(const TDbValue& v);
 
 private:
     bool Fail(const TStatus& st);

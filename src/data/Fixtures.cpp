@@ -15,9 +15,7 @@ const char* OddsColumn(TOddsKind kind) {
 }
 
 std::int32_t Int(const TDbValue& v) {
-    if (const auto* n = std::get_if<std::int64_t>(&v)) return static_cast<std::int32_t>(*n);
-    if (const auto* f = std::get_if<double>(&v)) return static_cast<std::int32_t>(*f);
-    return 0;
+    return static_cast<std::int32_t>(TdmLottery::ValueInt(v));
 }
 
 std::string Lines(TdmLottery& dm, const std::string& sql, const std::vector<TDbValue>& params) {

@@ -11,15 +11,11 @@ namespace qdg {
 namespace {
 
 std::int32_t Int(const TDbValue& v) {
-    if (const auto* n = std::get_if<std::int64_t>(&v)) return static_cast<std::int32_t>(*n);
-    if (const auto* f = std::get_if<double>(&v)) return static_cast<std::int32_t>(*f);
-    return 0;
+    return static_cast<std::int32_t>(TdmLottery::ValueInt(v));
 }
 
 double Real(const TDbValue& v) {
-    if (const auto* n = std::get_if<std::int64_t>(&v)) return static_cast<double>(*n);
-    if (const auto* f = std::get_if<double>(&v)) return *f;
-    return 0;
+    return TdmLottery::ValueReal(v);
 }
 
 constexpr const char* kIssueColumns =
