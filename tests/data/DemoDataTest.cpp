@@ -11,18 +11,15 @@
 namespace qdg {
 namespace {
 
-// Two seasons' worth of weekends: Saturday 2016-08-06 is day 42588.
+// Six weekends of four matches, Saturdays and Sundays from 2016-08-06 (day 42588).
 std::string SampleCsv() {
     std::string csv = "league,season,round,date,home,away,home_goals,away_goals\n";
     const char* teams[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
     for (int week = 0; week < 6; ++week)
-        for (int m = 0; m < 4; ++m) {
-            char line[160];
-            std::snprintf(line, sizeof line, "en.1,2016-17,%d,2016-%02d-%02d,%s,%s,%d,%d\n", week + 1,
-                          8 + (6 + week * 7) / 31, (6 + week * 7) % 31 + ((6 + week * 7) >= 31 ? 1 : 0), teams[m],
-                          teams[7 - m], (week + m) % 4, (week * m) % 3);
-            csv += line;
-        }
+        for (int m = 0; m < 4; ++m)
+            csv += "en.1,2016-17," + std::to_string(week + 1) + "," + TDatabase::FormatDate(42588 + 7 * week + m % 2) +
+                   "," + teams[m] + "," + teams[7 - m] + "," + std::to_string((week + m) % 4) + "," +
+                   std::to_string((week * m) % 3) + "\n";
     return csv;
 }
 
