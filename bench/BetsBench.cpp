@@ -9,7 +9,9 @@
 #include "bets/ChipStream.h"
 #include "core/AChipFunc.h"
 
+#include "BenchSupport.h"
 #include <algorithm>
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
@@ -20,24 +22,8 @@ namespace {
 
 using namespace qdg;
 
-std::string ScratchFile(const char* name) {
-    static const std::string dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qdg-bench-XXXXXX").string();
-        ::mkdtemp(tmpl.data());
-        return tmpl + "/";
-    }();
-    return dir + name;
-}
-
-TArrBinChipF AllSingles() {
-    TArrBinChipF all;
-    for (int i = 0; i < kSingleBetCount; ++i)
-        all.push_back(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i)));
-    return all;
-}
-
 void BM_ExpandFullCompound(benchmark::State& state) {
-    const std::string path = ScratchFile("expand.tmp");
+    const std::string path = bench::ScratchFile("expand.tmp");
     std::remove(path.c_str());
     TChipStream stream(path);
     for (auto _ : state) {
@@ -54,8 +40,8 @@ BENCHMARK(BM_ExpandFullCompound)->Unit(benchmark::kMicrosecond);
 
 // Baseline: the header and 65536 records written one after another with stdio.
 void BM_PlainSequentialWrite(benchmark::State& state) {
-    const std::string path = ScratchFile("plain.tmp");
-    const TArrBinChipF all = AllSingles();
+    const std::string path = bench::ScratchFile("plain.tmp");
+    const TArrBinChipF all = bench::AllSingles();
     for (auto _ : state) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         char header[32] = {};
@@ -69,7 +55,7 @@ void BM_PlainSequentialWrite(benchmark::State& state) {
 BENCHMARK(BM_PlainSequentialWrite)->Unit(benchmark::kMicrosecond);
 
 void BM_Combine65536(benchmark::State& state) {
-    const TArrBinChipF all = AllSingles();
+    const TArrBinChipF all = bench::AllSingles();
     TChipStream stream(TBlockFile::InMemory());
     for (auto _ : state) {
         state.PauseTiming();
@@ -84,7 +70,7 @@ BENCHMARK(BM_Combine65536)->Unit(benchmark::kMicrosecond);
 
 // Baseline: sorting the same records in memory, as 64-bit keys in bet order.
 void BM_Sort65536(benchmark::State& state) {
-    TArrBinChipF shuffled = AllSingles();
+    TArrBinChipF shuffled = bench::AllSingles();
     std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(1));
     std::vector<std::uint64_t> keys;
     for (const TBinChip& c : shuffled) {
@@ -104,7 +90,7 @@ BENCHMARK(BM_Sort65536)->Unit(benchmark::kMicrosecond);
 
 void BM_ResultShrink(benchmark::State& state) {
     const int code = static_cast<int>(state.range(0));
-    TArrBinChipF bets = AllSingles();
+    TArrBinChipF bets = bench::AllSingles();
     if (state.range(1) != kSingleBetCount) {
         std::shuffle(bets.begin(), bets.end(), std::mt19937(42));
         bets.resize(static_cast<std::size_t>(state.range(1)));

@@ -13,6 +13,8 @@
 #include "filters/FilterRun.h"
 #include "filters/GroupFilter.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
@@ -21,15 +23,6 @@
 namespace {
 
 using namespace qdg;
-
-std::string Scratch(const char* name) {
-    static const std::string dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qdg-bench-XXXXXX").string();
-        ::mkdtemp(tmpl.data());
-        return tmpl + "/";
-    }();
-    return dir + name;
-}
 
 const std::vector<std::pair<const char*, const char*>> kGroupFilters = {
     {"分组场次过滤", "进3球个数:YYYYnnnn:0~3\r\n大号个数:nnnnYYYY:0~3"},
@@ -54,21 +47,14 @@ void BuildChain(TFilterFactory& chain) {
     chain.PrepareAll();
 }
 
-TArrBinChipF AllSingles() {
-    TArrBinChipF all;
-    for (int i = 0; i < kSingleBetCount; ++i)
-        all.push_back(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i)));
-    return all;
-}
-
 void BM_FilterRun(benchmark::State& state) {
     TFilterFactory chain;
     BuildChain(chain);
-    const TArrBinChipF all = AllSingles();
-    std::remove(Scratch("cur.tmp").c_str());
-    std::remove(Scratch("flt.tmp").c_str());
-    TChipStream stream(Scratch("cur.tmp"));
-    TChipStream removed(Scratch("flt.tmp"));
+    const TArrBinChipF all = bench::AllSingles();
+    std::remove(bench::ScratchFile("cur.tmp").c_str());
+    std::remove(bench::ScratchFile("flt.tmp").c_str());
+    TChipStream stream(bench::ScratchFile("cur.tmp"));
+    TChipStream removed(bench::ScratchFile("flt.tmp"));
     std::int64_t kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -82,11 +68,11 @@ void BM_FilterRun(benchmark::State& state) {
 BENCHMARK(BM_FilterRun)->Unit(benchmark::kMillisecond);
 
 void BM_RawPass(benchmark::State& state) {
-    const TArrBinChipF all = AllSingles();
-    std::remove(Scratch("in.tmp").c_str());
-    TChipStream input(Scratch("in.tmp"));
+    const TArrBinChipF all = bench::AllSingles();
+    std::remove(bench::ScratchFile("in.tmp").c_str());
+    TChipStream input(bench::ScratchFile("in.tmp"));
     input.WriteAll(all, kSingleBetCount);
-    TChipStream a(Scratch("a.tmp")), b(Scratch("b.tmp"));
+    TChipStream a(bench::ScratchFile("a.tmp")), b(bench::ScratchFile("b.tmp"));
     for (auto _ : state) {
         a.Clear();
         b.Clear();
@@ -140,7 +126,7 @@ void BM_NaiveTextChain(benchmark::State& state) {
         for (const auto& c : static_cast<TCommGroupFilter*>(chain.Item(i))->Conditions)
             groups.back().push_back({c.ItemId, c.Positions, c.Min, c.Max, c.IsDelete});
     }
-    const TArrBinChipF all = AllSingles();
+    const TArrBinChipF all = bench::AllSingles();
     TChipStream kept(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
     for (auto _ : state) {
         kept.Clear();
@@ -166,7 +152,7 @@ BENCHMARK(BM_PrepareChain)->Unit(benchmark::kMillisecond);
 void BM_JudgeBet(benchmark::State& state) {
     TFilterFactory chain;
     BuildChain(chain);
-    const TArrBinChipF all = AllSingles();
+    const TArrBinChipF all = bench::AllSingles();
     TCurBet bet;
     std::size_t i = 0;
     long removed = 0;

@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "support/CliRun.h"
 
 #include "bets/MatrixFile.h"
 #include "support/TempDir.h"
@@ -11,17 +12,8 @@
 namespace qdg::cli {
 namespace {
 
-struct TRun {
-    int Code;
-    std::string Out;
-    std::string Err;
-};
-
-TRun Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::Cli;
+using test::TRun;
 
 class BetCommandsTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "support/CliRun.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -6,17 +7,8 @@
 namespace qdg::cli {
 namespace {
 
-struct TRun {
-    int Code;
-    std::string Out;
-    std::string Err;
-};
-
-TRun Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::Cli;
+using test::TRun;
 
 TEST(CoreCommandsTest, InfoPrintsBothFormsAndTheCount) {
     TRun r = Cli({"info", "310,32,0,31,01,12,3,03"});

@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "support/CliRun.h"
 
 #include "core/Encoding.h"
 #include "support/TempDir.h"
@@ -9,17 +10,8 @@
 namespace qdg::cli {
 namespace {
 
-struct TRun {
-    int Code;
-    std::string Out;
-    std::string Err;
-};
-
-TRun Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::Cli;
+using test::TRun;
 
 const char* kProject = "[投注]\r\n彩票期号=2026150\r\n投注复式=310,32,0,31,01,12,3,03\r\n投注方式=全排列\r\n\r\n"
                        "[过滤]\r\n常用过滤=进0球个数:1~4;断点数:4~7;\r\n"
