@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/TerminalProgress.h"
 
@@ -21,29 +22,6 @@ struct TBetOptions {
     int Code = 0;
     int Tag = 1;
 };
-
-bool UserError(TCommandContext& ctx, const std::string& message) {
-    ctx.Err << message << "\n";
-    ctx.ExitCode = kExitUserError;
-    return false;
-}
-
-// Loads any stream or result format; reports a missing or damaged file.
-bool Load(TCommandContext& ctx, TChipStream& stream, const std::string& path) {
-    if (!TFileSystem::Real().Exists(path)) return UserError(ctx, "qdg-cli: file not found: " + path);
-    stream.LoadFromFile(path);
-    if (!stream.Ok())
-        return UserError(ctx,
-                         "对不起，打开文件失败！文件格式错误或文件已损坏！ (" + stream.LastError().Message() + ")");
-    if (!stream.LastWarning().empty()) ctx.Err << path << ": " << stream.LastWarning() << "\n";
-    return true;
-}
-
-bool Save(TCommandContext& ctx, TChipStream& stream, const std::string& path) {
-    if (stream.SaveToFile(path) < 0)
-        return UserError(ctx, "对不起，投注结果保存失败！ (" + stream.LastError().Message() + ")");
-    return true;
-}
 
 void PrintCounts(TCommandContext& ctx, const TChipStream& s) {
     ctx.Out << "ChipTotal=" << s.ChipTotal() << "\nRecCount=" << s.RecCount() << "\n";
@@ -80,7 +58,7 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             UserError(ctx, chip.Message);
             return;
         }
-        if (Save(ctx, stream, opt->Out)) ctx.Out << stream.ChipTotal() << "\n";
+        if (SaveStream(ctx, stream, opt->Out)) ctx.Out << stream.ChipTotal() << "\n";
     });
 
     auto* convert = app.add_subcommand("convert", "Load a result file in any format and save it in another");
@@ -88,7 +66,8 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
     convert->add_option("OUT", opt->Out, "output file (.txt: compact lines, else raw stream)")->required();
     convert->callback([&ctx, opt] {
         TChipStream stream(TBlockFile::InMemory());
-        if (Load(ctx, stream, opt->In) && Save(ctx, stream, opt->Out)) ctx.Out << stream.ChipTotal() << "\n";
+        if (LoadStream(ctx, stream, opt->In) && SaveStream(ctx, stream, opt->Out))
+            ctx.Out << stream.ChipTotal() << "\n";
     });
 
     auto* expandFile = app.add_subcommand("expand-file", "Expand the compound records of a file into single bets");
@@ -96,9 +75,9 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
     expandFile->add_option("OUT", opt->Out, "output file")->required();
     expandFile->callback([&ctx, opt] {
         TChipStream stream(TBlockFile::InMemory());
-        if (!Load(ctx, stream, opt->In)) return;
+        if (!LoadStream(ctx, stream, opt->In)) return;
         stream.ExpandChips(CliProgress());
-        if (Save(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
+        if (SaveStream(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
     });
 
     auto* combine = app.add_subcommand("combine", "Combine the bets of a file into compound records");
@@ -106,9 +85,9 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
     combine->add_option("OUT", opt->Out, "output file")->required();
     combine->callback([&ctx, opt] {
         TChipStream stream(TBlockFile::InMemory());
-        if (!Load(ctx, stream, opt->In)) return;
+        if (!LoadStream(ctx, stream, opt->In)) return;
         stream.CombineChips(CliProgress());
-        if (Save(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
+        if (SaveStream(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
     });
 
     auto* shrink = app.add_subcommand("shrink", "Shrink a result: codes 1-20 result shrink, 101-200 free shrink");
@@ -121,7 +100,7 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             return;
         }
         TChipStream stream(TBlockFile::InMemory());
-        if (!Load(ctx, stream, opt->In)) return;
+        if (!LoadStream(ctx, stream, opt->In)) return;
         if (!stream.CheckNotEmpty()) {
             UserError(ctx, kEmptyResultText);
             return;
@@ -139,7 +118,8 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             UserError(ctx, chip.Message);
             return;
         }
-        if (Save(ctx, stream, opt->Out)) ctx.Out << "缩水处理前：" << before << " 注\n缩水处理后：" << after << " 注\n";
+        if (SaveStream(ctx, stream, opt->Out))
+            ctx.Out << "缩水处理前：" << before << " 注\n缩水处理后：" << after << " 注\n";
     });
 
     auto* sort = app.add_subcommand("sort", "Sort a result: tag 1 by bet, 21/22 by number of single bets");
@@ -152,9 +132,9 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             return;
         }
         TChipStream stream(TBlockFile::InMemory());
-        if (!Load(ctx, stream, opt->In)) return;
+        if (!LoadStream(ctx, stream, opt->In)) return;
         stream.SortChips(opt->Tag, CliProgress());
-        if (Save(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
+        if (SaveStream(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
     });
 
     auto* stat = app.add_subcommand("stat", "Print the header of a stream file");

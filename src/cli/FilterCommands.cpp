@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/TerminalProgress.h"
 
@@ -27,29 +28,11 @@ struct TFactoryHost {
     TFilterFactory Factory{TFilterEnv{TShareFunc::ProgramDir(), TShareFunc::DataFolder(), &Settings}};
 };
 
-void Fail(TCommandContext& ctx, const std::string& message) {
-    ctx.Err << message << "\n";
-    ctx.ExitCode = kExitUserError;
-}
-
 std::string Lf(std::string text) {
     std::string out;
     for (char c : text)
         if (c != '\r') out += c;
     return out;
-}
-
-bool LoadInput(TCommandContext& ctx, TChipStream& stream, const std::string& path) {
-    if (!TFileSystem::Real().Exists(path)) {
-        Fail(ctx, "qdg-cli: file not found: " + path);
-        return false;
-    }
-    stream.LoadFromFile(path);
-    if (!stream.Ok()) {
-        Fail(ctx, "对不起，打开文件失败！文件格式错误或文件已损坏！ (" + stream.LastError().Message() + ")");
-        return false;
-    }
-    return true;
 }
 
 // Runs the chain over `stream`; a filter that cannot be prepared stops the run.
@@ -62,17 +45,15 @@ bool Filter(TCommandContext& ctx, TChipStream& stream, TFilterFactory& factory, 
     TChipStream removed(TBlockFile::InMemory());
     TFilterRunResult r = RunFilter(stream, factory, removed, std::to_string(stream.ChipTotal()), CliProgress(), ask);
     if (!unprepared.empty()) {
-        Fail(ctx, unprepared + " 过滤条件设置错误");
+        UserError(ctx, unprepared + " 过滤条件设置错误");
         return false;
     }
     if (!r.Completed) {
-        Fail(ctx, r.Text);
+        UserError(ctx, r.Text);
         return false;
     }
-    if (stream.SaveToFile(opt.Out) < 0 || (!opt.Removed.empty() && removed.SaveToFile(opt.Removed) < 0)) {
-        Fail(ctx, "对不起，投注结果保存失败！");
+    if (!SaveStream(ctx, stream, opt.Out) || (!opt.Removed.empty() && !SaveStream(ctx, removed, opt.Removed)))
         return false;
-    }
     ctx.Out << Lf(r.Text) << "\n";
     return true;
 }
@@ -90,11 +71,11 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
     filter->callback([&ctx, opt] {
         TFactoryHost host;
         if (!TProject::LoadFilterSet(opt->Project, host.Factory)) {
-            Fail(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
+            UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
             return;
         }
         TChipStream stream(TBlockFile::InMemory());
-        if (LoadInput(ctx, stream, opt->In)) Filter(ctx, stream, host.Factory, *opt);
+        if (LoadStream(ctx, stream, opt->In)) Filter(ctx, stream, host.Factory, *opt);
     });
 
     auto* run = app.add_subcommand("run", "Generate the bets of a project, then run its filter chain");
@@ -106,12 +87,12 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
         TChipStream stream(TBlockFile::InMemory());
         TChip chip(stream, TShareFunc::AppPath("Matrix/"));
         if (!TProject::LoadProject(opt->Project, chip, host.Factory)) {
-            Fail(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
+            UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
             return;
         }
         if (chip.ChipMode.empty()) chip.ChipMode = kChipModes[0];
         if (!chip.CheckSettings() || chip.Generate(CliProgress()) <= 0) {
-            Fail(ctx, chip.Message);
+            UserError(ctx, chip.Message);
             return;
         }
         ctx.Out << stream.ChipTotal() << "\n";
@@ -124,12 +105,12 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
     explain->callback([&ctx, opt] {
         const std::string& b = opt->Bet;
         if (b.size() != 8 || b.find_first_not_of("0123") != std::string::npos) {
-            Fail(ctx, "qdg-cli: \"" + b + "\" is not a single bet (8 digits 0-3)");
+            UserError(ctx, "qdg-cli: \"" + b + "\" is not a single bet (8 digits 0-3)");
             return;
         }
         TFactoryHost host;
         if (!TProject::LoadFilterSet(opt->Project, host.Factory)) {
-            Fail(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
+            UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
             return;
         }
         const TCurBet bet = TCurBet::FromText(b);
@@ -137,7 +118,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
         for (int i = 0; i < host.Factory.Count(); ++i) {
             TFilter* f = host.Factory.Item(i);
             if (!f->Prepare()) {
-                Fail(ctx, f->Name + " 过滤条件设置错误");
+                UserError(ctx, f->Name + " 过滤条件设置错误");
                 return;
             }
             f->ExplainJudge(bet, true, result);

@@ -1,6 +1,7 @@
 #include "core/ChipExpand.h"
 
 #include "core/AChipFunc.h"
+#include "support/StreamHelpers.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -17,17 +18,11 @@ std::vector<std::string> ExpandText(const char* compact, int n = 0) {
     return texts;
 }
 
-// The obviously right expansion: every index, kept when each code is allowed.
+// The obviously right expansion: every single bet inside the compound, in
+// bet-index order (the texts of a set sort that way).
 std::vector<std::string> ReferenceExpand(const TBinChip& chip) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < kSingleBetCount; ++i) {
-        TBinChip single = TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i));
-        bool inside = true;
-        for (std::size_t p = 0; p < 8; ++p)
-            inside = inside && (single[p] & chip[p]);
-        if (inside) texts.push_back(TAChipFunc::ChipToFsText(single));
-    }
-    return texts;
+    const std::set<std::string> singles = test::SinglesOf({chip});
+    return {singles.begin(), singles.end()};
 }
 
 TEST(ChipExpandTest, OrderIsLexicographicWithPositionOneFirst) {

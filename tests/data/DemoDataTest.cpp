@@ -52,9 +52,8 @@ TEST(DemoDataTest, IssuesFromWeekendsWithoutLookAhead) {
 }
 
 TEST(DemoDataTest, RealLeagueResultsGiveSeveralHundredIssues) {
-    const char* shared = std::getenv("QDG_SHARED_DATA");
-    const std::string csv = std::string(shared ? shared : "") + "/football/matches.csv";
-    if (!shared || !std::filesystem::exists(csv)) GTEST_SKIP() << "no shared football data";
+    const std::string csv = test::SharedDataFile("football/matches.csv");
+    if (csv.empty()) GTEST_SKIP() << "no shared football data";
     test::TTempDir dir;
     TdmLottery dm;
     ASSERT_TRUE(dm.OpenDatabase(dir.File("db.sqlite")));

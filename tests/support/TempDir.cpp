@@ -19,6 +19,13 @@ TTempDir::~TTempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+std::string SharedDataFile(const std::string& relative) {
+    const char* shared = std::getenv("QDG_SHARED_DATA");
+    if (!shared) return {};
+    const std::string path = std::string(shared) + "/" + relative;
+    return std::filesystem::exists(path) ? path : std::string();
+}
+
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;

@@ -20,6 +20,10 @@ private:
     std::string path_;
 };
 
+// A file of ../shared/data (QDG_SHARED_DATA); empty when the data is not at hand,
+// so that tests needing it can skip.
+std::string SharedDataFile(const std::string& relative);
+
 // Reads or writes a whole file as bytes (test set-up only).
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
