@@ -1,5 +1,6 @@
 #include "CoverSearch.h"
 #include "MatrixBuild.h"
+#include "MatrixMethod.h"
 
 #include "bets/MatrixFile.h"
 #include "support/TempDir.h"
@@ -35,6 +36,29 @@ TEST(MatrixgenTest, SearchReachesKnownOptima) {
         EXPECT_EQ(static_cast<int>(code.size()), c.Size) << c.Binary << " " << c.Ternary << " R" << c.Radius;
         EXPECT_TRUE(Covers(space, code, c.Radius));
     }
+}
+
+TEST(MatrixgenTest, MatrixMethodFindsCodesAnnealingMisses) {
+    struct {
+        int Ternary, Radius, Rows, Syndromes;
+        int Size;
+    } cases[] = {
+        {4, 1, 2, 1, 9},   // the ternary Hamming code
+        {5, 1, 2, 1, 27},  // columns repeat: only four fit in two rows
+        {8, 1, 4, 6, 486}, // the record; annealing over the whole space stops near 558
+    };
+    for (const auto& c : cases) {
+        TMixedSpace space(0, c.Ternary);
+        TMatrixMethodOptions opt;
+        opt.ParityRows = c.Rows;
+        opt.Syndromes = c.Syndromes;
+        opt.Seconds = 60; // a cap; these are found in seconds
+        std::vector<int> code = SearchMatrixMethod(space, c.Radius, opt);
+        EXPECT_EQ(static_cast<int>(code.size()), c.Size) << c.Ternary;
+        EXPECT_TRUE(Covers(space, code, c.Radius)) << c.Ternary;
+    }
+    // Only spaces of ternary positions have the group structure it needs.
+    EXPECT_TRUE(SearchMatrixMethod(TMixedSpace(1, 3), 1, TMatrixMethodOptions{}).empty());
 }
 
 TEST(MatrixgenTest, VerifierFindsAnUncoveredLibrary) {

@@ -2,6 +2,7 @@
 // covering modes and the free shrink read from Matrix/.
 #include "CoverSearch.h"
 #include "MatrixBuild.h"
+#include "MatrixMethod.h"
 
 #include "bets/MatrixFile.h"
 #include "core/FileSystem.h"
@@ -21,6 +22,18 @@ using namespace qdg::matrixgen;
 
 namespace {
 
+// Annealing over the whole space, then (ternary spaces only) the matrix
+// method with the same budget, keeping the smaller code.
+std::vector<int> SearchKey(TMixedSpace& space, int radius, const TSearchOptions& opt) {
+    std::vector<int> code = SearchCovering(space, radius, opt);
+    if (static_cast<int>(code.size()) > opt.Target) {
+        std::vector<int> better =
+            ImproveByMatrixMethod(space, radius, static_cast<int>(code.size()), opt.Seconds, opt.Seed, opt.Stop);
+        if (!better.empty()) code = std::move(better);
+    }
+    return code;
+}
+
 int Search(int binary, int ternary, int radius, double seconds, std::uint64_t seed, int start) {
     TMixedSpace space(binary, ternary);
     TSearchOptions opt;
@@ -28,7 +41,7 @@ int Search(int binary, int ternary, int radius, double seconds, std::uint64_t se
     opt.Seed = seed;
     opt.Target = SphereBound(space, radius);
     opt.StartSize = start;
-    std::vector<int> code = SearchCovering(space, radius, opt);
+    std::vector<int> code = SearchKey(space, radius, opt);
     std::cout << code.size() << "\n";
     for (int p : code) {
         for (int k = 0; k < space.Positions(); ++k)
@@ -95,7 +108,7 @@ int Build(const std::string& outDir, double secondsPerKey, int maxPositions, con
             if (auto it = bounds.find({s.Binary, s.Ternary, job.Radius}); it != bounds.end()) {
                 opt.Target = std::max(opt.Target, it->second.Lower);
             }
-            std::vector<int> code = SearchCovering(space, job.Radius, opt);
+            std::vector<int> code = SearchKey(space, job.Radius, opt);
             std::vector<std::uint32_t> rows;
             for (int p : code)
                 rows.push_back(space.ToRow(p));
