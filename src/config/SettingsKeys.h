@@ -56,6 +56,7 @@ inline constexpr TSettingKey GraphBgColor{"LotStat", "GraphBgColor", "16777215"}
 inline constexpr TSettingKey LineColor1{"LotStat", "LineColor1", "255"};
 inline constexpr TSettingKey GraphAdSize{"LotStat", "GraphAdSize", "16"};
 inline constexpr TSettingKey MtTzRange{"frmMTTZ", "Range", "100"};
+inline constexpr TSettingKey MtEditAutoCount{"MtEdit", "AutoCount", "1"};
 
 // Plug-in registries: one key per plug-in.
 inline constexpr const char* kFilterPlugins = "过滤插件";

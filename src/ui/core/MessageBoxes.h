@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QMessageBox>
+#include <deque>
+#include <string>
+
+class QWidget;
+
+namespace qdg::ui {
+
+// The program's message boxes, captioned "系统提示". Tests queue the answers
+// of the boxes to come (TScriptedAnswers); a scripted box is not shown.
+void InfoBox(const std::string& text, QWidget* owner = nullptr);
+void WarnBox(const std::string& text, QWidget* owner = nullptr);
+// Returns the button pressed; `defaultButton` is preselected.
+QMessageBox::StandardButton AskBox(const std::string& text, QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                   QWidget* owner = nullptr);
+
+// While alive, boxes take their answers from the queue (Ok for info and
+// warning boxes) and record their texts instead of showing.
+class TScriptedAnswers {
+public:
+    TScriptedAnswers();
+    ~TScriptedAnswers();
+    TScriptedAnswers(const TScriptedAnswers&) = delete;
+    TScriptedAnswers& operator=(const TScriptedAnswers&) = delete;
+
+    void Push(QMessageBox::StandardButton answer) { answers_.push_back(answer); }
+    // Texts of the boxes shown so far, oldest first.
+    const std::deque<std::string>& Texts() const { return texts_; }
+    std::string LastText() const { return texts_.empty() ? std::string() : texts_.back(); }
+
+private:
+    friend QMessageBox::StandardButton Answer(const std::string&, QMessageBox::StandardButton);
+    std::deque<QMessageBox::StandardButton> answers_;
+    std::deque<std::string> texts_;
+};
+
+} // namespace qdg::ui

@@ -1,0 +1,70 @@
+#include "ui/core/UiServices.h"
+
+#include "core/ShareFunc.h"
+#include "core/TextUtil.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/core/QtText.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace qdg::ui {
+
+TUiServices& UiServices() {
+    static TUiServices services;
+    return services;
+}
+
+void OpenDocument(const std::string& target) {
+    if (Trim(target).empty()) return;
+    if (UiServices().OpenDocument) {
+        UiServices().OpenDocument(target);
+        return;
+    }
+    const QString text = Q(target);
+    const QUrl url =
+        text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
+    QDesktopServices::openUrl(url);
+}
+
+void ShowHelpTopic(int topic) {
+    if (UiServices().ShowHelpTopic) {
+        UiServices().ShowHelpTopic(topic);
+        return;
+    }
+    const TProgramContext* ctx = UiServices().Context;
+    if (!ctx) return;
+    OpenDocument(TShareFunc::HelpTopicPage(ctx->HelpFile, topic));
+}
+
+namespace {
+TSettingsBase* Settings() {
+    TProgramContext* ctx = UiServices().Context;
+    return ctx ? ctx->IniFile.get() : nullptr;
+}
+} // namespace
+
+int ReadSettingInt(const TSettingKey& key) {
+    int def = 0;
+    TryParseInt(key.Default, def);
+    TSettingsBase* ini = Settings();
+    return ini ? ini->ReadInteger(key.Section, key.Key, def) : def;
+}
+
+std::string ReadSettingText(const TSettingKey& key) {
+    TSettingsBase* ini = Settings();
+    return ini ? ini->ReadString(key.Section, key.Key, key.Default) : std::string(key.Default);
+}
+
+void WriteSettingInt(const TSettingKey& key, int value) {
+    if (TSettingsBase* ini = Settings())
+        if (TStatus st = ini->WriteInteger(key.Section, key.Key, value); !st) WarnBox(st.Message());
+}
+
+void WriteSettingText(const TSettingKey& key, const std::string& value) {
+    if (TSettingsBase* ini = Settings())
+        if (TStatus st = ini->WriteString(key.Section, key.Key, value); !st) WarnBox(st.Message());
+}
+
+} // namespace qdg::ui

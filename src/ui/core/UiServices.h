@@ -1,0 +1,44 @@
+#pragma once
+
+#include "config/SettingsKeys.h"
+#include "core/ProgramContext.h"
+
+#include <functional>
+#include <string>
+
+namespace qdg {
+class TdmLottery;
+}
+
+namespace qdg::ui {
+
+// What windows reach beyond the widgets they own: the program context, the
+// database, and the few desktop actions. main() fills it once at start-up;
+// tests fill it per test. Every member may be missing: a window without a
+// database shows its placeholders and still works.
+struct TUiServices {
+    TProgramContext* Context = nullptr;
+    TdmLottery* Data = nullptr;
+    // Opens a document or address with the desktop (a file, an http page).
+    std::function<void(const std::string& target)> OpenDocument;
+    // Opens the help page of a topic number.
+    std::function<void(int topic)> ShowHelpTopic;
+    // Brings up the bet assistant on match `index` (from 0) of the current issue.
+    std::function<void(int index)> ShowBetAssistant;
+};
+
+// The process-wide services (never null).
+TUiServices& UiServices();
+
+// The desktop actions with their defaults when nothing is installed.
+void OpenDocument(const std::string& target);
+void ShowHelpTopic(int topic);
+
+// Settings of the catalogue through the context's settings file; the key's
+// default when there is no file.
+int ReadSettingInt(const TSettingKey& key);
+std::string ReadSettingText(const TSettingKey& key);
+void WriteSettingInt(const TSettingKey& key, int value);
+void WriteSettingText(const TSettingKey& key, const std::string& value);
+
+} // namespace qdg::ui

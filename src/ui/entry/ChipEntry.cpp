@@ -1,0 +1,120 @@
+#include "ui/entry/ChipEntry.h"
+
+#include "bets/Chip.h"
+#include "core/AChipFunc.h"
+#include "core/Encoding.h"
+#include "core/TextUtil.h"
+#include "data/Database.h"
+#include "data/LotIssue.h"
+#include "ui/core/QtText.h"
+#include "ui/core/UiServices.h"
+#include "ui/entry/ChipFrames.h"
+#include "ui/entry/MethodPanel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace qdg::ui {
+
+TfraChipEntry::TfraChipEntry(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* issueCaption = new QLabel(QStringLiteral("彩票期号："), this);
+    cbxIssue_ = new QComboBox(this);
+    cbxIssue_->setObjectName(QStringLiteral("cbxIssue"));
+    cbxIssue_->setMinimumContentsLength(8);
+    issueCaption->setBuddy(cbxIssue_);
+    lblIssueTime_ = new QLabel(this);
+    lblIssueTime_->setObjectName(QStringLiteral("lblIssueTime"));
+    fraChip_ = new TfraLotChipMain(this);
+    fraChip_->setObjectName(QStringLiteral("fraChip"));
+    fraChip_->setFrameShape(QFrame::StyledPanel);
+    lblChipInfo_ = new QLabel(QStringLiteral("原式："), this);
+    lblChipInfo_->setObjectName(QStringLiteral("lblChipInfo"));
+    layout->addWidget(issueCaption, 0, 0);
+    layout->addWidget(cbxIssue_, 0, 1);
+    layout->addWidget(lblIssueTime_, 0, 2);
+    layout->setColumnStretch(2, 1);
+    layout->addWidget(fraChip_, 1, 0, 1, 3);
+    layout->addWidget(lblChipInfo_, 2, 0, 1, 3);
+    connect(cbxIssue_, &QComboBox::currentIndexChanged, this, [this] { IssueChanged(); });
+}
+
+std::string TfraChipEntry::GetEntryText() const {
+    return fraChip_->GetChipText();
+}
+
+bool TfraChipEntry::SetEntryText(const std::string& text) {
+    return fraChip_->SetChipText(text);
+}
+
+std::string TfraChipEntry::IssueText() const {
+    return Trim(S(cbxIssue_->currentText()));
+}
+
+void TfraChipEntry::RefreshIssues() {
+    const QSignalBlocker block(cbxIssue_);
+    cbxIssue_->clear();
+    if (TdmLottery* db = UiServices().Data) {
+        TLotIssue issues(*db);
+        for (const std::string& issue : SplitLines(issues.GetIssueList(ReadSettingInt(keys::ShowExceed) != 0)))
+            if (!issue.empty()) cbxIssue_->addItem(Q(issue));
+        const std::string current = issues.GetCurIssue(TDatabase::NowDayNumber() - 1);
+        const int at = cbxIssue_->findText(Q(current));
+        cbxIssue_->setCurrentIndex(at >= 0 ? at : (cbxIssue_->count() > 0 ? 0 : -1));
+    }
+    IssueChanged();
+}
+
+void TfraChipEntry::SelectIssue(const std::string& issue) {
+    const QSignalBlocker block(cbxIssue_);
+    cbxIssue_->setCurrentIndex(cbxIssue_->findText(Q(issue)));
+    IssueChanged();
+}
+
+void TfraChipEntry::IssueChanged() {
+    const std::string issue = IssueText();
+    if (TProgramContext* ctx = UiServices().Context) ctx->CurIssue = issue;
+    if (issue.empty()) return;
+    fraChip_->ShowTeams(issue);
+    if (TdmLottery* db = UiServices().Data) {
+        const double end = TLotIssue(*db).GetEndTime(issue);
+        lblIssueTime_->setText(Q(TDatabase::FormatDate(end) + " 截止"));
+    }
+}
+
+void TfraChipEntry::InstallCallback() {
+    fraChip_->SetChangeCallback([this] { ChipChanged(); });
+    ChipChanged();
+}
+
+void TfraChipEntry::ChipChanged() {
+    const std::string text = GetEntryText();
+    lblChipInfo_->setText(Q("原式：" + TAChipFunc::TextChipInfo(text)));
+    if (TProgramContext* ctx = UiServices().Context) {
+        ctx->CurChipText = text;
+        ctx->ProjectModified = true;
+    }
+    emit Changed();
+}
+
+bool PanelToChip(TfraChipEntry& entry, const TfraChipMethod& method, TChip& chip) {
+    chip.InitFields();
+    chip.Issue = entry.IssueText();
+    const std::string text = entry.GetEntryText();
+    if (TProgramContext* ctx = UiServices().Context) ctx->CurChipText = text;
+    chip.ChipText = TAChipFunc::FsToCommaText(text);
+    method.WriteSettings(chip);
+    return chip.CheckSettings();
+}
+
+bool ChipToPanel(TfraChipEntry& entry, TfraChipMethod& method, const TChip& chip) {
+    if (TProgramContext* ctx = UiServices().Context) ctx->CurChipText = chip.ChipText;
+    entry.SetEntryText(chip.ChipText);
+    entry.SelectIssue(chip.Issue);
+    method.ReadSettings(chip);
+    return true;
+}
+
+} // namespace qdg::ui

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+class QComboBox;
+class QLabel;
+
+namespace qdg {
+class TChip;
+}
+
+namespace qdg::ui {
+
+class TfraChipMethod;
+class TfraLotChipMain;
+
+// The main window's compound entry: the issue box ("彩票期号：" with the end of
+// sale), the entry grid `fraChip` and the count label "原式：…". Without a
+// database the issue box is empty and the grid keeps its placeholders.
+class TfraChipEntry : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfraChipEntry(QWidget* parent = nullptr);
+
+    std::string GetEntryText() const;
+    // A compact or comma text; true when it had 8 fields.
+    bool SetEntryText(const std::string& text);
+    // Refills the issue box (all issues or those on sale, by the settings),
+    // selects the issue on sale since yesterday (else the first) and shows it.
+    void RefreshIssues();
+    // The issue box changed: CurIssue, the teams and the end of sale follow.
+    void IssueChanged();
+    // Selects `issue` when listed (else nothing is selected) and shows it.
+    void SelectIssue(const std::string& issue);
+    std::string IssueText() const;
+    // Installs the change callback: CurChipText and the count label follow
+    // every change and the project counts as modified. Runs it once.
+    void InstallCallback();
+
+    TfraLotChipMain* Frame() const { return fraChip_; }
+    QComboBox* IssueBox() const { return cbxIssue_; }
+    QLabel* IssueTimeLabel() const { return lblIssueTime_; }
+    QLabel* InfoLabel() const { return lblChipInfo_; }
+
+signals:
+    // After every change of the codes.
+    void Changed();
+
+private:
+    void ChipChanged();
+
+    QComboBox* cbxIssue_;
+    QLabel* lblIssueTime_;
+    TfraLotChipMain* fraChip_;
+    QLabel* lblChipInfo_;
+};
+
+// Copies the entry and the method panel into a bet-generation object and
+// returns its CheckSettings (false with its Message set).
+bool PanelToChip(TfraChipEntry& entry, const TfraChipMethod& method, TChip& chip);
+// Shows a bet-generation object's settings in the entry and the panel.
+bool ChipToPanel(TfraChipEntry& entry, TfraChipMethod& method, const TChip& chip);
+
+} // namespace qdg::ui

@@ -1,0 +1,38 @@
+#include "UiTestSupport.h"
+
+#include "config/ExtIniFile.h"
+#include "data/Database.h"
+#include "ui/core/UiServices.h"
+
+#include <gtest/gtest.h>
+
+namespace qdg::test {
+
+TUiFixture::TUiFixture(bool withData) {
+    Context.AppDir = Dir.Path();
+    Context.DataDir = Dir.Path();
+    Context.DataUrl = "https://data.example/";
+    Context.IniFile = std::make_unique<TExtIniFile>(Dir.File("qdg.ini"));
+    ui::TUiServices& s = ui::UiServices();
+    s = ui::TUiServices{};
+    s.Context = &Context;
+    s.OpenDocument = [this](const std::string& target) { Opened = target; };
+    s.ShowHelpTopic = [this](int topic) { HelpTopic = topic; };
+    if (!withData) return;
+    EXPECT_TRUE(Data.OpenDatabase(Dir.File("qdg.db"))) << Data.LastError();
+    const double tomorrow = TDatabase::NowDayNumber() + 1;
+    Data.Exec("INSERT INTO FL_Issue (LotIssue, EndTime) VALUES ('26100', ?), ('26101', ?), ('26102', ?)",
+              {tomorrow - 7, tomorrow, tomorrow + 7});
+    Data.Exec("INSERT INTO FL_Player (LotIssue, ItemID, HostTeam, VisitTeam, MatchID) VALUES "
+              "('26101', 1, '阿森纳', '切尔西', 512001), ('26101', 2, '拜仁', '多特', 512002), "
+              "('26101', 3, '米兰', '尤文', 42)");
+    Data.Exec("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES "
+              "('26100', '体坛周报', '00000000'), ('26101', '体坛周报', '11111111'), ('26101', '足球报', '22222222')");
+    s.Data = &Data;
+}
+
+TUiFixture::~TUiFixture() {
+    ui::UiServices() = ui::TUiServices{};
+}
+
+} // namespace qdg::test

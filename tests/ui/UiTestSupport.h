@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/ProgramContext.h"
+#include "data/DataModule.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qdg::test {
+
+// Runs `action` on the modal dialog about to open (posted before exec()).
+inline void WhenModal(std::function<void(QWidget*)> action) {
+    QTimer::singleShot(0, [action = std::move(action)] { action(QApplication::activeModalWidget()); });
+}
+
+// The services of the windows for one test: a context with settings in a
+// temporary folder and, when asked, a database with one issue of three matches.
+class TUiFixture {
+public:
+    explicit TUiFixture(bool withData);
+    ~TUiFixture();
+    TUiFixture(const TUiFixture&) = delete;
+    TUiFixture& operator=(const TUiFixture&) = delete;
+
+    TTempDir Dir;
+    TProgramContext Context;
+    TdmLottery Data;
+    std::string Opened; // the last document the windows opened
+    int HelpTopic = 0;  // the last help topic shown
+};
+
+// The sample issue of the fixture: three matches, on sale until tomorrow.
+inline constexpr const char* kSampleIssue = "26101";
+
+} // namespace qdg::test
