@@ -11,24 +11,27 @@
 #include <QPushButton>
 
 namespace qdg::ui {
-namespace {
+namespace {} // namespace
 
-QPushButton* MakeAllButton(QWidget* parent) {
-    auto* button = new QPushButton(QStringLiteral("全"), parent);
-    button->setObjectName(QStringLiteral("btnSelectAll"));
-    button->setToolTip(QStringLiteral("全选或全清"));
-    button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("全")) + 14);
-    return button;
+template <class TBase> void TWithChecks<TBase>::AddChecks(QGridLayout* grid, int column, int count) {
+    btnAll_ = new QPushButton(QStringLiteral("全"), this);
+    btnAll_->setObjectName(QStringLiteral("btnSelectAll"));
+    btnAll_->setToolTip(QStringLiteral("全选或全清"));
+    btnAll_->setFixedWidth(btnAll_->fontMetrics().horizontalAdvance(QStringLiteral("全")) + 14);
+    QObject::connect(btnAll_, &QPushButton::clicked, this, [this] { ToggleAllChecks(); });
+    grid->addWidget(btnAll_, 0, column);
+    for (int i = 1; i <= count; ++i) {
+        auto* box = new QCheckBox(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), this);
+        box->setObjectName(QStringLiteral("chkTeam%1").arg(i));
+        box->setChecked(true);
+        grid->addWidget(box, i, column);
+        checks_.Add(box);
+    }
+    grid->setColumnStretch(column + 1, 1);
 }
 
-QCheckBox* NumberBox(int i, QWidget* parent) {
-    auto* box = new QCheckBox(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), parent);
-    box->setObjectName(QStringLiteral("chkTeam%1").arg(i));
-    box->setChecked(true);
-    return box;
-}
-
-} // namespace
+template class TWithChecks<TfraLotTeam>;
+template class TWithChecks<TfraLotTeamVs>;
 
 std::string TCheckRow::GetChecks() const {
     std::string text;
@@ -52,20 +55,12 @@ void TCheckRow::ToggleAllChecks() {
     SetAllChecks(!boxes_.front()->isChecked());
 }
 
-TfraLotCodeCheck::TfraLotCodeCheck(QWidget* parent) : TfraLotTeam(parent) {
+TfraLotCodeCheck::TfraLotCodeCheck(QWidget* parent) : TWithChecks(parent) {
     head_ = new QLabel(QStringLiteral("[号码位选择]"), this);
     head_->setObjectName(QStringLiteral("lblCheckHead"));
     head_->setProperty("frameHead", true);
     grid_->addWidget(head_, 0, 0, 1, kFirstColumn);
-    btnAll_ = MakeAllButton(this);
-    connect(btnAll_, &QPushButton::clicked, this, [this] { ToggleAllChecks(); });
-    grid_->addWidget(btnAll_, 0, kFirstColumn);
-    for (int p = 1; p <= kFramePositions; ++p) {
-        QCheckBox* box = NumberBox(p, this);
-        grid_->addWidget(box, p, kFirstColumn);
-        checks_.Add(box);
-    }
-    grid_->setColumnStretch(kFirstColumn + 1, 1);
+    AddChecks(grid_, kFirstColumn, kFramePositions);
 }
 
 void TfraLotCodeCheck::SetHead(const QString& caption) {
@@ -105,8 +100,7 @@ void TfraLotTeamVs::InitFrame(const std::string& issue) {
 void TfraLotTeamVs::ShowTeams(const std::string& issue) {
     const std::string shown = issue.empty() ? issue_ : issue;
     if (shown.empty()) return;
-    TArrTeamVs teams;
-    if (UiServices().Data) teams = TLotFixtures(*UiServices().Data).GetIssueTeams(shown);
+    const TArrTeamVs teams = IssueTeamsOf(shown);
     for (int k = 1; k <= kMatches; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
         QLabel* team = TeamLabel(k);
@@ -124,16 +118,8 @@ void TfraLotTeamVs::TeamClicked(int match) {
     if (UiServices().ShowBetAssistant) UiServices().ShowBetAssistant(match - 1);
 }
 
-TfraLotVsCheck::TfraLotVsCheck(QWidget* parent) : TfraLotTeamVs(parent) {
-    btnAll_ = MakeAllButton(this);
-    connect(btnAll_, &QPushButton::clicked, this, [this] { ToggleAllChecks(); });
-    grid_->addWidget(btnAll_, 0, 2);
-    for (int k = 1; k <= kMatches; ++k) {
-        QCheckBox* box = NumberBox(k, this);
-        grid_->addWidget(box, k, 2);
-        checks_.Add(box);
-    }
-    grid_->setColumnStretch(1, 1);
+TfraLotVsCheck::TfraLotVsCheck(QWidget* parent) : TWithChecks(parent) {
+    AddChecks(grid_, 2, kMatches);
 }
 
 } // namespace qdg::ui

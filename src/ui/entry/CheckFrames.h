@@ -24,25 +24,34 @@ private:
     std::vector<QCheckBox*> boxes_;
 };
 
-// Position check frame: "[号码位选择]", "全" and a box "01".."08" per position, all ticked.
-class TfraLotCodeCheck : public TfraLotTeam {
-    Q_OBJECT
+// The check operations of a frame with a row of boxes and a "全" button.
+template <class TBase> class TWithChecks : public TBase {
 public:
-    explicit TfraLotCodeCheck(QWidget* parent = nullptr);
-
+    using TBase::TBase;
     std::string GetChecks() const { return checks_.GetChecks(); }
     void SetChecks(const std::string& checks) { checks_.SetChecks(checks); }
     void SetAllChecks(bool checked) { checks_.SetAllChecks(checked); }
     void ToggleAllChecks() { checks_.ToggleAllChecks(); }
-    QCheckBox* CheckBox(int pos) const { return checks_.Box(pos); }
+    QCheckBox* CheckBox(int i) const { return checks_.Box(i); }
     QPushButton* AllButton() const { return btnAll_; }
+
+protected:
+    // Adds the "全" button and `count` ticked boxes "01".. in `column` of `grid`.
+    void AddChecks(QGridLayout* grid, int column, int count);
+    TCheckRow checks_;
+    QPushButton* btnAll_ = nullptr;
+};
+
+// Position check frame: "[号码位选择]", "全" and a box "01".."08" per position, all ticked.
+class TfraLotCodeCheck : public TWithChecks<TfraLotTeam> {
+    Q_OBJECT
+public:
+    explicit TfraLotCodeCheck(QWidget* parent = nullptr);
     // The head caption ("[号码位选择]"; dialogs give their own).
     void SetHead(const QString& caption);
 
 private:
-    TCheckRow checks_;
     QLabel* head_;
-    QPushButton* btnAll_;
 };
 
 // Match header: "[本期对阵]" and "主队 VS 客队" per match (four matches).
@@ -68,21 +77,10 @@ private:
 };
 
 // Match check frame: the match header with "全" and a box "01".."04" per match, all ticked.
-class TfraLotVsCheck : public TfraLotTeamVs {
+class TfraLotVsCheck : public TWithChecks<TfraLotTeamVs> {
     Q_OBJECT
 public:
     explicit TfraLotVsCheck(QWidget* parent = nullptr);
-
-    std::string GetChecks() const { return checks_.GetChecks(); }
-    void SetChecks(const std::string& checks) { checks_.SetChecks(checks); }
-    void SetAllChecks(bool checked) { checks_.SetAllChecks(checked); }
-    void ToggleAllChecks() { checks_.ToggleAllChecks(); }
-    QCheckBox* CheckBox(int match) const { return checks_.Box(match); }
-    QPushButton* AllButton() const { return btnAll_; }
-
-private:
-    TCheckRow checks_;
-    QPushButton* btnAll_;
 };
 
 } // namespace qdg::ui

@@ -11,9 +11,12 @@
 #include "ui/entry/ChipFrames.h"
 #include "ui/entry/MethodPanel.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 
 namespace qdg::ui {
 
@@ -36,8 +39,39 @@ TfraChipEntry::TfraChipEntry(QWidget* parent) : QWidget(parent) {
     layout->addWidget(cbxIssue_, 0, 1);
     layout->addWidget(lblIssueTime_, 0, 2);
     layout->setColumnStretch(2, 1);
+    btnChipMenu_ = new QPushButton(QStringLiteral("投注操作"), this);
+    btnChipMenu_->setObjectName(QStringLiteral("btnChipMenu"));
+    popChip_ = new QMenu(btnChipMenu_);
+    popChip_->setObjectName(QStringLiteral("popChip"));
+    btnChipMenu_->setMenu(popChip_);
+    const auto add = [this](const char* caption) { return popChip_->addAction(Q(caption)); };
+    menu_.SaveSettings = add("保存投注设置");
+    menu_.LoadSettings = add("调出投注设置");
+    popChip_->addSeparator();
+    menu_.SmartCodes = add("智能选号");
+    menu_.SmartCodes->setVisible(false);
+    menu_.RandomCodes = add("随机选号");
+    menu_.SelectAll = add("选择全部号码");
+    menu_.ClearAll = add("清除全部号码");
+    popChip_->addSeparator();
+    menu_.InputCodes = add("号码录入");
+    menu_.RestoreResult = add("投注结果还原");
+    popChip_->addSeparator();
+    menu_.MediaBackFill = add("媒体回填");
+    popChip_->addSeparator();
+    menu_.StatCharts = add("数据统计图表");
+    menu_.StatCharts->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
+    menu_.BetAssistant = add("投注助手");
+    menu_.BetAssistant->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    connect(menu_.SmartCodes, &QAction::triggered, this, [this] { fraChip_->SmartCodes(); });
+    connect(menu_.RandomCodes, &QAction::triggered, this, [this] { fraChip_->RandomCodes(); });
+    connect(menu_.SelectAll, &QAction::triggered, this, [this] { fraChip_->SelectAllCodes(); });
+    connect(menu_.ClearAll, &QAction::triggered, this, [this] { fraChip_->ClearAllCodes(); });
+    connect(menu_.InputCodes, &QAction::triggered, this, [this] { fraChip_->InputCodes(); });
+
     layout->addWidget(fraChip_, 1, 0, 1, 3);
-    layout->addWidget(lblChipInfo_, 2, 0, 1, 3);
+    layout->addWidget(lblChipInfo_, 2, 0, 1, 2);
+    layout->addWidget(btnChipMenu_, 2, 2, Qt::AlignRight);
     connect(cbxIssue_, &QComboBox::currentIndexChanged, this, [this] { IssueChanged(); });
 }
 

@@ -3,8 +3,11 @@
 #include <QWidget>
 #include <string>
 
+class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
+class QPushButton;
 
 namespace qdg {
 class TChip;
@@ -38,6 +41,26 @@ public:
     // every change and the project counts as modified. Runs it once.
     void InstallCallback();
 
+    // The bet menu of the "投注操作" button, in menu order. The entry runs the
+    // code actions itself; the window connects the others and disables those
+    // it cannot offer yet.
+    struct TBetMenu {
+        QAction* SaveSettings;  // "保存投注设置"
+        QAction* LoadSettings;  // "调出投注设置"
+        QAction* SmartCodes;    // "智能选号" (hidden in this game)
+        QAction* RandomCodes;   // "随机选号"
+        QAction* SelectAll;     // "选择全部号码"
+        QAction* ClearAll;      // "清除全部号码"
+        QAction* InputCodes;    // "号码录入"
+        QAction* RestoreResult; // "投注结果还原"
+        QAction* MediaBackFill; // "媒体回填"
+        QAction* StatCharts;    // "数据统计图表" (Ctrl+F2)
+        QAction* BetAssistant;  // "投注助手" (Ctrl+F1)
+    };
+    const TBetMenu& BetMenu() const { return menu_; }
+    QMenu* PopChip() const { return popChip_; }
+    QPushButton* BetMenuButton() const { return btnChipMenu_; }
+
     TfraLotChipMain* Frame() const { return fraChip_; }
     QComboBox* IssueBox() const { return cbxIssue_; }
     QLabel* IssueTimeLabel() const { return lblIssueTime_; }
@@ -54,6 +77,9 @@ private:
     QLabel* lblIssueTime_;
     TfraLotChipMain* fraChip_;
     QLabel* lblChipInfo_;
+    QPushButton* btnChipMenu_;
+    QMenu* popChip_;
+    TBetMenu menu_{};
 };
 
 // Copies the entry and the method panel into a bet-generation object and

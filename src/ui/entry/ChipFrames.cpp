@@ -46,6 +46,11 @@ const QString& ChipFrameStyle() {
     return style;
 }
 
+std::vector<TTeamVs> IssueTeamsOf(const std::string& issue) {
+    if (!UiServices().Data) return {};
+    return TLotFixtures(*UiServices().Data).GetIssueTeams(issue);
+}
+
 TfraBase::TfraBase(QWidget* parent) : QFrame(parent) {}
 
 TfraChipBase::TfraChipBase(QWidget* parent) : TfraBase(parent) {}
@@ -108,8 +113,7 @@ void TfraLotTeam::InitFrame(const std::string& issue) {
 void TfraLotTeam::ShowTeams(const std::string& issue) {
     const std::string shown = issue.empty() ? issue_ : issue;
     if (shown.empty()) return;
-    TArrTeamVs teams;
-    if (UiServices().Data) teams = TLotFixtures(*UiServices().Data).GetIssueTeams(shown);
+    const TArrTeamVs teams = IssueTeamsOf(shown);
     for (int p = 1; p <= kFramePositions; ++p) {
         const std::size_t k = static_cast<std::size_t>((p - 1) / 2);
         QLabel* match = MatchLabel(p);

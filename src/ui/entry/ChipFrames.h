@@ -12,6 +12,8 @@
 //   TfraLotCodeChip   code grid: one toggle label per code (CodeGrid.h)
 //   TfraLotCodeCheck, TfraLotTeamVs, TfraLotVsCheck   check frames (CheckFrames.h)
 
+#include "data/Fixtures.h"
+
 #include <QFrame>
 #include <array>
 #include <functional>
@@ -160,6 +162,9 @@ class TfraLotChipMain : public TfraLotFsChip {
 public:
     explicit TfraLotChipMain(QWidget* parent = nullptr);
 };
+
+// The fixtures of an issue in ticket order; none without a database.
+std::vector<TTeamVs> IssueTeamsOf(const std::string& issue);
 
 // Style sheet shared by the entry frames (slot boxes, highlight, focus).
 const QString& ChipFrameStyle();

@@ -73,11 +73,15 @@ TfraChipMethod::TfraChipMethod(QWidget* parent) : QWidget(parent) {
     }
     radios_[QPL]->setChecked(true);
 
+    // A range row: low box, caption, high box.
+    const auto rangeRow = [&](int row, QComboBox* low, const char* caption, QComboBox* high) {
+        grid->addWidget(low, row, 1);
+        grid->addWidget(new QLabel(Q(caption), this), row, 2, Qt::AlignCenter);
+        grid->addWidget(high, row, 3);
+    };
     cbxFirstShotMin_ = NumberBox("cbxFirstShotMin", 12, 5);
     cbxFirstShotMax_ = NumberBox("cbxFirstShotMax", 12, 9);
-    grid->addWidget(cbxFirstShotMin_, PTDT, 1);
-    grid->addWidget(new QLabel(QStringLiteral("≤首选任中≤"), this), PTDT, 2, Qt::AlignCenter);
-    grid->addWidget(cbxFirstShotMax_, PTDT, 3);
+    rangeRow(PTDT, cbxFirstShotMin_, "≤首选任中≤", cbxFirstShotMax_);
 
     edtFZDT_ = SettingsEdit("edtFZDT");
     edtFZDJ_ = SettingsEdit("edtFZDJ");
@@ -101,9 +105,7 @@ TfraChipMethod::TfraChipMethod(QWidget* parent) : QWidget(parent) {
     // An 8-position bet hits at most 8: the range starts at the top.
     cbxShotMin_ = NumberBox("cbxShotMin", 12, 6);
     cbxShotMax_ = NumberBox("cbxShotMax", 12, 8);
-    grid->addWidget(cbxShotMin_, StdImmit, 1);
-    grid->addWidget(new QLabel(QStringLiteral("≤复式猜中≤"), this), StdImmit, 2, Qt::AlignCenter);
-    grid->addWidget(cbxShotMax_, StdImmit, 3);
+    rangeRow(StdImmit, cbxShotMin_, "≤复式猜中≤", cbxShotMax_);
 
     edtCoolImmit_ = SettingsEdit("edtCoolImmit");
     grid->addWidget(edtCoolImmit_, CoolImmit, 1, 1, 3);

@@ -54,6 +54,14 @@ TEST(ChipEntryTest, WithoutDatabaseTheEntryStillWorks) {
     EXPECT_EQ(fx.Context.CurChipText, "(01)0000000");
     EXPECT_EQ(entry.InfoLabel()->text().toStdString(), "原式：选号个数 9，共 2 注");
     EXPECT_TRUE(fx.Context.ProjectModified);
+
+    // The code actions of the bet menu act on the entry.
+    entry.SetEntryText("3(01)2(23)0000");
+    entry.BetMenu().ClearAll->trigger();
+    EXPECT_EQ(entry.GetEntryText(), "30220000");
+    entry.BetMenu().SelectAll->trigger();
+    EXPECT_EQ(entry.InfoLabel()->text().toStdString(), "原式：选号个数 32，共 65536 注");
+    EXPECT_FALSE(entry.BetMenu().SmartCodes->isVisible());
 }
 
 TEST(MethodPanelTest, OnlyTheTickedMethodsControlsAreEnabled) {
