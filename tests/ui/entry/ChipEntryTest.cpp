@@ -1,7 +1,9 @@
 #include "ui/entry/ChipEntry.h"
+#include "ui/entry/ChipEdit.h"
 #include "ui/entry/ChipFrames.h"
 #include "ui/entry/ChipLabel.h"
 #include "ui/entry/CodeGrid.h"
+#include "ui/entry/InputDialog.h"
 #include "ui/entry/MethodPanel.h"
 
 #include "UiTestSupport.h"
@@ -180,6 +182,19 @@ TEST(EntryScreenshotTest, MainEntryWithMethodPanelAndCodeGrid) {
     if (!dir.isEmpty()) {
         QDir().mkpath(QString::fromLocal8Bit(dir));
         EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/entry.png")));
+        fx.Context.CurIssue = test::kSampleIssue;
+        TfrmMtChipEdit editor;
+        editor.SetChipText("3(01)2(123)0(13)1(02)");
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        EXPECT_TRUE(editor.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/editor.png")));
+        TfrmInput input;
+        input.setWindowTitle(QStringLiteral("输入投注"));
+        input.InfoLabel()->setText(
+            QString::fromStdString(CompoundInputPrompt()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        input.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&input));
+        EXPECT_TRUE(input.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/input.png")));
     }
 }
 
