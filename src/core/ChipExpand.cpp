@@ -3,6 +3,8 @@
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
 
+#include <algorithm>
+
 namespace qdg {
 
 void ExpandChipToArray(const TBinChip& chip, int n, TArrBinChipF& out) {
@@ -81,6 +83,33 @@ bool ExpandFsTexts(std::string_view text, std::vector<std::string>& out, TProgre
         ExpandLine(lines[i], out);
     }
     if (progress) progress->SetPos(static_cast<std::int64_t>(lines.size()), true);
+    return true;
+}
+
+bool CountMergedBets(const std::vector<std::string>& texts, std::vector<TMergedBet>& out, TProgress* progress) {
+    out.clear();
+    TArrBinChipF singles;
+    if (progress) {
+        progress->SetInfo("正在进行合并投注，请稍等 ...");
+        progress->SetMax(static_cast<std::int64_t>(texts.size()));
+        progress->SetPos(0);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (progress && i % 500 == 0) {
+            progress->SetPos(static_cast<std::int64_t>(i));
+            if (progress->Cancelled()) return false;
+        }
+        ForEachExpanded(TAChipFunc::TextToChip(texts[i]), 0, [&](const TBinChip& bet) { singles.push_back(bet); });
+    }
+    std::sort(singles.begin(), singles.end());
+    for (std::size_t i = 0; i < singles.size();) {
+        std::size_t j = i;
+        while (j < singles.size() && singles[j] == singles[i])
+            ++j;
+        out.push_back({TAChipFunc::ChipToFsText(singles[i]), static_cast<int>(j - i)});
+        i = j;
+    }
+    if (progress) progress->SetPos(static_cast<std::int64_t>(texts.size()), true);
     return true;
 }
 

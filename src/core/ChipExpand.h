@@ -50,4 +50,13 @@ void ExpandChipToArray(const TBinChip& chip, int n, TArrBinChipF& out);
 // cancelled. Returns false when cancelled.
 bool ExpandFsTexts(std::string_view text, std::vector<std::string>& out, TProgress* progress);
 
+// One distinct single bet of a merge and the number of times it occurs.
+struct TMergedBet {
+    std::string Text; // compact form
+    int Count = 0;
+};
+// Expands every compound text (compact or comma form, one per entry) into
+// single bets and counts each distinct bet, in bet order. False when cancelled.
+bool CountMergedBets(const std::vector<std::string>& texts, std::vector<TMergedBet>& out, TProgress* progress);
+
 } // namespace qdg

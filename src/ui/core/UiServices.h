@@ -25,6 +25,9 @@ struct TUiServices {
     std::function<void(int topic)> ShowHelpTopic;
     // Brings up the bet assistant on match `index` (from 0) of the current issue.
     std::function<void(int index)> ShowBetAssistant;
+    // The member of the online services, from the start parameter (never stored).
+    std::string MemberName;
+    std::string MemberPassword;
 };
 
 // The process-wide services (never null).

@@ -85,8 +85,8 @@ TfraChipMethod::TfraChipMethod(QWidget* parent) : QWidget(parent) {
 
     edtFZDT_ = SettingsEdit("edtFZDT");
     edtFZDJ_ = SettingsEdit("edtFZDJ");
-    grid->addWidget(edtFZDT_, FZDT, 1, 1, 3);
-    grid->addWidget(edtFZDJ_, FZDJ, 1, 1, 3);
+    grid->addWidget(edtFZDT_, FZDT, 1, 1, 4);
+    grid->addWidget(edtFZDJ_, FZDJ, 1, 1, 4);
 
     cbxBZSS_ = new QComboBox(this);
     cbxBZSS_->setObjectName(QStringLiteral("cbxBZSS"));
@@ -96,11 +96,11 @@ TfraChipMethod::TfraChipMethod(QWidget* parent) : QWidget(parent) {
         cbxBZSS_->addItem(Q(name));
         cbxJDSS_->addItem(Q(name));
     }
-    grid->addWidget(cbxBZSS_, BZSS, 1, 1, 3);
+    grid->addWidget(cbxBZSS_, BZSS, 1);
     edtJDSS_ = SettingsEdit("edtJDSS");
     edtJDSS_->setText(QStringLiteral("nnnnnnnnnnnn"));
     grid->addWidget(cbxJDSS_, JDSS, 1);
-    grid->addWidget(edtJDSS_, JDSS, 2, 1, 2);
+    grid->addWidget(edtJDSS_, JDSS, 2, 1, 3);
 
     // An 8-position bet hits at most 8: the range starts at the top.
     cbxShotMin_ = NumberBox("cbxShotMin", 12, 6);
@@ -108,7 +108,7 @@ TfraChipMethod::TfraChipMethod(QWidget* parent) : QWidget(parent) {
     rangeRow(StdImmit, cbxShotMin_, "≤复式猜中≤", cbxShotMax_);
 
     edtCoolImmit_ = SettingsEdit("edtCoolImmit");
-    grid->addWidget(edtCoolImmit_, CoolImmit, 1, 1, 3);
+    grid->addWidget(edtCoolImmit_, CoolImmit, 1, 1, 4);
 
     for (int e = 0; e < EditorCount; ++e) {
         auto* button = new QPushButton(QStringLiteral("…"), this);
@@ -116,9 +116,9 @@ TfraChipMethod::TfraChipMethod(QWidget* parent) : QWidget(parent) {
         button->setToolTip(Q(kEditors[e].Caption));
         button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("……")) + 12);
         connect(button, &QPushButton::clicked, this, [this, e] { RunEditor(static_cast<TEditor>(e)); });
-        grid->addWidget(button, kEditors[e].Method, 4);
+        grid->addWidget(button, kEditors[e].Method, 5);
     }
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(4, 1);
     grid->setRowStretch(MethodCount, 1);
 
     connect(group, &QButtonGroup::idClicked, this, [this] {

@@ -1,0 +1,91 @@
+// qdg: the desktop program. Start-up sets up the context, guards against a
+// second instance in the same program folder, opens the database and the
+// working files, and shows the main window; exit tidies the program folder.
+#include "SingleInstance.h"
+
+#include "bets/ChipStream.h"
+#include "bets/UnDoList.h"
+#include "config/LotteryInit.h"
+#include "core/ProgramContext.h"
+#include "core/ShareFunc.h"
+#include "data/DataModule.h"
+#include "filters/FilterFactory.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/core/QtText.h"
+#include "ui/core/UiServices.h"
+#include "ui/main/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace qdg;
+
+namespace {
+
+// The start parameter: member name and password, scrambled with the key the
+// starting program shares. Kept in memory only.
+void HandleStartParameter(TProgramContext& ctx, const QStringList& args) {
+    if (args.size() < 2 || !ctx.IniFile) return;
+    const std::string key = ReadSetting(*ctx.IniFile, keys::StartParamKey);
+    const std::string plain = TShareFunc::Unscramble(ui::S(args.at(1)), key);
+    const std::size_t semi = plain.find(';');
+    if (semi == std::string::npos || plain == ui::S(args.at(1))) {
+        ui::WarnBox("访问参数格式错误，请检查！");
+        return;
+    }
+    ui::UiServices().MemberName = plain.substr(0, semi);
+    ui::UiServices().MemberPassword = plain.substr(semi + 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qdg"));
+
+    TProgramContext ctx;
+    TLotteryInit::Init(ctx);
+    app::TSingleInstance guard(QStringLiteral("%1.%2").arg(ui::Q(InstanceName(ctx.AppDir))).arg(getuid()));
+    if (!guard.IsFirst()) return 0;
+
+    // The database lives below the program folder and is created with its schema.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(ctx.DbConnectionString).parent_path(), ec);
+    TdmLottery data;
+    if (!data.OpenDatabase(ctx.DbConnectionString))
+        ui::WarnBox("数据库打开失败：" + ctx.DbConnectionString + "\r\n" + data.LastError());
+
+    // The bet file of a previous run is never reloaded.
+    std::filesystem::remove(ctx.CurBetFile, ec);
+    TChipStream stream(ctx.CurBetFile);
+    TUnDoList undo(ctx.DataDir);
+    if (ctx.IniFile) {
+        undo.Enabled = ReadBoolSetting(*ctx.IniFile, keys::ReDo);
+        undo.SetDepth(ReadIntSetting(*ctx.IniFile, keys::RedoTimes));
+    }
+    TFilterFactory factory(TFilterEnv{ctx.AppDir, ctx.DataDir, ctx.IniFile.get()});
+
+    ui::TUiServices& services = ui::UiServices();
+    services.Context = &ctx;
+    services.Data = data.IsOpen() ? &data : nullptr;
+
+    int rc = 0;
+    {
+        ui::TfrmMain window(ui::TMainEnv{ctx, stream, undo, factory, services.Data});
+        guard.OnActivate = [&window] {
+            if (window.isMinimized()) window.showNormal();
+            window.show();
+            window.raise();
+            window.activateWindow();
+        };
+        HandleStartParameter(ctx, QApplication::arguments());
+        window.show();
+        rc = QApplication::exec();
+    }
+    services = ui::TUiServices{};
+    // Scratch files of the program folder ("~Result.txt", "~*.mod", ...).
+    TShareFunc::DeleteFilesIn(ctx.AppDir, "~*.*");
+    return rc;
+}

@@ -1,0 +1,147 @@
+// Projects of the main window: the bet settings, the filter set, and both
+// together, with the question before unsaved changes are dropped.
+#include "ui/main/MainWindow.h"
+
+#include "bets/ChipStream.h"
+#include "bets/UnDoList.h"
+#include "config/ExtIniFile.h"
+#include "core/ProgramContext.h"
+#include "filters/FilterFactory.h"
+#include "project/Project.h"
+#include "ui/core/FileBase.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/entry/ChipEntry.h"
+#include "ui/entry/ChipFrames.h"
+#include "ui/main/FilterPanel.h"
+#include "ui/main/ResultList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+
+namespace qdg::ui {
+
+namespace {
+constexpr const char* kProjectFilter = "投注方案文件(*.zcp)|*.zcp";
+}
+
+std::string TfrmMain::AskProjectFile(bool save, const std::string& defaultName, bool inChipDir) {
+    TfrmFileBase files(this);
+    const std::string dir = inChipDir ? env_.Context.DefaultChipDir : std::string();
+    return save ? files.AskSaveFile(defaultName, dir, "zcp", kProjectFilter) : files.AskOpenFile(kProjectFilter, dir);
+}
+
+void TfrmMain::ConnectProjectActions() {
+    TProgramContext& ctx = env_.Context;
+    connect(Action("actFileLoadProj"), &QAction::triggered, this, [this] {
+        if (!ConfirmDiscard()) return;
+        const std::string name = AskProjectFile(false, {}, true);
+        if (name.empty()) return;
+        if (LoadProject(name))
+            env_.Context.ProjectModified = false;
+        else
+            Warn("投注方案调出失败，请检查文件是否正确！");
+    });
+    connect(Action("actFileSaveProj"), &QAction::triggered, this, [this, &ctx] {
+        const std::string name = AskProjectFile(true, ctx.CurIssue + ctx.LotteryInfo.LotteryName + "投注方案", true);
+        if (name.empty()) return;
+        if (SaveProject(name)) {
+            Info("保存投注方案成功！");
+            ctx.ProjectModified = false;
+        } else {
+            Warn("保存投注方案失败，请检查设置条件是否正确！");
+        }
+    });
+    connect(Action("actFileLoadChipSet"), &QAction::triggered, this, [this] {
+        const std::string name = AskProjectFile(false, {}, false);
+        if (!name.empty()) LoadChipSet(name);
+    });
+    connect(Action("actFileSaveChipSet"), &QAction::triggered, this, [this, &ctx] {
+        const std::string name = AskProjectFile(true, ctx.CurIssue + "投注方案", false);
+        if (!name.empty()) SaveChipSet(name);
+    });
+    connect(Action("actFileLoadFltSet"), &QAction::triggered, this, [this] {
+        const std::string name = AskProjectFile(false, {}, false);
+        if (name.empty()) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        LoadFilterSet(name);
+        QApplication::restoreOverrideCursor();
+    });
+    connect(Action("actFileSaveFltSet"), &QAction::triggered, this, [this, &ctx] {
+        const std::string name = AskProjectFile(true, ctx.CurIssue + "过滤方案", false);
+        if (name.empty()) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!SaveFilterSet(name)) Warn("保存投注方案失败，请检查设置条件是否正确！");
+        QApplication::restoreOverrideCursor();
+    });
+}
+
+bool TfrmMain::LoadChipSet(const std::string& fileName) {
+    if (!TProject::LoadChipSet(fileName, chip_)) return false;
+    return ChipToPanel(*entry_, *filters_->Method(), chip_);
+}
+
+bool TfrmMain::SaveChipSet(const std::string& fileName) {
+    PanelToChip(*entry_, *filters_->Method(), chip_); // saved whatever the check says
+    if (TStatus st = TProject::SaveChipSet(fileName, chip_); !st) {
+        Warn(st.Message());
+        return false;
+    }
+    return true;
+}
+
+bool TfrmMain::LoadFilterSet(const std::string& fileName) {
+    if (!TProject::LoadFilterSet(fileName, env_.Factory)) return false;
+    filters_->LoadChain(env_.Factory);
+    return true;
+}
+
+bool TfrmMain::SaveFilterSet(const std::string& fileName) {
+    if (!filters_->BuildChain(env_.Factory)) return false;
+    return static_cast<bool>(TProject::SaveFilterSet(fileName, env_.Factory));
+}
+
+bool TfrmMain::LoadProject(const std::string& fileName) {
+    if (!QFile::exists(QString::fromStdString(fileName))) return false;
+    if (!LoadChipSet(fileName)) return false;
+    const bool ok = LoadFilterSet(fileName);
+    env_.Context.ProjectModified = false;
+    return ok;
+}
+
+bool TfrmMain::SaveProject(const std::string& fileName) {
+    PanelToChip(*entry_, *filters_->Method(), chip_);
+    if (!filters_->BuildChain(env_.Factory)) return false;
+    // One write of the whole file: a failed save leaves the old project whole.
+    return static_cast<bool>(TProject::SaveProject(fileName, chip_, env_.Factory));
+}
+
+bool TfrmMain::ConfirmDiscard() {
+    if (!env_.Context.ProjectModified) return true;
+    const auto answer =
+        AskBox("当前投注方案被修改，是否需要将当前投注方案保存？\r\n\r\n[是] 保存当前投注方案，继续操作\r\n"
+               "[否] 不保存当前投注方案，继续操作\r\n[取消] 取消当前操作\r\n",
+               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, this);
+    if (answer == QMessageBox::Cancel) return false;
+    if (answer == QMessageBox::Yes) Action("actFileSaveProj")->trigger();
+    return true;
+}
+
+void TfrmMain::NewProject() {
+    if (!ConfirmDiscard()) return;
+    entry_->Frame()->ClearAllCodes();
+    filters_->ClearAllRows();
+    // The results go, but stay one undo away.
+    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    env_.Stream.Clear();
+    RefreshResults();
+    env_.Context.ProjectModified = false;
+}
+
+void TfrmMain::ClearFilters() {
+    if (AskBox("确实要清空当前全部过滤条件吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) ==
+        QMessageBox::Yes)
+        filters_->ClearAllRows();
+}
+
+} // namespace qdg::ui

@@ -1,0 +1,255 @@
+// The result operations of the main window: undo, files, shrinking, sorting
+// and editing of the bets in the result list.
+#include "ui/main/MainWindow.h"
+
+#include "bets/ChipStream.h"
+#include "bets/UnDoList.h"
+#include "core/AChipFunc.h"
+#include "core/ProgramContext.h"
+#include "data/Fixtures.h"
+#include "data/Odds.h"
+#include "ui/core/FileBase.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/core/ProgressWindow.h"
+#include "ui/core/QtText.h"
+#include "ui/entry/ChipEdit.h"
+#include "ui/entry/ChipEntry.h"
+#include "ui/main/MergeDialog.h"
+#include "ui/main/ResultList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace qdg::ui {
+
+namespace {
+
+constexpr const char* kResultFilter = "投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf|超级媒体文件(*.jsm)|*.jsm";
+constexpr const char* kResultSaveFilter = "投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf";
+constexpr const char* kOpenFailed = "对不起，打开文件失败！\r\n文件格式错误或文件已损坏！";
+
+} // namespace
+
+void TfrmMain::ConnectResultFileActions() {
+    connect(Action("actLoadResult"), &QAction::triggered, this, [this] {
+        TfrmFileBase files(this);
+        const std::string name = files.AskOpenFile(kResultFilter, env_.Context.DefaultChipDir);
+        if (!name.empty()) LoadResult(name);
+    });
+    connect(Action("actSaveResult"), &QAction::triggered, this, [this] {
+        if (!env_.Stream.CheckNotEmpty()) {
+            Warn("对不起，当前投注结果为空！");
+            return;
+        }
+        TfrmFileBase files(this);
+        const std::string name =
+            files.AskSaveFile(env_.Context.LotteryInfo.LotteryName + env_.Context.CurIssue + "投注结果",
+                              env_.Context.DefaultChipDir, "txt", kResultSaveFilter);
+        if (!name.empty()) SaveResult(name);
+    });
+}
+
+bool TfrmMain::LoadResult(const std::string& fileName) {
+    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    const std::int64_t loaded = env_.Stream.LoadFromFile(fileName);
+    RefreshResults();
+    if (loaded < 0 || !env_.Stream.Ok()) {
+        Warn(kOpenFailed);
+        return false;
+    }
+    if (!env_.Stream.LastWarning().empty()) Warn(env_.Stream.LastWarning());
+    return true;
+}
+
+bool TfrmMain::SaveResult(const std::string& fileName) {
+    const bool ok = env_.Stream.SaveToFile(fileName) >= 0;
+    if (ok)
+        Info("投注结果保存成功！");
+    else
+        Warn("对不起，投注结果保存失败！");
+    return ok;
+}
+
+void TfrmMain::UndoResult() {
+    const bool more = env_.Undo.Undo(env_.Stream);
+    SetUndoEnabled(more);
+    RefreshResults();
+    Action("actReDo")->setEnabled(true);
+}
+
+void TfrmMain::RedoResult() {
+    const bool more = env_.Undo.Redo(env_.Stream);
+    Action("actReDo")->setEnabled(more);
+    RefreshResults();
+    SetUndoEnabled(true);
+}
+
+void TfrmMain::Shrink(int code) {
+    if (env_.Stream.ChipTotal() <= 0) {
+        Info("投注结果为空，请先进行投注操作！");
+        return;
+    }
+    const std::string before = results_->CountText();
+    std::int64_t kept = 0;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+        env_.Stream.ExpandChips(progress_);
+        kept = chip_.Shrink(code, progress_);
+        progress_->Finish();
+    }
+    std::string message;
+    if (kept < 0)
+        message = "缩水操作被用户取消！";
+    else if (chip_.ShrinkFailed)
+        message = chip_.Message;
+    else
+        message = "缩水处理前：" + before + " 注\r\n缩水处理后：" + std::to_string(kept) + " 注";
+    RefreshResults();
+    lastMessage_ = message;
+    if (env_.Context.ShowChipInfo || kept < 0 || chip_.ShrinkFailed) Info(message);
+}
+
+void TfrmMain::SortResult(int tag) {
+    if (env_.Stream.RecCount() < 2) return;
+    const int k = tag % 20;
+    TSortKeyFn key;
+    if (k >= 3 && k <= 10) {
+        const bool score = k <= 6;
+        std::string text;
+        if (env_.Data)
+            text = TLotFixtures(*env_.Data)
+                       .GetOdds(env_.Context.CurIssue, score ? TOddsKind::Score : TOddsKind::GoalCount);
+        if (text.empty()) {
+            // The odds editor comes with the lottery data window; until then the answer cannot bring odds.
+            AskBox(score ? "本期波胆赔率数据为空，要立即进行赔率数据编辑吗？"
+                         : "本期进球数赔率数据为空，要立即进行赔率数据编辑吗？",
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this);
+            return;
+        }
+        const bool sum = k == 3 || k == 4 || k == 7 || k == 8;
+        if (score) {
+            auto odds = std::make_shared<TScoreOdds>();
+            if (!TEuroBet::ParseBetScore(text, *odds)) return;
+            key = [odds, sum](const TBinChip& bet) {
+                const TResultMasks all{1, 1, 1, 1};
+                const TCodeChip codes = TAChipFunc::ChipToCodes(bet);
+                return sum ? TEuroBet::ScoreOddsSum(*odds, codes, all) : TEuroBet::ScoreOddsProduct(*odds, codes, all);
+            };
+        } else {
+            auto odds = std::make_shared<TGoalOdds>();
+            if (!TEuroBet::ParseBetJqs(text, *odds)) return;
+            key = [odds, sum](const TBinChip& bet) {
+                const TSelection all{1, 1, 1, 1, 1, 1, 1, 1};
+                const TCodeChip codes = TAChipFunc::ChipToCodes(bet);
+                return sum ? TEuroBet::GoalOddsSum(*odds, codes, all) : TEuroBet::GoalOddsProduct(*odds, codes, all);
+            };
+        }
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    env_.Stream.SortChips(tag, progress_, key ? &key : nullptr);
+    progress_->Finish();
+    RefreshResults();
+}
+
+void TfrmMain::RandomOrder() {
+    if (env_.Stream.RecCount() < 2) return;
+    env_.Stream.RandomOrder();
+    results_->ShowPage(1);
+}
+
+void TfrmMain::CombineResult() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    env_.Stream.CombineChips(progress_);
+    progress_->Finish();
+    RefreshResults();
+}
+
+void TfrmMain::ExpandResult() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    env_.Stream.ExpandChips(progress_);
+    progress_->Finish();
+    RefreshResults();
+}
+
+void TfrmMain::RestoreUnion() {
+    if (env_.Stream.ChipTotal() <= 0) {
+        Warn("对不起，当前投注结果为空，无法执行还原操作！");
+        return;
+    }
+    const std::string comma = env_.Stream.ResultUnion();
+    entry_->SetEntryText(comma);
+    const std::string compact = TAChipFunc::CommaToFsText(comma);
+    Info("投注结果还原完毕，结果如下：\r\n\r\n投注复式：" + compact + "\r\n" + "投注信息：" +
+         TAChipFunc::TextChipInfo(compact));
+}
+
+void TfrmMain::DeleteSelected() {
+    std::int64_t first = 0, last = 0;
+    if (env_.Stream.RecCount() == 0 || !results_->SelectedRange(first, last)) return;
+    const int page = results_->CurrentPage();
+    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    env_.Stream.DeleteRange(first, last);
+    results_->ShowPage(page);
+    results_->CountLabel()->setText(Q(results_->CountText()));
+}
+
+void TfrmMain::CopySelected() {
+    QApplication::clipboard()->setText(Q(results_->SelectedBetsText()));
+}
+
+void TfrmMain::ClearResult() {
+    if (AskBox("确实要清除全部投注结果吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) !=
+        QMessageBox::Yes)
+        return;
+    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    env_.Stream.Clear();
+    RefreshResults();
+}
+
+void TfrmMain::AddBet() {
+    std::string current;
+    std::int64_t record = 0;
+    results_->CurrentBet(current, record);
+    TfrmChipEdit editor(this);
+    if (!current.empty()) editor.SetChipText(current);
+    editor.exec();
+    if (editor.Cancelled()) return;
+    env_.Stream.AddText(editor.GetChipText());
+    results_->ShowPage(results_->TotalPages());
+    results_->CountLabel()->setText(Q(results_->CountText()));
+    results_->SelectLastRow();
+}
+
+void TfrmMain::EditBet() {
+    std::string current;
+    std::int64_t record = 0;
+    if (!results_->CurrentBet(current, record)) return;
+    TfrmChipEdit editor(this);
+    editor.SetChipText(current);
+    editor.exec();
+    if (editor.Cancelled()) return;
+    const std::string edited = editor.GetChipText();
+    const int oldCount = TAChipFunc::TextChipCount(current);
+    const int newCount = TAChipFunc::TextChipCount(edited);
+    if (TStatus st = env_.Stream.ReplaceText(record, edited); !st) {
+        Warn(st.Message());
+        return;
+    }
+    env_.Stream.SetChipTotal(env_.Stream.ChipTotal() + newCount - oldCount);
+    const int fsChange = (newCount != 1) - (oldCount != 1);
+    env_.Stream.SetFsCount(std::max(0, env_.Stream.FsCount() + fsChange));
+    env_.Stream.WriteHeader();
+    results_->ShowPage(results_->CurrentPage());
+    results_->CountLabel()->setText(Q(results_->CountText()));
+}
+
+void TfrmMain::MergeResults() {
+    TfrmAllInOne dialog(env_.Context, env_.Stream, this);
+    if (dialog.exec() == QDialog::Accepted) RefreshResults();
+}
+
+} // namespace qdg::ui

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "bets/Chip.h"
+
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace qdg {
+class TChipStream;
+class TFilterFactory;
+class TProgramContext;
+class TUnDoList;
+class TdmLottery;
+} // namespace qdg
+
+namespace qdg::ui {
+
+class TfraChipEntry;
+class TfraFilterPanel;
+class TfraResultList;
+class TfrmProgress;
+
+// What the main window works on; all owned by main() and alive as long as the window.
+struct TMainEnv {
+    TProgramContext& Context;
+    TChipStream& Stream;
+    TUnDoList& Undo;
+    TFilterFactory& Factory;
+    TdmLottery* Data = nullptr;
+};
+
+// The main window: bet entry, method panel and filters on the left, the
+// result list on the right; every action of the workflow. Result operations
+// live in MainResults.cpp, projects in MainProjects.cpp.
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(TMainEnv env, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // Runs what the window does when first shown (issues, last project,
+    // callbacks); show() calls it once.
+    void Start();
+
+    // The workflow (each also an action).
+    bool GenerateBets();   // "投注" F5
+    void RunFilter();      // "过滤" F6
+    void Shrink(int code); // result shrink 1..10, free shrink 101..103
+    void UndoResult();
+    void RedoResult();
+    bool LoadResult(const std::string& fileName);
+    bool SaveResult(const std::string& fileName);
+    void SortResult(int tag);
+    void RandomOrder();
+    void CombineResult();
+    void ExpandResult();
+    void RestoreUnion();
+    void DeleteSelected();
+    void CopySelected();
+    void ClearResult(); // asks first
+    void AddBet();
+    void EditBet();
+    void MergeResults();
+
+    // Projects.
+    bool LoadChipSet(const std::string& fileName);
+    bool SaveChipSet(const std::string& fileName);
+    bool LoadFilterSet(const std::string& fileName);
+    bool SaveFilterSet(const std::string& fileName);
+    bool LoadProject(const std::string& fileName);
+    bool SaveProject(const std::string& fileName);
+    // True when the project is unmodified or the user chose to go on.
+    bool ConfirmDiscard();
+    void NewProject();
+    void ClearFilters(); // asks first
+
+    void ShowSettings();
+
+    // Refreshes the result list at page 1 with its counts.
+    void RefreshResults();
+
+    TfraChipEntry* Entry() const { return entry_; }
+    TfraFilterPanel* Filters() const { return filters_; }
+    TfraResultList* Results() const { return results_; }
+    TfrmProgress* Progress() const { return progress_; }
+    // Actions by their design name ("actChip", "actFilter", ...).
+    QAction* Action(const char* name) const;
+    // The text of the last result message (for tests and the status line).
+    const std::string& LastMessage() const { return lastMessage_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    QAction* AddAction(QMenu* menu, const char* name, const char* caption, const QKeySequence& key = {});
+    void ConnectActions();
+    void ConnectProjectActions();
+    void ConnectResultFileActions();
+    // Asks for a project-type file to open or save; empty when cancelled.
+    std::string AskProjectFile(bool save, const std::string& defaultName, bool inChipDir);
+    void SetUndoEnabled(bool undo);
+    void Info(const std::string& text);
+    void Warn(const std::string& text);
+    // Turns the rows' chain into a prepared run and shows its result.
+    void RunChain();
+    void ProjectChanged();
+
+    TMainEnv env_;
+    TChip chip_;
+    TfraChipEntry* entry_;
+    TfraFilterPanel* filters_;
+    TfraResultList* results_;
+    TfrmProgress* progress_;
+    QLabel* status_;
+    std::map<std::string, QAction*> actions_;
+    std::string lastMessage_;
+    bool started_ = false;
+};
+
+} // namespace qdg::ui

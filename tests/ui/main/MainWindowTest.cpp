@@ -1,0 +1,193 @@
+#include "ui/main/MainWindow.h"
+
+#include "UiTestSupport.h"
+#include "bets/Chip.h"
+#include "bets/ChipStream.h"
+#include "bets/UnDoList.h"
+#include "filters/FilterFactory.h"
+#include "filters/FilterRun.h"
+#include "ui/core/FileBase.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/entry/ChipEntry.h"
+#include "ui/entry/MethodPanel.h"
+#include "ui/filters/CommFilterFrame.h"
+#include "ui/main/FilterPanel.h"
+#include "ui/main/ResultList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace qdg::ui {
+namespace {
+
+// A main window on temporary working files, shown offscreen, with the
+// message boxes scripted.
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest()
+        : fx(true), stream(fx.Dir.File("~CurTZ.tmp")), undo(fx.Dir.Path()),
+          factory(TFilterEnv{fx.Dir.Path(), fx.Dir.Path(), nullptr}) {
+        fx.Context.CurBetFile = fx.Dir.File("~CurTZ.tmp");
+        fx.Context.FltBetFile = fx.Dir.File("~FltTZ.tmp");
+        fx.Context.TempBetFile = fx.Dir.File("~TempTZ.tmp");
+        fx.Context.LastProjFile = fx.Dir.File("LastProj.tmp");
+        fx.Context.DefaultChipDir = fx.Dir.Path();
+        // The covering matrices beside the test program.
+        fx.Context.AppDir = QCoreApplication::applicationDirPath().toStdString() + "/";
+        window = std::make_unique<TfrmMain>(TMainEnv{fx.Context, stream, undo, factory, &fx.Data});
+        window->show();
+    }
+    ~MainWindowTest() override { TfrmFileBase::SetFileScript(nullptr); }
+
+    void Trigger(const char* action) { window->Action(action)->trigger(); }
+    std::string Count() const { return window->Results()->CountLabel()->text().toStdString(); }
+    void TickCommonRow(int row, const char* min, const char* max) {
+        TfrmCommFlt* c = window->Filters()->Common();
+        c->RowBox(row)->setChecked(true);
+        c->MinBox(row)->setCurrentText(QString::fromUtf8(min));
+        c->MaxBox(row)->setCurrentText(QString::fromUtf8(max));
+    }
+
+    test::TUiFixture fx;
+    TScriptedAnswers answers;
+    TChipStream stream;
+    TUnDoList undo;
+    TFilterFactory factory;
+    std::unique_ptr<TfrmMain> window;
+};
+
+TEST_F(MainWindowTest, GenerateFilterPageAndUndo) {
+    EXPECT_FALSE(fx.Context.ProjectModified) << "a fresh window is unmodified";
+    ASSERT_TRUE(window->Entry()->SetEntryText("********"));
+    EXPECT_TRUE(fx.Context.ProjectModified);
+    Trigger("actChip");
+    EXPECT_EQ(Count(), "65536");
+    EXPECT_EQ(window->Results()->Model()->rowCount(), 1) << "the full split is one compound record";
+    Trigger("actResultUnCombine");
+    EXPECT_EQ(window->Results()->TotalPageLabel()->text().toStdString(), "/ 66 页");
+
+    TfraResultList* results = window->Results();
+    results->GoTo(9);
+    EXPECT_EQ(results->CurrentPage(), 66);
+    EXPECT_EQ(results->Model()->rowCount(), 536);
+    results->GoTo(1);
+    EXPECT_EQ(results->CurrentPage(), 66) << "> on the last page stays there";
+    results->PageEdit()->setText(QStringLiteral("0"));
+    results->GoTo(0);
+    EXPECT_EQ(results->CurrentPage(), 1);
+    results->GoTo(-1);
+    EXPECT_EQ(results->CurrentPage(), 1);
+    EXPECT_EQ(results->Model()->BetText(0), "00000000");
+
+    TickCommonRow(6, "10", "14"); // 进球和值
+    TickCommonRow(5, "5", "7");   // 断点数
+    Trigger("actFilter");
+    const std::string kept = Count();
+
+    // The same chain through the engine alone gives the same bets.
+    TChipStream reference(TBlockFile::InMemory());
+    TChip chip(reference, "");
+    chip.ChipText = "*,*,*,*,*,*,*,*";
+    chip.ChipMode = "全排列";
+    ASSERT_GT(chip.Generate(), 0);
+    TFilterFactory chain;
+    chain.GetFilter("常用过滤")->Settings = "进球和值:10~14;断点数:5~7;";
+    TChipStream removed(TBlockFile::InMemory());
+    const TFilterRunResult run = qdg::RunFilter(reference, chain, removed, "65536");
+    EXPECT_EQ(kept, std::to_string(reference.ChipTotal()));
+    EXPECT_EQ(window->LastMessage(), run.Text);
+    EXPECT_EQ(answers.LastText(), run.Text) << "the result is shown";
+
+    Trigger("actUnDo");
+    EXPECT_EQ(Count(), "65536");
+    Trigger("actReDo");
+    EXPECT_EQ(Count(), kept);
+}
+
+TEST_F(MainWindowTest, ProjectSavedAndLoadedBack) {
+    window->Entry()->RefreshIssues();
+    window->Entry()->SelectIssue("26100");
+    window->Entry()->SetEntryText("0(12)2(01)32(23)(02)");
+    TfraChipMethod* method = window->Filters()->Method();
+    method->Radio(TfraChipMethod::PTDT)->click();
+    TickCommonRow(1, "0", "3");
+    window->Filters()->TotalBox()->setChecked(true);
+    window->Filters()->Common()->ErrBox(1)->setChecked(true);
+    window->Filters()->RowBox(3)->setChecked(true);
+    window->Filters()->RowEdit(3)->setText(QStringLiteral("E|0-1;10-14"));
+    const std::string file = fx.Dir.File("p.zcp");
+    ASSERT_TRUE(window->SaveProject(file));
+
+    answers.Push(QMessageBox::No); // drop the changes
+    Trigger("actFileNewProj");
+    EXPECT_EQ(window->Entry()->GetEntryText(), "01203220");
+    EXPECT_FALSE(window->Filters()->RowBox(3)->isChecked());
+    EXPECT_TRUE(window->Filters()->Common()->ComposeSettings().empty());
+
+    ASSERT_TRUE(window->LoadProject(file));
+    EXPECT_FALSE(fx.Context.ProjectModified);
+    EXPECT_EQ(window->Entry()->GetEntryText(), "0(12)2(01)32(23)(02)");
+    EXPECT_EQ(window->Entry()->IssueText(), "26100");
+    EXPECT_EQ(method->ModeText(), "普通胆拖");
+    EXPECT_EQ(window->Filters()->Common()->ComposeSettings(), "进0球个数:0~3;");
+    EXPECT_EQ(window->Filters()->Common()->ComposeTotalItems(), "进0球个数|");
+    EXPECT_TRUE(window->Filters()->RowBox(3)->isChecked());
+    EXPECT_EQ(window->Filters()->RowEdit(3)->text().toStdString(), "E|0-1;10-14");
+    EXPECT_TRUE(window->Filters()->TotalBox()->isChecked());
+
+    // Cancel in the modified-project question keeps everything.
+    window->Entry()->SetEntryText("11111111");
+    answers.Push(QMessageBox::Cancel);
+    Trigger("actFileNewProj");
+    EXPECT_EQ(window->Entry()->GetEntryText(), "11111111");
+}
+
+TEST_F(MainWindowTest, ResultFilesShrinksAndSelections) {
+    answers.Push(QMessageBox::Ok);
+    window->Shrink(101);
+    EXPECT_EQ(answers.LastText(), "投注结果为空，请先进行投注操作！");
+
+    window->Entry()->SetEntryText("(012)(012)(012)(012)(01)(01)(01)(01)");
+    Trigger("actChip");
+    EXPECT_EQ(Count(), "1296");
+    window->Shrink(101);
+    EXPECT_EQ(Count(), "143");
+    EXPECT_EQ(answers.LastText(), "缩水处理前：1296 注\r\n缩水处理后：143 注");
+
+    const std::string file = fx.Dir.File("r.txt");
+    TfrmFileBase::SetFileScript([&](bool, const std::string&) { return file; });
+    Trigger("actSaveResult");
+    EXPECT_EQ(answers.LastText(), "投注结果保存成功！");
+    answers.Push(QMessageBox::Yes);
+    Trigger("actResultClear");
+    EXPECT_EQ(Count(), "0");
+    Trigger("actLoadResult");
+    EXPECT_EQ(Count(), "143");
+
+    QTableView* view = window->Results()->View();
+    view->selectionModel()->select(QItemSelection(view->model()->index(2, 0), view->model()->index(4, 1)),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const std::string third = window->Results()->Model()->BetText(2);
+    const std::string fifth = window->Results()->Model()->BetText(4);
+    const std::string sixth = window->Results()->Model()->BetText(5);
+    const std::string clip = window->Results()->SelectedBetsText();
+    EXPECT_EQ(clip.substr(0, 10), fifth + "\r\n");
+    EXPECT_EQ(clip.substr(clip.size() - 10), third + "\r\n");
+    Trigger("actChipDeleteSelect");
+    EXPECT_EQ(Count(), "140");
+    EXPECT_EQ(window->Results()->Model()->BetText(2), sixth) << "exactly rows 3 to 5 went";
+    Trigger("actUnDo");
+    EXPECT_EQ(Count(), "143");
+}
+
+} // namespace
+} // namespace qdg::ui
