@@ -156,6 +156,8 @@ void TfrmMain::BuildMenus() {
     result->addSeparator();
     AddAction(result, "actLoadResult", "调出投注结果");
     AddAction(result, "actSaveResult", "保存投注结果", QKeySequence(Qt::Key_F12));
+    // There is no floppy drive to send results to; the entry stays for the menu's shape.
+    later(AddAction(result, "actResultSaveToDisk", "投注结果发送到软盘 "));
     result->addSeparator();
     // The result list's own menu carries the editing and shrinking actions.
     QMenu* pop = results_->PopResult();

@@ -1,4 +1,6 @@
 #include "ui/main/MainWindow.h"
+#include "ui/config/SettingsWindow.h"
+#include "ui/main/MergeDialog.h"
 
 #include "UiTestSupport.h"
 #include "bets/Chip.h"
@@ -22,7 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -187,6 +191,68 @@ TEST_F(MainWindowTest, ResultFilesShrinksAndSelections) {
     EXPECT_EQ(window->Results()->Model()->BetText(2), sixth) << "exactly rows 3 to 5 went";
     Trigger("actUnDo");
     EXPECT_EQ(Count(), "143");
+}
+
+} // namespace
+} // namespace qdg::ui
+
+namespace qdg::ui {
+namespace {
+
+TEST_F(MainWindowTest, SettingsAreWrittenAndAppliedAtOnce) {
+    TfrmConfig dialog(fx.Context, &undo, window.get());
+    EXPECT_TRUE(dialog.Check("ShowFltInfo")->isChecked()) << "defaults without a settings file";
+    EXPECT_EQ(dialog.RedoTimes()->value(), 5);
+    dialog.Check("ShowFltInfo")->setChecked(false);
+    dialog.Check("chkReDo")->setChecked(false);
+    dialog.RedoTimes()->setValue(9);
+    dialog.ChipDirEdit()->setText(QString::fromStdString(fx.Dir.File("bets")));
+    dialog.Apply();
+    EXPECT_FALSE(fx.Context.ShowFltInfo);
+    EXPECT_FALSE(undo.Enabled);
+    EXPECT_EQ(undo.Depth, 9);
+    EXPECT_EQ(fx.Context.DefaultChipDir, fx.Dir.File("bets/"));
+    EXPECT_EQ(fx.Context.IniFile->ReadString("SYSTEM", "ShowFltInfo", ""), "0");
+    EXPECT_EQ(fx.Context.IniFile->ReadString("SYSTEM", "chkReDo", ""), "0");
+    EXPECT_EQ(fx.Context.IniFile->ReadString("SYSTEM", "edtRedoTimes", ""), "9");
+    EXPECT_EQ(fx.Context.IniFile->ReadString("SYSTEM", "rdbUseSysProxy", ""), "1 ");
+
+    TfrmConfig again(fx.Context, &undo, window.get());
+    EXPECT_FALSE(again.Check("ShowFltInfo")->isChecked());
+    EXPECT_EQ(again.RedoTimes()->value(), 9);
+
+    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        window->resize(1280, 800);
+        window->Entry()->RefreshIssues();
+        window->Entry()->SetEntryText("3(01)2(123)0(13)1(02)");
+        window->Action("actChip")->trigger();
+        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/main.png")));
+        again.show();
+        EXPECT_TRUE(again.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/settings.png")));
+    }
+}
+
+} // namespace
+} // namespace qdg::ui
+
+namespace qdg::ui {
+namespace {
+
+TEST_F(MainWindowTest, MergeKeepsBetsByHowOftenTheyOccur) {
+    const std::string a = fx.Dir.File("a.txt"), b = fx.Dir.File("b.txt");
+    test::WriteBytes(a, "0000000(01)\r\n11111111\r\n");
+    test::WriteBytes(b, "00000001\r\n22222222\r\n");
+    TfrmAllInOne dialog(fx.Context, stream, window.get());
+    ASSERT_TRUE(dialog.AddFile(a));
+    ASSERT_TRUE(dialog.AddFile(b));
+    ASSERT_TRUE(dialog.Merge());
+    ASSERT_EQ(dialog.MergedList()->rowCount(), 4);
+    EXPECT_EQ(dialog.MergedList()->item(1, 0)->text().toStdString(), "00000001");
+    EXPECT_EQ(dialog.MergedList()->item(1, 1)->text().toStdString(), "2");
+    ASSERT_TRUE(dialog.ReturnBets(2, 2));
+    EXPECT_EQ(stream.ChipTotal(), 1) << "only the bet found in both files";
+    EXPECT_EQ(stream.GetText(), "00000001\r\n");
 }
 
 } // namespace
