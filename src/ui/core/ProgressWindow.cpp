@@ -61,6 +61,11 @@ void TfrmProgress::Finish() {
         QApplication::restoreOverrideCursor();
 }
 
+void TfrmProgress::ShowAnimation(bool on) {
+    bar_->setRange(0, on ? 0 : static_cast<int>(kBarSteps));
+    btnCancel_->setVisible(!on);
+}
+
 void TfrmProgress::closeEvent(QCloseEvent* event) {
     Finish();
     event->accept();

@@ -28,6 +28,9 @@ public:
     void Cancel();
     // Hides the window and restores the cursor.
     void Finish();
+    // true: a busy indicator instead of bar and cancel button, for work that
+    // cannot be measured or stopped; false: bar and button again.
+    void ShowAnimation(bool on);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -30,6 +30,7 @@ namespace {
 constexpr const char* kResultFilter = "投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf|超级媒体文件(*.jsm)|*.jsm";
 constexpr const char* kResultSaveFilter = "投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf";
 constexpr const char* kOpenFailed = "对不起，打开文件失败！\r\n文件格式错误或文件已损坏！";
+constexpr const char* kResultEmpty = "对不起，投注结果为空，请先进行投注操作！";
 
 } // namespace
 
@@ -41,7 +42,7 @@ void TfrmMain::ConnectResultFileActions() {
     });
     connect(Action("actSaveResult"), &QAction::triggered, this, [this] {
         if (!env_.Stream.CheckNotEmpty()) {
-            Warn("对不起，当前投注结果为空！");
+            Warn(kResultEmpty);
             return;
         }
         TfrmFileBase files(this);
@@ -211,6 +212,10 @@ void TfrmMain::ClearResult() {
 }
 
 void TfrmMain::AddBet() {
+    if (!env_.Stream.CheckNotEmpty()) {
+        Warn(kResultEmpty);
+        return;
+    }
     std::string current;
     std::int64_t record = 0;
     results_->CurrentBet(current, record);

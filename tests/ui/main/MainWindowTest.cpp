@@ -10,12 +10,14 @@
 #include "filters/FilterRun.h"
 #include "ui/core/FileBase.h"
 #include "ui/core/MessageBoxes.h"
+#include "ui/core/ProgressWindow.h"
 #include "ui/entry/ChipEntry.h"
 #include "ui/entry/MethodPanel.h"
 #include "ui/filters/CommFilterFrame.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/main/ResultList.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -23,11 +25,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace qdg::ui {
@@ -80,6 +84,7 @@ TEST_F(MainWindowTest, GenerateFilterPageAndUndo) {
     EXPECT_EQ(window->Results()->TotalPageLabel()->text().toStdString(), "/ 66 页");
 
     TfraResultList* results = window->Results();
+    QAbstractItemModelTester tester(results->Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     results->GoTo(9);
     EXPECT_EQ(results->CurrentPage(), 66);
     EXPECT_EQ(results->Model()->rowCount(), 536);
@@ -115,6 +120,20 @@ TEST_F(MainWindowTest, GenerateFilterPageAndUndo) {
     EXPECT_EQ(Count(), "65536");
     Trigger("actReDo");
     EXPECT_EQ(Count(), kept);
+
+    // "取消" in the progress window, pressed while the run goes on, stops it
+    // and leaves the bets as they were.
+    Trigger("actUnDo");
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, window.get(), [&] {
+        if (!window->Progress()->isVisible()) return;
+        QTest::mouseClick(window->Progress()->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+        poll.stop();
+    });
+    poll.start(0);
+    Trigger("actFilter");
+    EXPECT_EQ(window->LastMessage(), "过滤操作被取消！");
+    EXPECT_EQ(Count(), "65536");
 }
 
 TEST_F(MainWindowTest, ProjectSavedAndLoadedBack) {
@@ -153,6 +172,16 @@ TEST_F(MainWindowTest, ProjectSavedAndLoadedBack) {
     answers.Push(QMessageBox::Cancel);
     Trigger("actFileNewProj");
     EXPECT_EQ(window->Entry()->GetEntryText(), "11111111");
+
+    // Closing saves the last project; the next window starts with it.
+    answers.Push(QMessageBox::No);
+    EXPECT_TRUE(window->close());
+    window.reset();
+    window = std::make_unique<TfrmMain>(TMainEnv{fx.Context, stream, undo, factory, &fx.Data});
+    window->show();
+    EXPECT_EQ(window->Entry()->GetEntryText(), "11111111");
+    EXPECT_TRUE(window->Filters()->RowBox(3)->isChecked());
+    EXPECT_FALSE(fx.Context.ProjectModified);
 }
 
 TEST_F(MainWindowTest, ResultFilesShrinksAndSelections) {
@@ -171,6 +200,7 @@ TEST_F(MainWindowTest, ResultFilesShrinksAndSelections) {
     TfrmFileBase::SetFileScript([&](bool, const std::string&) { return file; });
     Trigger("actSaveResult");
     EXPECT_EQ(answers.LastText(), "投注结果保存成功！");
+    EXPECT_EQ(test::ReadBytes(file).substr(0, 10), stream.GetText().substr(0, 10)) << "compact lines";
     answers.Push(QMessageBox::Yes);
     Trigger("actResultClear");
     EXPECT_EQ(Count(), "0");
