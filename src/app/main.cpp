@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
     if (!data.OpenDatabase(ctx.DbConnectionString))
         ui::WarnBox("数据库打开失败：" + ctx.DbConnectionString + "\r\n" + data.LastError());
 
+    // The folder the file dialogs propose.
+    std::filesystem::create_directories(ctx.DefaultChipDir, ec);
     // The bet file of a previous run is never reloaded.
     std::filesystem::remove(ctx.CurBetFile, ec);
     TChipStream stream(ctx.CurBetFile);

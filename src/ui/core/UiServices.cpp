@@ -1,5 +1,6 @@
 #include "ui/core/UiServices.h"
 
+#include "config/LotteryInit.h"
 #include "core/ShareFunc.h"
 #include "core/TextUtil.h"
 #include "ui/core/MessageBoxes.h"
@@ -46,15 +47,15 @@ TSettingsBase* Settings() {
 } // namespace
 
 int ReadSettingInt(const TSettingKey& key) {
+    if (TSettingsBase* ini = Settings()) return ReadIntSetting(*ini, key);
     int def = 0;
     TryParseInt(key.Default, def);
-    TSettingsBase* ini = Settings();
-    return ini ? ini->ReadInteger(key.Section, key.Key, def) : def;
+    return def;
 }
 
 std::string ReadSettingText(const TSettingKey& key) {
-    TSettingsBase* ini = Settings();
-    return ini ? ini->ReadString(key.Section, key.Key, key.Default) : std::string(key.Default);
+    if (TSettingsBase* ini = Settings()) return ReadSetting(*ini, key);
+    return key.Default;
 }
 
 void WriteSettingInt(const TSettingKey& key, int value) {
