@@ -1,8 +1,10 @@
 #include "ui/main/ResultList.h"
 
 #include "core/AChipFunc.h"
+#include "core/ProgramContext.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
+#include "ui/main/NewsLine.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -145,6 +147,10 @@ TfraResultList::TfraResultList(TChipStream& stream, QWidget* parent)
     buttons->addWidget(btnSave_);
     buttons->addWidget(menuButton);
     layout->addLayout(buttons);
+    news_ = new TfraNewsLine(this);
+    news_->SetText(
+        QStringLiteral("欢迎使用 %1 %2 —— 选好号码后按 F5 投注，F6 过滤。").arg(Q(kApplicationTitle), Q(kMainCaption)));
+    layout->addWidget(news_);
 }
 
 int TfraResultList::TotalPages() const {

@@ -15,6 +15,8 @@ class QTableView;
 
 namespace qdg::ui {
 
+class TfraNewsLine;
+
 // One page (up to 1000 records) of the bet stream: " 注号" and " 投注结果".
 // Only the page's records are held; their texts are made when shown.
 class TResultModel : public QAbstractTableModel {
@@ -80,6 +82,7 @@ public:
     QPushButton* SaveButton() const { return btnSave_; }
     QPushButton* BuyButton() const { return btnBuy_; }
     QPushButton* HemaiButton() const { return btnHemai_; }
+    TfraNewsLine* NewsLine() const { return news_; }
 
 signals:
     // Double click on a row.
@@ -101,6 +104,7 @@ private:
     QPushButton* btnBuy_;
     QPushButton* btnHemai_;
     QMenu* popResult_;
+    TfraNewsLine* news_;
 };
 
 } // namespace qdg::ui
