@@ -5,6 +5,9 @@
 //               them (the lower bound of any combine).
 //   Shrink      result shrink codes 1, 2, 3 on all 65536 bets and on a
 //               5000-bet random subset; the "kept" counter is the result size.
+//   Paging      walking all 66 pages of 65536 bets as the result list does
+//               (a page read into a fixed array, texts made only for the ~40
+//               rows on screen), against building every row's text (GetPage).
 #include "bets/Chip.h"
 #include "bets/ChipStream.h"
 #include "core/AChipFunc.h"
@@ -114,5 +117,44 @@ BENCHMARK(BM_ResultShrink)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The result list's page: one block read into a fixed array per page, the
+// texts of the visible rows only.
+void BM_PagingResultList(benchmark::State& state) {
+    const std::string path = bench::ScratchFile("paging.tmp");
+    std::remove(path.c_str());
+    TChipStream stream(path);
+    stream.WriteAll(bench::AllSingles(), kSingleBetCount);
+    static TBinChip page[kPageSize];
+    constexpr int kVisibleRows = 40;
+    std::size_t chars = 0;
+    for (auto _ : state) {
+        for (int p = 0; p < stream.PageCount(); ++p) {
+            const std::int64_t got = stream.ReadRange(static_cast<std::int64_t>(p) * kPageSize, kPageSize, page);
+            for (int r = 0; r < kVisibleRows && r < got; ++r)
+                chars += TAChipFunc::ChipToFsText(page[r]).size();
+        }
+    }
+    benchmark::DoNotOptimize(chars);
+    state.SetItemsProcessed(state.iterations() * stream.PageCount());
+}
+BENCHMARK(BM_PagingResultList)->Unit(benchmark::kMicrosecond);
+
+// Baseline: every row of every page as text, as a list box of strings would hold them.
+void BM_PagingAllTexts(benchmark::State& state) {
+    const std::string path = bench::ScratchFile("paging2.tmp");
+    std::remove(path.c_str());
+    TChipStream stream(path);
+    stream.WriteAll(bench::AllSingles(), kSingleBetCount);
+    std::vector<std::string> rows;
+    for (auto _ : state) {
+        for (int p = 1; p <= stream.PageCount(); ++p) {
+            stream.GetPage(rows, p);
+            benchmark::DoNotOptimize(rows.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * stream.PageCount());
+}
+BENCHMARK(BM_PagingAllTexts)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
