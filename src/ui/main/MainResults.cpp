@@ -183,9 +183,8 @@ void TfrmMain::RestoreUnion() {
     }
     const std::string comma = env_.Stream.ResultUnion();
     entry_->SetEntryText(comma);
-    const std::string compact = TAChipFunc::CommaToFsText(comma);
-    Info("投注结果还原完毕，结果如下：\r\n\r\n投注复式：" + compact + "\r\n" + "投注信息：" +
-         TAChipFunc::TextChipInfo(compact));
+    Info("投注结果还原完毕，结果如下：\r\n\r\n投注复式：" + comma + "\r\n" + "投注信息：" +
+         TAChipFunc::TextChipInfo(comma));
 }
 
 void TfrmMain::DeleteSelected() {

@@ -221,6 +221,13 @@ TEST_F(MainWindowTest, ResultFilesShrinksAndSelections) {
     EXPECT_EQ(window->Results()->Model()->BetText(2), sixth) << "exactly rows 3 to 5 went";
     Trigger("actUnDo");
     EXPECT_EQ(Count(), "143");
+
+    // The union of the results goes back into the entry.
+    window->Entry()->SetEntryText("00000000");
+    Trigger("actChipResultToFs");
+    EXPECT_EQ(window->Entry()->GetEntryText(), "(012)(012)(012)(012)(01)(01)(01)(01)");
+    EXPECT_EQ(answers.LastText(), "投注结果还原完毕，结果如下：\r\n\r\n投注复式：012,012,012,012,01,01,01,01\r\n"
+                                  "投注信息：选号个数 20，共 1296 注");
 }
 
 } // namespace
