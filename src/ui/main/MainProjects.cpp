@@ -8,6 +8,7 @@
 #include "core/ProgramContext.h"
 #include "filters/FilterFactory.h"
 #include "project/Project.h"
+#include "ui/core/BusyCursor.h"
 #include "ui/core/FileBase.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/entry/ChipEntry.h"
@@ -63,16 +64,14 @@ void TfrmMain::ConnectProjectActions() {
     connect(Action("actFileLoadFltSet"), &QAction::triggered, this, [this] {
         const std::string name = AskProjectFile(false, {}, false);
         if (name.empty()) return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        TBusyCursor busy;
         LoadFilterSet(name);
-        QApplication::restoreOverrideCursor();
     });
     connect(Action("actFileSaveFltSet"), &QAction::triggered, this, [this, &ctx] {
         const std::string name = AskProjectFile(true, ctx.CurIssue + "过滤方案", false);
         if (name.empty()) return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        TBusyCursor busy;
         if (!SaveFilterSet(name)) Warn("保存投注方案失败，请检查设置条件是否正确！");
-        QApplication::restoreOverrideCursor();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "core/ProgramContext.h"
 #include "data/Fixtures.h"
 #include "data/Odds.h"
+#include "ui/core/BusyCursor.h"
 #include "ui/core/FileBase.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/ProgressWindow.h"
@@ -96,7 +97,7 @@ void TfrmMain::Shrink(int code) {
     const std::string before = results_->CountText();
     std::int64_t kept = 0;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        TBusyCursor busy;
         SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
         env_.Stream.ExpandChips(progress_);
         kept = chip_.Shrink(code, progress_);
@@ -150,7 +151,7 @@ void TfrmMain::SortResult(int tag) {
             };
         }
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TBusyCursor busy;
     env_.Stream.SortChips(tag, progress_, key ? &key : nullptr);
     progress_->Finish();
     RefreshResults();
@@ -163,14 +164,14 @@ void TfrmMain::RandomOrder() {
 }
 
 void TfrmMain::CombineResult() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TBusyCursor busy;
     env_.Stream.CombineChips(progress_);
     progress_->Finish();
     RefreshResults();
 }
 
 void TfrmMain::ExpandResult() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TBusyCursor busy;
     env_.Stream.ExpandChips(progress_);
     progress_->Finish();
     RefreshResults();

@@ -8,6 +8,7 @@
 #include "filters/FilterFactory.h"
 #include "filters/FilterRun.h"
 #include "ui/config/SettingsWindow.h"
+#include "ui/core/BusyCursor.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
@@ -34,19 +35,6 @@
 #include <QVBoxLayout>
 
 namespace qdg::ui {
-
-namespace {
-
-// The busy cursor for the length of a scope.
-class TBusyCursor {
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
-
-} // namespace
 
 TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     : QMainWindow(parent), env_(env), chip_(env.Stream, env.Context.AppDir + "Matrix/") {
