@@ -7,6 +7,7 @@
 #include "core/ProgramContext.h"
 #include "filters/FilterFactory.h"
 #include "filters/FilterRun.h"
+#include "ui/bets/FsKeepSet.h"
 #include "ui/config/SettingsWindow.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/MessageBoxes.h"
@@ -68,6 +69,7 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     filters_->StoreRow = [this](const std::string& settings, const std::string& kind) {
         return env_.Factory.StoreSettings(TFilter::LinesToStored(settings), kind);
     };
+    filters_->Method()->SetEditor(TfraChipMethod::EditJDSS, &TfrmFsKeepSet::Edit);
     BuildMenus();
     ConnectActions();
     resize(1240, 760);

@@ -1,5 +1,7 @@
 #include "ui/main/MainWindow.h"
+#include "ui/bets/FsKeepSet.h"
 #include "ui/config/SettingsWindow.h"
+#include "ui/entry/CheckFrames.h"
 #include "ui/main/MergeDialog.h"
 
 #include "UiTestSupport.h"
@@ -147,6 +149,21 @@ TEST_F(MainWindowTest, ProjectSavedAndLoadedBack) {
     window->Filters()->Common()->ErrBox(1)->setChecked(true);
     window->Filters()->RowBox(3)->setChecked(true);
     window->Filters()->RowEdit(3)->setText(QStringLiteral("E|0-1;10-14"));
+    // The banker positions of "加胆缩水" are ticked in their own dialog.
+    test::WhenModal([](QWidget* w) {
+        auto* dialog = qobject_cast<TfrmFsKeepSet*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Frame()->GetChecks(), "nnnnnnnn");
+        dialog->Frame()->SetChecks("YnY");
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    window->Filters()->Method()->RunEditor(TfraChipMethod::EditJDSS);
+    EXPECT_EQ(method->ModeText(), "加胆缩水");
+    TChip chip(stream, "");
+    PanelToChip(*window->Entry(), *method, chip);
+    EXPECT_EQ(chip.ChipSet, "中8保7:YnYnnnnn");
+    method->Radio(TfraChipMethod::PTDT)->click();
+
     const std::string file = fx.Dir.File("p.zcp");
     ASSERT_TRUE(window->SaveProject(file));
 

@@ -1,0 +1,44 @@
+#include "ui/bets/FsKeepSet.h"
+
+#include "core/ProgramContext.h"
+#include "ui/core/UiServices.h"
+#include "ui/entry/CheckFrames.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qdg::ui {
+
+TfrmFsKeepSet::TfrmFsKeepSet(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmFsKeepSet"));
+    setWindowTitle(QStringLiteral("复式胆注选择"));
+    auto* layout = new QVBoxLayout(this);
+    fraCheck_ = new TfraLotCodeCheck(this);
+    fraCheck_->setObjectName(QStringLiteral("fraCheck"));
+    fraCheck_->SetHead(QStringLiteral("[胆注选择]"));
+    const TProgramContext* ctx = UiServices().Context;
+    fraCheck_->InitFrame(ctx ? ctx->CurIssue : std::string());
+    layout->addWidget(fraCheck_);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("确 定"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    QPushButton* cancel = buttons->addButton(QStringLiteral("取 消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    QPushButton* help = buttons->addButton(QStringLiteral("帮 助"), QDialogButtonBox::HelpRole);
+    help->setObjectName(QStringLiteral("btnHelp"));
+    layout->addWidget(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(3095); });
+}
+
+bool TfrmFsKeepSet::Edit(QWidget* parent, std::string& flags) {
+    TfrmFsKeepSet dialog(parent);
+    dialog.Frame()->SetChecks(flags);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    flags = dialog.Frame()->GetChecks();
+    return true;
+}
+
+} // namespace qdg::ui
