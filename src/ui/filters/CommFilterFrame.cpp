@@ -69,7 +69,8 @@ TfrmCommFlt::TfrmCommFlt(QWidget* parent) : QFrame(parent) {
         connect(row.CanErr, &QCheckBox::clicked, this, &TfrmCommFlt::Modified);
         RefreshRow(i);
     }
-    grid->setColumnStretch(2, 1);
+    // Bounds sit next to their statistic; spare width goes to the right.
+    grid->setColumnStretch(5, 1);
     grid->setRowStretch(kRows + 1, 1);
     connect(select, &QPushButton::clicked, this, [this] {
         const bool on = !RowBox(1)->isChecked();
