@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -289,6 +290,11 @@ void TfrmMain::ConnectActions() {
     connect(results_, &TfraResultList::ContextMenuOpening, this, [this](bool onBet) {
         Action("actChipDeleteSelect")->setEnabled(onBet);
         Action("actChipEdit")->setEnabled(onBet);
+    });
+    // The same actions sit in the menu bar, where they check the row themselves.
+    connect(results_->PopResult(), &QMenu::aboutToHide, this, [this] {
+        Action("actChipDeleteSelect")->setEnabled(true);
+        Action("actChipEdit")->setEnabled(true);
     });
 }
 
