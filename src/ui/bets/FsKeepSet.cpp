@@ -1,6 +1,7 @@
 #include "ui/bets/FsKeepSet.h"
 
 #include "core/ProgramContext.h"
+#include "ui/core/DialogButtons.h"
 #include "ui/core/UiServices.h"
 #include "ui/entry/CheckFrames.h"
 
@@ -21,12 +22,12 @@ TfrmFsKeepSet::TfrmFsKeepSet(QWidget* parent) : QDialog(parent) {
     fraCheck_->InitFrame(ctx ? ctx->CurIssue : std::string());
     layout->addWidget(fraCheck_);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确 定"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    QPushButton* cancel = buttons->addButton(QStringLiteral("取 消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    QPushButton* help = buttons->addButton(QStringLiteral("帮 助"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("btnHelp"));
+    QPushButton* ok =
+        AddDialogButton(buttons, QStringLiteral("确 定"), QStringLiteral("btnOK"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel =
+        AddDialogButton(buttons, QStringLiteral("取 消"), QStringLiteral("btnCancel"), QDialogButtonBox::RejectRole);
+    QPushButton* help =
+        AddDialogButton(buttons, QStringLiteral("帮 助"), QStringLiteral("btnHelp"), QDialogButtonBox::HelpRole);
     layout->addWidget(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

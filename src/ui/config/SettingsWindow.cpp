@@ -4,6 +4,7 @@
 #include "config/LotteryInit.h"
 #include "config/SettingsKeys.h"
 #include "core/ProgramContext.h"
+#include "ui/core/DialogButtons.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
@@ -162,14 +163,14 @@ TfrmConfig::TfrmConfig(TProgramContext& ctx, TUnDoList* undo, QWidget* parent)
     tabs_->addTab(net, QStringLiteral(" 网络配置 "));
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("确 定"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    QPushButton* cancel = buttons->addButton(QStringLiteral("取 消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    QPushButton* apply = buttons->addButton(QStringLiteral("应 用"), QDialogButtonBox::ApplyRole);
-    apply->setObjectName(QStringLiteral("btnApply"));
-    QPushButton* help = buttons->addButton(QStringLiteral("帮 助"), QDialogButtonBox::HelpRole);
-    help->setObjectName(QStringLiteral("btnHelp"));
+    QPushButton* ok =
+        AddDialogButton(buttons, QStringLiteral("确 定"), QStringLiteral("btnOK"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel =
+        AddDialogButton(buttons, QStringLiteral("取 消"), QStringLiteral("btnCancel"), QDialogButtonBox::RejectRole);
+    QPushButton* apply =
+        AddDialogButton(buttons, QStringLiteral("应 用"), QStringLiteral("btnApply"), QDialogButtonBox::ApplyRole);
+    QPushButton* help =
+        AddDialogButton(buttons, QStringLiteral("帮 助"), QStringLiteral("btnHelp"), QDialogButtonBox::HelpRole);
     layout->addWidget(buttons);
     connect(ok, &QPushButton::clicked, this, [this] {
         Apply();

@@ -3,6 +3,7 @@
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
 #include "data/Media.h"
+#include "ui/core/DialogButtons.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/entry/CodeGrid.h"
@@ -31,12 +32,10 @@ TfrmChipEditBase::TfrmChipEditBase(QWidget* parent) : TfrmFileBase(parent) {
     layout->addWidget(group_);
 
     auto* buttons = new QDialogButtonBox(this);
-    btnOK_ = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-    btnOK_->setObjectName(QStringLiteral("btnOK"));
-    btnCancel_ = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    btnCancel_->setObjectName(QStringLiteral("btnCancel"));
-    btnHelp_ = buttons->addButton(QStringLiteral("帮助"), QDialogButtonBox::HelpRole);
-    btnHelp_->setObjectName(QStringLiteral("btnHelp"));
+    btnOK_ = AddDialogButton(buttons, QStringLiteral("确定"), QStringLiteral("btnOK"), QDialogButtonBox::AcceptRole);
+    btnCancel_ =
+        AddDialogButton(buttons, QStringLiteral("取消"), QStringLiteral("btnCancel"), QDialogButtonBox::RejectRole);
+    btnHelp_ = AddDialogButton(buttons, QStringLiteral("帮助"), QStringLiteral("btnHelp"), QDialogButtonBox::HelpRole);
     layout->addWidget(buttons);
     connect(btnOK_, &QPushButton::clicked, this, [this] { Confirm(); });
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 #include "core/AChipFunc.h"
 #include "core/InputRules.h"
 #include "core/TextUtil.h"
+#include "ui/core/DialogButtons.h"
 #include "ui/core/QtText.h"
 #include "ui/entry/ChipFrames.h"
 
@@ -75,10 +76,10 @@ TfrmInput::TfrmInput(QWidget* parent) : QDialog(parent) {
     edtVal_->setObjectName(QStringLiteral("edtVal"));
     edtVal_->setMinimumWidth(edtVal_->fontMetrics().horizontalAdvance(QStringLiteral("0(0123)")) * 8);
     auto* buttons = new QDialogButtonBox(this);
-    btnOK_ = buttons->addButton(QStringLiteral("确定(&O)"), QDialogButtonBox::AcceptRole);
-    btnOK_->setObjectName(QStringLiteral("btnOK"));
-    btnCancel_ = buttons->addButton(QStringLiteral("取消(&C)"), QDialogButtonBox::RejectRole);
-    btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+    btnOK_ =
+        AddDialogButton(buttons, QStringLiteral("确定(&O)"), QStringLiteral("btnOK"), QDialogButtonBox::AcceptRole);
+    btnCancel_ =
+        AddDialogButton(buttons, QStringLiteral("取消(&C)"), QStringLiteral("btnCancel"), QDialogButtonBox::RejectRole);
     // Enter in the field is a key of its own (a comma), never the default button.
     btnOK_->setAutoDefault(false);
     btnCancel_->setAutoDefault(false);
