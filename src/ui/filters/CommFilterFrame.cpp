@@ -111,14 +111,8 @@ std::string TfrmCommFlt::ComposeTotalItems() const {
 }
 
 void TfrmCommFlt::LoadSettings(const std::string& settings) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
     // Stored settings may use line breaks or ";" between lines.
-    for (std::size_t i = 0; i <= settings.size(); ++i)
-        if (i == settings.size() || settings[i] == ';' || settings[i] == '\n' || settings[i] == '\r') {
-            if (i > start) lines.push_back(settings.substr(start, i - start));
-            start = i + 1;
-        }
+    const std::vector<std::string> lines = TFilter::SplitSettings(settings);
     for (int i = 1; i <= kRows; ++i) {
         const std::string head = std::string(kCommItems[i - 1].Name) + ":";
         const std::string* found = nullptr;

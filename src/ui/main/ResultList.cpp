@@ -19,7 +19,10 @@
 
 namespace qdg::ui {
 
-TResultModel::TResultModel(TChipStream& stream, QObject* parent) : QAbstractTableModel(parent), stream_(stream) {}
+TResultModel::TResultModel(TChipStream& stream, QObject* parent)
+    : QAbstractTableModel(parent), stream_(stream), mono_(QStringLiteral("monospace")) {
+    mono_.setStyleHint(QFont::TypeWriter);
+}
 
 int TResultModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count_;
@@ -42,11 +45,7 @@ QVariant TResultModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::TextAlignmentRole && index.column() == 0)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
-    if (role == Qt::FontRole && index.column() == 1) {
-        QFont mono(QStringLiteral("monospace"));
-        mono.setStyleHint(QFont::TypeWriter);
-        return mono;
-    }
+    if (role == Qt::FontRole && index.column() == 1) return mono_;
     return {};
 }
 

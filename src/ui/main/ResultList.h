@@ -3,6 +3,7 @@
 #include "bets/ChipStream.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QWidget>
 #include <array>
 
@@ -42,6 +43,7 @@ private:
     int count_ = 0;
     int page_ = 1;
     std::int64_t first_ = 0;
+    QFont mono_; // bets line up in columns
 };
 
 // The result area: the list with its paging controls and counts, the bet
