@@ -123,9 +123,13 @@ void TfraChipEntry::InstallCallback() {
     ChipChanged();
 }
 
+void TfraChipEntry::ShowChipInfo() {
+    lblChipInfo_->setText(Q("原式：" + TAChipFunc::TextChipInfo(GetEntryText())));
+}
+
 void TfraChipEntry::ChipChanged() {
     const std::string text = GetEntryText();
-    lblChipInfo_->setText(Q("原式：" + TAChipFunc::TextChipInfo(text)));
+    ShowChipInfo();
     if (TProgramContext* ctx = UiServices().Context) {
         ctx->CurChipText = text;
         ctx->ProjectModified = true;

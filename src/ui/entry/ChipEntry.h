@@ -40,6 +40,8 @@ public:
     // Installs the change callback: CurChipText and the count label follow
     // every change and the project counts as modified. Runs it once.
     void InstallCallback();
+    // "原式：" and the count information of the entry.
+    void ShowChipInfo();
 
     // The bet menu of the "投注操作" button, in menu order. The entry runs the
     // code actions itself; the window connects the others and disables those

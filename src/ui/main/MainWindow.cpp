@@ -362,7 +362,7 @@ bool TfrmMain::GenerateBets() {
         SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
         count = chip_.Generate(progress_);
         if (count >= 0) RefreshResults();
-        entry_->InfoLabel()->setText(Q("原式：" + TAChipFunc::TextChipInfo(entry_->GetEntryText())));
+        entry_->ShowChipInfo();
         progress_->Finish();
     }
     if (count <= 0) Warn(chip_.Message);
