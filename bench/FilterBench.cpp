@@ -1,12 +1,18 @@
-// The filter run over all 65536 single bets, through a chain of the 14 common
-// items and one group filter of each of the six kinds:
-//   FilterRun     the engine's split (file-backed streams),
-//   RawPass       reading every record and writing it to one of two outputs
-//                 by a trivial rule (the floor of any split),
-//   NaiveText     a naive port: per filter the bet is formatted as text and
-//                 parsed back, and every indicator computed from scratch.
-// PrepareChain is the one-off cost of a run before its split (building the
-// per-filter tables); JudgeBet measures the chain decision alone, in bets per second.
+// The filter run through a chain of the 14 common items and one group filter
+// of each of the six kinds, over all 65536 single bets (/1) and over
+// 1,048,576 records, each bet 16 times, shuffled (/16):
+//   FilterRun        the engine's split (file-backed streams); from 4096
+//                    records on it builds the verdict of every bet index
+//                    column-wise and looks each record up,
+//   FilterRunPerBet  the same split judging bet by bet (the path of small sets),
+//   RawPass          reading every record and writing it to one of two outputs
+//                    by a trivial rule (the floor of any split),
+//   NaiveText        a naive port: per filter the bet is formatted as text and
+//                    parsed back, and every indicator computed from scratch.
+// VerdictTable is the whole-set judgement alone; PrepareChain the one-off
+// cost of a run before its split (building the per-filter tables); JudgeBet
+// the chain decision of one bet. SplitCrossover/N times both paths on N
+// records, which sets the path threshold of the run.
 #include "bets/ChipStream.h"
 #include "core/LotFunc.h"
 #include "filters/CommFilter.h"
@@ -15,7 +21,9 @@
 
 #include "BenchSupport.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <random>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -47,10 +55,20 @@ void BuildChain(TFilterFactory& chain) {
     chain.PrepareAll();
 }
 
-void BM_FilterRun(benchmark::State& state) {
+// Every bet `copies` times, shuffled with a fixed seed.
+TArrBinChipF Records(int copies) {
+    TArrBinChipF out;
+    const TArrBinChipF all = bench::AllSingles();
+    for (int c = 0; c < copies; ++c)
+        out.insert(out.end(), all.begin(), all.end());
+    if (copies > 1) std::shuffle(out.begin(), out.end(), std::mt19937(7));
+    return out;
+}
+
+void Split(benchmark::State& state, TSplitPath path) {
     TFilterFactory chain;
     BuildChain(chain);
-    const TArrBinChipF all = bench::AllSingles();
+    const TArrBinChipF records = Records(static_cast<int>(state.range(0)));
     std::remove(bench::ScratchFile("cur.tmp").c_str());
     std::remove(bench::ScratchFile("flt.tmp").c_str());
     TChipStream stream(bench::ScratchFile("cur.tmp"));
@@ -58,33 +76,77 @@ void BM_FilterRun(benchmark::State& state) {
     std::int64_t kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        stream.WriteAll(all, kSingleBetCount);
+        stream.WriteAll(records, static_cast<std::int64_t>(records.size()));
         state.ResumeTiming();
-        kept = SplitStream(stream, chain, removed, "65536").Kept;
+        kept = SplitStream(stream, chain, removed, "0", nullptr, path).Kept;
     }
     state.counters["kept"] = static_cast<double>(kept);
-    state.SetItemsProcessed(state.iterations() * kSingleBetCount);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(records.size()));
 }
-BENCHMARK(BM_FilterRun)->Unit(benchmark::kMillisecond);
+
+void BM_FilterRun(benchmark::State& state) {
+    Split(state, TSplitPath::Auto);
+}
+BENCHMARK(BM_FilterRun)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+
+void BM_FilterRunPerBet(benchmark::State& state) {
+    Split(state, TSplitPath::PerBet);
+}
+BENCHMARK(BM_FilterRunPerBet)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 void BM_RawPass(benchmark::State& state) {
-    const TArrBinChipF all = bench::AllSingles();
+    const TArrBinChipF records = Records(static_cast<int>(state.range(0)));
     std::remove(bench::ScratchFile("in.tmp").c_str());
     TChipStream input(bench::ScratchFile("in.tmp"));
-    input.WriteAll(all, kSingleBetCount);
+    input.WriteAll(records, static_cast<std::int64_t>(records.size()));
     TChipStream a(bench::ScratchFile("a.tmp")), b(bench::ScratchFile("b.tmp"));
     for (auto _ : state) {
         a.Clear();
         b.Clear();
-        const TArrBinChipF records = input.ReadAll();
-        for (std::size_t i = 0; i < records.size(); ++i)
-            (records[i][7] & 1 ? a : b).AppendRecord(records[i]);
+        const TArrBinChipF read = input.ReadAll();
+        for (std::size_t i = 0; i < read.size(); ++i)
+            (read[i][7] & 1 ? a : b).AppendRecord(read[i]);
         a.Flush();
         b.Flush();
     }
-    state.SetItemsProcessed(state.iterations() * kSingleBetCount);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(records.size()));
 }
-BENCHMARK(BM_RawPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawPass)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+
+void BM_VerdictTable(benchmark::State& state) {
+    TFilterFactory chain;
+    BuildChain(chain);
+    const std::vector<std::uint8_t> needed(kSingleBetCount, 1);
+    std::vector<std::uint8_t> verdict;
+    for (auto _ : state) {
+        chain.JudgeAll(needed, verdict);
+        benchmark::DoNotOptimize(verdict.data());
+    }
+}
+BENCHMARK(BM_VerdictTable)->Unit(benchmark::kMicrosecond);
+
+// Both paths on the first N records of the shuffled set, in memory.
+void Crossover(benchmark::State& state, TSplitPath path) {
+    TFilterFactory chain;
+    BuildChain(chain);
+    TArrBinChipF records = Records(16);
+    records.resize(static_cast<std::size_t>(state.range(0)));
+    TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
+    for (auto _ : state) {
+        state.PauseTiming();
+        stream.WriteAll(records, static_cast<std::int64_t>(records.size()));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(SplitStream(stream, chain, removed, "0", nullptr, path).Kept);
+    }
+}
+void BM_SplitCrossoverPerBet(benchmark::State& state) {
+    Crossover(state, TSplitPath::PerBet);
+}
+void BM_SplitCrossoverWholeSet(benchmark::State& state) {
+    Crossover(state, TSplitPath::WholeSet);
+}
+BENCHMARK(BM_SplitCrossoverPerBet)->RangeMultiplier(2)->Range(512, 16384)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SplitCrossoverWholeSet)->RangeMultiplier(2)->Range(512, 16384)->Unit(benchmark::kMicrosecond);
 
 // The naive port: text per filter, every indicator computed, no tables.
 struct TNaiveCondition {

@@ -137,6 +137,12 @@ void TChipStream::AppendRecord(const TBinChip& chip) {
     if (pending_.size() >= kPendingLimit) FlushPending();
 }
 
+void TChipStream::AppendRecords(const TBinChip* chips, std::size_t count) {
+    FlushPending();
+    WriteRecords(header_.RecCount, chips, count);
+    header_.RecCount += static_cast<std::int32_t>(count);
+}
+
 void TChipStream::FlushPending() {
     if (pending_.empty()) return;
     std::int64_t first = header_.RecCount - static_cast<std::int64_t>(pending_.size());

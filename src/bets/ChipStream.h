@@ -144,6 +144,8 @@ public:
     // --- bulk appends for generators and the filter run ------------------------
     // Buffered: call Flush() (or any reading operation) to reach the file.
     void AppendRecord(const TBinChip& chip);
+    // The same for `count` records at once, written straight through.
+    void AppendRecords(const TBinChip* chips, std::size_t count);
     void Flush();
 
 private:

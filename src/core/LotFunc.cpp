@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace qdg {
 
@@ -267,6 +268,17 @@ public:
     // -1 when the id is not in the catalogue.
     int Column(int id) const { return id >= 0 && id <= kMaxCatalogueId ? column_[static_cast<std::size_t>(id)] : -1; }
     int Value(int column, int betIndex) const { return Row(betIndex)[column]; }
+    // The same values by column: a whole-set evaluation reads one column
+    // contiguously. Transposed on first use.
+    const std::int8_t* ColumnValues(int column) const {
+        std::call_once(columnsOnce_, [this] {
+            columns_.resize(values_.size());
+            for (std::size_t index = 0; index < static_cast<std::size_t>(kSingleBetCount); ++index)
+                for (std::size_t k = 0; k < static_cast<std::size_t>(kCatalogueSize); ++k)
+                    columns_[k * kSingleBetCount + index] = values_[index * kCatalogueSize + k];
+        });
+        return columns_.data() + static_cast<std::size_t>(column) * kSingleBetCount;
+    }
     const std::int8_t* Row(int betIndex) const {
         return values_.data() + static_cast<std::size_t>(betIndex & (kSingleBetCount - 1)) * kCatalogueSize;
     }
@@ -274,6 +286,8 @@ public:
 private:
     std::array<std::int8_t, kMaxCatalogueId + 1> column_;
     std::vector<std::int8_t> values_;
+    mutable std::once_flag columnsOnce_;
+    mutable std::vector<std::int8_t> columns_;
 };
 
 const TIndicatorTable& Table() {
@@ -363,6 +377,11 @@ const std::int8_t* TLotFunc::IndicatorRow(int betIndex) {
 
 int TLotFunc::CatalogueColumn(int id) {
     return Table().Column(id);
+}
+
+const std::int8_t* TLotFunc::IndicatorColumn(int id) {
+    const int column = Table().Column(id);
+    return column < 0 ? nullptr : Table().ColumnValues(column);
 }
 
 int TLotFunc::ComputeIndexValue(int id, const TCodeChip& codes) {

@@ -47,6 +47,10 @@ public:
     // caller reading several indicators of one bet loads one row.
     static const std::int8_t* IndicatorRow(int betIndex);
     static int CatalogueColumn(int id);
+    // One indicator over every bet index 0..65535 (column-major copy of the
+    // table), for evaluating a condition on the whole set at once; null when
+    // the id is not in the catalogue.
+    static const std::int8_t* IndicatorColumn(int id);
     // The same computed from the codes, without the table.
     static int ComputeIndexValue(int id, const TCodeChip& codes);
     static int IndexValueSel(int id, const TCodeChip& codes, const TSelection& sel);

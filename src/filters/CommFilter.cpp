@@ -1,6 +1,9 @@
 #include "filters/CommFilter.h"
 
 #include "core/LotFunc.h"
+#include "filters/FailColumns.h"
+
+#include <array>
 
 namespace qdg {
 
@@ -11,8 +14,6 @@ const TCommItem kCommItems[14] = {
     {"最大连3个数", 44, 0, 8, 0, 2},   {"邻号间距和", 25, 0, 21, 6, 12},   {"数字AC值", 63, 1, 4, 3, 4},
     {"进球差绝对和", 22, 0, 12, 4, 9}, {"号码位积和", 26, 0, 108, 20, 60},
 };
-
-namespace {} // namespace
 
 TCommFilter::TCommFilter() {
     Name = kCommFilterName;
@@ -29,25 +30,20 @@ int TCommFilter::ItemValue(std::size_t condition, const TCodeChip& codes) const 
 
 bool TCommFilter::ParseConditions() {
     ClampToOne = false;
-    Lines.clear();
     Conditions.clear();
-    std::string text = Settings;
-    for (char& c : text)
-        if (c == ';') c = '\n';
-    Lines = SplitSettings(text);
+    // The frame joins lines with ";", a stored project with ";" and BEL, a
+    // text editor with line breaks: all read alike.
+    Lines = SplitSettings(Settings);
     for (const std::string& raw : Lines) {
         std::string_view line = raw;
         if (std::size_t bar = line.find('|'); bar != std::string_view::npos) line.remove_prefix(bar + 1);
-        std::size_t colon = line.find(':');
-        std::size_t tilde = line.find('~', colon == std::string_view::npos ? 0 : colon);
+        if (TrimView(line).empty()) continue;
+        const std::size_t colon = line.find(':');
+        const std::string_view name = line.substr(0, colon);
         TCondition c;
-        // A line without integer bounds is passed over; the others still count.
-        if (colon == std::string_view::npos || tilde == std::string_view::npos ||
-            !TryParseInt(line.substr(colon + 1, tilde - colon - 1), c.Min) ||
-            !TryParseInt(line.substr(tilde + 1, 10), c.Max))
-            continue;
-        std::string_view name = line.substr(0, colon);
         c.ItemId = ItemIdOf(name);
+        if (c.ItemId < 0) return false;
+        if (colon == std::string_view::npos || !ParseBounds(line.substr(colon + 1), c.Min, c.Max)) continue;
         c.CountsInTotal = InBarList(name, TotalItems);
         c.Column = TLotFunc::CatalogueColumn(c.ItemId);
         c.Line = raw;
@@ -63,7 +59,7 @@ void TCommFilter::Evaluate(const TCurBet& bet, int& base, int& super) const {
     const std::int8_t* row = bet.Indicators;
     for (const TCondition& c : Conditions) {
         const int v = c.Column < 0 ? 0 : row[c.Column];
-        const int fail = static_cast<unsigned>(v - c.Min) > static_cast<unsigned>(c.Max - c.Min);
+        const int fail = !InRange(v, c.Min, c.Max);
         inTotalFails += fail & c.CountsInTotal;
         otherFails |= fail & !c.CountsInTotal;
     }
@@ -71,22 +67,38 @@ void TCommFilter::Evaluate(const TCurBet& bet, int& base, int& super) const {
     super = 0;
 }
 
+void TCommFilter::EvaluateBlock(TIndexMask, int first, TCountBlock base, TCountBlock) const {
+    std::array<std::int32_t, kBlockSize> other{};
+    TFailColumns inTotalFails(base), otherFails(other);
+    for (const TCondition& c : Conditions) {
+        TFailColumns& into = c.CountsInTotal ? inTotalFails : otherFails;
+        if (const std::int8_t* column = TLotFunc::IndicatorColumn(c.ItemId))
+            into.Add(column + first, c.Min, c.Max, false);
+        else if (!InRange(0, c.Min, c.Max))
+            into.AddEverywhere();
+    }
+    inTotalFails.Flush();
+    otherFails.Flush();
+    std::int32_t* __restrict b = base.data();
+    const std::int32_t* __restrict o = other.data();
+    for (std::size_t i = 0; i < kBlockSize; ++i)
+        b[i] = o[i] ? 999999 : b[i];
+}
+
 void TCommFilter::EvaluateRaw(const TCurBet& bet, int& base, int& super) const {
     base = super = 0;
     const std::int8_t* row = bet.Indicators;
     for (const TCondition& c : Conditions) {
         const int v = c.Column < 0 ? 0 : row[c.Column];
-        base += v < c.Min || v > c.Max;
+        base += !InRange(v, c.Min, c.Max);
     }
 }
 
 void TCommFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {
     TFilter::Explain(bet, listAll, out);
     for (std::size_t i = 0; i < Conditions.size(); ++i) {
-        int v = ItemValue(i, bet.Digits);
-        bool failed = v < Conditions[i].Min || v > Conditions[i].Max;
-        out.BaseErrors += failed;
-        if (failed || listAll) out.Items.push_back({Conditions[i].Line, std::to_string(v), failed ? 1 : 0});
+        const int v = ItemValue(i, bet.Digits);
+        ExplainCondition(out, Conditions[i].Line, v, !InRange(v, Conditions[i].Min, Conditions[i].Max), listAll);
     }
 }
 
@@ -96,24 +108,9 @@ int TCommFilter::AutoSetRanges(std::vector<std::string>& lines, const TBatFltSet
         joined += l + ";";
     Settings = joined;
     if (!ParseConditions()) return 0;
-    int changed = 0;
-    std::vector<std::int64_t> histogram(316);
-    for (std::size_t i = 0; i < Conditions.size(); ++i) {
-        std::fill(histogram.begin(), histogram.end(), 0);
-        for (const TBinChip& b : set.Bets) {
-            int v = ItemValue(i, TAChipFunc::ChipToCodes(b));
-            if (v >= 0 && v < static_cast<int>(histogram.size())) ++histogram[static_cast<std::size_t>(v)];
-        }
-        std::string range = TLotFunc::SuggestRange(histogram, false, 0, set.Coverage);
-        if (range.empty()) continue;
-        for (std::string& line : lines) {
-            if (line != Conditions[i].Line) continue;
-            line = line.substr(0, line.find(':') + 1) + range;
-            ++changed;
-            break;
-        }
-    }
-    return changed;
+    return AutoRangeLines(
+        lines, set, Conditions.size(), 0, [this](std::size_t i, const TCodeChip& codes) { return ItemValue(i, codes); },
+        [this](std::size_t i) -> const std::string& { return Conditions[i].Line; });
 }
 
 } // namespace qdg

@@ -40,8 +40,11 @@ public:
     // Item names whose failures count against the total tolerance, each followed by "|".
     std::string TotalItems;
 
+    // False when a line names an item ItemIdOf does not know; a line whose
+    // bounds are not integers is passed over and the others still count.
     bool ParseConditions() override;
     void Evaluate(const TCurBet& bet, int& base, int& super) const override;
+    void EvaluateBlock(TIndexMask needed, int first, TCountBlock base, TCountBlock super) const override;
     void EvaluateRaw(const TCurBet& bet, int& base, int& super) const override;
     void Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const override;
     int AutoSetRanges(std::vector<std::string>& lines, const TBatFltSet& set) override;

@@ -2,6 +2,9 @@
 
 #include "core/AChipFunc.h"
 
+#include "core/LotFunc.h"
+
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -45,6 +48,50 @@ void TFilter::Explain(const TCurBet&, bool, TDebugResult& out) const {
 
 int TFilter::AutoSetRanges(std::vector<std::string>&, const TBatFltSet&) {
     return 0;
+}
+
+void TFilter::EvaluateBlock(TIndexMask needed, int first, TCountBlock base, TCountBlock super) const {
+    TCurBet bet;
+    for (std::size_t i = 0; i < kBlockSize; ++i) {
+        const int index = first + static_cast<int>(i);
+        if (!needed[static_cast<std::size_t>(index)]) continue;
+        bet.SetIndex(index);
+        Evaluate(bet, base[i], super[i]);
+    }
+}
+
+bool TFilter::JudgeBlock(TIndexMask needed, int first, TCountBlock result, TCountBlock scratch) const {
+    std::fill(result.begin(), result.end(), 0);
+    std::fill(scratch.begin(), scratch.end(), 0);
+    EvaluateBlock(needed, first, result, scratch);
+    // Stage() over the block, written without branches so that it vectorises.
+    std::int32_t* __restrict r = result.data();
+    const std::int32_t* __restrict sup = scratch.data();
+    const std::int32_t clamp = ClampToOne;
+    std::uint32_t outside = 0;
+    if (!TolOn && !SupTolOn) {
+        // No tolerance lines, the usual case: the count is the result.
+        for (std::size_t i = 0; i < kBlockSize; ++i) {
+            r[i] = clamp & (r[i] > 1) ? 1 : r[i];
+            outside |= static_cast<std::uint32_t>(r[i]) > static_cast<std::uint32_t>(kBlockResultMax);
+        }
+        return outside == 0;
+    }
+    const bool tolOn = TolOn, supOn = SupTolOn;
+    const std::int32_t tolMin = TolMin, tolMax = TolMax, supMin = SupTolMin, supMax = SupTolMax;
+    for (std::size_t i = 0; i < kBlockSize; ++i) {
+        std::int32_t b = r[i];
+        const bool bIn = b >= tolMin && b <= tolMax;
+        b = tolOn ? (bIn ? 0 : (b == 0 ? 1 : b)) : b;
+        std::int32_t s = sup[i];
+        const bool sIn = s >= supMin && s <= supMax;
+        s = supOn ? (sIn ? 0 : (s == 0 ? 1 : s)) : 0;
+        // Counts are non-negative in every kind; the sum is taken as Judge takes it.
+        const auto sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(b) + static_cast<std::uint32_t>(s));
+        r[i] = (clamp && sum > 1) ? 1 : sum;
+        outside |= static_cast<std::uint32_t>(r[i]) > static_cast<std::uint32_t>(kBlockResultMax);
+    }
+    return outside == 0;
 }
 
 bool TFilter::Prepare() {
@@ -96,6 +143,44 @@ void TFilter::ExplainJudge(const TCurBet& bet, bool listAll, TDebugResult& out) 
     out.SuperErrors = SupTolOn ? ExplainStage(out.SuperErrors, true, SupTolMin, SupTolMax, "超容错：", out) : 0;
     out.Outcome = out.BaseErrors + out.SuperErrors;
     if (out.Outcome > 1 && ClampToOne) out.Outcome = 1;
+}
+
+bool TFilter::ParseBounds(std::string_view text, std::int32_t& min, std::int32_t& max) {
+    const std::size_t tilde = text.find('~');
+    return tilde != std::string_view::npos && TryParseInt(text.substr(0, tilde), min) &&
+           TryParseInt(text.substr(tilde + 1, 10), max);
+}
+
+void TFilter::ExplainCondition(TDebugResult& out, const std::string& line, int value, bool failed, bool listAll) {
+    out.BaseErrors += failed;
+    if (failed || listAll) out.Items.push_back({line, std::to_string(value), failed ? 1 : 0});
+}
+
+int TFilter::AutoRangeLines(std::vector<std::string>& lines, const TBatFltSet& set, std::size_t conditions, int offset,
+                            const std::function<int(std::size_t, const TCodeChip&)>& valueOf,
+                            const std::function<const std::string&(std::size_t)>& lineOf) {
+    std::vector<TCodeChip> codes;
+    codes.reserve(set.Bets.size());
+    for (const TBinChip& b : set.Bets)
+        codes.push_back(TAChipFunc::ChipToCodes(b));
+    int changed = 0;
+    std::vector<std::int64_t> histogram(kHistogramSize);
+    for (std::size_t i = 0; i < conditions; ++i) {
+        std::fill(histogram.begin(), histogram.end(), 0);
+        for (const TCodeChip& c : codes) {
+            const int v = offset + valueOf(i, c);
+            if (v >= 0 && v < static_cast<int>(histogram.size())) ++histogram[static_cast<std::size_t>(v)];
+        }
+        const std::string range = TLotFunc::SuggestRange(histogram, false, offset, set.Coverage);
+        if (range.empty()) continue;
+        for (std::string& line : lines) {
+            if (line != lineOf(i)) continue;
+            line = line.substr(0, line.rfind(':') + 1) + range;
+            ++changed;
+            break;
+        }
+    }
+    return changed;
 }
 
 int TFilter::AutoSet(std::vector<std::string>& lines, const TBatFltSet& set) {

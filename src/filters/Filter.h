@@ -4,6 +4,8 @@
 #include "filters/DebugResult.h"
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,20 @@ struct TBatFltSet {
     TArrBinChipF Bets;
     int Coverage = 9000;
 };
+
+// Counters of the batch assistant's histogram: a value plus the filter's
+// offset indexes it.
+inline constexpr std::size_t kHistogramSize = 316;
+
+// Whole-set evaluation walks the bet indices in blocks of consecutive
+// indices, small enough that a block's columns stay in the first-level cache
+// while every filter of the chain works on them.
+inline constexpr std::size_t kBlockSize = 2048;
+static_assert(kSingleBetCount % kBlockSize == 0);
+// Counts of one block, entry i for bet index first + i.
+using TCountBlock = std::span<std::int32_t, kBlockSize>;
+// Which bet indices a run needs (nonzero entry); kSingleBetCount entries.
+using TIndexMask = std::span<const std::uint8_t>;
 
 // One configured condition set that judges single bets. `Settings` holds
 // optional tolerance lines ("E|min-max", then "S|min-max") and condition lines
@@ -46,6 +62,13 @@ public:
     // cannot be prepared.
     virtual bool ParseConditions() { return false; }
     virtual bool ParseTolerance() { return true; }
+    // Column-wise form of Evaluate: the counts of the bet indices first ..
+    // first + kBlockSize - 1, into columns that arrive zeroed. Entries that
+    // `needed` leaves out may hold anything; counts above the point where
+    // Evaluate stops may differ, the judgement may not. The generic form calls
+    // Evaluate once per needed index; a kind overrides it with loops over the
+    // block (or says in a comment why the generic form is right for it).
+    virtual void EvaluateBlock(TIndexMask needed, int first, TCountBlock base, TCountBlock super) const;
     // The counting of the total-tolerance assistant.
     virtual void EvaluateRaw(const TCurBet& bet, int& base, int& super) const { Evaluate(bet, base, super); }
     // Batch assistant: rewrites the ranges of `lines` from the bets; returns the lines changed.
@@ -57,6 +80,12 @@ public:
     // 0 passes, above 0 fails (clamped to 1 unless ClampToOne is off).
     int Judge(const TCurBet& bet) const;
     int JudgeRaw(const TCurBet& bet) const;
+    // Judge of the needed bet indices of a block, through EvaluateBlock;
+    // `scratch` takes the super counts. True when every result lies in
+    // 0 .. kBlockResultMax (always, for the built-in kinds), so that a chain
+    // may add them up in 32 bits.
+    static constexpr std::int32_t kBlockResultMax = 1 << 20;
+    bool JudgeBlock(TIndexMask needed, int first, TCountBlock result, TCountBlock scratch) const;
     // Untoleranced count: which 1 base, 2 super, else both. Widens the tolerance fields.
     int RawCount(const TCurBet& bet, int which);
     void ExplainJudge(const TCurBet& bet, bool listAll, TDebugResult& out) const;
@@ -70,6 +99,21 @@ public:
     static std::string StoredToLines(std::string_view text);
     // Lines of a settings text in any of its forms (CR LF, CR, LF or ";").
     static std::vector<std::string> SplitSettings(std::string_view text);
+
+    // --- pieces the statistic filters share -------------------------------
+    // "min~max" (at most 10 characters after "~"); false when a bound is not an integer.
+    static bool ParseBounds(std::string_view text, std::int32_t& min, std::int32_t& max);
+    // Inclusive, for every pair of bounds: an inverted range holds no value.
+    static constexpr bool InRange(int value, std::int32_t min, std::int32_t max) { return value >= min && value <= max; }
+    // One explanation line: always for a failed condition, for a met one with listAll.
+    static void ExplainCondition(TDebugResult& out, const std::string& line, int value, bool failed, bool listAll);
+    // The batch assistant of a filter with one statistic per condition: for
+    // each condition a histogram of offset + its value over the bets, a range
+    // from SuggestRange, and the condition's line in `lines` given that range
+    // after its last ":". Returns the lines changed.
+    static int AutoRangeLines(std::vector<std::string>& lines, const TBatFltSet& set, std::size_t conditions,
+                              int offset, const std::function<int(std::size_t, const TCodeChip&)>& valueOf,
+                              const std::function<const std::string&(std::size_t)>& lineOf);
 
 private:
     int Stage(int base, int super) const;

@@ -5,23 +5,12 @@
 #include "core/Encoding.h"
 #include "core/ShareFunc.h"
 #include "filters/CommFilter.h"
-#include "filters/GroupFilter.h"
+#include "filters/FilterKinds.h"
 
+#include <array>
 #include <filesystem>
 
 namespace qdg {
-
-const TFilterKind kFilterKinds[34] = {
-    {"常用过滤", 0},          {"分组场次过滤", 1},      {"号码和值过滤", 3},      {"连续场次过滤", 2},
-    {"号码个数过滤", 4},      {"号码间隔过滤", 7},      {"号码场数差过滤", 31},   {"冷门过滤", 5},
-    {"定位过滤", 6},          {"交集滤除", 12},         {"交集保留", 8},          {"开奖历史过滤", 17},
-    {"命中场次过滤", 11},     {"平均命中过滤", 15},     {"号码遗传过滤", 16},     {"断点过滤", 14},
-    {"胜负赔率过滤", 18},     {"数字特征过滤", 9},      {"超级媒体过滤", 13},     {"特征串过滤", 10},
-    {"超级媒体对比过滤", 19}, {"媒体同对同错过滤", 32}, {"历史指标排除过滤", 20}, {"进球差过滤", 21},
-    {"310个数过滤", 22},      {"单注组合特征过滤", 23}, {"比分过滤", 25},         {"比分个数过滤", 26},
-    {"冷门比分过滤", 27},     {"310命中过滤", 24},      {"波胆赔率过滤", 28},     {"进球数赔率过滤", 29},
-    {"命中组合过滤", 30},     {"批量分组分布过滤", 33},
-};
 
 namespace {
 
@@ -29,31 +18,16 @@ inline constexpr const char* kFilterSection = "过滤";
 inline constexpr const char* kToleranceSection = "容错";
 inline constexpr std::size_t kMaxRowSettings = 2000;
 
-std::string LowerAscii(std::string_view s) {
-    std::string out(TrimView(s));
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 } // namespace
 
 std::unique_ptr<TFilter> CreateFilter(std::string_view name) {
-    const std::string key = LowerAscii(name);
-    if (key == kCommFilterName) return std::make_unique<TCommFilter>();
-    if (key == "分组场次过滤") return std::make_unique<TCommGroupFilter>();
-    if (key == "号码和值过滤") return std::make_unique<TCodeSumFilter>();
-    if (key == "连续场次过滤") return std::make_unique<TSeqCodeCountFilter>();
-    if (key == "断点过滤") return std::make_unique<TDDSFilter>();
-    if (key == "号码间隔过滤") return std::make_unique<TCodeDisFilter>();
-    if (key == "号码场数差过滤") return std::make_unique<TCodeDiffFilter>();
-    // Kinds whose classes are not built yet, and unknown names: a plain filter
+    const TFilterKind* kind = FindKind(name);
+    if (kind && kind->Create) return kind->Create();
+    // Kinds whose classes are not built, and unknown names: a plain filter
     // under its own name (so that it is saved and found again), which cannot
     // be prepared.
     auto plain = std::make_unique<TFilter>();
-    for (const TFilterKind& k : kFilterKinds)
-        if (key == LowerAscii(k.Name)) plain->Name = k.Name;
-    if (plain->Name == "过滤") plain->Name = std::string(TrimView(name));
+    plain->Name = kind ? std::string(kind->Name) : std::string(TrimView(name));
     return plain;
 }
 
@@ -88,9 +62,9 @@ std::string TFilterFactory::PluginLibraryOf(std::string_view name) const {
 }
 
 TFilter* TFilterFactory::GetFilter(std::string_view name) {
-    const std::string key = LowerAscii(name);
+    const std::string key = KindKey(name);
     for (const auto& f : filters_)
-        if (LowerAscii(f->Name) == key) return f.get();
+        if (KindKey(f->Name) == key) return f.get();
     // A registered plug-in kind is still a plain filter here: plug-in filters
     // are loaded by the plug-in host.
     filters_.push_back(CreateFilter(name));
@@ -100,7 +74,9 @@ TFilter* TFilterFactory::GetFilter(std::string_view name) {
 bool TFilterFactory::PrepareAll(const TAskContinue& ask) {
     for (const auto& f : filters_) {
         if (f->Prepare()) continue;
-        if (!ask || !ask(f->Name + " 过滤条件设置错误，忽略并继续吗？")) return false;
+        const TFilterKind* kind = FindKind(f->Name);
+        const bool notBuilt = kind && !kind->Create && kind->Row != kPluginKindRow;
+        if (!ask || !ask(f->Name + (notBuilt ? kAskNotBuilt : kAskSettingsWrong))) return false;
     }
     return true;
 }
@@ -113,6 +89,57 @@ bool TFilterFactory::JudgeBet(const TCurBet& bet) const {
         if (sum > TotalMax || (a > 0 && !f->InTotal)) return true;
     }
     return sum < TotalMin;
+}
+
+void TFilterFactory::JudgeAll(TIndexMask needed, std::vector<std::uint8_t>& removes) const {
+    // JudgeBet column by column, one block of bet indices at a time. Where
+    // JudgeBet stops early, the column goes on adding, but a removed bet
+    // stays removed whatever its sum becomes. Results of the built-in kinds
+    // are small and never negative, so the sums fit 32 bits (which vectorise
+    // on every x86-64); a block where a plug-in answers otherwise is added
+    // up again in 64 bits.
+    removes.assign(kSingleBetCount, 0);
+    std::array<std::int32_t, kBlockSize> sum;
+    std::array<std::int32_t, kBlockSize> result, scratch;
+    const bool fitsNarrow = filters_.size() < std::size_t{INT32_MAX / TFilter::kBlockResultMax};
+    for (std::size_t first = 0; first < removes.size(); first += kBlockSize) {
+        sum.fill(0);
+        std::uint8_t* __restrict out = removes.data() + first;
+        bool narrow = fitsNarrow;
+        for (const auto& f : filters_) {
+            narrow = f->JudgeBlock(needed, static_cast<int>(first), result, scratch) && narrow;
+            if (!narrow) break;
+            const std::int32_t notInTotal = !f->InTotal, totalMax = TotalMax;
+            std::int32_t* __restrict s = sum.data();
+            const std::int32_t* __restrict a = result.data();
+            for (std::size_t i = 0; i < kBlockSize; ++i) {
+                s[i] += a[i];
+                out[i] = static_cast<std::uint8_t>(out[i] | (s[i] > totalMax) | ((a[i] > 0) & notInTotal));
+            }
+        }
+        if (narrow) {
+            const std::int32_t totalMin = TotalMin;
+            for (std::size_t i = 0; i < kBlockSize; ++i)
+                out[i] = static_cast<std::uint8_t>(out[i] | (sum[i] < totalMin));
+        } else {
+            JudgeBlockWide(needed, first, removes);
+        }
+    }
+}
+
+void TFilterFactory::JudgeBlockWide(TIndexMask needed, std::size_t first, std::vector<std::uint8_t>& removes) const {
+    std::array<std::int64_t, kBlockSize> sum{};
+    std::array<std::int32_t, kBlockSize> result, scratch;
+    std::fill_n(removes.begin() + static_cast<std::ptrdiff_t>(first), kBlockSize, 0);
+    for (const auto& f : filters_) {
+        f->JudgeBlock(needed, static_cast<int>(first), result, scratch);
+        for (std::size_t i = 0; i < kBlockSize; ++i) {
+            sum[i] += result[i];
+            removes[first + i] |= sum[i] > TotalMax || (result[i] > 0 && !f->InTotal);
+        }
+    }
+    for (std::size_t i = 0; i < kBlockSize; ++i)
+        removes[first + i] |= sum[i] < TotalMin;
 }
 
 TStatus TFilterFactory::SaveToFile(TSettingsBase& file) const {
@@ -140,16 +167,11 @@ void TFilterFactory::LoadFromFile(TSettingsBase& file) {
     for (const std::string& name : names) {
         if (TrimView(name).empty()) continue;
         TFilter* f = GetFilter(name);
-        const std::string stored = file.ReadString(kFilterSection, name, "");
-        if (auto* comm = dynamic_cast<TCommFilter*>(f)) {
-            // The common filter's rows are joined by ";" and hold no line
-            // breaks: they stay as written, as its frame reads them.
-            comm->Settings = stored;
+        f->Settings = TFilter::StoredToLines(file.ReadString(kFilterSection, name, ""));
+        if (auto* comm = dynamic_cast<TCommFilter*>(f))
             comm->TotalItems = file.ReadString(kToleranceSection, kCommFilterName, "");
-        } else {
-            f->Settings = TFilter::StoredToLines(stored);
+        else
             f->InTotal = InBarList(f->Name, advanced);
-        }
     }
     TotalOn = !total.empty() && (total[0] == 'Y' || total[0] == 'y');
     TotalMin = TotalMax = 0;

@@ -10,14 +10,6 @@
 
 namespace qdg {
 
-// One kind of filter: its name (the key in saved settings) and the main
-// window's row (0 for the common filter's frame, 1..33 for the rows).
-struct TFilterKind {
-    const char* Name;
-    int Row;
-};
-extern const TFilterKind kFilterKinds[34];
-
 // Where the factory finds what lies outside the chain.
 struct TFilterEnv {
     std::string AppDir;                       // program folder, trailing "/"
@@ -52,11 +44,17 @@ public:
 
     void SetTotal(bool on, std::int32_t min, std::int32_t max);
 
-    // Prepares every filter; a failure is put to `ask` (nullptr: stop). False
-    // when the user declines to go on.
+    // Prepares every filter; a failure is put to `ask` (nullptr: stop): the
+    // name and " 过滤条件设置错误，忽略并继续吗？", or for a kind whose class
+    // is not built " 过滤尚未提供，忽略并继续吗？". False when the user
+    // declines to go on.
     bool PrepareAll(const TAskContinue& ask = nullptr);
     // True when the chain removes the bet.
     bool JudgeBet(const TCurBet& bet) const;
+    // JudgeBet of every bet index at once, column by column (the whole-set
+    // path of a run): `removes` gets kSingleBetCount entries, 1 where the
+    // chain removes the bet. Only indices `needed` marks are meaningful.
+    void JudgeAll(TIndexMask needed, std::vector<std::uint8_t>& removes) const;
 
     // The "过滤" and "容错" sections.
     TStatus SaveToFile(TSettingsBase& file) const;
@@ -74,11 +72,18 @@ public:
     const TFilterEnv& Env() const { return env_; }
 
 private:
+    // JudgeAll of one block with 64-bit sums, for results of any size.
+    void JudgeBlockWide(TIndexMask needed, std::size_t first, std::vector<std::uint8_t>& removes) const;
+
     std::vector<std::unique_ptr<TFilter>> filters_;
     TFilterEnv env_;
 };
 
-// A new filter of a kind name; a plain filter named so when the kind is unknown.
+inline constexpr const char* kAskSettingsWrong = " 过滤条件设置错误，忽略并继续吗？";
+inline constexpr const char* kAskNotBuilt = " 过滤尚未提供，忽略并继续吗？";
+
+// A new filter of a kind name; a plain filter named so when the kind is
+// unknown or its class is not built (it cannot be prepared).
 std::unique_ptr<TFilter> CreateFilter(std::string_view name);
 
 } // namespace qdg

@@ -30,7 +30,7 @@ TFilterRunResult RunFilter(TChipStream& stream, TFilterFactory& factory, TChipSt
 }
 
 TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory, TChipStream& removed,
-                             const std::string& beforeText, TProgress* progress) {
+                             const std::string& beforeText, TProgress* progress, TSplitPath path) {
     TFilterRunResult result;
     // The bets as they were stay in memory, so a cancelled run can put them back.
     const stream::THeader before = stream.Header();
@@ -51,21 +51,64 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
         progress->SetMax(total);
         progress->SetPos(0);
     }
+    // Many records: the verdict of every bet index is built once, column by
+    // column, and each record looks its verdict up. Records that are not
+    // single bets (a damaged file) are judged one by one as always.
+    std::vector<std::uint8_t> verdict;
+    const bool wholeSet =
+        path == TSplitPath::WholeSet || (path == TSplitPath::Auto && total >= kWholeSetMinRecords);
+    if (wholeSet) {
+        std::vector<std::uint8_t> needed(kSingleBetCount, 0);
+        int index = 0;
+        for (const TBinChip& record : input)
+            if (SingleBetIndex(record, index)) needed[static_cast<std::size_t>(index)] = 1;
+        factory.JudgeAll(needed, verdict);
+    }
+    // Each record is copied to both buffers and only one of them advances:
+    // whether a bet stays is not predictable, a branch on it would be.
+    constexpr std::size_t kBuffer = 8192;
+    std::vector<TBinChip> keep(kBuffer + 1), drop(kBuffer + 1);
+    std::size_t kept = 0, dropped = 0;
     TCurBet bet;
+    int index = 0;
+    std::int64_t untilProgress = 499;
     for (std::int64_t i = 0; i < total; ++i) {
-        if (progress && (i + 1) % 500 == 0) {
-            progress->SetPos(i + 1);
-            if (progress->Cancelled()) {
-                stream.Restore(before, original);
-                removed.Clear();
-                result.Cancelled = true;
-                result.Text = kRunCancelled;
-                return result;
+        if (--untilProgress < 0) {
+            untilProgress = 499;
+            if (progress) {
+                progress->SetPos(i + 1);
+                if (progress->Cancelled()) {
+                    stream.Restore(before, original);
+                    removed.Clear();
+                    result.Cancelled = true;
+                    result.Text = kRunCancelled;
+                    return result;
+                }
             }
         }
-        bet.Set(input[static_cast<std::size_t>(i)]);
-        (factory.JudgeBet(bet) ? removed : stream).AppendRecord(bet.Packed);
+        const TBinChip& record = input[static_cast<std::size_t>(i)];
+        bool removes;
+        if (wholeSet && SingleBetIndex(record, index)) {
+            removes = verdict[static_cast<std::size_t>(index)] != 0;
+        } else {
+            bet.Set(record);
+            removes = factory.JudgeBet(bet);
+        }
+        keep[kept] = record;
+        drop[dropped] = record;
+        kept += !removes;
+        dropped += removes;
+        if (kept == kBuffer) {
+            stream.AppendRecords(keep.data(), kept);
+            kept = 0;
+        }
+        if (dropped == kBuffer) {
+            removed.AppendRecords(drop.data(), dropped);
+            dropped = 0;
+        }
     }
+    stream.AppendRecords(keep.data(), kept);
+    removed.AppendRecords(drop.data(), dropped);
     for (TChipStream* s : {&stream, &removed}) {
         s->Flush();
         s->Recount();

@@ -14,6 +14,12 @@ inline constexpr const char* kRunNoFilters = "对不起，请先设置过滤条�
 inline constexpr const char* kRunPrepareFailed = "过滤条件设置错误，过滤操作被取消！";
 inline constexpr const char* kRunCancelled = "过滤操作被取消！";
 
+// From this many records on, a run builds the verdict of all 65536 bets
+// column-wise and looks each record up; below it, judging bet by bet costs
+// less (bench_filters: the verdict table of a typical chain costs as much as
+// judging about this many bets one by one).
+inline constexpr std::int64_t kWholeSetMinRecords = 4096;
+
 struct TFilterRunResult {
     std::string Text;       // the result text shown to the user
     bool Completed = false; // the split ran to the end
@@ -31,9 +37,14 @@ TFilterRunResult RunFilter(TChipStream& stream, TFilterFactory& factory, TChipSt
                            const std::string& beforeText, TProgress* progress = nullptr,
                            const TAskContinue& ask = nullptr);
 
-// The split alone, on a prepared chain.
+// How the split judges: by the number of records, or forced either way.
+enum class TSplitPath { Auto, PerBet, WholeSet };
+
+// The split alone, on a prepared chain. Both paths (bet by bet, and the
+// verdict table, chosen from kWholeSetMinRecords records on) give the same streams.
 TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory, TChipStream& removed,
-                             const std::string& beforeText, TProgress* progress = nullptr);
+                             const std::string& beforeText, TProgress* progress = nullptr,
+                             TSplitPath path = TSplitPath::Auto);
 
 // "过滤前为：… 注。" and "过滤后为：… 注。" with the reminder that fits the count.
 std::string FilterResultText(const std::string& beforeText, std::int64_t after);

@@ -1,6 +1,9 @@
 #include "filters/GroupFilter.h"
 
 #include "core/LotFunc.h"
+#include "filters/FailColumns.h"
+
+#include <array>
 
 namespace qdg {
 
@@ -59,30 +62,40 @@ int TCommGroupFilter::GroupValue(const TCondition& c, const TCodeChip& codes) {
 void TCommGroupFilter::BuildValueTable(TCondition& c) {
     // The positions the value depends on: the group's own, or for the
     // per-match statistics both positions of every match the group selects.
-    c.GroupPositions.clear();
+    // The value is computed once per combination of their codes, then spread
+    // over every bet index.
+    std::vector<std::size_t> group;
     const bool perMatch = c.ItemId == 15 || c.ItemId == 16 || c.ItemId == 17 || c.ItemId == 22;
     for (std::size_t p = 0; p < c.Positions.size(); ++p)
-        if (perMatch ? c.Positions[p / 2] != 0 : c.Positions[p] != 0)
-            c.GroupPositions.push_back(static_cast<std::uint8_t>(p));
-    const std::size_t size = std::size_t{1} << (2 * c.GroupPositions.size());
-    c.Values.resize(size);
+        if (perMatch ? c.Positions[p / 2] != 0 : c.Positions[p] != 0) group.push_back(p);
+    const std::size_t size = std::size_t{1} << (2 * group.size());
+    std::vector<std::int8_t> byKey(size);
     TCodeChip codes{};
     for (std::size_t key = 0; key < size; ++key) {
         std::size_t rest = key;
-        for (std::size_t k = c.GroupPositions.size(); k-- > 0;) {
-            codes[c.GroupPositions[k]] = static_cast<std::uint8_t>(rest & 3);
+        for (std::size_t k = group.size(); k-- > 0;) {
+            codes[group[k]] = static_cast<std::uint8_t>(rest & 3);
             rest >>= 2;
         }
-        c.Values[key] = static_cast<std::int8_t>(GroupValue(c, codes));
+        byKey[key] = static_cast<std::int8_t>(GroupValue(c, codes));
     }
+    // A bet index holds position 1 in its two highest bits.
+    std::array<std::uint16_t, 256> highKey{}, lowKey{};
+    for (std::size_t half = 0; half < 2; ++half)
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            std::size_t key = 0;
+            for (std::size_t p : group)
+                if (p / 4 == half) key = key * 4 + ((byte >> (2 * (3 - p % 4))) & 3);
+                else if (p / 4 > half) key *= 4;
+            (half == 0 ? highKey : lowKey)[byte] = static_cast<std::uint16_t>(key);
+        }
+    c.Values.resize(kSingleBetCount);
+    for (std::size_t index = 0; index < c.Values.size(); ++index)
+        c.Values[index] = byKey[highKey[index >> 8] + lowKey[index & 255]];
 }
 
 int TCommGroupFilter::FastValue(const TCondition& c, const TCurBet& bet) {
-    if (c.Column >= 0) return bet.Indicators[c.Column];
-    std::size_t key = 0;
-    for (std::uint8_t p : c.GroupPositions)
-        key = key * 4 + bet.Digits[p];
-    return c.Values[key];
+    return c.Column >= 0 ? bet.Indicators[c.Column] : c.Values[static_cast<std::size_t>(bet.Index)];
 }
 
 int TCommGroupFilter::WholeBetColumn(const TCondition& c) {
@@ -112,11 +125,7 @@ bool TCommGroupFilter::ParseConditions() {
         std::size_t colon2 = line.find(':', colon + 1);
         if (colon2 == std::string_view::npos) return false;
         TLotFunc::FlagsFromText(line.substr(colon + 1, colon2 - colon - 1), c.Positions);
-        std::string_view range = line.substr(colon2 + 1);
-        std::size_t tilde = range.find('~');
-        if (tilde == std::string_view::npos || !TryParseInt(range.substr(0, tilde), c.Min) ||
-            !TryParseInt(range.substr(tilde + 1, 10), c.Max))
-            return false;
+        if (!ParseBounds(line.substr(colon2 + 1), c.Min, c.Max)) return false;
         c.Line = raw;
         c.Column = WholeBetColumn(c);
         if (c.Column < 0) BuildValueTable(c);
@@ -127,21 +136,23 @@ bool TCommGroupFilter::ParseConditions() {
 
 void TCommGroupFilter::Evaluate(const TCurBet& bet, int& base, int& super) const {
     base = super = 0;
-    for (const TCondition& c : Conditions) {
-        const int v = FastValue(c, bet);
-        const int inside = static_cast<unsigned>(v - c.Min) <= static_cast<unsigned>(c.Max - c.Min);
-        base += inside ^ !c.IsDelete;
-    }
+    for (const TCondition& c : Conditions)
+        base += InRange(FastValue(c, bet), c.Min, c.Max) == c.IsDelete;
+}
+
+void TCommGroupFilter::EvaluateBlock(TIndexMask, int first, TCountBlock base, TCountBlock) const {
+    TFailColumns fails(base);
+    for (const TCondition& c : Conditions)
+        fails.Add((c.Column >= 0 ? TLotFunc::IndicatorColumn(c.ItemId) : c.Values.data()) + first, c.Min, c.Max,
+                  c.IsDelete);
+    fails.Flush();
 }
 
 void TCommGroupFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {
     TFilter::Explain(bet, listAll, out);
     for (const TCondition& c : Conditions) {
-        int v = GroupValue(c, bet.Digits);
-        bool inside = v >= c.Min && v <= c.Max;
-        bool failed = c.IsDelete ? inside : !inside;
-        out.BaseErrors += failed;
-        if (failed || listAll) out.Items.push_back({c.Line, std::to_string(v), failed ? 1 : 0});
+        const int v = GroupValue(c, bet.Digits);
+        ExplainCondition(out, c.Line, v, InRange(v, c.Min, c.Max) == c.IsDelete, listAll);
     }
 }
 
@@ -151,24 +162,10 @@ int TCommGroupFilter::AutoSetRanges(std::vector<std::string>& lines, const TBatF
         joined += (i ? "\r\n" : "") + lines[i];
     Settings = joined;
     if (!Prepare()) return 0;
-    int changed = 0;
-    std::vector<std::int64_t> histogram(316);
-    for (const TCondition& c : Conditions) {
-        std::fill(histogram.begin(), histogram.end(), 0);
-        for (const TBinChip& b : set.Bets) {
-            int v = HistOffset + GroupValue(c, TAChipFunc::ChipToCodes(b));
-            if (v >= 0 && v < static_cast<int>(histogram.size())) ++histogram[static_cast<std::size_t>(v)];
-        }
-        std::string range = TLotFunc::SuggestRange(histogram, false, HistOffset, set.Coverage);
-        if (range.empty()) continue;
-        for (std::string& line : lines) {
-            if (line != c.Line) continue;
-            line = line.substr(0, line.rfind(':') + 1) + range;
-            ++changed;
-            break;
-        }
-    }
-    return changed;
+    return AutoRangeLines(
+        lines, set, Conditions.size(), HistOffset,
+        [this](std::size_t i, const TCodeChip& codes) { return GroupValue(Conditions[i], codes); },
+        [this](std::size_t i) -> const std::string& { return Conditions[i].Line; });
 }
 
 } // namespace qdg

@@ -22,11 +22,9 @@ public:
         bool IsDelete = false;
         std::string Line;
         // With every position in the group the value is the whole-bet value,
-        // read from the bet's indicator row at this column. Otherwise (-1) it
-        // is looked up by the codes of the group's positions, read as a
-        // base-4 number, in a table built at preparation.
+        // read from the indicator table at this column. Otherwise (-1) it is
+        // looked up by bet index in `Values`, built at preparation.
         int Column = -1;
-        std::vector<std::uint8_t> GroupPositions;
         std::vector<std::int8_t> Values;
     };
 
@@ -36,6 +34,7 @@ public:
 
     bool ParseConditions() override;
     void Evaluate(const TCurBet& bet, int& base, int& super) const override;
+    void EvaluateBlock(TIndexMask needed, int first, TCountBlock base, TCountBlock super) const override;
     void Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const override;
     int AutoSetRanges(std::vector<std::string>& lines, const TBatFltSet& set) override;
 

@@ -3,6 +3,9 @@
 #include "core/LotFunc.h"
 #include "filters/FilterFactory.h"
 
+#include "core/Encoding.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <random>
 
@@ -92,6 +95,61 @@ TEST(CommFilterTest, ExplainAndUnreadableLines) {
     EXPECT_EQ(r.Items[1].Value, "24");
     EXPECT_EQ(r.Items[1].State, 1);
     EXPECT_EQ(r.Outcome, 2); // not clamped
+}
+
+// The frame's ";"-joined text, the stored form of a project (";" + BEL) and
+// line breaks of every kind read to the same conditions and verdicts; so does
+// the stored form loaded from a project file with its "容错" item list.
+TEST(CommFilterTest, EveryStoredFormReadsToTheSameConditions) {
+    test::TTempDir dir;
+    test::WriteBytes(dir.File("p.zcp"), Utf8ToGb("[过滤]\r\n常用过滤=进0球个数:1~3;\x07进3球个数:1~2\r\n"
+                                                 "[容错]\r\n常用过滤=进0球个数|\r\n总容错=Y|0-1\r\n"));
+    TFilterFactory fromProject;
+    ASSERT_TRUE(fromProject.LoadFromFile(dir.File("p.zcp")));
+    auto* loaded = static_cast<TCommFilter*>(fromProject.Item(0));
+
+    const std::string forms[] = {"进0球个数:1~3;进3球个数:1~2",   "进0球个数:1~3;\x07进3球个数:1~2;\x07",
+                                 "进0球个数:1~3\r\n进3球个数:1~2", "进0球个数:1~3\r进3球个数:1~2",
+                                 "进0球个数:1~3\n进3球个数:1~2\n", loaded->Settings};
+    std::vector<TCommFilter> filters(std::size(forms));
+    for (std::size_t k = 0; k < filters.size(); ++k) {
+        filters[k].Settings = forms[k];
+        filters[k].TotalItems = loaded->TotalItems;
+        ASSERT_TRUE(filters[k].Prepare()) << k;
+        ASSERT_EQ(filters[k].Conditions.size(), 2u) << k;
+        for (std::size_t c = 0; c < 2; ++c) {
+            const auto& got = filters[k].Conditions[c];
+            const auto& want = filters[0].Conditions[c];
+            EXPECT_EQ(std::tie(got.ItemId, got.Min, got.Max, got.CountsInTotal),
+                      std::tie(want.ItemId, want.Min, want.Max, want.CountsInTotal))
+                << "form " << k << " condition " << c;
+        }
+    }
+    EXPECT_TRUE(filters[0].Conditions[0].CountsInTotal);
+    EXPECT_FALSE(filters[0].Conditions[1].CountsInTotal);
+    for (int index = 0; index < kSingleBetCount; index += 3) {
+        TCurBet bet;
+        bet.SetIndex(index);
+        for (std::size_t k = 1; k < filters.size(); ++k)
+            ASSERT_EQ(filters[k].Judge(bet), filters[0].Judge(bet)) << k << " " << bet.TextView();
+    }
+    // The bet of the fault report: one code 3, so 进3球个数 holds.
+    TDebugResult r;
+    filters.back().ExplainJudge(TCurBet::FromText("00000013"), true, r);
+    ASSERT_EQ(r.Items.size(), 2u);
+    EXPECT_EQ(r.Items[1].Value, "1");
+    EXPECT_EQ(r.Items[1].State, 0);
+}
+
+TEST(CommFilterTest, UnknownItemCannotBePrepared) {
+    TFilterFactory chain;
+    chain.GetFilter(kCommFilterName)->Settings = "进0球个数:1~3;进9球个数:1~2;";
+    std::string asked;
+    EXPECT_FALSE(chain.PrepareAll([&](const std::string& q) {
+        asked = q;
+        return false;
+    }));
+    EXPECT_EQ(asked, "常用过滤 过滤条件设置错误，忽略并继续吗？");
 }
 
 TEST(CommFilterTest, AutoSetRangesFromTheBets) {

@@ -50,7 +50,7 @@ TEST(FilterFactoryTest, GetFilterFindsOrCreatesByKindName) {
     TFilter* comm = chain.GetFilter(" 常用过滤 ");
     EXPECT_NE(dynamic_cast<TCommFilter*>(comm), nullptr);
     EXPECT_EQ(chain.GetFilter("常用过滤"), comm);
-    TFilter* later = chain.GetFilter("冷门过滤"); // its class comes later: a plain filter
+    TFilter* later = chain.GetFilter("冷门过滤"); // its class is not built: a plain filter
     EXPECT_EQ(later->Name, "冷门过滤");
     later->Settings = "E|0-1\r\nx";
     EXPECT_FALSE(later->Prepare());
@@ -66,7 +66,7 @@ TEST(FilterFactoryTest, GetFilterFindsOrCreatesByKindName) {
     };
     comm->Settings = "进0球个数:1~4;";
     EXPECT_TRUE(chain.PrepareAll(ask));
-    EXPECT_EQ(asked, (std::vector<std::string>{"冷门过滤 过滤条件设置错误，忽略并继续吗？",
+    EXPECT_EQ(asked, (std::vector<std::string>{"冷门过滤 过滤尚未提供，忽略并继续吗？",
                                                "Some Plugin 过滤条件设置错误，忽略并继续吗？"}));
     EXPECT_FALSE(chain.PrepareAll([](const std::string&) { return false; }));
 }
@@ -109,9 +109,15 @@ TEST(FilterFactoryTest, SavedChainLoadsBackTheSame) {
     ASSERT_EQ(back.Count(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(back.Item(i)->Name, chain.Item(i)->Name);
-        EXPECT_EQ(back.Item(i)->Settings, chain.Item(i)->Settings);
+        // Loading turns ";" into line breaks; the lines are the same.
+        EXPECT_EQ(TFilter::SplitSettings(back.Item(i)->Settings), TFilter::SplitSettings(chain.Item(i)->Settings));
         EXPECT_EQ(back.Item(i)->InTotal, chain.Item(i)->InTotal) << i;
     }
+    {
+        TExtIniFile again(dir.File("again.zcp"));
+        ASSERT_TRUE(back.SaveToFile(again));
+    }
+    EXPECT_EQ(test::ReadBytes(dir.File("again.zcp")), bytes); // byte for byte
     EXPECT_EQ(static_cast<TCommFilter*>(back.Item(0))->TotalItems, "断点数|");
     EXPECT_TRUE(back.TotalOn);
     EXPECT_EQ(back.TotalMin, 1);

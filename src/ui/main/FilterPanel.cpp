@@ -1,11 +1,10 @@
 #include "ui/main/FilterPanel.h"
 
-#include "filters/CommFilter.h"
-#include "filters/FilterFactory.h"
+#include "filters/FilterRows.h"
 #include "ui/core/QtText.h"
 #include "ui/entry/MethodPanel.h"
 #include "ui/filters/CommFilterFrame.h"
-#include "ui/filters/PlainFilterEditor.h"
+#include "ui/filters/FilterDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,24 +21,6 @@
 namespace qdg::ui {
 namespace {
 
-struct TRowInfo {
-    const char* Caption;
-    const char* Kind;
-};
-constexpr TRowInfo kRowInfo[TfraFilterPanel::kRows] = {
-    {"分组场次", "分组场次过滤"},     {"连续场次", "连续场次过滤"},     {"号码和值", "号码和值过滤"},
-    {"号码个数", "号码个数过滤"},     {"冷门过滤", "冷门过滤"},         {"定位过滤", "定位过滤"},
-    {"号码间隔", "号码间隔过滤"},     {"交集保留", "交集保留"},         {"数字特征", "数字特征过滤"},
-    {"特征串", "特征串过滤"},         {"命中场次", "命中场次过滤"},     {"交集滤除", "交集滤除"},
-    {"超级媒体", "超级媒体过滤"},     {"断点过滤", "断点过滤"},         {"平均命中", "平均命中过滤"},
-    {"号码遗传", "号码遗传过滤"},     {"开奖过滤", "开奖历史过滤"},     {"胜负赔率", "胜负赔率过滤"},
-    {"超级对比", "超级媒体对比过滤"}, {"历史排除", "历史指标排除过滤"}, {"进球差", "进球差过滤"},
-    {"310个数", "310个数过滤"},       {"单注组合", "单注组合特征过滤"}, {"310命中", "310命中过滤"},
-    {"比分过滤", "比分过滤"},         {"比分个数", "比分个数过滤"},     {"冷门比分", "冷门比分过滤"},
-    {"波胆赔率", "波胆赔率过滤"},     {"进球赔率", "进球数赔率过滤"},   {"命中组合", "命中组合过滤"},
-    {"场数差", "号码场数差过滤"},     {"同对同错", "媒体同对同错过滤"}, {"批量分布", "批量分组分布过滤"},
-};
-
 // Rows of each "高级" tab.
 constexpr int kTabFirst[4] = {1, 12, 23, 34};
 
@@ -49,10 +30,10 @@ constexpr int kPluginRows = 0;
 } // namespace
 
 const char* TfraFilterPanel::RowKind(int row) {
-    return kRowInfo[row - 1].Kind;
+    return KindOfRow(row)->Name;
 }
 const char* TfraFilterPanel::RowCaption(int row) {
-    return kRowInfo[row - 1].Caption;
+    return KindOfRow(row)->Caption;
 }
 
 TfraFilterPanel::TfraFilterPanel(QWidget* parent) : QWidget(parent) {
@@ -165,13 +146,18 @@ QWidget* TfraFilterPanel::BuildRowTab(int tab, int firstRow, int lastRow) {
         TRow& row = rows_[Index(r)];
         row.Check = new QCheckBox(Q(RowCaption(r)), box);
         row.Check->setObjectName(QStringLiteral("chkSupFlt%1").arg(r));
-        row.Check->setToolTip(Q(RowKind(r)));
+        // A kind whose filter is not built cannot be ticked; a loaded project
+        // may still tick it, and its settings are kept.
+        const bool built = KindOfRow(r)->Create != nullptr;
+        row.Check->setEnabled(built);
+        row.Check->setToolTip(built ? Q(RowKind(r)) : Q(RowKind(r)) + QStringLiteral("：尚未提供，暂不能使用"));
         row.Edit = new QLineEdit(box);
         row.Edit->setObjectName(QStringLiteral("edtSupFlt%1").arg(r));
         row.Edit->setEnabled(false);
         row.Button = new QPushButton(QStringLiteral("…"), box);
         row.Button->setObjectName(QStringLiteral("btnSupFlt%1").arg(r));
-        row.Button->setToolTip(Q(RowKind(r)));
+        row.Button->setToolTip(row.Check->toolTip());
+        row.Button->setEnabled(built);
         row.Button->setFixedWidth(row.Button->fontMetrics().horizontalAdvance(QStringLiteral("……")) + 12);
         row.Err = new QCheckBox(box);
         row.Err->setObjectName(QStringLiteral("chkSupFltErr%1").arg(r));
@@ -182,7 +168,7 @@ QWidget* TfraFilterPanel::BuildRowTab(int tab, int firstRow, int lastRow) {
         grid->addWidget(row.Button, line, 2);
         grid->addWidget(row.Err, line, 3);
         connect(row.Check, &QCheckBox::toggled, this, [this, r](bool on) {
-            RowEdit(r)->setEnabled(on);
+            RowEdit(r)->setEnabled(on && RowBox(r)->isEnabled());
             SyncTotal();
             emit Modified();
         });
@@ -207,10 +193,15 @@ void TfraFilterPanel::SyncTotal() {
 }
 
 void TfraFilterPanel::ToggleTabRows(int tab) {
+    // Rows of kinds not built yet keep their state: they cannot be ticked.
     const int first = kTabFirst[tab - 1], last = kTabFirst[tab] - 1;
-    const bool on = !RowBox(first)->isChecked();
-    for (int r = first; r <= last; ++r)
-        RowBox(r)->setChecked(on);
+    int lead = first;
+    while (lead <= last && !RowBox(lead)->isEnabled())
+        ++lead;
+    if (lead > last) return;
+    const bool on = !RowBox(lead)->isChecked();
+    for (int r = lead; r <= last; ++r)
+        if (RowBox(r)->isEnabled()) RowBox(r)->setChecked(on);
 }
 
 void TfraFilterPanel::ToggleTabErrs(int tab) {
@@ -224,61 +215,46 @@ void TfraFilterPanel::ToggleTabErrs(int tab) {
 void TfraFilterPanel::EditRow(int row) {
     std::string stored = S(RowEdit(row)->text());
     if (ResolveRow) stored = ResolveRow(stored);
-    const bool ok =
-        rowEditor_ ? rowEditor_(this, RowKind(row), stored) : EditFilterSettingsPlain(this, RowKind(row), stored);
+    const bool ok = rowEditor_ ? rowEditor_(this, RowKind(row), stored) : FilterEditorOf(RowKind(row))(this, RowKind(row), stored);
     if (!ok) return;
     RowEdit(row)->setText(Q(StoreRow ? StoreRow(stored, RowKind(row)) : stored));
     emit Modified();
 }
 
-bool TfraFilterPanel::BuildChain(TFilterFactory& factory) const {
-    factory.Clear();
-    const bool totalOn = chkTotalErr_->isChecked();
-    const std::string common = common_->ComposeSettings();
-    if (!common.empty()) {
-        auto* filter = dynamic_cast<TCommFilter*>(factory.GetFilter(kCommFilterName));
-        if (!filter) return false;
-        filter->Settings = common;
-        filter->TotalItems = common_->ComposeTotalItems();
-    }
+TFilterRows TfraFilterPanel::Rows() const {
+    TFilterRows rows;
+    rows.Common = common_->ComposeSettings();
+    rows.CommonTotalItems = common_->ComposeTotalItems();
+    for (int r = 1; r <= kRows; ++r)
+        rows.Row(r) = {RowBox(r)->isChecked(), S(RowEdit(r)->text()), RowErrBox(r)->isChecked()};
+    rows.TotalOn = chkTotalErr_->isChecked();
+    rows.TotalMin = cbxTotalErr1_->currentText().toInt();
+    rows.TotalMax = cbxTotalErr2_->currentText().toInt();
+    return rows;
+}
+
+void TfraFilterPanel::ShowRows(const TFilterRows& rows) {
+    chkTotalErr_->setChecked(rows.TotalOn);
+    cbxTotalErr1_->setCurrentIndex(rows.TotalMin);
+    cbxTotalErr2_->setCurrentIndex(rows.TotalMax);
+    common_->LoadSettings(rows.Common);
+    common_->LoadTotalItems(rows.CommonTotalItems);
     for (int r = 1; r <= kRows; ++r) {
-        if (!RowBox(r)->isChecked()) continue;
-        TFilter* filter = factory.GetFilter(RowKind(r));
-        if (!filter) return false;
-        filter->Settings = factory.ResolveSettings(S(RowEdit(r)->text()));
-        filter->InTotal = RowErrBox(r)->isChecked() && totalOn;
+        const TFilterRows::TRow& row = rows.Row(r);
+        RowBox(r)->setChecked(row.Ticked);
+        if (!row.Ticked) continue;
+        RowEdit(r)->setText(Q(row.Text));
+        RowErrBox(r)->setChecked(row.InTotal);
     }
-    if (totalOn)
-        factory.SetTotal(true, cbxTotalErr1_->currentText().toInt(), cbxTotalErr2_->currentText().toInt());
-    else
-        factory.SetTotal(false, 0, 0);
-    return true;
+    SyncTotal();
+}
+
+bool TfraFilterPanel::BuildChain(TFilterFactory& factory) const {
+    return BuildChainFromRows(Rows(), factory);
 }
 
 void TfraFilterPanel::LoadChain(const TFilterFactory& factory) {
-    chkTotalErr_->setChecked(factory.TotalOn);
-    cbxTotalErr1_->setCurrentIndex(factory.TotalMin);
-    cbxTotalErr2_->setCurrentIndex(factory.TotalMax);
-    const TFilter* common = nullptr;
-    for (int i = 0; i < factory.Count(); ++i)
-        if (factory.Item(i)->Name == kCommFilterName) common = factory.Item(i);
-    if (const auto* c = dynamic_cast<const TCommFilter*>(common)) {
-        common_->LoadSettings(c->Settings);
-        common_->LoadTotalItems(c->TotalItems);
-    } else {
-        common_->UntickAll();
-    }
-    for (int r = 1; r <= kRows; ++r) {
-        const TFilter* found = nullptr;
-        for (int i = 0; i < factory.Count() && !found; ++i)
-            if (factory.Item(i)->Name == RowKind(r)) found = factory.Item(i);
-        RowBox(r)->setChecked(found != nullptr);
-        if (!found) continue;
-        RowEdit(r)->setText(
-            Q(StoreRow ? StoreRow(found->Settings, RowKind(r)) : TFilter::LinesToStored(found->Settings)));
-        RowErrBox(r)->setChecked(found->InTotal);
-    }
-    SyncTotal();
+    ShowRows(RowsFromChain(factory, StoreRow));
 }
 
 void TfraFilterPanel::ClearAllRows() {

@@ -14,6 +14,7 @@ class QTabWidget;
 
 namespace qdg {
 class TFilterFactory;
+struct TFilterRows;
 }
 
 namespace qdg::ui {
@@ -36,6 +37,9 @@ public:
     // Shows a loaded chain: total tolerance, common filter, and each row
     // ticked exactly when the chain has its kind, with its settings.
     void LoadChain(const TFilterFactory& factory);
+    // The controls as plain values, and back.
+    TFilterRows Rows() const;
+    void ShowRows(const TFilterRows& rows);
     // "清空过滤条件": every row and the common filter unticked, edits emptied.
     void ClearAllRows();
 

@@ -1,0 +1,53 @@
+#include "filters/FilterRows.h"
+
+#include "filters/CommFilter.h"
+
+namespace qdg {
+
+bool BuildChainFromRows(const TFilterRows& rows, TFilterFactory& factory) {
+    factory.Clear();
+    if (!rows.Common.empty()) {
+        auto* filter = dynamic_cast<TCommFilter*>(factory.GetFilter(kCommFilterName));
+        if (!filter) return false;
+        filter->Settings = rows.Common;
+        filter->TotalItems = rows.CommonTotalItems;
+    }
+    for (int r = 1; r <= kFilterRows; ++r) {
+        const TFilterRows::TRow& row = rows.Row(r);
+        const TFilterKind* kind = KindOfRow(r);
+        if (!row.Ticked || !kind) continue;
+        TFilter* filter = factory.GetFilter(kind->Name);
+        if (!filter) return false;
+        filter->Settings = factory.ResolveSettings(row.Text);
+        filter->InTotal = row.InTotal && rows.TotalOn;
+    }
+    if (rows.TotalOn)
+        factory.SetTotal(true, rows.TotalMin, rows.TotalMax);
+    else
+        factory.SetTotal(false, 0, 0);
+    return true;
+}
+
+TFilterRows RowsFromChain(const TFilterFactory& factory, const TStoreRow& store) {
+    TFilterRows rows;
+    rows.TotalOn = factory.TotalOn;
+    rows.TotalMin = factory.TotalMin;
+    rows.TotalMax = factory.TotalMax;
+    for (int i = 0; i < factory.Count(); ++i) {
+        const TFilter* f = factory.Item(i);
+        if (const auto* comm = dynamic_cast<const TCommFilter*>(f)) {
+            rows.Common = comm->Settings;
+            rows.CommonTotalItems = comm->TotalItems;
+            continue;
+        }
+        const TFilterKind* kind = FindKind(f->Name);
+        if (!kind || kind->Row < 1) continue;
+        TFilterRows::TRow& row = rows.Row(kind->Row);
+        row.Ticked = true;
+        row.Text = store ? store(f->Settings, kind->Name) : TFilter::LinesToStored(f->Settings);
+        row.InTotal = f->InTotal;
+    }
+    return rows;
+}
+
+} // namespace qdg

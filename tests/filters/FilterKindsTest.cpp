@@ -1,0 +1,84 @@
+#include "filters/FilterKinds.h"
+
+#include "config/ExtIniFile.h"
+#include "core/LotFunc.h"
+#include "filters/FilterRows.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace qdg {
+namespace {
+
+TEST(FilterKindsTest, EveryKindResolvesByNameRowAndStatisticsId) {
+    std::set<int> rows;
+    for (const TFilterKind& kind : FilterKinds()) {
+        const std::string name = kind.Name;
+        EXPECT_EQ(FindKind(name), &kind);
+        EXPECT_EQ(FindKind("  " + name + " "), &kind);
+        EXPECT_EQ(kind.StatId, TLotFunc::IndexOfName(name)) << name;
+        EXPECT_EQ(CreateFilter(name)->Name, name);
+        if (kind.Row >= 1) {
+            EXPECT_TRUE(rows.insert(kind.Row).second) << "row " << kind.Row << " twice";
+            EXPECT_EQ(KindOfRow(kind.Row), &kind);
+        }
+        // A built kind creates its own class, the others a plain filter.
+        EXPECT_EQ(typeid(*CreateFilter(name)) == typeid(TFilter), kind.Create == nullptr) << name;
+    }
+    EXPECT_EQ(*rows.begin(), 1);
+    EXPECT_EQ(*rows.rbegin(), kFilterRows);
+    EXPECT_EQ(static_cast<int>(rows.size()), kFilterRows);
+    EXPECT_EQ(FindKind("no such kind"), nullptr);
+    EXPECT_EQ(KindOfRow(0), nullptr);
+    EXPECT_STREQ(KindStatus(*FindKind("常用过滤")), "built");
+    EXPECT_STREQ(KindStatus(*FindKind("冷门过滤")), "not built");
+    EXPECT_STREQ(KindStatus(*FindKind("媒体对比分布过滤")), "plug-in");
+}
+
+// Every row of the window, built into a chain, saved in a project and
+// loaded back, shows the same rows again.
+TEST(FilterKindsTest, EveryRowSavesAndLoadsBack) {
+    TFilterRows rows;
+    rows.Common = "进0球个数:1~4;断点数:4~7;";
+    rows.CommonTotalItems = "断点数|";
+    rows.TotalOn = true;
+    rows.TotalMin = 1;
+    rows.TotalMax = 5;
+    for (int r = 1; r <= kFilterRows; ++r)
+        rows.Row(r) = {true, "E|0-1;\x07" "K|进球和值:YnYnYnYn:0~" + std::to_string(r), r % 2 == 0};
+
+    TFilterFactory chain;
+    ASSERT_TRUE(BuildChainFromRows(rows, chain));
+    ASSERT_EQ(chain.Count(), kFilterRows + 1);
+    EXPECT_EQ(chain.Item(0)->Name, "常用过滤");
+    EXPECT_EQ(chain.Item(1)->Name, KindOfRow(1)->Name); // rows in order after the common filter
+
+    test::TTempDir dir;
+    {
+        TExtIniFile file(dir.File("p.zcp"));
+        ASSERT_TRUE(chain.SaveToFile(file));
+    }
+    TFilterFactory back;
+    ASSERT_TRUE(back.LoadFromFile(dir.File("p.zcp")));
+    const TFilterRows shown = RowsFromChain(back);
+    EXPECT_EQ(TFilter::SplitSettings(shown.Common), TFilter::SplitSettings(rows.Common));
+    EXPECT_EQ(shown.CommonTotalItems, rows.CommonTotalItems);
+    EXPECT_EQ(std::tie(shown.TotalOn, shown.TotalMin, shown.TotalMax),
+              std::tie(rows.TotalOn, rows.TotalMin, rows.TotalMax));
+    for (int r = 1; r <= kFilterRows; ++r) {
+        EXPECT_TRUE(shown.Row(r).Ticked) << r;
+        EXPECT_EQ(shown.Row(r).Text, rows.Row(r).Text) << r;
+        EXPECT_EQ(shown.Row(r).InTotal, rows.Row(r).InTotal) << r;
+    }
+
+    // With the total tolerance off no row counts in it.
+    rows.TotalOn = false;
+    ASSERT_TRUE(BuildChainFromRows(rows, chain));
+    for (int i = 1; i < chain.Count(); ++i)
+        EXPECT_FALSE(chain.Item(i)->InTotal);
+    EXPECT_EQ(std::tie(chain.TotalOn, chain.TotalMin, chain.TotalMax), std::make_tuple(false, 0, 0));
+}
+
+} // namespace
+} // namespace qdg
