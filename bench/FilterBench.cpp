@@ -6,7 +6,8 @@
 //                    column-wise and looks each record up,
 //   FilterRunPerBet  the same split judging bet by bet (the path of small sets),
 //   RawPass          reading every record and writing it to one of two outputs
-//                    by a trivial rule (the floor of any split),
+//                    by a trivial rule, written as the split writes (the floor
+//                    of any split),
 //   NaiveText        a naive port: per filter the bet is formatted as text and
 //                    parsed back, and every indicator computed from scratch.
 // VerdictTable is the whole-set judgement alone; PrepareChain the one-off
@@ -100,12 +101,26 @@ void BM_RawPass(benchmark::State& state) {
     TChipStream input(bench::ScratchFile("in.tmp"));
     input.WriteAll(records, static_cast<std::int64_t>(records.size()));
     TChipStream a(bench::ScratchFile("a.tmp")), b(bench::ScratchFile("b.tmp"));
+    // The same writing as the split: both buffers take each record, one advances.
+    constexpr std::size_t kBuffer = 8192;
+    std::vector<TBinChip> keep(kBuffer), drop(kBuffer);
     for (auto _ : state) {
         a.Clear();
         b.Clear();
         const TArrBinChipF read = input.ReadAll();
-        for (std::size_t i = 0; i < read.size(); ++i)
-            (read[i][7] & 1 ? a : b).AppendRecord(read[i]);
+        for (std::size_t start = 0; start < read.size(); start += kBuffer) {
+            const std::size_t count = std::min(kBuffer, read.size() - start);
+            std::size_t na = 0, nb = 0;
+            for (std::size_t i = start; i < start + count; ++i) {
+                const bool odd = read[i][7] & 1;
+                keep[na] = read[i];
+                drop[nb] = read[i];
+                na += odd;
+                nb += !odd;
+            }
+            a.AppendRecords(keep.data(), na);
+            b.AppendRecords(drop.data(), nb);
+        }
         a.Flush();
         b.Flush();
     }
@@ -116,7 +131,7 @@ BENCHMARK(BM_RawPass)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 void BM_VerdictTable(benchmark::State& state) {
     TFilterFactory chain;
     BuildChain(chain);
-    const std::vector<std::uint8_t> needed(kSingleBetCount, 1);
+    const TNeededIndices needed = TNeededIndices::All();
     std::vector<std::uint8_t> verdict;
     for (auto _ : state) {
         chain.JudgeAll(needed, verdict);

@@ -6,6 +6,7 @@
 #include "config/ExtIniFile.h"
 #include "core/FileSystem.h"
 #include "core/ShareFunc.h"
+#include "filters/FilterKinds.h"
 #include "filters/FilterRun.h"
 #include "project/Project.h"
 
@@ -35,17 +36,22 @@ std::string Lf(std::string text) {
     return out;
 }
 
+// The question the window would ask, as a statement: "… 过滤条件设置错误".
+std::string Unprepared(const std::string& question) {
+    return question.substr(0, question.find("，忽略并继续吗？"));
+}
+
 // Runs the chain over `stream`; a filter that cannot be prepared stops the run.
 bool Filter(TCommandContext& ctx, TChipStream& stream, TFilterFactory& factory, const TFilterOptions& opt) {
     std::string unprepared;
     auto ask = [&unprepared](const std::string& question) {
-        unprepared = question.substr(0, question.find(" 过滤条件设置错误"));
+        unprepared = Unprepared(question);
         return false;
     };
     TChipStream removed(TBlockFile::InMemory());
     TFilterRunResult r = RunFilter(stream, factory, removed, std::to_string(stream.ChipTotal()), CliProgress(), ask);
     if (!unprepared.empty()) {
-        UserError(ctx, unprepared + " 过滤条件设置错误");
+        UserError(ctx, unprepared);
         return false;
     }
     if (!r.Completed) {
@@ -113,14 +119,18 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
             UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
             return;
         }
+        std::string unprepared;
+        if (!host.Factory.PrepareAll([&unprepared](const std::string& q) {
+                unprepared = Unprepared(q);
+                return false;
+            })) {
+            UserError(ctx, unprepared);
+            return;
+        }
         const TCurBet bet = TCurBet::FromText(b);
         TDebugResult result;
         for (int i = 0; i < host.Factory.Count(); ++i) {
             TFilter* f = host.Factory.Item(i);
-            if (!f->Prepare()) {
-                UserError(ctx, f->Name + " 过滤条件设置错误");
-                return;
-            }
             f->ExplainJudge(bet, true, result);
             ctx.Out << result.FilterName << "\n";
             for (const TOneDebugResult& item : result.Items)
@@ -128,6 +138,23 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
             ctx.Out << "outcome\t" << result.Outcome << "\n";
         }
         ctx.Out << (host.Factory.JudgeBet(bet) ? "remove" : "keep") << "\n";
+    });
+
+    auto* kinds = app.add_subcommand("kinds", "List the filter kinds a chain may hold (tab-separated: name, "
+                                              "statistics id, row, family, built / plug-in / not built)");
+    kinds->callback([&ctx] {
+        TFactoryHost host;
+        for (const TFilterKind& k : FilterKinds()) {
+            const std::string row = k.Row == kCommonFrameRow ? "frame" : k.Row < 0 ? "-" : std::to_string(k.Row);
+            ctx.Out << k.Name << "\t" << (k.StatId < 0 ? "-" : std::to_string(k.StatId)) << "\t" << row << "\t"
+                    << k.Family << "\t" << KindStatus(k) << "\n";
+        }
+        // Plug-in kinds registered on this machine.
+        std::vector<std::string> registered;
+        host.Settings.ReadSection("过滤插件", registered);
+        for (const std::string& name : registered)
+            if (!FindKind(name) && !host.Factory.PluginLibraryOf(name).empty())
+                ctx.Out << name << "\t-\t-\tplug-in\tplug-in\n";
     });
 }
 

@@ -4,7 +4,6 @@
 #include "core/ChipTypes.h"
 #include "core/LotFunc.h"
 
-#include <cstring>
 #include <string_view>
 
 namespace qdg {
@@ -46,27 +45,17 @@ struct TCurBet {
     }
 };
 
-// The bet index of a record that is a single bet (one code bit per position),
-// without a table: the run looks its verdict up by this index. False for any
-// other record (an empty position, several codes, stray high bits), which is
-// then judged as TCurBet::Set reads it.
+// The bet index of each record that is a single bet (one code bit per
+// position); kNotSingle for any other record (an empty position, several
+// codes, stray high bits), which the run judges as TCurBet::Set reads it.
+inline constexpr std::uint32_t kNotSingle = 1u << 16;
+void SingleBetIndices(const TBinChip* records, std::size_t count, std::uint32_t* out);
+
 inline bool SingleBetIndex(const TBinChip& record, int& index) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    std::uint64_t w;
-    std::memcpy(&w, record.data(), sizeof w);
-    if (w & ~(kOnes * 0x0F)) return false;
-    if ((w - kOnes) & ~w & (kOnes * 0x80)) return false; // a byte is 0
-    if (w & (w - kOnes)) return false;                    // a byte has two bits
-    // Bit 0 of a code is set for masks 2 and 8, bit 1 for 4 and 8.
-    std::uint64_t codes = (((w >> 1) | (w >> 3)) & kOnes) | ((((w >> 2) | (w >> 3)) & kOnes) << 1);
-    // Position 1 is the most significant base-4 digit: reverse the bytes, then
-    // pack the 2-bit codes pairwise.
-    codes = __builtin_bswap64(codes);
-    codes = (codes | (codes >> 6)) & 0x000F000F000F000FULL;
-    codes = (codes | (codes >> 12)) & 0x000000FF000000FFULL;
-    codes = (codes | (codes >> 24)) & 0xFFFFULL;
-    index = static_cast<int>(codes);
-    return true;
+    std::uint32_t out = 0;
+    SingleBetIndices(&record, 1, &out);
+    index = static_cast<int>(out);
+    return out != kNotSingle;
 }
 
 } // namespace qdg

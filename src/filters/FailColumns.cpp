@@ -1,10 +1,27 @@
 #include "filters/FailColumns.h"
 
 #include "core/ChipTypes.h"
+#include "filters/Simd.h"
 
 #include <algorithm>
 
 namespace qdg {
+
+namespace {
+
+QDG_WIDE_LOOP void AddFails(std::uint8_t* __restrict out, const std::int8_t* __restrict in, std::int8_t lo,
+                            std::int8_t hi, std::uint8_t flip) {
+    for (std::size_t i = 0; i < kBlockSize; ++i)
+        out[i] = static_cast<std::uint8_t>(
+            out[i] + ((static_cast<std::uint8_t>(in[i] >= lo) & static_cast<std::uint8_t>(in[i] <= hi)) ^ flip));
+}
+
+QDG_WIDE_LOOP void AddBytes(std::int32_t* __restrict counts, const std::uint8_t* __restrict bytes) {
+    for (std::size_t i = 0; i < kBlockSize; ++i)
+        counts[i] += bytes[i];
+}
+
+} // namespace
 
 void TFailColumns::Add(const std::int8_t* values, std::int32_t min, std::int32_t max, bool failInside) {
     // No value of a signed byte lies in an inverted range or one beyond the
@@ -15,13 +32,8 @@ void TFailColumns::Add(const std::int8_t* values, std::int32_t min, std::int32_t
     }
     const auto lo = static_cast<std::int8_t>(std::max<std::int32_t>(min, INT8_MIN));
     const auto hi = static_cast<std::int8_t>(std::min<std::int32_t>(max, INT8_MAX));
-    const std::uint8_t flip = failInside ? 0 : 1;
     // Byte pointers may alias anything: restrict lets the loop vectorise.
-    std::uint8_t* __restrict out = bytes_.data();
-    const std::int8_t* __restrict in = values;
-    for (std::size_t i = 0; i < kBlockSize; ++i)
-        out[i] = static_cast<std::uint8_t>(
-            out[i] + ((static_cast<std::uint8_t>(in[i] >= lo) & static_cast<std::uint8_t>(in[i] <= hi)) ^ flip));
+    AddFails(bytes_.data(), values, lo, hi, failInside ? 0 : 1);
     Counted();
 }
 
@@ -37,10 +49,7 @@ void TFailColumns::Counted() {
 
 void TFailColumns::Flush() {
     if (pending_ == 0) return;
-    std::int32_t* __restrict counts = counts_.data();
-    const std::uint8_t* __restrict bytes = bytes_.data();
-    for (std::size_t i = 0; i < kBlockSize; ++i)
-        counts[i] += bytes[i];
+    AddBytes(counts_.data(), bytes_.data());
     std::fill(bytes_.begin(), bytes_.end(), 0);
     pending_ = 0;
 }

@@ -3,8 +3,10 @@
 #include "core/AChipFunc.h"
 
 #include "core/LotFunc.h"
+#include "filters/Simd.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 
@@ -50,6 +52,23 @@ int TFilter::AutoSetRanges(std::vector<std::string>&, const TBatFltSet&) {
     return 0;
 }
 
+TNeededIndices TNeededIndices::All() {
+    TNeededIndices all({});
+    all.mask_.assign(kSingleBetCount, 1);
+    return all;
+}
+
+void TNeededIndices::Mark() const {
+    mask_.assign(kSingleBetCount, 0);
+    std::array<std::uint32_t, 4096> indices;
+    for (std::size_t first = 0; first < records_.size(); first += indices.size()) {
+        const std::size_t count = std::min(indices.size(), records_.size() - first);
+        SingleBetIndices(records_.data() + first, count, indices.data());
+        for (std::size_t i = 0; i < count; ++i)
+            if (indices[i] != kNotSingle) mask_[indices[i]] = 1;
+    }
+}
+
 void TFilter::EvaluateBlock(TIndexMask needed, int first, TCountBlock base, TCountBlock super) const {
     TCurBet bet;
     for (std::size_t i = 0; i < kBlockSize; ++i) {
@@ -60,25 +79,33 @@ void TFilter::EvaluateBlock(TIndexMask needed, int first, TCountBlock base, TCou
     }
 }
 
+bool TFilter::CountBlock(TIndexMask needed, int first, TCountBlock base, TCountBlock super) const {
+    std::fill(base.begin(), base.end(), 0);
+    if (SupTolOn) std::fill(super.begin(), super.end(), 0);
+    EvaluateBlock(needed, first, base, super);
+    return !TolOn && !SupTolOn;
+}
+
+bool TFilter::StageBlock(TCountBlock base, TCountBlock super) const {
+    return StageTolerance(base.data(), super.data());
+}
+
 bool TFilter::JudgeBlock(TIndexMask needed, int first, TCountBlock result, TCountBlock scratch) const {
-    std::fill(result.begin(), result.end(), 0);
-    std::fill(scratch.begin(), scratch.end(), 0);
-    EvaluateBlock(needed, first, result, scratch);
-    // Stage() over the block, written without branches so that it vectorises.
-    std::int32_t* __restrict r = result.data();
-    const std::int32_t* __restrict sup = scratch.data();
-    const std::int32_t clamp = ClampToOne;
-    std::uint32_t outside = 0;
-    if (!TolOn && !SupTolOn) {
-        // No tolerance lines, the usual case: the count is the result.
-        for (std::size_t i = 0; i < kBlockSize; ++i) {
-            r[i] = clamp & (r[i] > 1) ? 1 : r[i];
-            outside |= static_cast<std::uint32_t>(r[i]) > static_cast<std::uint32_t>(kBlockResultMax);
-        }
-        return outside == 0;
+    if (!CountBlock(needed, first, result, scratch)) return StageBlock(result, scratch);
+    bool inside = true;
+    for (std::int32_t& r : result) {
+        r = (ClampToOne && r > 1) ? 1 : r;
+        inside &= r >= 0 && r <= kBlockResultMax;
     }
-    const bool tolOn = TolOn, supOn = SupTolOn;
+    return inside;
+}
+
+// Stage() over a block, written without branches so that it vectorises. True
+// when every result lies in 0 .. kBlockResultMax.
+QDG_WIDE_LOOP bool TFilter::StageTolerance(std::int32_t* __restrict r, const std::int32_t* __restrict sup) const {
+    const bool tolOn = TolOn, supOn = SupTolOn, clamp = ClampToOne;
     const std::int32_t tolMin = TolMin, tolMax = TolMax, supMin = SupTolMin, supMax = SupTolMax;
+    std::uint32_t outside = 0;
     for (std::size_t i = 0; i < kBlockSize; ++i) {
         std::int32_t b = r[i];
         const bool bIn = b >= tolMin && b <= tolMax;

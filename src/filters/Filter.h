@@ -28,8 +28,25 @@ inline constexpr std::size_t kBlockSize = 2048;
 static_assert(kSingleBetCount % kBlockSize == 0);
 // Counts of one block, entry i for bet index first + i.
 using TCountBlock = std::span<std::int32_t, kBlockSize>;
-// Which bet indices a run needs (nonzero entry); kSingleBetCount entries.
-using TIndexMask = std::span<const std::uint8_t>;
+// The bet indices a whole-set run needs: those of its single-bet records.
+// Marked on first use, so that a chain whose kinds all evaluate whole blocks
+// never pays for it (only the generic per-index evaluation asks).
+class TNeededIndices {
+public:
+    explicit TNeededIndices(std::span<const TBinChip> records) : records_(records) {}
+    // Every bet index.
+    static TNeededIndices All();
+    bool operator[](std::size_t index) const {
+        if (mask_.empty()) Mark();
+        return mask_[index] != 0;
+    }
+
+private:
+    void Mark() const;
+    std::span<const TBinChip> records_;
+    mutable std::vector<std::uint8_t> mask_;
+};
+using TIndexMask = const TNeededIndices&;
 
 // One configured condition set that judges single bets. `Settings` holds
 // optional tolerance lines ("E|min-max", then "S|min-max") and condition lines
@@ -63,7 +80,8 @@ public:
     virtual bool ParseConditions() { return false; }
     virtual bool ParseTolerance() { return true; }
     // Column-wise form of Evaluate: the counts of the bet indices first ..
-    // first + kBlockSize - 1, into columns that arrive zeroed. Entries that
+    // first + kBlockSize - 1, into columns that arrive zeroed (the super
+    // column only while the super level is on; it is not read otherwise). Entries that
     // `needed` leaves out may hold anything; counts above the point where
     // Evaluate stops may differ, the judgement may not. The generic form calls
     // Evaluate once per needed index; a kind overrides it with loops over the
@@ -84,8 +102,13 @@ public:
     // `scratch` takes the super counts. True when every result lies in
     // 0 .. kBlockResultMax (always, for the built-in kinds), so that a chain
     // may add them up in 32 bits.
-    static constexpr std::int32_t kBlockResultMax = 1 << 20;
+    static constexpr std::int32_t kBlockResultMax = (1 << 20) - 1;
     bool JudgeBlock(TIndexMask needed, int first, TCountBlock result, TCountBlock scratch) const;
+    // EvaluateBlock into cleared columns; true when the counts are the
+    // results as they stand (no tolerance line, so only the clamp applies),
+    // false when StageBlock must still turn them into results.
+    bool CountBlock(TIndexMask needed, int first, TCountBlock base, TCountBlock super) const;
+    bool StageBlock(TCountBlock base, TCountBlock super) const;
     // Untoleranced count: which 1 base, 2 super, else both. Widens the tolerance fields.
     int RawCount(const TCurBet& bet, int which);
     void ExplainJudge(const TCurBet& bet, bool listAll, TDebugResult& out) const;
@@ -117,6 +140,7 @@ public:
 
 private:
     int Stage(int base, int super) const;
+    bool StageTolerance(std::int32_t* result, const std::int32_t* super) const;
 };
 
 // Filters whose settings are tolerance lines and condition lines.

@@ -6,6 +6,7 @@
 #include "core/ShareFunc.h"
 #include "filters/CommFilter.h"
 #include "filters/FilterKinds.h"
+#include "filters/Simd.h"
 
 #include <array>
 #include <filesystem>
@@ -17,6 +18,30 @@ namespace {
 inline constexpr const char* kFilterSection = "过滤";
 inline constexpr const char* kToleranceSection = "容错";
 inline constexpr std::size_t kMaxRowSettings = 2000;
+
+// One filter's results added to the chain's sums of a block. The results
+// are never negative here, so a sum that passes the maximum at some filter
+// is still above it after the last one: only the filters outside the total
+// need marking on the way. `clamp` applies ClampToOne to counts that are
+// results as they stand. False when a result lies outside 0 .. kBlockResultMax.
+QDG_WIDE_LOOP bool AddResults(std::int32_t* __restrict sum, std::int32_t* __restrict blocked,
+                              const std::int32_t* __restrict counts, std::int32_t clamp, std::int32_t notInTotal) {
+    const std::int32_t blockMask = notInTotal ? -1 : 0;
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < kBlockSize; ++i) {
+        const std::int32_t a = clamp & (counts[i] > 1) ? 1 : counts[i];
+        bits |= static_cast<std::uint32_t>(a);
+        sum[i] += a;
+        blocked[i] |= a & blockMask;
+    }
+    return bits <= static_cast<std::uint32_t>(TFilter::kBlockResultMax);
+}
+
+QDG_WIDE_LOOP void Removals(std::uint8_t* __restrict out, const std::int32_t* __restrict sum,
+                            const std::int32_t* __restrict blocked, std::int32_t totalMin, std::int32_t totalMax) {
+    for (std::size_t i = 0; i < kBlockSize; ++i)
+        out[i] = static_cast<std::uint8_t>((blocked[i] != 0) | (sum[i] < totalMin) | (sum[i] > totalMax));
+}
 
 } // namespace
 
@@ -97,33 +122,25 @@ void TFilterFactory::JudgeAll(TIndexMask needed, std::vector<std::uint8_t>& remo
     // stays removed whatever its sum becomes. Results of the built-in kinds
     // are small and never negative, so the sums fit 32 bits (which vectorise
     // on every x86-64); a block where a plug-in answers otherwise is added
-    // up again in 64 bits.
+    // up again in 64 bits, filter by filter as JudgeBet does.
     removes.assign(kSingleBetCount, 0);
-    std::array<std::int32_t, kBlockSize> sum;
-    std::array<std::int32_t, kBlockSize> result, scratch;
+    std::array<std::int32_t, kBlockSize> sum, blocked, result, scratch;
     const bool fitsNarrow = filters_.size() < std::size_t{INT32_MAX / TFilter::kBlockResultMax};
     for (std::size_t first = 0; first < removes.size(); first += kBlockSize) {
         sum.fill(0);
-        std::uint8_t* __restrict out = removes.data() + first;
+        blocked.fill(0);
         bool narrow = fitsNarrow;
         for (const auto& f : filters_) {
-            narrow = f->JudgeBlock(needed, static_cast<int>(first), result, scratch) && narrow;
+            const bool counted = f->CountBlock(needed, static_cast<int>(first), result, scratch);
+            if (!counted) narrow = f->StageBlock(result, scratch) && narrow;
+            narrow = narrow && AddResults(sum.data(), blocked.data(), result.data(), counted && f->ClampToOne,
+                                          !f->InTotal);
             if (!narrow) break;
-            const std::int32_t notInTotal = !f->InTotal, totalMax = TotalMax;
-            std::int32_t* __restrict s = sum.data();
-            const std::int32_t* __restrict a = result.data();
-            for (std::size_t i = 0; i < kBlockSize; ++i) {
-                s[i] += a[i];
-                out[i] = static_cast<std::uint8_t>(out[i] | (s[i] > totalMax) | ((a[i] > 0) & notInTotal));
-            }
         }
-        if (narrow) {
-            const std::int32_t totalMin = TotalMin;
-            for (std::size_t i = 0; i < kBlockSize; ++i)
-                out[i] = static_cast<std::uint8_t>(out[i] | (sum[i] < totalMin));
-        } else {
+        if (narrow)
+            Removals(removes.data() + first, sum.data(), blocked.data(), TotalMin, TotalMax);
+        else
             JudgeBlockWide(needed, first, removes);
-        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "filters/FilterRun.h"
 
+#include <algorithm>
+
 namespace qdg {
 
 std::string FilterResultText(const std::string& beforeText, std::int64_t after) {
@@ -52,63 +54,56 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
         progress->SetPos(0);
     }
     // Many records: the verdict of every bet index is built once, column by
-    // column, and each record looks its verdict up. Records that are not
-    // single bets (a damaged file) are judged one by one as always.
+    // column, and each record looks its verdict up by its index. Records
+    // that are not single bets (a damaged file) are judged one by one.
     std::vector<std::uint8_t> verdict;
     const bool wholeSet =
         path == TSplitPath::WholeSet || (path == TSplitPath::Auto && total >= kWholeSetMinRecords);
-    if (wholeSet) {
-        std::vector<std::uint8_t> needed(kSingleBetCount, 0);
-        int index = 0;
-        for (const TBinChip& record : input)
-            if (SingleBetIndex(record, index)) needed[static_cast<std::size_t>(index)] = 1;
-        factory.JudgeAll(needed, verdict);
-    }
+    if (wholeSet) factory.JudgeAll(TNeededIndices(input), verdict);
+
     // Each record is copied to both buffers and only one of them advances:
     // whether a bet stays is not predictable, a branch on it would be.
     constexpr std::size_t kBuffer = 8192;
-    std::vector<TBinChip> keep(kBuffer + 1), drop(kBuffer + 1);
+    std::vector<TBinChip> keep(kBuffer), drop(kBuffer);
+    std::vector<std::uint32_t> indices(kBuffer);
     std::size_t kept = 0, dropped = 0;
     TCurBet bet;
-    int index = 0;
     std::int64_t untilProgress = 499;
-    for (std::int64_t i = 0; i < total; ++i) {
-        if (--untilProgress < 0) {
-            untilProgress = 499;
-            if (progress) {
-                progress->SetPos(i + 1);
-                if (progress->Cancelled()) {
-                    stream.Restore(before, original);
-                    removed.Clear();
-                    result.Cancelled = true;
-                    result.Text = kRunCancelled;
-                    return result;
+    for (std::int64_t start = 0; start < total; start += static_cast<std::int64_t>(kBuffer)) {
+        const TBinChip* records = input.data() + start;
+        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(kBuffer, total - start));
+        if (wholeSet) SingleBetIndices(records, count, indices.data());
+        for (std::size_t j = 0; j < count; ++j) {
+            if (--untilProgress < 0) {
+                untilProgress = 499;
+                if (progress) {
+                    progress->SetPos(start + static_cast<std::int64_t>(j) + 1);
+                    if (progress->Cancelled()) {
+                        stream.Restore(before, original);
+                        removed.Clear();
+                        result.Cancelled = true;
+                        result.Text = kRunCancelled;
+                        return result;
+                    }
                 }
             }
+            bool removes;
+            if (wholeSet && indices[j] != kNotSingle) {
+                removes = verdict[indices[j]] != 0;
+            } else {
+                bet.Set(records[j]);
+                removes = factory.JudgeBet(bet);
+            }
+            keep[kept] = records[j];
+            drop[dropped] = records[j];
+            kept += !removes;
+            dropped += removes;
         }
-        const TBinChip& record = input[static_cast<std::size_t>(i)];
-        bool removes;
-        if (wholeSet && SingleBetIndex(record, index)) {
-            removes = verdict[static_cast<std::size_t>(index)] != 0;
-        } else {
-            bet.Set(record);
-            removes = factory.JudgeBet(bet);
-        }
-        keep[kept] = record;
-        drop[dropped] = record;
-        kept += !removes;
-        dropped += removes;
-        if (kept == kBuffer) {
-            stream.AppendRecords(keep.data(), kept);
-            kept = 0;
-        }
-        if (dropped == kBuffer) {
-            removed.AppendRecords(drop.data(), dropped);
-            dropped = 0;
-        }
+        // At most kBuffer records went in since the buffers were last emptied.
+        stream.AppendRecords(keep.data(), kept);
+        removed.AppendRecords(drop.data(), dropped);
+        kept = dropped = 0;
     }
-    stream.AppendRecords(keep.data(), kept);
-    removed.AppendRecords(drop.data(), dropped);
     for (TChipStream* s : {&stream, &removed}) {
         s->Flush();
         s->Recount();

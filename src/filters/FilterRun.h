@@ -16,8 +16,8 @@ inline constexpr const char* kRunCancelled = "过滤操作被取消！";
 
 // From this many records on, a run builds the verdict of all 65536 bets
 // column-wise and looks each record up; below it, judging bet by bet costs
-// less (bench_filters: the verdict table of a typical chain costs as much as
-// judging about this many bets one by one).
+// less (bench_filters, SplitCrossover: a chain of the common filter and six
+// group filters splits 4096 records in about 0.23 ms either way).
 inline constexpr std::int64_t kWholeSetMinRecords = 4096;
 
 struct TFilterRunResult {

@@ -61,5 +61,48 @@ TEST(FilterCommandsTest, UnpreparedFilterStopsWithoutWriting) {
     EXPECT_EQ(Cli({"filter", "--project", dir.File("none.zcp"), dir.File("gen.zsf"), dir.File("o.txt")}).Code, 1);
 }
 
+// A project in the stored form: lines joined by ";" and BEL, as the window saves them.
+TEST(FilterCommandsTest, StoredFormProjectsJudgeByTheirRealValues) {
+    test::TTempDir dir;
+    const std::string project = dir.File("stored.zcp");
+    test::WriteBytes(project, Utf8ToGb("[过滤]\r\n常用过滤=进0球个数:1~3;\x07进3球个数:1~2\r\n"
+                                       "[容错]\r\n常用过滤=进0球个数|\r\n总容错=N|0-4\r\n"));
+    TRun r = Cli({"explain", "--project", project, "00000013"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "常用过滤\n进0球个数:1~3\t6\t1\n进3球个数:1~2\t1\t0\noutcome\t1\nremove\n");
+
+    // The same chain with line breaks keeps and removes the same bets.
+    const std::string plain = dir.File("plain.zcp");
+    test::WriteBytes(plain, Utf8ToGb("[过滤]\r\n常用过滤=进0球个数:1~3;进3球个数:1~2;\r\n"
+                                     "[容错]\r\n常用过滤=进0球个数|\r\n总容错=N|0-4\r\n"));
+    ASSERT_EQ(Cli({"generate", "--chip", "*(0123)(0123)(0123)(0123)(0123)(0123)(0123)", dir.File("all.zsf")}).Code, 0);
+    ASSERT_EQ(Cli({"filter", "--project", project, dir.File("all.zsf"), dir.File("a.txt")}).Code, 0);
+    ASSERT_EQ(Cli({"filter", "--project", plain, dir.File("all.zsf"), dir.File("b.txt")}).Code, 0);
+    EXPECT_EQ(test::ReadBytes(dir.File("a.txt")), test::ReadBytes(dir.File("b.txt")));
+    EXPECT_FALSE(test::ReadBytes(dir.File("a.txt")).empty());
+
+    // An item the common filter does not know is refused, not read as 0.
+    test::WriteBytes(dir.File("unknown.zcp"), Utf8ToGb("[过滤]\r\n常用过滤=进0球个数:1~3;进9球个数:1~2;\r\n"));
+    TRun bad = Cli({"explain", "--project", dir.File("unknown.zcp"), "00000013"});
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_EQ(bad.Err, "常用过滤 过滤条件设置错误\n");
+    EXPECT_EQ(Cli({"filter", "--project", dir.File("unknown.zcp"), dir.File("all.zsf"), dir.File("c.txt")}).Code, 1);
+}
+
+TEST(FilterCommandsTest, KindsListsTheKindTable) {
+    TRun r = Cli({"kinds"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    for (const char* line : {"常用过滤\t501\tframe\tcommon\tbuilt\n", "号码和值过滤\t506\t3\tgroup\tbuilt\n",
+                             "冷门过滤\t606\t5\thit\tnot built\n", "进球差过滤\t-\t21\toutcome\tnot built\n",
+                             "媒体对比分布过滤\t801\t-\tplug-in\tplug-in\n"})
+        EXPECT_NE(r.Out.find(line), std::string::npos) << line;
+    // A kind whose class is not built says so instead of blaming its settings.
+    test::TTempDir dir;
+    test::WriteBytes(dir.File("cool.zcp"), Utf8ToGb("[过滤]\r\n冷门过滤=E|0-1\r\n"));
+    TRun cool = Cli({"explain", "--project", dir.File("cool.zcp"), "00000013"});
+    EXPECT_EQ(cool.Code, 1);
+    EXPECT_EQ(cool.Err, "冷门过滤 过滤尚未提供\n");
+}
+
 } // namespace
 } // namespace qdg::cli
