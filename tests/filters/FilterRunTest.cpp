@@ -56,18 +56,21 @@ TEST(FilterRunTest, ChecksBeforeTheSplit) {
 }
 
 TEST(FilterRunTest, CancelledRunLeavesTheBetsAsTheyWere) {
-    TRun run("(0123)(0123)(0123)(0123)(0123)0(01)0", "进0球个数:3~8;");
-    run.Stream.AddText("11111111");
-    const stream::THeader header = run.Stream.Header();
-    const TArrBinChipF records = run.Stream.ReadAll();
-    test::TCancelAt cancel(1500); // after the expansion, in the middle of the split
-    TFilterRunResult r = RunFilter(run.Stream, run.Chain, run.Removed, "2049", &cancel);
-    EXPECT_TRUE(r.Cancelled);
-    EXPECT_EQ(r.Text, kRunCancelled);
-    EXPECT_EQ(run.Stream.ReadAll(), records);
-    EXPECT_EQ(run.Stream.ChipTotal(), header.ChipTotal);
-    EXPECT_EQ(run.Stream.FsCount(), header.FsCount);
-    EXPECT_EQ(run.Removed.RecCount(), 0);
+    // 2049 bets are judged one by one, 8193 through the verdict of every bet.
+    for (const char* compound : {"(0123)(0123)(0123)(0123)(0123)0(01)0", "(0123)(0123)(0123)(0123)(0123)(0123)0(01)"}) {
+        TRun run(compound, "进0球个数:3~8;");
+        run.Stream.AddText("11111111");
+        const stream::THeader header = run.Stream.Header();
+        const TArrBinChipF records = run.Stream.ReadAll();
+        test::TCancelAt cancel(1500); // after the expansion, in the middle of the split
+        TFilterRunResult r = RunFilter(run.Stream, run.Chain, run.Removed, "0", &cancel);
+        EXPECT_TRUE(r.Cancelled) << compound;
+        EXPECT_EQ(r.Text, kRunCancelled);
+        EXPECT_EQ(run.Stream.ReadAll(), records);
+        EXPECT_EQ(run.Stream.ChipTotal(), header.ChipTotal);
+        EXPECT_EQ(run.Stream.FsCount(), header.FsCount);
+        EXPECT_EQ(run.Removed.RecCount(), 0);
+    }
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -306,6 +307,9 @@ TEST_F(MainWindowTest, SettingsAreWrittenAndAppliedAtOnce) {
         window->Entry()->SetEntryText("3(01)2(123)0(13)1(02)");
         window->Action("actChip")->trigger();
         EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/main.png")));
+        // The filter rows of "高级A", with the kinds not built yet disabled.
+        window->Filters()->Tabs()->setCurrentIndex(2);
+        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/rows.png")));
         again.show();
         EXPECT_TRUE(again.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/settings.png")));
     }
