@@ -1,5 +1,7 @@
 #include "config/LotteryInit.h"
 
+#include "core/FileSystem.h"
+
 #include "config/ExtIniFile.h"
 #include "core/ShareFunc.h"
 
@@ -30,9 +32,13 @@ bool TLotteryInit::Init(TProgramContext& ctx, std::string appDir, std::string da
     bool dataDirOk = TShareFunc::ForceDirectories(ctx.DataDir);
     ctx.ResolveWorkingFiles();
 
+    // A save that was killed leaves its temporary file beside the target.
+    TFileSystem::RemoveLeftoverTemporaries(ctx.DataDir);
+    TFileSystem::RemoveLeftoverTemporaries(ctx.AppDir);
     ctx.IniFile = std::make_unique<TExtIniFile>(ctx.DataDir + "qdg.ini", fs);
     TSettingsBase& ini = *ctx.IniFile;
     ctx.DefaultChipDir = ini.ReadString(keys::DefaultChipDir.Section, keys::DefaultChipDir.Key, ctx.AppDir + "User/");
+    TFileSystem::RemoveLeftoverTemporaries(ctx.DefaultChipDir);
     ctx.ShowChipInfo = ReadBoolSetting(ini, keys::ShowChipInfo);
     ctx.ShowFltInfo = ReadBoolSetting(ini, keys::ShowFltInfo);
     LoadDataUrls(ctx);

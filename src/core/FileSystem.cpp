@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,22 @@ namespace {
 
 std::string ErrnoText(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
+}
+
+// Read once: umask() can only be read by setting it.
+mode_t ProcessUmask() {
+    static const mode_t mask = [] {
+        const mode_t m = ::umask(022);
+        ::umask(m);
+        return m;
+    }();
+    return mask;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 class TRealFileSystem final : public TFileSystem {
@@ -43,24 +60,35 @@ public:
     }
 
     TStatus WriteAtomic(const std::string& path, std::string_view bytes) override {
-        std::string tmp = path + ".new";
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // A temporary file of a unique name beside the target, created
+        // exclusively: a planted file or link is never written through.
+        std::string tmp = TemporaryNameFor(path) + "XXXXXX";
+        const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
         if (fd < 0) return TStatus::Error(ErrnoText("cannot create", tmp));
+        auto fail = [&](const char* what, const std::string& name) {
+            TStatus st = TStatus::Error(ErrnoText(what, name));
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return st;
+        };
+        // The target keeps its permission bits; a new file gets 666 less the
+        // umask, as open() would have given it.
+        struct stat target {};
+        const mode_t mode = ::stat(path.c_str(), &target) == 0 ? (target.st_mode & 07777) : (0666 & ~ProcessUmask());
+        if (::fchmod(fd, mode) != 0) return fail("cannot create", tmp);
         const char* p = bytes.data();
         std::size_t left = bytes.size();
         while (left > 0) {
             ssize_t n = ::write(fd, p, left);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                TStatus st = TStatus::Error(ErrnoText("cannot write", tmp));
-                ::close(fd);
-                ::unlink(tmp.c_str());
-                return st;
+                return fail("cannot write", tmp);
             }
             p += n;
             left -= static_cast<std::size_t>(n);
         }
-        if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        if (::fsync(fd) != 0) return fail("cannot write", tmp);
+        if (::close(fd) != 0) {
             TStatus st = TStatus::Error(ErrnoText("cannot write", tmp));
             ::unlink(tmp.c_str());
             return st;
@@ -69,6 +97,12 @@ public:
             TStatus st = TStatus::Error(ErrnoText("cannot replace", path));
             ::unlink(tmp.c_str());
             return st;
+        }
+        // The rename itself reaches the disk with the folder.
+        const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
         }
         return {};
     }
@@ -80,6 +114,24 @@ public:
 };
 
 } // namespace
+
+std::string TFileSystem::TemporaryNameFor(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, start) + "." + path.substr(start) + kTemporaryMarker;
+}
+
+int TFileSystem::RemoveLeftoverTemporaries(const std::string& folder) {
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 2 || name[0] != '.' || name.find(kTemporaryMarker) == std::string::npos) continue;
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        if (std::filesystem::remove(entry.path(), ec)) ++removed;
+    }
+    return removed;
+}
 
 TFileSystem& TFileSystem::Real() {
     static TRealFileSystem fs;

@@ -18,13 +18,23 @@ public:
     virtual TStatus ReadAll(const std::string& path, std::string& bytes, bool& exists) = 0;
 
     // Replaces the file with `bytes` so that a failure leaves the old file whole:
-    // writes a sibling temporary file, flushes it and renames it over the target.
+    // writes a sibling temporary file of a unique name (created exclusively,
+    // with the target's permission bits), syncs it, renames it over the target
+    // and syncs the folder.
     virtual TStatus WriteAtomic(const std::string& path, std::string_view bytes) = 0;
 
     virtual bool Exists(const std::string& path) = 0;
 
     // The process-wide implementation over the real file system.
     static TFileSystem& Real();
+
+    // Temporary files of a save are named "." + the target's name + this
+    // marker + six random characters, beside the target.
+    static constexpr const char* kTemporaryMarker = ".qdgtmp-";
+    static std::string TemporaryNameFor(const std::string& path);
+    // Removes the temporary files that a killed save left in `folder`; returns
+    // how many. Links and folders are left alone.
+    static int RemoveLeftoverTemporaries(const std::string& folder);
 };
 
 } // namespace qdg

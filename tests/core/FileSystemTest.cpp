@@ -1,0 +1,82 @@
+#include "core/FileSystem.h"
+
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace qdg {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const std::string& path) {
+    std::string bytes;
+    bool exists = false;
+    EXPECT_TRUE(TFileSystem::Real().ReadAll(path, bytes, exists));
+    return exists ? bytes : "<missing>";
+}
+
+// A save used to write "OUT.new" and rename it: a link planted under that
+// name had its target overwritten, a dangling one created its target.
+TEST(FileSystemTest, SaveNeverWritesThroughPlantedLinks) {
+    test::TTempDir dir, elsewhere;
+    const std::string out = dir.File("result.txt");
+    const std::string victim = elsewhere.File("victim.txt");
+    test::WriteBytes(victim, "keep me");
+    fs::create_symlink(victim, out + ".new");
+    fs::create_symlink(elsewhere.File("created.txt"), out + ".tmp");
+    fs::create_symlink(victim, TFileSystem::TemporaryNameFor(out) + "AAAAAA");
+
+    ASSERT_TRUE(TFileSystem::Real().WriteAtomic(out, "new bytes"));
+    EXPECT_EQ(Read(out), "new bytes");
+    EXPECT_EQ(Read(victim), "keep me");
+    EXPECT_FALSE(fs::exists(elsewhere.File("created.txt")));
+
+    // A target that is itself a link is replaced, not written through.
+    const std::string linked = dir.File("linked.txt");
+    fs::create_symlink(victim, linked);
+    ASSERT_TRUE(TFileSystem::Real().WriteAtomic(linked, "replaced"));
+    EXPECT_FALSE(fs::is_symlink(linked));
+    EXPECT_EQ(Read(victim), "keep me");
+}
+
+TEST(FileSystemTest, SaveKeepsThePermissionBitsOfTheTarget) {
+    test::TTempDir dir;
+    const std::string secret = dir.File("secret.zcp");
+    test::WriteBytes(secret, "old");
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    ASSERT_TRUE(TFileSystem::Real().WriteAtomic(secret, "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(secret.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const std::string fresh = dir.File("fresh.txt");
+    ASSERT_TRUE(TFileSystem::Real().WriteAtomic(fresh, "x"));
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+    // Nothing but the two files is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
+TEST(FileSystemTest, LeftoverTemporariesAreRemovedAndNothingElse) {
+    test::TTempDir dir, elsewhere;
+    const std::string left = TFileSystem::TemporaryNameFor(dir.File("a.zsf")) + "x1y2z3";
+    test::WriteBytes(left, "half a save");
+    test::WriteBytes(dir.File("a.zsf"), "the file");
+    test::WriteBytes(dir.File("notes.qdgtmp-.txt"), "a user's file");
+    test::WriteBytes(elsewhere.File("target"), "linked");
+    fs::create_symlink(elsewhere.File("target"), TFileSystem::TemporaryNameFor(dir.File("b")) + "qqqqqq");
+    EXPECT_EQ(TFileSystem::RemoveLeftoverTemporaries(dir.Path()), 1);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(Read(dir.File("a.zsf")), "the file");
+    EXPECT_EQ(Read(dir.File("notes.qdgtmp-.txt")), "a user's file");
+    EXPECT_EQ(Read(elsewhere.File("target")), "linked");
+    EXPECT_EQ(TFileSystem::RemoveLeftoverTemporaries(dir.File("missing")), 0);
+}
+
+} // namespace
+} // namespace qdg
