@@ -51,7 +51,8 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
         if (Open(ctx, dm, opt->Db)) ctx.Out << "ok\n";
     });
 
-    auto* script = db->add_subcommand("exec-script", "Run a statement script; prints the lines that ran");
+    auto* script = db->add_subcommand("exec-script", "Run a statement script; prints the lines stored, lists the lines "
+                                                     "that failed on stderr (exit 1 when any failed)");
     script->add_option("FILE", opt->File, "script, one statement per line (UTF-8)")->required();
     script->callback([&ctx, opt] {
         TdmLottery dm;
@@ -61,7 +62,12 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
             ctx.ExitCode = kExitUserError;
             return;
         }
-        ctx.Out << dm.ExecSQLFile(opt->File) << "\n";
+        const TdmLottery::TScriptResult r = dm.RunScriptFile(opt->File);
+        for (const auto& [line, why] : r.Failed)
+            ctx.Err << "qdg-cli: line " << line << ": " << why << "\n";
+        if (!r.Committed) ctx.Err << "qdg-cli: " << r.Committed.Message() << "\n";
+        ctx.Out << r.Stored() << "\n";
+        if (!r.Failed.empty() || !r.Committed) ctx.ExitCode = kExitUserError;
     });
 
     auto* importCmd = db->add_subcommand("import-matches", "Import league results from a CSV file");

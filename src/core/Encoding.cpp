@@ -113,16 +113,17 @@ std::string Utf8ToGb(std::string_view utf8) {
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
+    // CR LF, LF and a CR alone each end a line.
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t nl = text.find('\n', start);
-        std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-        std::size_t len = end - start;
-        if (len > 0 && text[end - 1] == '\r') --len;
-        lines.emplace_back(text.substr(start, len));
-        if (nl == std::string_view::npos) break;
-        start = nl + 1;
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
     }
     return lines;
 }

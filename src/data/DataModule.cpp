@@ -15,6 +15,10 @@ bool TdmLottery::Fail(const TStatus& st) {
     return st.Ok();
 }
 
+bool ReportCommit(TdmLottery& dm, TTransaction& transaction) {
+    return dm.Fail(transaction.Commit());
+}
+
 bool TdmLottery::OpenDatabase(const std::string& fileName) {
     if (!Fail(db_.Open(fileName))) return false;
     return Fail(db_.ExecScript(kLotterySchema));
@@ -27,28 +31,54 @@ bool TdmLottery::ExecSQL(const std::string& statement) {
     return Fail(db_.Exec(*sql));
 }
 
-int TdmLottery::ExecSQLList(const std::vector<std::string>& lines) {
-    if (!db_.IsOpen()) return 0;
-    db_.Exec("BEGIN");
-    int ran = 0;
-    for (const std::string& raw : lines) {
-        std::string_view line = TrimView(raw);
+TdmLottery::TScriptResult TdmLottery::RunScript(const std::vector<std::string>& lines) {
+    TScriptResult result;
+    if (!db_.IsOpen()) {
+        result.Committed = TStatus::Error("database not open");
+        return result;
+    }
+    TTransaction transaction(db_);
+    if (!transaction.Begun()) {
+        result.Committed = transaction.Begun();
+        return result;
+    }
+    db_.SetScriptGuard(true);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = TrimView(lines[i]);
         if (line.empty()) continue;
         const char c = line[0];
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) continue;
         std::optional<std::string> sql = TranslateJet(line);
-        if (sql && db_.Exec(*sql)) ++ran; // a failing line is skipped silently
+        TStatus st = sql ? db_.Exec(*sql) : TStatus::Error("cannot translate");
+        if (st)
+            ++result.Ran;
+        else
+            result.Failed.emplace_back(static_cast<int>(i) + 1, st.Message());
     }
-    db_.Exec("COMMIT");
-    return ran;
+    db_.SetScriptGuard(false);
+    result.Committed = transaction.Commit();
+    Fail(result.Committed);
+    return result;
+}
+
+int TdmLottery::ExecSQLList(const std::vector<std::string>& lines) {
+    return RunScript(lines).Stored();
+}
+
+TdmLottery::TScriptResult TdmLottery::RunScriptFile(const std::string& fileName) {
+    std::string bytes;
+    bool exists = false;
+    if (TStatus st = TFileSystem::Real().ReadAll(fileName, bytes, exists); !st || !exists) {
+        TScriptResult none;
+        none.Committed = st ? TStatus::Error("file not found: " + fileName) : st;
+        return none;
+    }
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    return RunScript(SplitLines(bytes));
 }
 
 int TdmLottery::ExecSQLFile(const std::string& fileName) {
-    std::string bytes;
-    bool exists = false;
-    if (!TFileSystem::Real().ReadAll(fileName, bytes, exists) || !exists) return 0;
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    return ExecSQLList(SplitLines(bytes));
+    return RunScriptFile(fileName).Stored();
 }
 
 bool TdmLottery::Exec(const std::string& sql, const std::vector<TDbValue>& params) {

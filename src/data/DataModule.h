@@ -12,6 +12,8 @@ namespace qdg {
 // (ExecSQL, ExecSQLList, ExecSQLFile) take the Jet dialect of downloaded
 // scripts and translate it; the query operations take SQLite statements whose
 // values are bound parameters. Failures are kept in LastError.
+class TTransaction;
+
 class TdmLottery {
 public:
     // Opens the database file, creating it with its schema when missing.
@@ -22,12 +24,24 @@ public:
 
     // One statement of the Jet dialect; false when empty, untranslatable or failing.
     bool ExecSQL(const std::string& statement);
+    // What a script did: the lines that ran (stored only when Committed is
+    // Ok), and each failed line with its number (1-based) and the reason.
+    struct TScriptResult {
+        int Ran = 0;
+        std::vector<std::pair<int, std::string>> Failed;
+        TStatus Committed;
+        int Stored() const { return Committed ? Ran : 0; }
+    };
     // A downloaded script: one statement per line, lines not starting with an
     // ASCII letter skipped, failing lines skipped, all in one transaction that
-    // is committed whatever failed. Returns the number of lines that ran.
+    // is committed whatever failed. The lines run as data statements only
+    // (TDatabase::SetScriptGuard); a line holding two statements fails.
+    TScriptResult RunScript(const std::vector<std::string>& lines);
+    // RunScript's stored count (0 when the commit failed, LastError set).
     int ExecSQLList(const std::vector<std::string>& lines);
     // 0 when the file does not exist. The file is UTF-8.
     int ExecSQLFile(const std::string& fileName);
+    TScriptResult RunScriptFile(const std::string& fileName);
 
     // Our own statements, values bound as parameters.
     bool Exec(const std::string& sql, const std::vector<TDbValue>& params = {});
@@ -49,6 +63,8 @@ public:
                    std::vector<std::vector<TDbValue>>& rows);
 
     const std::string& LastError() const { return lastError_; }
+    // Records a failure as LastError; false when `status` failed.
+    bool Fail(const TStatus& status);
 
     static std::string ValueText(const TDbValue& v);
     // A number column: 0 for NULL or text.
@@ -56,9 +72,12 @@ public:
     static double ValueReal(const TDbValue& v);
 
 private:
-    bool Fail(const TStatus& st);
     TDatabase db_;
     std::string lastError_;
 };
+
+// Commits `transaction`; a failure is kept as the module's LastError. False
+// when nothing was stored.
+bool ReportCommit(TdmLottery& dm, TTransaction& transaction);
 
 } // namespace qdg

@@ -152,10 +152,16 @@ TStatus TDatabase::Query(std::string_view sql, const std::vector<TDbValue>& para
     rows.clear();
     if (!db_) return TStatus::Error("database not open");
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, &tail) != SQLITE_OK || !stmt) {
         std::string message = sqlite3_errmsg(db_);
         sqlite3_finalize(stmt);
         return TStatus::Error(stmt ? message : (message.empty() ? "empty statement" : message));
+    }
+    const std::string_view rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
+    if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+        sqlite3_finalize(stmt);
+        return TStatus::Error("more than one statement");
     }
     TStatus st = Bind(stmt, params);
     int rc = SQLITE_ROW;
@@ -185,6 +191,49 @@ TStatus TDatabase::ExecScript(std::string_view sql) {
         return TStatus::Error(message);
     }
     return {};
+}
+
+namespace {
+
+int ScriptAuthorizer(void*, int action, const char*, const char* arg2, const char*, const char*) {
+    switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_PRAGMA:
+        return SQLITE_DENY;
+    case SQLITE_FUNCTION:
+        return arg2 && sqlite3_stricmp(arg2, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+} // namespace
+
+void TDatabase::SetScriptGuard(bool on) {
+    if (db_) sqlite3_set_authorizer(db_, on ? ScriptAuthorizer : nullptr, nullptr);
+}
+
+TTransaction::TTransaction(TDatabase& db) : db_(db), begun_(db.Exec("BEGIN")), open_(begun_.Ok()) {}
+
+TTransaction::~TTransaction() {
+    if (open_) (void)db_.Exec("ROLLBACK");
+}
+
+TStatus TTransaction::Commit() {
+    if (!begun_) return begun_;
+    if (!open_) return TStatus::Error("transaction already ended");
+    TStatus st = db_.Exec("COMMIT");
+    if (st) {
+        open_ = false;
+        return st;
+    }
+    // A COMMIT that fails may leave the transaction open: end it here.
+    if (sqlite3_get_autocommit(db_.Handle()) == 0) (void)db_.Exec("ROLLBACK");
+    open_ = false;
+    return TStatus::Error("cannot commit: " + st.Message());
 }
 
 std::int64_t TDatabase::LastInsertId() const {

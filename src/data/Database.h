@@ -33,12 +33,19 @@ public:
     bool IsOpen() const { return db_ != nullptr; }
     sqlite3* Handle() const { return db_; }
 
-    // Runs one statement with bound parameters; rows are ignored.
+    // Runs one statement with bound parameters; rows are ignored. A text that
+    // holds a second statement after the first is refused, not cut short.
     TStatus Exec(std::string_view sql, const std::vector<TDbValue>& params = {});
     // Runs one statement and collects every row.
     TStatus Query(std::string_view sql, const std::vector<TDbValue>& params, std::vector<std::vector<TDbValue>>& rows);
     // Runs a text of several statements without parameters (schema scripts).
     TStatus ExecScript(std::string_view sql);
+
+    // While on, statements are prepared as data statements only: ATTACH and
+    // DETACH, transaction control (BEGIN, COMMIT, ROLLBACK, SAVEPOINT),
+    // PRAGMA and load_extension are refused. For downloaded scripts, whose
+    // transaction is ours.
+    void SetScriptGuard(bool on);
 
     std::int64_t LastInsertId() const;
     int Changes() const;
@@ -51,6 +58,26 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+};
+
+// One transaction: begun by the constructor, rolled back by the destructor
+// unless Commit succeeded. A failed COMMIT (a full disk, a deferred
+// constraint) is reported and rolls back, so nothing counts as stored.
+class TTransaction {
+public:
+    explicit TTransaction(TDatabase& db);
+    ~TTransaction();
+    TTransaction(const TTransaction&) = delete;
+    TTransaction& operator=(const TTransaction&) = delete;
+
+    // The BEGIN's own status.
+    const TStatus& Begun() const { return begun_; }
+    TStatus Commit();
+
+private:
+    TDatabase& db_;
+    TStatus begun_;
+    bool open_ = false;
 };
 
 } // namespace qdg

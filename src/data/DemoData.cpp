@@ -122,7 +122,8 @@ TStatus BuildDemo(TdmLottery& dm, const TDemoOptions& options, TDemoCounts& coun
     std::size_t learned = 0; // matches folded into the strengths so far: all before the issue
     double homeAvg = 1.5, awayAvg = 1.2;
     std::map<int, int> serial;
-    dm.Exec("BEGIN");
+    TTransaction transaction(dm.Db());
+    if (!transaction.Begun()) return transaction.Begun();
     for (const auto& four : picks) {
         const double firstDay = std::floor(matches[four[0]].Day);
         while (learned < matches.size() && matches[learned].Day < firstDay) {
@@ -220,7 +221,10 @@ TStatus BuildDemo(TdmLottery& dm, const TDemoOptions& options, TDemoCounts& coun
         }
         ++counts.Issues;
     }
-    dm.Exec("COMMIT");
+    if (TStatus st = transaction.Commit(); !st) {
+        counts = {};
+        return st;
+    }
     TLotIssue(dm).StatNew(); // hit counts, odds sums and ranks of the drawn issues
     return {};
 }

@@ -148,7 +148,7 @@ bool TLotFixtures::StatBet310(bool reset, TProgress* progress) {
         progress->SetMax(static_cast<std::int64_t>(rows.size()));
         progress->SetPos(0);
     }
-    dm_.Exec("BEGIN");
+    TTransaction transaction(dm_.Db());
     std::int64_t done = 0;
     for (const auto& row : rows) {
         const std::string result = Trim(TdmLottery::ValueText(row[1]));
@@ -170,8 +170,7 @@ bool TLotFixtures::StatBet310(bool reset, TProgress* progress) {
         }
         if (progress) progress->SetPos(++done);
     }
-    dm_.Exec("COMMIT");
-    return true;
+    return ReportCommit(dm_, transaction);
 }
 
 } // namespace qdg

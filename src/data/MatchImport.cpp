@@ -11,8 +11,10 @@ namespace qdg {
 int SeasonEndYear(const std::string& season) {
     std::vector<std::string> parts = SplitText(Trim(season), season.find('/') != std::string::npos ? "/" : "-");
     std::int32_t first = 0, last = 0;
-    if (parts.empty() || !TryParseInt(parts[0], first)) return 0;
+    // Years outside 1 .. 9999 are not seasons (and would overflow below).
+    if (parts.empty() || !TryParseInt(parts[0], first) || first < 1 || first > 9999) return 0;
     if (parts.size() < 2 || !TryParseInt(parts[1], last)) return first;
+    if (last < 0 || last > 9999) return 0;
     if (last < 100) last += (first / 100) * 100 + (last < first % 100 ? 100 : 0);
     return last;
 }
@@ -43,6 +45,12 @@ std::int64_t IdOf(TdmLottery& dm, std::map<std::string, std::int64_t>& cache, co
     return id;
 }
 
+// An import that stopped stores nothing, so it counts nothing.
+TStatus Abandon(TImportCounts& counts, const std::string& why) {
+    counts = {};
+    return TStatus::Error("import failed, nothing stored: " + why);
+}
+
 } // namespace
 
 TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::string& leaguesCsv,
@@ -61,8 +69,10 @@ TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::
     std::vector<std::string> lines;
     if (TStatus st = ReadCsvLines(matchesCsv, lines); !st) return st;
 
-    // One transaction: an import of 20,000 matches is one write.
-    dm.Exec("BEGIN");
+    // One transaction: an import of 20,000 matches is one write. Nothing is
+    // counted as added unless it is committed.
+    TTransaction transaction(dm.Db());
+    if (!transaction.Begun()) return transaction.Begun();
     dm.Exec("CREATE UNIQUE INDEX IF NOT EXISTS FT_FixtureDesk_Key ON FT_FixtureDesk "
             "(MatchType, LeagueSeason, MatchDate, HostTeam, VisitTeam)");
     std::map<std::string, std::int64_t> leagues, teams;
@@ -71,7 +81,7 @@ TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::
         std::int32_t round = 0, home = 0, away = 0;
         double date = 0;
         if (f.size() < 8 || !TryParseInt(f[2], round) || !TDatabase::ParseDate(f[3], date) ||
-            !TryParseInt(f[6], home) || !TryParseInt(f[7], away)) {
+            !TryParseInt(f[6], home) || !TryParseInt(f[7], away) || SeasonEndYear(f[1]) == 0) {
             if (i > 0) ++counts.Skipped; // the header line is not counted
             continue;
         }
@@ -95,20 +105,22 @@ TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::
                         "LeagueSeason = ? AND MatchDate = ? AND HostTeam = ? AND VisitTeam = ?",
                         -1, key);
         if (existing < 0) {
-            dm.Exec("INSERT INTO FT_FixtureDesk (MatchType, LeagueSeason, LeagueRound, MatchDate, HostTeam, VisitTeam, "
-                    "Winning, Losing, Result310) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {type, season, std::int64_t{round}, date, host, visit, std::int64_t{home}, std::int64_t{away},
-                     result310});
+            if (!dm.Exec("INSERT INTO FT_FixtureDesk (MatchType, LeagueSeason, LeagueRound, MatchDate, HostTeam, "
+                         "VisitTeam, Winning, Losing, Result310) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                         {type, season, std::int64_t{round}, date, host, visit, std::int64_t{home},
+                          std::int64_t{away}, result310}))
+                return Abandon(counts, dm.LastError());
             ++counts.Added;
         } else if (dm.QueryIsEmpty("SELECT 1 FROM FT_FixtureDesk WHERE MatchID = ? AND Winning = ? AND Losing = ?",
                                    {existing, std::int64_t{home}, std::int64_t{away}})) {
-            dm.Exec(
-                "UPDATE FT_FixtureDesk SET Winning = ?, Losing = ?, Result310 = ?, LeagueRound = ? WHERE MatchID = ?",
-                {std::int64_t{home}, std::int64_t{away}, result310, std::int64_t{round}, existing});
+            if (!dm.Exec(
+                    "UPDATE FT_FixtureDesk SET Winning = ?, Losing = ?, Result310 = ?, LeagueRound = ? WHERE MatchID = ?",
+                    {std::int64_t{home}, std::int64_t{away}, result310, std::int64_t{round}, existing}))
+                return Abandon(counts, dm.LastError());
             ++counts.Updated;
         }
     }
-    dm.Exec("COMMIT");
+    if (TStatus st = transaction.Commit(); !st) return Abandon(counts, st.Message());
     return {};
 }
 

@@ -50,7 +50,7 @@ bool TMediaFunc::StatMediaHits(bool reset, TProgress* progress) {
     TLotIssue issues(dm_);
     std::string lastIssue, result;
     std::int64_t done = 0;
-    dm_.Exec("BEGIN");
+    TTransaction transaction(dm_.Db());
     for (const auto& row : rows) {
         const std::string issue = TdmLottery::ValueText(row[0]);
         if (done == 0 || issue != lastIssue) result = Trim(issues.GetIssueResult(issue, 0));
@@ -61,8 +61,7 @@ bool TMediaFunc::StatMediaHits(bool reset, TProgress* progress) {
         if (progress) progress->SetPos(done + 1);
         ++done;
     }
-    dm_.Exec("COMMIT");
-    return true;
+    return ReportCommit(dm_, transaction);
 }
 
 std::string TMediaFunc::GetMediaNames() {

@@ -1,6 +1,7 @@
 #include "filters/Filter.h"
 
 #include "core/AChipFunc.h"
+#include "core/Encoding.h"
 
 #include "core/LotFunc.h"
 #include "filters/Simd.h"
@@ -268,19 +269,7 @@ std::string TFilter::StoredToLines(std::string_view text) {
 }
 
 std::vector<std::string> TFilter::SplitSettings(std::string_view text) {
-    std::string lines = text.find(';') != std::string_view::npos ? StoredToLines(text) : std::string(text);
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start < lines.size()) {
-        std::size_t end = lines.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            out.push_back(lines.substr(start));
-            break;
-        }
-        out.push_back(lines.substr(start, end - start));
-        start = end + ((lines[end] == '\r' && end + 1 < lines.size() && lines[end + 1] == '\n') ? 2 : 1);
-    }
-    return out;
+    return SplitLines(text.find(';') != std::string_view::npos ? StoredToLines(text) : std::string(text));
 }
 
 bool TSupFilter::ParseTolerance() {

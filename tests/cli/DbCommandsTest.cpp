@@ -1,5 +1,6 @@
 #include "cli/CliApp.h"
 
+#include "support/CliRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,17 @@ TEST(DbCommandsTest, ScriptIssuesOddsAndMedia) {
     int code = 0;
     Out({"db", "exec-script", dir.File("missing.sql"), "--db", db}, &code);
     EXPECT_EQ(code, 1);
+
+    // Failed lines are listed by number and make the exit code 1; the count
+    // is what was stored.
+    test::WriteBytes(dir.File("bad.sql"), "INSERT INTO FL_Issue (LotIssue) VALUES ('2026003')\nROLLBACK\n"
+                                          "INSERT INTO nosuch VALUES (1)\n");
+    test::TRun bad = test::Cli({"db", "--db", db, "exec-script", dir.File("bad.sql")});
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_EQ(bad.Out, "1\n");
+    EXPECT_NE(bad.Err.find("line 2: "), std::string::npos) << bad.Err;
+    EXPECT_NE(bad.Err.find("line 3: "), std::string::npos) << bad.Err;
+    EXPECT_EQ(Out({"db", "issues", "--db", db}).substr(0, 8), "2026003 ");
 }
 
 } // namespace

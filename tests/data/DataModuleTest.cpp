@@ -3,6 +3,7 @@
 #include "data/JetSql.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace qdg {
@@ -37,6 +38,62 @@ TEST_F(DataModuleTest, ScriptsSkipNonStatementsAndCommitWhatRan) {
                                         "UPDATE FL_Issue SET Memo = '中文备注' WHERE LotIssue = '2026002'\r\n");
     EXPECT_EQ(dm.ExecSQLFile(dir.File("s.sql")), 1);
     EXPECT_EQ(dm.QueryStr("SELECT Memo FROM FL_Issue WHERE LotIssue = '2026002'", ""), "中文备注");
+}
+
+// Scripts run as data statements only: a script's own transaction control,
+// ATTACH (which wrote a database outside the program's folder), PRAGMA and
+// load_extension are refused, as is a second statement on one line (whose
+// rest used to be dropped). Failed lines are listed by number.
+TEST_F(DataModuleTest, ScriptsRunAsDataStatementsOnly) {
+    test::TTempDir elsewhere;
+    const std::vector<std::string> script = {
+        "INSERT INTO FL_Issue (LotIssue) VALUES ('1')",
+        "COMMIT",
+        "ATTACH DATABASE '" + elsewhere.File("x.db") + "' AS x",
+        "ROLLBACK",
+        "BEGIN",
+        "SAVEPOINT s",
+        "PRAGMA journal_mode = OFF",
+        "SELECT load_extension('libm.so')",
+        "INSERT INTO FL_Issue (LotIssue) VALUES ('2'); DELETE FROM FL_Issue",
+        "INSERT INTO FL_Issue (LotIssue) VALUES ('3');",
+    };
+    const TdmLottery::TScriptResult r = dm.RunScript(script);
+    EXPECT_TRUE(r.Committed) << r.Committed.Message();
+    EXPECT_EQ(r.Stored(), 2);
+    std::vector<int> failed;
+    for (const auto& [line, why] : r.Failed)
+        failed.push_back(line);
+    EXPECT_EQ(failed, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(dm.QueryColumn("SELECT LotIssue FROM FL_Issue ORDER BY LotIssue", ",", true), "1,3");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.File("x.db")));
+    // Our own statements are not guarded after the script.
+    EXPECT_TRUE(dm.Exec("PRAGMA user_version = 3"));
+}
+
+// A commit that fails (here a deferred constraint; on a full disk the same
+// path) is reported, stores nothing and counts nothing.
+TEST_F(DataModuleTest, FailedCommitStoresAndCountsNothing) {
+    TDatabase& db = dm.Db();
+    ASSERT_TRUE(db.Exec("PRAGMA foreign_keys = ON"));
+    ASSERT_TRUE(db.ExecScript("CREATE TABLE p (id INTEGER PRIMARY KEY);"
+                              "CREATE TABLE c (pid INTEGER REFERENCES p(id) DEFERRABLE INITIALLY DEFERRED);"));
+    const TdmLottery::TScriptResult r = dm.RunScript({"INSERT INTO c VALUES (7)", "INSERT INTO FL_Issue (LotIssue) "
+                                                                                  "VALUES ('9')"});
+    EXPECT_FALSE(r.Committed);
+    EXPECT_EQ(r.Ran, 2);
+    EXPECT_EQ(r.Stored(), 0);
+    EXPECT_EQ(dm.ExecSQLList({"INSERT INTO c VALUES (8)"}), 0);
+    EXPECT_NE(dm.LastError().find("FOREIGN KEY"), std::string::npos) << dm.LastError();
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM c", -1), 0);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FL_Issue", -1), 0);
+    // The connection is usable again: the failed transaction was ended.
+    EXPECT_EQ(dm.ExecSQLList({"INSERT INTO FL_Issue (LotIssue) VALUES ('10')"}), 1);
+    {
+        TTransaction t(db);
+        ASSERT_TRUE(db.Exec("INSERT INTO FL_Issue (LotIssue) VALUES ('11')"));
+    } // not committed: rolled back
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FL_Issue", -1), 1);
 }
 
 TEST_F(DataModuleTest, UniqueKeysAreEnforced) {

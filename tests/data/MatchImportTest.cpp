@@ -15,6 +15,31 @@ TEST(MatchImportTest, SeasonsEndInTheirClosingYear) {
     EXPECT_EQ(SeasonEndYear("2019/2020"), 2020);
     EXPECT_EQ(SeasonEndYear("2021"), 2021);
     EXPECT_EQ(SeasonEndYear("x"), 0);
+    EXPECT_EQ(SeasonEndYear("2147483647-19"), 0); // used to overflow
+    EXPECT_EQ(SeasonEndYear("2015-2147483647"), 0);
+    EXPECT_EQ(SeasonEndYear("-5"), 0);
+}
+
+// A database that cannot take the rows (SQLite's page limit stands in for a
+// full disk): the import fails, says so, and counts and stores nothing.
+TEST(MatchImportTest, FullDatabaseStoresAndCountsNothing) {
+    test::TTempDir dir;
+    std::string csv = "league,season,round,date,home,away,home_goals,away_goals\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += "en.1,2015-16,1,2015-08-08,Home " + std::to_string(i) + ",Away " + std::to_string(i) + ",2,0\n";
+    test::WriteBytes(dir.File("m.csv"), csv);
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(dir.File("db.sqlite")));
+    const std::int64_t pages = dm.QueryInt("PRAGMA page_count", 0);
+    ASSERT_TRUE(dm.Exec("PRAGMA max_page_count = " + std::to_string(pages + 4)));
+    TImportCounts counts;
+    const TStatus st = ImportMatches(dm, dir.File("m.csv"), "", counts);
+    EXPECT_FALSE(st);
+    EXPECT_NE(st.Message().find("nothing stored"), std::string::npos) << st.Message();
+    EXPECT_EQ(counts.Added, 0);
+    EXPECT_EQ(counts.Teams, 0);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FT_FixtureDesk", -1), 0);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FT_Teams", -1), 0);
 }
 
 TEST(MatchImportTest, ImportIsIdempotentAndDerivesOutcomes) {
