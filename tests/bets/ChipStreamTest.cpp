@@ -141,6 +141,26 @@ TEST(ChipStreamTest, TextFilesReadSinglesFirstAndStopAtAShortLine) {
     }
 }
 
+// A file with CR-only line ends used to load as one bet with no warning.
+TEST(ChipStreamTest, EveryLineEndEndsALine) {
+    TTempDir dir;
+    std::string lf, cr, crlf;
+    for (int i = 0; i < 96; ++i) {
+        const std::string bet = TAChipFunc::ChipToText(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i * 677)));
+        lf += bet + "\n";
+        cr += bet + "\r";
+        crlf += bet + "\r\n";
+    }
+    std::vector<std::string> first;
+    for (const auto& [name, body] : {std::pair{"lf.txt", lf}, {"cr.txt", cr}, {"crlf.txt", crlf}}) {
+        test::WriteBytes(dir.File(name), body);
+        TChipStream s(TBlockFile::InMemory());
+        EXPECT_EQ(s.LoadFromFile(dir.File(name)), 96) << name;
+        if (first.empty()) first = Texts(s);
+        EXPECT_EQ(Texts(s), first) << name;
+    }
+}
+
 TEST(ChipStreamTest, SavedFilesLoadBackByteForByte) {
     TTempDir dir;
     TChipStream s(TBlockFile::InMemory());

@@ -72,6 +72,13 @@ TEST(ProjectTest, PartialFilesAndMissingFiles) {
     EXPECT_EQ(chip.Issue, "2025001");
     EXPECT_EQ(chain.Count(), 1);
     EXPECT_EQ(chain.Item(0)->Name, "常用过滤");
+
+    // The same with CR-only line ends used to load with no filters.
+    test::WriteBytes(dir.File("cr.zcp"), Utf8ToGb("[投注]\r足彩期号=2025002\r投注复式=0,1,2,3,0,1,2,3\r"
+                                                  "\r[过滤]\r常用过滤=进0球个数:1~4;\r断点过滤=断点数:YYYYYYYY:2~6\r"));
+    ASSERT_TRUE(TProject::LoadProject(dir.File("cr.zcp"), chip, chain));
+    EXPECT_EQ(chip.Issue, "2025002");
+    EXPECT_EQ(chain.Count(), 2);
 }
 
 } // namespace
