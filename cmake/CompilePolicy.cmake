@@ -9,6 +9,8 @@ if(QDG_WERROR)
 endif()
 
 if(QDG_SANITIZE)
-    target_compile_options(qdg_policy INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    # Undefined behaviour aborts, so that a test run fails on it.
+    target_compile_options(qdg_policy INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                                                -fno-omit-frame-pointer)
     target_link_options(qdg_policy INTERFACE -fsanitize=address,undefined)
 endif()

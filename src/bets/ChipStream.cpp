@@ -464,9 +464,50 @@ std::int64_t TChipStream::LoadFromFile(const std::string& fileName) {
 
 std::int64_t TChipStream::SaveToFile(const std::string& fileName) {
     error_ = {};
+    std::int64_t count = 0;
+    const std::string bytes = EncodeForFile(fileName, count);
+    if (TStatus st = fs_.WriteAtomic(fileName, bytes); !st) {
+        error_ = st;
+        return -1;
+    }
+    return count;
+}
+
+std::int64_t TChipStream::SaveRaw(const std::string& fileName) {
+    error_ = {};
     Flush();
-    if (FileExtLower(fileName) == ".txt") return SaveTextList(fileName);
-    return SaveRaw(fileName);
+    std::int64_t count = 0;
+    if (TStatus st = fs_.WriteAtomic(fileName, EncodeRaw(count)); !st) {
+        error_ = st;
+        return -1;
+    }
+    return count;
+}
+
+std::int64_t TChipStream::SaveTextList(const std::string& fileName) {
+    error_ = {};
+    Flush();
+    std::int64_t count = 0;
+    if (TStatus st = fs_.WriteAtomic(fileName, EncodeTextList(count)); !st) {
+        error_ = st;
+        return -1;
+    }
+    return count;
+}
+
+std::string TChipStream::EncodeForFile(const std::string& fileName, std::int64_t& count) {
+    Flush();
+    if (FileExtLower(fileName) == ".txt") return EncodeTextList(count);
+    return EncodeRaw(count);
+}
+
+TStatus TChipStream::SaveTogether(const std::vector<std::pair<TChipStream*, std::string>>& saves, TFileSystem& fs) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& [stream, fileName] : saves) {
+        std::int64_t count = 0;
+        files.emplace_back(fileName, stream->EncodeForFile(fileName, count));
+    }
+    return fs.WriteAtomicAll(files);
 }
 
 TStatus TChipStream::LoadRaw(const std::string& fileName) {
@@ -518,20 +559,16 @@ TStatus TChipStream::LoadRaw(const std::string& fileName) {
     return error_;
 }
 
-std::int64_t TChipStream::SaveRaw(const std::string& fileName) {
-    Flush();
+std::string TChipStream::EncodeRaw(std::int64_t& count) {
     std::string bytes(stream::kHeaderSize, '\0');
     stream::EncodeHeader(header_, reinterpret_cast<std::uint8_t*>(bytes.data()));
     TArrBinChipF all = ReadAll();
     bytes.append(reinterpret_cast<const char*>(all.data()), all.size() * stream::kRecordSize);
-    if (TStatus st = fs_.WriteAtomic(fileName, bytes); !st) {
-        error_ = st;
-        return -1;
-    }
-    return header_.RecCount;
+    count = header_.RecCount;
+    return bytes;
 }
 
-std::int64_t TChipStream::SaveTextList(const std::string& fileName) {
+std::string TChipStream::EncodeTextList(std::int64_t& count) {
     std::vector<std::string> lines;
     GetTexts(lines, false);
     std::string text;
@@ -540,11 +577,8 @@ std::int64_t TChipStream::SaveTextList(const std::string& fileName) {
         text += line;
         text += "\r\n";
     }
-    if (TStatus st = fs_.WriteAtomic(fileName, Utf8ToGb(text)); !st) {
-        error_ = st;
-        return -1;
-    }
-    return static_cast<std::int64_t>(lines.size());
+    count = static_cast<std::int64_t>(lines.size());
+    return Utf8ToGb(text);
 }
 
 TStatus TChipStream::ReadTextLines(const std::string& fileName, std::vector<std::string>& lines) {

@@ -133,6 +133,12 @@ public:
     TStatus LoadRaw(const std::string& fileName);
     std::int64_t SaveRaw(const std::string& fileName);
     std::int64_t SaveTextList(const std::string& fileName);
+    // The bytes SaveToFile writes to `fileName`, with the count of records or lines.
+    std::string EncodeForFile(const std::string& fileName, std::int64_t& count);
+    // Saves streams together: each file written in full before any is
+    // replaced, then replaced in the order given (put the one that says the
+    // whole group is new last).
+    static TStatus SaveTogether(const std::vector<std::pair<TChipStream*, std::string>>& saves, TFileSystem& fs);
     std::int64_t LoadTextFile(const std::string& fileName);
     std::int64_t LoadJsmFile(const std::string& fileName);
     // Report text: pieces after ":" from the line holding " 1:" on. Returns the
@@ -149,6 +155,8 @@ public:
     void Flush();
 
 private:
+    std::string EncodeRaw(std::int64_t& count);
+    std::string EncodeTextList(std::int64_t& count);
     void Init();
     void Fail(TStatus st);
     void FlushPending();

@@ -60,13 +60,42 @@ public:
     }
 
     TStatus WriteAtomic(const std::string& path, std::string_view bytes) override {
-        // A temporary file of a unique name beside the target, created
-        // exclusively: a planted file or link is never written through.
-        std::string tmp = TemporaryNameFor(path) + "XXXXXX";
+        std::string tmp;
+        if (TStatus st = WriteTemporary(path, bytes, tmp); !st) return st;
+        return Publish(tmp, path);
+    }
+
+    TStatus WriteAtomicAll(const std::vector<std::pair<std::string, std::string>>& files) override {
+        // Every file is complete on disk before the first rename.
+        std::vector<std::string> temporaries;
+        for (const auto& [path, bytes] : files) {
+            std::string tmp;
+            if (TStatus st = WriteTemporary(path, bytes, tmp); !st) {
+                for (const std::string& t : temporaries)
+                    ::unlink(t.c_str());
+                return st;
+            }
+            temporaries.push_back(tmp);
+        }
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (TStatus st = Publish(temporaries[i], files[i].first); !st) {
+                for (std::size_t j = i + 1; j < files.size(); ++j)
+                    ::unlink(temporaries[j].c_str());
+                return st;
+            }
+        return {};
+    }
+
+private:
+    // A temporary file of a unique name beside the target, created
+    // exclusively (a planted file or link is never written through), with the
+    // target's permission bits, written and synced.
+    static TStatus WriteTemporary(const std::string& path, std::string_view bytes, std::string& tmp) {
+        tmp = TemporaryNameFor(path) + "XXXXXX";
         const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
         if (fd < 0) return TStatus::Error(ErrnoText("cannot create", tmp));
-        auto fail = [&](const char* what, const std::string& name) {
-            TStatus st = TStatus::Error(ErrnoText(what, name));
+        auto fail = [&](const char* what) {
+            TStatus st = TStatus::Error(ErrnoText(what, tmp));
             ::close(fd);
             ::unlink(tmp.c_str());
             return st;
@@ -75,30 +104,35 @@ public:
         // umask, as open() would have given it.
         struct stat target {};
         const mode_t mode = ::stat(path.c_str(), &target) == 0 ? (target.st_mode & 07777) : (0666 & ~ProcessUmask());
-        if (::fchmod(fd, mode) != 0) return fail("cannot create", tmp);
+        if (::fchmod(fd, mode) != 0) return fail("cannot create");
         const char* p = bytes.data();
         std::size_t left = bytes.size();
         while (left > 0) {
             ssize_t n = ::write(fd, p, left);
             if (n < 0) {
                 if (errno == EINTR) continue;
-                return fail("cannot write", tmp);
+                return fail("cannot write");
             }
             p += n;
             left -= static_cast<std::size_t>(n);
         }
-        if (::fsync(fd) != 0) return fail("cannot write", tmp);
+        if (::fsync(fd) != 0) return fail("cannot write");
         if (::close(fd) != 0) {
             TStatus st = TStatus::Error(ErrnoText("cannot write", tmp));
             ::unlink(tmp.c_str());
             return st;
         }
+        return {};
+    }
+
+    // Renames the temporary file over the target and syncs the folder, so the
+    // rename itself reaches the disk.
+    static TStatus Publish(const std::string& tmp, const std::string& path) {
         if (::rename(tmp.c_str(), path.c_str()) != 0) {
             TStatus st = TStatus::Error(ErrnoText("cannot replace", path));
             ::unlink(tmp.c_str());
             return st;
         }
-        // The rename itself reaches the disk with the folder.
         const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);
@@ -107,6 +141,7 @@ public:
         return {};
     }
 
+public:
     bool Exists(const std::string& path) override {
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0;
@@ -131,6 +166,12 @@ int TFileSystem::RemoveLeftoverTemporaries(const std::string& folder) {
         if (std::filesystem::remove(entry.path(), ec)) ++removed;
     }
     return removed;
+}
+
+TStatus TFileSystem::WriteAtomicAll(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [path, bytes] : files)
+        if (TStatus st = WriteAtomic(path, bytes); !st) return st;
+    return {};
 }
 
 TFileSystem& TFileSystem::Real() {

@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qdg {
 
@@ -22,6 +24,13 @@ public:
     // with the target's permission bits), syncs it, renames it over the target
     // and syncs the folder.
     virtual TStatus WriteAtomic(const std::string& path, std::string_view bytes) = 0;
+
+    // Several files replaced together: each is written in full before the
+    // first rename, then they are renamed in the order given. A crash between
+    // two renames leaves the earlier files new and the later ones old, so the
+    // last file is the one that says the group is complete. (The generic form
+    // writes them one after the other.)
+    virtual TStatus WriteAtomicAll(const std::vector<std::pair<std::string, std::string>>& files);
 
     virtual bool Exists(const std::string& path) = 0;
 

@@ -62,6 +62,23 @@ TEST(FileSystemTest, SaveKeepsThePermissionBitsOfTheTarget) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
 
+// Kept and removed bets are saved as a group: nothing is replaced unless every
+// file could be written.
+TEST(FileSystemTest, GroupIsReplacedOnlyWhenEveryFileIsWritten) {
+    test::TTempDir dir;
+    test::WriteBytes(dir.File("removed.txt"), "old removed");
+    test::WriteBytes(dir.File("kept.txt"), "old kept");
+    EXPECT_FALSE(TFileSystem::Real().WriteAtomicAll(
+        {{dir.File("removed.txt"), "new removed"}, {dir.File("no/such/folder/kept.txt"), "new kept"}}));
+    EXPECT_EQ(Read(dir.File("removed.txt")), "old removed");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2); // no temporaries
+
+    ASSERT_TRUE(TFileSystem::Real().WriteAtomicAll(
+        {{dir.File("removed.txt"), "new removed"}, {dir.File("kept.txt"), "new kept"}}));
+    EXPECT_EQ(Read(dir.File("removed.txt")), "new removed");
+    EXPECT_EQ(Read(dir.File("kept.txt")), "new kept");
+}
+
 TEST(FileSystemTest, LeftoverTemporariesAreRemovedAndNothingElse) {
     test::TTempDir dir, elsewhere;
     const std::string left = TFileSystem::TemporaryNameFor(dir.File("a.zsf")) + "x1y2z3";
