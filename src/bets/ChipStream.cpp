@@ -6,6 +6,7 @@
 #include "core/Encoding.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <numeric>
 
@@ -25,6 +26,14 @@ struct TRecordCounts {
     std::int64_t Total = 0;
     std::int32_t NonSingle = 0;
 };
+
+// A stream record holds a set of codes 0..3 per position (an empty one too:
+// a 7-position text reads so); any higher bit means the file is not a stream.
+bool ValidRecord(const TBinChip& chip) {
+    for (std::uint8_t mask : chip)
+        if (mask > 15) return false;
+    return true;
+}
 
 TRecordCounts CountRecords(const TArrBinChipF& chips) {
     TRecordCounts counts;
@@ -520,25 +529,27 @@ TStatus TChipStream::LoadRaw(const std::string& fileName) {
 
     const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes.data());
     stream::THeader h = stream::DecodeHeader(raw);
+    // What a header may repair are its counts; a record size other than 8 or
+    // a record that is not a set of codes means the file is something else.
+    if (h.RecSize != static_cast<std::int32_t>(stream::kRecordSize)) return TStatus::Error(kOpenFailed);
     std::size_t body = bytes.size() - stream::kHeaderSize;
     std::size_t n = body / stream::kRecordSize;
     std::size_t partial = body % stream::kRecordSize;
 
     TArrBinChipF chips(n);
     if (n > 0) std::memcpy(chips.data(), raw + stream::kHeaderSize, n * stream::kRecordSize);
+    for (const TBinChip& c : chips)
+        if (!ValidRecord(c)) return TStatus::Error(kOpenFailed);
 
     // Check the header against the records; repair what disagrees, never drop
     // an intact record.
     const auto [total, nonSingle] = CountRecords(chips);
+    if (total > INT32_MAX || n > static_cast<std::size_t>(INT32_MAX)) return TStatus::Error(kTooManyBets);
     std::vector<std::string> repairs;
     if (partial) repairs.push_back("舍弃了文件末尾不完整的记录（" + std::to_string(partial) + " 字节）");
     if (h.RecCount != static_cast<std::int32_t>(n)) {
         repairs.push_back("记录数 " + std::to_string(h.RecCount) + " 改为 " + std::to_string(n));
         h.RecCount = static_cast<std::int32_t>(n);
-    }
-    if (h.RecSize != static_cast<std::int32_t>(stream::kRecordSize)) {
-        repairs.push_back("记录长度 " + std::to_string(h.RecSize) + " 改为 8");
-        h.RecSize = static_cast<std::int32_t>(stream::kRecordSize);
     }
     if (h.ChipTotal != total) {
         repairs.push_back("总注数 " + std::to_string(h.ChipTotal) + " 改为 " + std::to_string(total));
@@ -601,6 +612,10 @@ std::int64_t TChipStream::LoadLists(const std::vector<std::string>& singles,
     // Counts come from the parsed records, so a line that is not a clean
     // single bet cannot make the total lie.
     const TRecordCounts counts = CountRecords(chips);
+    if (counts.Total > INT32_MAX || chips.size() > static_cast<std::size_t>(INT32_MAX)) {
+        error_ = TStatus::Error(kTooManyBets);
+        return 0;
+    }
     header_.ChipTotal = static_cast<std::int32_t>(counts.Total);
     header_.FsCount = counts.NonSingle;
     Rewrite(chips);
@@ -614,15 +629,28 @@ std::int64_t TChipStream::LoadTextFile(const std::string& fileName) {
         return 0;
     }
     std::vector<std::string> singles, compounds;
+    bool blank = true;
     if (!lines.empty() && lines[0].find("彩") != std::string::npos) {
         ReadReportFile(lines, singles, compounds);
+        blank = false;
     } else {
         for (const std::string& raw : lines) {
             std::string_view line = TrimView(raw);
             if (line.empty()) continue;
+            blank = false;
             if (line.size() < 7) break;
             (line.size() > 8 ? compounds : singles).emplace_back(line);
         }
+    }
+    // Every line taken must be a bet; a file with text but no bet is not a
+    // result file either. An empty file is an empty result.
+    bool readable = blank || !singles.empty() || !compounds.empty();
+    for (const auto* list : {&singles, &compounds})
+        for (const std::string& text : *list)
+            readable = readable && TAChipFunc::IsReadableBetText(text);
+    if (!readable) {
+        error_ = TStatus::Error(kOpenFailed);
+        return 0;
     }
     return LoadLists(singles, compounds);
 }
@@ -661,18 +689,29 @@ std::int64_t TChipStream::LoadJsmFile(const std::string& fileName) {
         error_ = st;
         return 0;
     }
-    Clear();
+    // Every record must parse to a bet of 8 positions; the stream changes only
+    // when the whole file does.
+    TArrBinChipF chips;
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         if (it->find('|') == std::string::npos) continue;
         std::vector<std::string> fields = SplitText(*it, "|");
         if (fields.size() < 3 || fields[2].size() <= 6) continue;
-        TBinChip chip = TAChipFunc::TextToChip(fields[2]);
-        int count = TAChipFunc::ChipCount(chip);
-        AppendRecord(chip);
-        header_.ChipTotal += count;
-        if (count > 1) ++header_.FsCount;
+        const TBinChip chip = TAChipFunc::TextToChip(TrimView(fields[2]));
+        if (!TAChipFunc::CheckFsText(TrimView(fields[2])).empty() || TAChipFunc::ChipCount(chip) == 0) {
+            error_ = TStatus::Error(kOpenFailed);
+            return 0;
+        }
+        chips.push_back(chip);
     }
-    Flush();
+    const TRecordCounts counts = CountRecords(chips);
+    if (counts.Total > INT32_MAX) {
+        error_ = TStatus::Error(kTooManyBets);
+        return 0;
+    }
+    Clear();
+    header_.ChipTotal = static_cast<std::int32_t>(counts.Total);
+    header_.FsCount = counts.NonSingle;
+    Rewrite(chips);
     return header_.ChipTotal;
 }
 

@@ -15,6 +15,11 @@
 
 namespace qdg {
 
+// What a reader says of a file that is not what it claims to be.
+inline constexpr const char* kOpenFailed = "对不起，打开文件失败！\r\n文件格式错误或文件已损坏！";
+// A file whose bets are more than a stream's header can count.
+inline constexpr const char* kTooManyBets = "对不起，文件中的投注超过 2147483647 注，无法打开！";
+
 // A bet of a media file: who published it and the bet text.
 struct TMediaChip {
     std::string Media;

@@ -16,9 +16,12 @@ bool UserError(TCommandContext& ctx, const std::string& message) {
 bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& path) {
     if (!TFileSystem::Real().Exists(path)) return UserError(ctx, "qdg-cli: file not found: " + path);
     stream.LoadFromFile(path);
-    if (!stream.Ok())
-        return UserError(ctx,
-                         "对不起，打开文件失败！文件格式错误或文件已损坏！ (" + stream.LastError().Message() + ")");
+    if (!stream.Ok()) {
+        // The readers' own refusals are the user's message as they stand.
+        const std::string& why = stream.LastError().Message();
+        if (why == kOpenFailed || why == kTooManyBets) return UserError(ctx, why + " (" + path + ")");
+        return UserError(ctx, std::string(kOpenFailed) + " (" + why + ")");
+    }
     if (!stream.LastWarning().empty()) ctx.Err << path << ": " << stream.LastWarning() << "\n";
     return true;
 }

@@ -48,6 +48,11 @@ public:
 
 private:
     // Index of the section header line, or -1.
+public:
+    // True when the file holds a section of that name (names ignore ASCII case).
+    bool HasSection(std::string_view section) const { return FindSection(section) >= 0; }
+
+private:
     long FindSection(std::string_view section) const;
     static bool IsSectionEnd(const std::string& line) { return line.empty() || line[0] == '['; }
     TStatus SaveIfAuto() { return AutoSave() ? Save() : TStatus{}; }

@@ -437,6 +437,13 @@ bool TAChipFunc::SplitPlus(std::string_view text, std::string& a, std::string& b
 
 // --- validation and input --------------------------------------------------------------------------
 
+bool TAChipFunc::IsReadableBetText(std::string_view text) {
+    text = TrimView(text);
+    const std::string compact = text.find(',') != std::string_view::npos ? CommaToFsText(text) : std::string(text);
+    const std::string message = CheckFsText(compact);
+    return message.empty() || message == compact + " 包含 7 场比赛结果！";
+}
+
 std::string TAChipFunc::CheckFsText(std::string_view text) {
     std::string t(text);
     int depth = 0;

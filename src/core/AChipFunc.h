@@ -101,6 +101,9 @@ public:
     // --- validation and input ---------------------------------------------
     // Empty when the compact text is a valid compound bet, else the message for the user.
     static std::string CheckFsText(std::string_view text);
+    // True for a text a result file may hold: a compact or comma bet of 8
+    // positions, or of 7 (the eighth read as empty, standing for no bet).
+    static bool IsReadableBetText(std::string_view text);
     // Turns a typed text (fields separated by blanks, ",", "-" or "_") into compact form.
     static std::string InputToFsText(std::string_view typed);
 };

@@ -7,6 +7,14 @@ namespace qdg {
 
 namespace {
 
+// A file is a project or filter set only when it holds one of its sections;
+// anything else (a damaged file, another file) is refused, and nothing changes.
+bool HasAny(const TExtIniFile& file, std::initializer_list<const char*> sections) {
+    for (const char* s : sections)
+        if (file.HasSection(s)) return true;
+    return false;
+}
+
 TStatus WriteSections(const std::string& fileName, const TChip* chip, const TFilterFactory* factory) {
     TExtIniFile file(""); // built in memory, written once
     if (chip)
@@ -21,7 +29,7 @@ TStatus WriteSections(const std::string& fileName, const TChip* chip, const TFil
 bool TProject::LoadProject(const std::string& fileName, TChip& chip, TFilterFactory& factory) {
     if (!TFileSystem::Real().Exists(fileName)) return false;
     TExtIniFile file(fileName);
-    if (!file.LoadStatus()) return false;
+    if (!file.LoadStatus() || !HasAny(file, {"投注", "过滤", "容错"})) return false;
     chip.LoadSection(file);
     factory.LoadFromFile(file);
     return true;
@@ -30,15 +38,17 @@ bool TProject::LoadProject(const std::string& fileName, TChip& chip, TFilterFact
 bool TProject::LoadChipSet(const std::string& fileName, TChip& chip) {
     if (!TFileSystem::Real().Exists(fileName)) return false;
     TExtIniFile file(fileName);
+    if (!file.LoadStatus() || !HasAny(file, {"投注"})) return false;
     chip.LoadSection(file);
-    return file.LoadStatus().Ok();
+    return true;
 }
 
 bool TProject::LoadFilterSet(const std::string& fileName, TFilterFactory& factory) {
     if (!TFileSystem::Real().Exists(fileName)) return false;
     TExtIniFile file(fileName);
+    if (!file.LoadStatus() || !HasAny(file, {"过滤", "容错"})) return false;
     factory.LoadFromFile(file);
-    return file.LoadStatus().Ok();
+    return true;
 }
 
 TStatus TProject::SaveProject(const std::string& fileName, const TChip& chip, const TFilterFactory& factory) {

@@ -231,6 +231,70 @@ TEST(ChipStreamTest, DamagedStreamFilesLoadWithARepairedHeader) {
     EXPECT_EQ(s.LoadFromFile(dir.File("missing.zsf")), 0);
 }
 
+// A result file is read only when it is what it claims; anything else is
+// refused and the stream stays as it was. Random bytes used to load as bets
+// in every format, and a damaged media file as bets with an empty position.
+TEST(ChipStreamTest, DamagedFilesAreRefusedAndChangeNothing) {
+    std::mt19937 rng(5);
+    std::string noise(4000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(rng());
+    std::string wideRecords = HeaderBytes(1, 1, 0);
+    wideRecords[stream::kRecSizeOffset] = 16; // a record size of 16
+    const std::pair<const char*, std::string> cases[] = {
+        {"noise.zsf", noise},
+        {"noise.txt", noise},
+        {"noise.zc", noise},
+        {"noise.jsm", noise},
+        {"wide.zsf", wideRecords + RecordBytes({"00000000"})},
+        {"highbits.zsf", HeaderBytes(1, 1, 0) + std::string("\x01\x01\x01\x01\x01\x01\x01\x31", 8)},
+        {"words.txt", "hello world, this is not a bet list\r\n"},
+        {"badline.txt", "00000000\r\n0123x123\r\n"},
+        {"emptyposition.jsm", "1|media|0(12)#00000|x\r\n"},
+        {"sevenpositions.jsm", "1|media|0123012|x\r\n"},
+    };
+    TTempDir dir;
+    for (const auto& [name, bytes] : cases) {
+        test::WriteBytes(dir.File(name), bytes);
+        TChipStream s(TBlockFile::InMemory());
+        s.AddText("(01)1111111");
+        EXPECT_EQ(s.LoadFromFile(dir.File(name)), 0) << name;
+        EXPECT_EQ(s.LastError().Message(), kOpenFailed) << name;
+        EXPECT_EQ(Texts(s), (std::vector<std::string>{"(01)1111111"})) << name;
+        EXPECT_EQ(s.ChipTotal(), 2) << name;
+    }
+    // An empty text file is an empty result, not a damaged one.
+    test::WriteBytes(dir.File("empty.txt"), "");
+    TChipStream s(TBlockFile::InMemory());
+    EXPECT_EQ(s.LoadFromFile(dir.File("empty.txt")), 0);
+    EXPECT_TRUE(s.Ok());
+}
+
+// Totals beyond the header's 32-bit count are refused instead of wrapping to a
+// negative ChipTotal.
+TEST(ChipStreamTest, TotalsBeyondTheHeaderAreRefused) {
+    TTempDir dir;
+    const int records = 32769; // 32769 x 65536 bets pass 2^31 - 1
+    std::string zsf = HeaderBytes(0, records, records);
+    std::string txt, jsm;
+    for (int i = 0; i < records; ++i) {
+        zsf += std::string(8, '\x0F');
+        txt += "********\r\n";
+        jsm += std::to_string(i) + "|m|(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)|x\r\n";
+    }
+    for (const auto& [name, bytes] : {std::pair{"all.zsf", zsf}, {"all.txt", txt}, {"all.jsm", jsm}}) {
+        test::WriteBytes(dir.File(name), bytes);
+        TChipStream s(TBlockFile::InMemory());
+        EXPECT_EQ(s.LoadFromFile(dir.File(name)), 0) << name;
+        EXPECT_EQ(s.LastError().Message(), kTooManyBets) << name;
+        EXPECT_EQ(s.RecCount(), 0) << name;
+    }
+    // One record fewer fits.
+    test::WriteBytes(dir.File("fits.zsf"), HeaderBytes(0, 2, 2) + std::string(16, '\x0F'));
+    TChipStream s(TBlockFile::InMemory());
+    EXPECT_EQ(s.LoadFromFile(dir.File("fits.zsf")), 2 * 65536);
+}
+
 TEST(ChipStreamTest, ReportFilesTakeThePiecesAfterColons) {
     TTempDir dir;
     const std::string report = Utf8ToGb("足球进球彩票 投注结果\r\n"

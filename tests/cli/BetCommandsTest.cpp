@@ -23,6 +23,15 @@ protected:
     test::TTempDir dir;
 };
 
+// A damaged result file is refused with the program's message, exit 1.
+TEST_F(BetCommandsTest, DamagedFilesAreRefused) {
+    test::WriteBytes(F("noise.zsf"), std::string(300, '\xA7'));
+    TRun r = Cli({"convert", F("noise.zsf"), F("out.txt")});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Err, "对不起，打开文件失败！\r\n文件格式错误或文件已损坏！ (" + F("noise.zsf") + ")\n");
+    EXPECT_FALSE(std::filesystem::exists(F("out.txt")));
+}
+
 TEST_F(BetCommandsTest, GenerateStatConvertExpandCombine) {
     TRun gen = Cli({"generate", "--chip", "310,32,0,31,01,12,3,03", F("all.zsf")});
     ASSERT_EQ(gen.Code, 0) << gen.Err;

@@ -79,6 +79,21 @@ TEST(ProjectTest, PartialFilesAndMissingFiles) {
     ASSERT_TRUE(TProject::LoadProject(dir.File("cr.zcp"), chip, chain));
     EXPECT_EQ(chip.Issue, "2025002");
     EXPECT_EQ(chain.Count(), 2);
+
+    // Files without a section of a project or filter set are refused and
+    // change nothing (random bytes used to load as an empty project).
+    std::string noise(2000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    test::WriteBytes(dir.File("noise.zcp"), noise);
+    test::WriteBytes(dir.File("other.zcp"), "[SYSTEM]\r\nkey=value\r\n");
+    for (const char* name : {"noise.zcp", "other.zcp"}) {
+        EXPECT_FALSE(TProject::LoadProject(dir.File(name), chip, chain)) << name;
+        EXPECT_FALSE(TProject::LoadFilterSet(dir.File(name), chain)) << name;
+        EXPECT_FALSE(TProject::LoadChipSet(dir.File(name), chip)) << name;
+        EXPECT_EQ(chip.Issue, "2025002");
+        EXPECT_EQ(chain.Count(), 2);
+    }
 }
 
 } // namespace
