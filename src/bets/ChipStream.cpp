@@ -665,7 +665,11 @@ int TChipStream::ReadReportFile(const std::vector<std::string>& lines, std::vect
     for (; i + 1 < lines.size(); ++i) {
         const std::string& line = lines[i];
         for (std::size_t colon = line.find(':'); colon != std::string::npos; colon = line.find(':', colon + 1)) {
-            std::string_view after = TrimView(std::string_view(line).substr(colon + 1));
+            // A piece ends at a double blank within its 500 characters: the
+            // search stays inside them, so a long line reads in linear time.
+            std::string_view after = std::string_view(line).substr(colon + 1);
+            after.remove_prefix(std::min(after.size(), after.find_first_not_of(" \t")));
+            after = after.substr(0, 502);
             std::size_t gap = after.find("  ");
             std::string_view piece =
                 (gap != std::string_view::npos && gap >= 4) ? after.substr(0, gap) : after.substr(0, 500);
