@@ -67,8 +67,7 @@ void Reader(benchmark::State& state, const char* kind, const char* ext) {
         });
         plainSeconds += Seconds([&] {
             std::string bytes;
-            bool exists = false;
-            benchmark::DoNotOptimize(TFileSystem::Real().ReadAll(path, bytes, exists));
+            benchmark::DoNotOptimize(TFileSystem::Real().ReadAll(path, bytes));
         });
     }
     state.counters["loaded"] = static_cast<double>(loaded);

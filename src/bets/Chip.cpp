@@ -149,6 +149,7 @@ std::int64_t TChip::Generate(TProgress* /*progress*/) {
     if (!PrepareBanker()) return -1;
 
     stream_.Clear();
+    stream_.ResetError();
     std::int64_t n;
     const std::string& m = ChipMode;
     if (m == "全排列")
@@ -177,7 +178,12 @@ std::int64_t TChip::Generate(TProgress* /*progress*/) {
     stream_.SetChipTotal(static_cast<std::int32_t>(n));
     stream_.Recount();
     stream_.SetFsCount(stream_.RecCount() == stream_.ChipTotal() ? 0 : stream_.RecCount());
-    stream_.WriteHeader();
+    // A full disk fails the generation instead of leaving a short stream.
+    if (TStatus st = stream_.WriteHeader(); !st || !stream_.Ok()) {
+        Message = std::string(kMsgSaveFailed) + " (" + stream_.LastError().Message() + ")";
+        stream_.Clear();
+        return -1;
+    }
     return stream_.ChipTotal();
 }
 
@@ -377,9 +383,8 @@ std::int64_t TChip::GenMatrix() {
             if (groups[p].size() == size) ordinal[p] = next++;
 
     std::string bytes;
-    bool exists = false;
-    TStatus st = TFileSystem::Real().ReadAll(matrixDir_ + matrix::FileForName(ChipSet), bytes, exists);
-    if (!st || !exists) {
+    TStatus st = TFileSystem::Real().ReadAll(matrixDir_ + matrix::FileForName(ChipSet), bytes);
+    if (!st) {
         Message = kMsgMatrixMissing;
         return -1;
     }

@@ -19,6 +19,7 @@ inline constexpr const char* kMsgMatrixMissing = "对不起，缩水库文件丢
 inline constexpr const char* kMsgMatrixNoKey = "对不起，暂时无法对该组合类型的投注复式进行缩水！";
 inline constexpr const char* kMsgFreeShrinkFailed = "对不起，缩水处理失败，可能缩水矩阵库错误！";
 inline constexpr const char* kMsgShrinkCancelled = "缩水操作被用户取消！";
+inline constexpr const char* kMsgSaveFailed = "对不起，投注结果保存失败！";
 
 // The generation methods offered by the bet-entry panel, default first.
 inline constexpr const char* kChipModes[] = {"全排列",   "普通胆拖", "分组胆拖", "分组叠加",

@@ -96,7 +96,7 @@ void TChipStream::Init() {
 
 TChipStream::~TChipStream() {
     FlushPending();
-    WriteHeader();
+    StoreHeader();
 }
 
 void TChipStream::Fail(TStatus st) {
@@ -105,6 +105,14 @@ void TChipStream::Fail(TStatus st) {
 
 void TChipStream::InitHeader() {
     header_ = stream::THeader{};
+}
+
+void TChipStream::StoreHeader() {
+    (void)WriteHeader(); // the failure is kept in LastError
+}
+
+void TChipStream::StoreRecords(std::int64_t first, const TBinChip* chips, std::size_t count) {
+    (void)WriteRecords(first, chips, count); // the failure is kept in LastError
 }
 
 TStatus TChipStream::WriteHeader() {
@@ -128,7 +136,7 @@ void TChipStream::Clear() {
     std::array<std::uint8_t, stream::kReservedSize> reserved{};
     InitHeader();
     header_.Reserved = reserved;
-    WriteHeader();
+    StoreHeader();
 }
 
 // --- record I/O -----------------------------------------------------------------------
@@ -148,20 +156,20 @@ void TChipStream::AppendRecord(const TBinChip& chip) {
 
 void TChipStream::AppendRecords(const TBinChip* chips, std::size_t count) {
     FlushPending();
-    WriteRecords(header_.RecCount, chips, count);
+    StoreRecords(header_.RecCount, chips, count);
     header_.RecCount += static_cast<std::int32_t>(count);
 }
 
 void TChipStream::FlushPending() {
     if (pending_.empty()) return;
     std::int64_t first = header_.RecCount - static_cast<std::int64_t>(pending_.size());
-    WriteRecords(first, pending_.data(), pending_.size());
+    StoreRecords(first, pending_.data(), pending_.size());
     pending_.clear();
 }
 
 void TChipStream::Flush() {
     FlushPending();
-    WriteHeader();
+    StoreHeader();
 }
 
 int TChipStream::AddChip(const TBinChip& chip) {
@@ -213,12 +221,12 @@ std::int64_t TChipStream::DeleteRange(std::int64_t first, std::int64_t last) {
         if (count > 1) --header_.FsCount;
     }
     std::size_t tail = all.size() - static_cast<std::size_t>(last + 1);
-    WriteRecords(first, all.data() + last + 1, tail);
+    StoreRecords(first, all.data() + last + 1, tail);
     header_.ChipTotal -= static_cast<std::int32_t>(sum);
     header_.RecCount -= static_cast<std::int32_t>(last - first + 1);
     if (header_.FsCount < 0) header_.FsCount = 0;
     Fail(file_->Truncate(RecordOffset(header_.RecCount)));
-    WriteHeader();
+    StoreHeader();
     return sum;
 }
 
@@ -237,9 +245,9 @@ TStatus TChipStream::ReplaceText(std::int64_t index, std::string_view text) {
 void TChipStream::Rewrite(const TArrBinChipF& chips) {
     pending_.clear();
     Fail(file_->Truncate(static_cast<std::int64_t>(stream::kHeaderSize)));
-    WriteRecords(0, chips.data(), chips.size());
+    StoreRecords(0, chips.data(), chips.size());
     header_.RecCount = static_cast<std::int32_t>(chips.size());
-    WriteHeader();
+    StoreHeader();
 }
 
 std::int32_t TChipStream::WriteAll(const TArrBinChipF& chips, std::int64_t total) {
@@ -376,7 +384,7 @@ bool TChipStream::ExpandChips(TProgress* progress) {
             if (progress->Cancelled()) {
                 Rewrite(source);
                 header_ = before;
-                WriteHeader();
+                StoreHeader();
                 return false;
             }
         }
@@ -386,7 +394,7 @@ bool TChipStream::ExpandChips(TProgress* progress) {
     header_.FsCount = 0;
     Recount();
     header_.ChipTotal = header_.RecCount;
-    WriteHeader();
+    StoreHeader();
     if (progress) progress->SetPos(static_cast<std::int64_t>(source.size()), true);
     return true;
 }
@@ -521,9 +529,7 @@ TStatus TChipStream::SaveTogether(const std::vector<std::pair<TChipStream*, std:
 
 TStatus TChipStream::LoadRaw(const std::string& fileName) {
     std::string bytes;
-    bool exists = false;
-    if (TStatus st = fs_.ReadAll(fileName, bytes, exists); !st) return st;
-    if (!exists) return TStatus::Error("文件不存在：" + fileName);
+    if (TStatus st = fs_.ReadAll(fileName, bytes); !st) return st;
     if (bytes.size() < stream::kHeaderSize)
         return TStatus::Error("文件不是投注结果文件（不足 32 字节的文件头）：" + fileName);
 
@@ -594,9 +600,7 @@ std::string TChipStream::EncodeTextList(std::int64_t& count) {
 
 TStatus TChipStream::ReadTextLines(const std::string& fileName, std::vector<std::string>& lines) {
     std::string bytes;
-    bool exists = false;
-    if (TStatus st = fs_.ReadAll(fileName, bytes, exists); !st) return st;
-    if (!exists) return TStatus::Error("文件不存在：" + fileName);
+    if (TStatus st = fs_.ReadAll(fileName, bytes); !st) return st;
     lines = SplitTextLines(bytes);
     return {};
 }
@@ -722,8 +726,7 @@ std::int64_t TChipStream::LoadJsmFile(const std::string& fileName) {
 TArrMediaChip TChipStream::LoadMediaChips(const std::string& fileName, TFileSystem& fs) {
     TArrMediaChip out;
     std::string bytes;
-    bool exists = false;
-    if (!fs.ReadAll(fileName, bytes, exists) || !exists) return out;
+    if (!fs.ReadAll(fileName, bytes)) return out;
     std::string ext = FileExtLower(fileName);
     if (ext != ".mdc" && ext != ".jsm") return out;
     std::vector<std::string> lines = SplitTextLines(bytes);

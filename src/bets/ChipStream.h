@@ -56,6 +56,8 @@ public:
 
     const TStatus& LastError() const { return error_; }
     bool Ok() const { return error_.Ok(); }
+    // Forgets an earlier failure, before an operation whose own failures are to be seen.
+    void ResetError() { error_ = {}; }
     // Set by a load that had to repair the file (empty when nothing was wrong).
     const std::string& LastWarning() const { return warning_; }
 
@@ -70,6 +72,8 @@ public:
 
     void InitHeader();
     TStatus WriteHeader();
+    // The same for callers that look at LastError afterwards.
+    void StoreHeader();
     // RecCount from the file size; returns it.
     std::int32_t Recount();
     // Empties the file and zeroes the counters.
@@ -166,6 +170,8 @@ private:
     void Fail(TStatus st);
     void FlushPending();
     TStatus WriteRecords(std::int64_t first, const TBinChip* chips, std::size_t count);
+    // The same where the caller goes on: a failure is kept in LastError.
+    void StoreRecords(std::int64_t first, const TBinChip* chips, std::size_t count);
     // Replaces the content by `chips` and the header fields given.
     void Rewrite(const TArrBinChipF& chips);
     std::int64_t LoadLists(const std::vector<std::string>& singles, const std::vector<std::string>& compounds);

@@ -19,17 +19,29 @@ bool TUnDoList::SaveSnapshot(TChipStream& stream) {
 }
 
 bool TUnDoList::Undo(TChipStream& stream) {
+    status_ = {};
     if (!Enabled || Cur <= 0) return false;
-    if (Cur == Top) stream.SaveRaw(SlotFile(Cur)); // so that redo can come back here
+    // So that redo can come back here.
+    if (Cur == Top && stream.SaveRaw(SlotFile(Cur)) < 0) {
+        status_ = stream.LastError();
+        return Cur > 0;
+    }
+    if (TStatus st = stream.LoadRaw(SlotFile(Cur - 1)); !st) {
+        status_ = st;
+        return Cur > 0;
+    }
     --Cur;
-    stream.LoadRaw(SlotFile(Cur)); // a snapshot that vanished leaves the stream as it is
     return Cur > 0 && Top - Cur < Depth - 1;
 }
 
 bool TUnDoList::Redo(TChipStream& stream) {
+    status_ = {};
     if (!Enabled || Cur >= Top) return false;
+    if (TStatus st = stream.LoadRaw(SlotFile(Cur + 1)); !st) {
+        status_ = st;
+        return Cur < Top;
+    }
     ++Cur;
-    stream.LoadRaw(SlotFile(Cur));
     return Cur < Top;
 }
 

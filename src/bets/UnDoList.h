@@ -20,16 +20,20 @@ public:
     // Saves the stream before an operation that changes it. False when disabled
     // or when the snapshot could not be written.
     bool SaveSnapshot(TChipStream& stream);
-    // Steps back; the result tells whether a further undo is possible.
+    // Steps back; the result tells whether a further undo is possible. A
+    // snapshot that cannot be read leaves the stream and the position as they
+    // were; LastStatus says why.
     bool Undo(TChipStream& stream);
     // Steps forward; the result tells whether a further redo is possible.
     bool Redo(TChipStream& stream);
+    const TStatus& LastStatus() const { return status_; }
     void SetDepth(int n) { Depth = n < 1 ? 1 : n; }
 
     std::string SlotFile(int slot) const;
 
 private:
     std::string dataDir_;
+    TStatus status_;
 };
 
 } // namespace qdg

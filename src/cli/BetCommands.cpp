@@ -141,8 +141,7 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
     stat->add_option("FILE", opt->In, "stream file (.zsf or a working file)")->required();
     stat->callback([&ctx, opt] {
         std::string bytes;
-        bool exists = false;
-        if (!TFileSystem::Real().ReadAll(opt->In, bytes, exists) || !exists) {
+        if (!TFileSystem::Real().ReadAll(opt->In, bytes)) {
             UserError(ctx, "qdg-cli: cannot read " + opt->In);
             return;
         }

@@ -23,9 +23,10 @@ bool StartsWithKey(const std::string& line, std::string_view key) {
 TExtIniFile::TExtIniFile(std::string fileName, TFileSystem& fs) : fileName_(std::move(fileName)), fs_(fs) {
     if (fileName_.empty()) return;
     std::string bytes;
-    bool exists = false;
-    loadStatus_ = fs_.ReadAll(fileName_, bytes, exists);
-    if (!exists || !loadStatus_) return;
+    loadStatus_ = fs_.ReadAll(fileName_, bytes);
+    // A missing file is an empty one: its settings are the defaults.
+    if (loadStatus_.IsNotFound()) loadStatus_ = {};
+    if (!loadStatus_ || bytes.empty()) return;
 
     utf8Bom_ = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
     std::size_t firstLf = bytes.find('\n');

@@ -34,15 +34,13 @@ std::string FolderOf(const std::string& path) {
 
 class TRealFileSystem final : public TFileSystem {
 public:
-    TStatus ReadAll(const std::string& path, std::string& bytes, bool& exists) override {
+    TStatus ReadAll(const std::string& path, std::string& bytes) override {
         bytes.clear();
-        exists = false;
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            if (errno == ENOENT || errno == ENOTDIR) return {};
+            if (errno == ENOENT || errno == ENOTDIR) return TStatus::NotFound("文件不存在：" + path);
             return TStatus::Error(ErrnoText("cannot open", path));
         }
-        exists = true;
         char buf[65536];
         for (;;) {
             ssize_t n = ::read(fd, buf, sizeof buf);

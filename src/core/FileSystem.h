@@ -15,9 +15,9 @@ class TFileSystem {
 public:
     virtual ~TFileSystem() = default;
 
-    // Whole file as bytes. A missing file is reported as `exists = false` with an
-    // empty result and an Ok status; other read errors fail.
-    virtual TStatus ReadAll(const std::string& path, std::string& bytes, bool& exists) = 0;
+    // Whole file as bytes. A missing file fails with kind NotFound (bytes
+    // empty); other read errors with kind Io.
+    virtual TStatus ReadAll(const std::string& path, std::string& bytes) = 0;
 
     // Replaces the file with `bytes` so that a failure leaves the old file whole:
     // writes a sibling temporary file of a unique name (created exclusively,

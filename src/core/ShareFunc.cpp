@@ -79,8 +79,7 @@ std::string TShareFunc::AppPath(std::string_view name) {
 
 std::string TShareFunc::LoadFileText(const std::string& fileName) {
     std::string bytes;
-    bool exists = false;
-    if (!TFileSystem::Real().ReadAll(fileName, bytes, exists)) return {};
+    if (!TFileSystem::Real().ReadAll(fileName, bytes)) return {};
     return bytes;
 }
 

@@ -5,20 +5,31 @@
 
 namespace qdg {
 
+// What kind of failure a status reports, for callers that act on it.
+enum class TErrorKind { None, NotFound, Io, Format, Cancelled };
+
 // Result of an I/O or parsing step below the designed operations.
-// Default-constructed means success; a failure carries a message for the user.
-class TStatus {
+// Default-constructed means success; a failure carries its kind and a
+// message for the user. It must be looked at: dropping one hides a failure.
+class [[nodiscard]] TStatus {
 public:
     TStatus() = default;
-    static TStatus Error(std::string message) { return TStatus(std::move(message)); }
+    static TStatus Error(std::string message, TErrorKind kind = TErrorKind::Io) {
+        return TStatus(kind, std::move(message));
+    }
+    static TStatus NotFound(std::string message) { return Error(std::move(message), TErrorKind::NotFound); }
+    static TStatus Format(std::string message) { return Error(std::move(message), TErrorKind::Format); }
+    static TStatus Cancelled(std::string message) { return Error(std::move(message), TErrorKind::Cancelled); }
 
-    bool Ok() const { return !failed_; }
+    bool Ok() const { return kind_ == TErrorKind::None; }
     explicit operator bool() const { return Ok(); }
+    TErrorKind Kind() const { return kind_; }
+    bool IsNotFound() const { return kind_ == TErrorKind::NotFound; }
     const std::string& Message() const { return message_; }
 
 private:
-    explicit TStatus(std::string message) : failed_(true), message_(std::move(message)) {}
-    bool failed_ = false;
+    TStatus(TErrorKind kind, std::string message) : kind_(kind), message_(std::move(message)) {}
+    TErrorKind kind_ = TErrorKind::None;
     std::string message_;
 };
 

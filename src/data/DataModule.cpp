@@ -67,10 +67,9 @@ int TdmLottery::ExecSQLList(const std::vector<std::string>& lines) {
 
 TdmLottery::TScriptResult TdmLottery::RunScriptFile(const std::string& fileName) {
     std::string bytes;
-    bool exists = false;
-    if (TStatus st = TFileSystem::Real().ReadAll(fileName, bytes, exists); !st || !exists) {
+    if (TStatus st = TFileSystem::Real().ReadAll(fileName, bytes); !st) {
         TScriptResult none;
-        none.Committed = st ? TStatus::Error("file not found: " + fileName) : st;
+        none.Committed = st;
         return none;
     }
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);

@@ -23,9 +23,7 @@ namespace {
 
 TStatus ReadCsvLines(const std::string& path, std::vector<std::string>& lines) {
     std::string bytes;
-    bool exists = false;
-    if (TStatus st = TFileSystem::Real().ReadAll(path, bytes, exists); !st) return st;
-    if (!exists) return TStatus::Error("file not found: " + path);
+    if (TStatus st = TFileSystem::Real().ReadAll(path, bytes); !st) return st;
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
     lines = SplitLines(bytes);
     return {};

@@ -243,8 +243,7 @@ const char* TEuroBet::Key(TOddsKind kind) {
 
 std::string TEuroBet::ReadOddsFile(const std::string& fileName, TOddsKind kind) {
     std::string bytes;
-    bool exists = false;
-    if (!TFileSystem::Real().ReadAll(fileName, bytes, exists) || !exists) return {};
+    if (!TFileSystem::Real().ReadAll(fileName, bytes)) return {};
     const std::vector<std::string> lines = SplitLines(FileBytesToUtf8(bytes));
     const std::string header = std::string("[") + Section(kind) + "]";
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -203,8 +203,8 @@ void TFilterFactory::LoadFromFile(TSettingsBase& file) {
 }
 
 bool TFilterFactory::LoadFromFile(const std::string& fileName) {
-    if (!TFileSystem::Real().Exists(fileName)) return false;
-    TExtIniFile file(fileName);
+    if (!Files().Exists(fileName)) return false;
+    TExtIniFile file(fileName, Files());
     LoadFromFile(file);
     return true;
 }
@@ -212,7 +212,7 @@ bool TFilterFactory::LoadFromFile(const std::string& fileName) {
 std::string TFilterFactory::StoreSettings(const std::string& settings, const std::string& name) const {
     if (settings.size() <= kMaxRowSettings) return settings;
     std::string path = env_.AppDir + "~" + name + ".mod";
-    if (!TShareFunc::SaveFileText(path, Utf8ToGb(settings))) return settings;
+    if (!Files().WriteAtomic(path, Utf8ToGb(settings))) return settings;
     return path;
 }
 
@@ -229,7 +229,9 @@ std::string TFilterFactory::ResolveSettings(const std::string& rowText, bool* re
         if (refused) *refused = true;
         return {};
     }
-    return FileBytesToUtf8(TShareFunc::LoadFileText(file.string()));
+    std::string bytes;
+    if (!Files().ReadAll(file.string(), bytes)) return {};
+    return FileBytesToUtf8(bytes);
 }
 
 } // namespace qdg

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileSystem.h"
 #include "core/SettingsBase.h"
 #include "filters/Filter.h"
 
@@ -15,6 +16,7 @@ struct TFilterEnv {
     std::string AppDir;                       // program folder, trailing "/"
     std::string DataDir;                      // data folder, trailing "/"
     TSettingsBase* ProgramSettings = nullptr; // "过滤插件" lookup; may be null
+    TFileSystem* Files = nullptr;             // filter sets and ".mod" files; null: the real one
 };
 
 // Asked when a filter cannot be prepared: true ignores it and goes on.
@@ -70,6 +72,7 @@ public:
     std::string ResolveSettings(const std::string& rowText, bool* refused = nullptr) const;
 
     const TFilterEnv& Env() const { return env_; }
+    TFileSystem& Files() const { return env_.Files ? *env_.Files : TFileSystem::Real(); }
 
 private:
     // JudgeAll of one block with 64-bit sums, for results of any size.

@@ -43,6 +43,8 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
         return result;
     }
     const TArrBinChipF expanded = before.FsCount == 0 ? TArrBinChipF{} : stream.ReadAll();
+    stream.ResetError();
+    removed.ResetError();
     const TArrBinChipF& input = before.FsCount == 0 ? original : expanded;
     stream.Clear();
     removed.Clear();
@@ -109,8 +111,20 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
         s->Recount();
         s->SetChipTotal(s->RecCount());
         s->SetFsCount(0);
-        s->WriteHeader();
+        s->StoreHeader();
     }
+    // A full disk: the bets go back as they were (as far as the disk lets
+    // them), and the run says it failed.
+    for (TChipStream* s : {&stream, &removed})
+        if (!s->Ok()) {
+            result.Status = s->LastError();
+            result.Text = std::string(kRunWriteFailed) + " (" + result.Status.Message() + ")";
+            stream.ResetError();
+            stream.Restore(before, original);
+            removed.Clear();
+            if (progress) progress->SetPos(total, true);
+            return result;
+        }
     if (progress) progress->SetPos(total, true);
     result.Completed = true;
     result.Kept = stream.ChipTotal();

@@ -20,8 +20,11 @@ inline constexpr const char* kRunCancelled = "过滤操作被取消！";
 // group filters splits 4096 records in about 0.23 ms either way).
 inline constexpr std::int64_t kWholeSetMinRecords = 4096;
 
+inline constexpr const char* kRunWriteFailed = "对不起，过滤结果保存失败，投注结果未改变！";
+
 struct TFilterRunResult {
     std::string Text;       // the result text shown to the user
+    TStatus Status;         // a failure to write the results (the bets are put back)
     bool Completed = false; // the split ran to the end
     bool Cancelled = false;
     std::int64_t Kept = 0;
@@ -32,7 +35,8 @@ struct TFilterRunResult {
 // splits `stream` into the bets the chain keeps (left in `stream`) and those it
 // removes (written to `removed`, emptied first). `beforeText` is the bet count
 // the user saw before the run. A cancelled run puts `stream` back exactly as it
-// was and leaves `removed` empty.
+// was and leaves `removed` empty; so does a run whose results could not be
+// written (Status says why, Text is kRunWriteFailed and the reason).
 TFilterRunResult RunFilter(TChipStream& stream, TFilterFactory& factory, TChipStream& removed,
                            const std::string& beforeText, TProgress* progress = nullptr,
                            const TAskContinue& ask = nullptr);

@@ -15,8 +15,9 @@ bool HasAny(const TExtIniFile& file, std::initializer_list<const char*> sections
     return false;
 }
 
-TStatus WriteSections(const std::string& fileName, const TChip* chip, const TFilterFactory* factory) {
-    TExtIniFile file(""); // built in memory, written once
+TStatus WriteSections(const std::string& fileName, const TChip* chip, const TFilterFactory* factory,
+                      TFileSystem& fs) {
+    TExtIniFile file("", fs); // built in memory, written once
     if (chip)
         if (TStatus st = chip->SaveSection(file); !st) return st;
     if (factory)
@@ -26,41 +27,42 @@ TStatus WriteSections(const std::string& fileName, const TChip* chip, const TFil
 
 } // namespace
 
-bool TProject::LoadProject(const std::string& fileName, TChip& chip, TFilterFactory& factory) {
-    if (!TFileSystem::Real().Exists(fileName)) return false;
-    TExtIniFile file(fileName);
+bool TProject::LoadProject(const std::string& fileName, TChip& chip, TFilterFactory& factory, TFileSystem& fs) {
+    if (!fs.Exists(fileName)) return false;
+    TExtIniFile file(fileName, fs);
     if (!file.LoadStatus() || !HasAny(file, {"投注", "过滤", "容错"})) return false;
     chip.LoadSection(file);
     factory.LoadFromFile(file);
     return true;
 }
 
-bool TProject::LoadChipSet(const std::string& fileName, TChip& chip) {
-    if (!TFileSystem::Real().Exists(fileName)) return false;
-    TExtIniFile file(fileName);
+bool TProject::LoadChipSet(const std::string& fileName, TChip& chip, TFileSystem& fs) {
+    if (!fs.Exists(fileName)) return false;
+    TExtIniFile file(fileName, fs);
     if (!file.LoadStatus() || !HasAny(file, {"投注"})) return false;
     chip.LoadSection(file);
     return true;
 }
 
-bool TProject::LoadFilterSet(const std::string& fileName, TFilterFactory& factory) {
-    if (!TFileSystem::Real().Exists(fileName)) return false;
-    TExtIniFile file(fileName);
+bool TProject::LoadFilterSet(const std::string& fileName, TFilterFactory& factory, TFileSystem& fs) {
+    if (!fs.Exists(fileName)) return false;
+    TExtIniFile file(fileName, fs);
     if (!file.LoadStatus() || !HasAny(file, {"过滤", "容错"})) return false;
     factory.LoadFromFile(file);
     return true;
 }
 
-TStatus TProject::SaveProject(const std::string& fileName, const TChip& chip, const TFilterFactory& factory) {
-    return WriteSections(fileName, &chip, &factory);
+TStatus TProject::SaveProject(const std::string& fileName, const TChip& chip, const TFilterFactory& factory,
+                              TFileSystem& fs) {
+    return WriteSections(fileName, &chip, &factory, fs);
 }
 
-TStatus TProject::SaveChipSet(const std::string& fileName, const TChip& chip) {
-    return WriteSections(fileName, &chip, nullptr);
+TStatus TProject::SaveChipSet(const std::string& fileName, const TChip& chip, TFileSystem& fs) {
+    return WriteSections(fileName, &chip, nullptr, fs);
 }
 
-TStatus TProject::SaveFilterSet(const std::string& fileName, const TFilterFactory& factory) {
-    return WriteSections(fileName, nullptr, &factory);
+TStatus TProject::SaveFilterSet(const std::string& fileName, const TFilterFactory& factory, TFileSystem& fs) {
+    return WriteSections(fileName, nullptr, &factory, fs);
 }
 
 } // namespace qdg

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bets/Chip.h"
+#include "core/FileSystem.h"
 #include "core/Status.h"
 #include "filters/FilterFactory.h"
 
@@ -14,17 +15,22 @@ namespace qdg {
 // The window and qdg-cli read and write projects through these operations.
 class TProject {
 public:
-    // False when the file does not exist. Missing sections leave what their
-    // readers make of missing keys.
-    static bool LoadProject(const std::string& fileName, TChip& chip, TFilterFactory& factory);
-    static bool LoadChipSet(const std::string& fileName, TChip& chip);
-    static bool LoadFilterSet(const std::string& fileName, TFilterFactory& factory);
+    // False when the file does not exist, cannot be read, or holds none of
+    // the sections it should (a damaged or foreign file); nothing is changed
+    // then. Missing keys leave what their readers make of them.
+    static bool LoadProject(const std::string& fileName, TChip& chip, TFilterFactory& factory,
+                            TFileSystem& fs = TFileSystem::Real());
+    static bool LoadChipSet(const std::string& fileName, TChip& chip, TFileSystem& fs = TFileSystem::Real());
+    static bool LoadFilterSet(const std::string& fileName, TFilterFactory& factory,
+                              TFileSystem& fs = TFileSystem::Real());
 
     // Each save writes the whole file anew: sections of an older file never
     // survive, and a failed save leaves the old file whole.
-    static TStatus SaveProject(const std::string& fileName, const TChip& chip, const TFilterFactory& factory);
-    static TStatus SaveChipSet(const std::string& fileName, const TChip& chip);
-    static TStatus SaveFilterSet(const std::string& fileName, const TFilterFactory& factory);
+    static TStatus SaveProject(const std::string& fileName, const TChip& chip, const TFilterFactory& factory,
+                               TFileSystem& fs = TFileSystem::Real());
+    static TStatus SaveChipSet(const std::string& fileName, const TChip& chip, TFileSystem& fs = TFileSystem::Real());
+    static TStatus SaveFilterSet(const std::string& fileName, const TFilterFactory& factory,
+                                 TFileSystem& fs = TFileSystem::Real());
 };
 
 } // namespace qdg

@@ -327,8 +327,8 @@ TEST(ChipTest, ProjectSectionRoundTrip) {
     EXPECT_EQ(g.Chip.PosSelect, "YYYYYYYY");
 
     TExtIniFile old("");
-    old.WriteString("投注", "彩票期号", " ");
-    old.WriteString("投注", "足彩期号", " 2025001 ");
+    ASSERT_TRUE(old.WriteString("投注", "彩票期号", " "));
+    ASSERT_TRUE(old.WriteString("投注", "足彩期号", " 2025001 "));
     g.Chip.LoadSection(old);
     EXPECT_EQ(g.Chip.Issue, "2025001");
 }

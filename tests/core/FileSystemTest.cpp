@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 
 std::string Read(const std::string& path) {
     std::string bytes;
-    bool exists = false;
-    EXPECT_TRUE(TFileSystem::Real().ReadAll(path, bytes, exists));
-    return exists ? bytes : "<missing>";
+    const TStatus st = TFileSystem::Real().ReadAll(path, bytes);
+    EXPECT_TRUE(st || st.IsNotFound()) << st.Message();
+    return st ? bytes : "<missing>";
 }
 
 // A save used to write "OUT.new" and rename it: a link planted under that

@@ -73,5 +73,28 @@ TEST(FilterRunTest, CancelledRunLeavesTheBetsAsTheyWere) {
     }
 }
 
+// A full disk during a run used to go unreported, leaving a short result.
+TEST(FilterRunTest, FullDiskIsReportedAndTheBetsStay) {
+    for (TSplitPath path : {TSplitPath::PerBet, TSplitPath::WholeSet}) {
+        TChipStream stream(TBlockFile::InMemory());
+        stream.AddText("(0123)(0123)(0123)(0123)(0123)000");
+        const TArrBinChipF records = stream.ReadAll();
+        const stream::THeader header = stream.Header();
+        // Room for the header and 100 removed bets only.
+        TChipStream removed(std::make_unique<test::TSmallDisk>(32 + 100 * 8));
+        TFilterFactory chain;
+        chain.GetFilter("常用过滤")->Settings = "进0球个数:7~8;";
+        ASSERT_TRUE(chain.PrepareAll());
+        TFilterRunResult r = SplitStream(stream, chain, removed, "1024", nullptr, path);
+        EXPECT_FALSE(r.Completed);
+        EXPECT_FALSE(r.Status);
+        EXPECT_NE(r.Text.find(kRunWriteFailed), std::string::npos);
+        EXPECT_NE(r.Text.find("No space left on device"), std::string::npos) << r.Text;
+        EXPECT_EQ(stream.ReadAll(), records);
+        EXPECT_EQ(stream.ChipTotal(), header.ChipTotal);
+        EXPECT_EQ(stream.FsCount(), header.FsCount);
+    }
+}
+
 } // namespace
 } // namespace qdg

@@ -2,6 +2,7 @@
 
 #include "core/Encoding.h"
 #include "filters/CommFilter.h"
+#include "support/FakeFileSystem.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,27 @@ TEST(ProjectTest, PartialFilesAndMissingFiles) {
         EXPECT_EQ(chip.Issue, "2025002");
         EXPECT_EQ(chain.Count(), 2);
     }
+}
+
+// A project save on a full disk reports the error and leaves the old file.
+TEST(ProjectTest, SaveOnAFullDiskLeavesTheOldFile) {
+    test::TFakeFileSystem fs;
+    TChipStream stream(TBlockFile::InMemory());
+    TChip chip(stream, "");
+    chip.ChipText = "0,1,2,3,0,1,2,3";
+    TFilterFactory chain;
+    chain.GetFilter("断点过滤")->Settings = "断点数:YYYYYYYY:2~6";
+    ASSERT_TRUE(TProject::SaveProject("/p.zcp", chip, chain, fs));
+    const std::string before = fs.Files["/p.zcp"];
+    fs.FailWrites = true;
+    chain.GetFilter("号码和值过滤")->Settings = "进球和值:YYYYYYYY:0~9";
+    const TStatus st = TProject::SaveProject("/p.zcp", chip, chain, fs);
+    EXPECT_FALSE(st);
+    EXPECT_NE(st.Message().find("disk full"), std::string::npos);
+    EXPECT_EQ(fs.Files["/p.zcp"], before);
+    TFilterFactory back;
+    ASSERT_TRUE(TProject::LoadFilterSet("/p.zcp", back, fs));
+    EXPECT_EQ(back.Count(), 1);
 }
 
 } // namespace

@@ -2,11 +2,10 @@
 
 namespace qdg::test {
 
-TStatus TFakeFileSystem::ReadAll(const std::string& path, std::string& bytes, bool& exists) {
+TStatus TFakeFileSystem::ReadAll(const std::string& path, std::string& bytes) {
     bytes.clear();
     auto it = Files.find(path);
-    exists = it != Files.end();
-    if (!exists) return {};
+    if (it == Files.end()) return TStatus::NotFound("no file: " + path);
     if (FailReads) return TStatus::Error("read failed: " + path);
     bytes = it->second;
     return {};

@@ -11,7 +11,7 @@ namespace qdg::test {
 // failed write or read.
 class TFakeFileSystem final : public TFileSystem {
 public:
-    TStatus ReadAll(const std::string& path, std::string& bytes, bool& exists) override;
+    TStatus ReadAll(const std::string& path, std::string& bytes) override;
     TStatus WriteAtomic(const std::string& path, std::string_view bytes) override;
     bool Exists(const std::string& path) override { return Files.count(path) > 0; }
 

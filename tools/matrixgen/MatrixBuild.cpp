@@ -25,8 +25,7 @@ TKeyShape ShapeOf(std::int32_t key) {
 
 bool LoadBounds(const std::string& csvPath, TBounds& bounds, std::string& error) {
     std::string bytes;
-    bool exists = false;
-    if (!TFileSystem::Real().ReadAll(csvPath, bytes, exists) || !exists) {
+    if (!TFileSystem::Real().ReadAll(csvPath, bytes)) {
         error = "cannot read " + csvPath;
         return false;
     }
@@ -133,9 +132,8 @@ std::vector<TVerifyLine> VerifyLibraries(const std::string& dir, int maxPosition
     std::vector<TVerifyLine> lines;
     for (int radius = 1; radius <= 3; ++radius) {
         std::string bytes;
-        bool exists = false;
         const std::string path = dir + "/" + LibraryFile(radius);
-        if (!TFileSystem::Real().ReadAll(path, bytes, exists) || !exists) {
+        if (!TFileSystem::Real().ReadAll(path, bytes)) {
             error = "missing " + path;
             return {};
         }

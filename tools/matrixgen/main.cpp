@@ -56,8 +56,7 @@ int Search(int binary, int ternary, int radius, double seconds, std::uint64_t se
 bool LoadLibraries(const std::string& dir, std::vector<matrix::TLibrary>& libraries) {
     for (int radius = 1; radius <= 3; ++radius) {
         std::string bytes;
-        bool exists = false;
-        if (!TFileSystem::Real().ReadAll(dir + "/" + LibraryFile(radius), bytes, exists) || !exists) return false;
+        if (!TFileSystem::Real().ReadAll(dir + "/" + LibraryFile(radius), bytes)) return false;
         for (std::int32_t key : matrix::DirectoryKeys()) {
             std::vector<std::uint32_t> rows;
             if (matrix::FindRows(bytes, key, rows)) libraries[static_cast<std::size_t>(radius - 1)][key] = rows;

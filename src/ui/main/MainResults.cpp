@@ -79,6 +79,10 @@ void TfrmMain::UndoResult() {
     const bool more = env_.Undo.Undo(env_.Stream);
     SetUndoEnabled(more);
     RefreshResults();
+    if (!env_.Undo.LastStatus()) {
+        Warn("对不起，投注结果恢复失败！ (" + env_.Undo.LastStatus().Message() + ")");
+        return;
+    }
     Action("actReDo")->setEnabled(true);
 }
 
@@ -86,6 +90,10 @@ void TfrmMain::RedoResult() {
     const bool more = env_.Undo.Redo(env_.Stream);
     Action("actReDo")->setEnabled(more);
     RefreshResults();
+    if (!env_.Undo.LastStatus()) {
+        Warn("对不起，投注结果恢复失败！ (" + env_.Undo.LastStatus().Message() + ")");
+        return;
+    }
     SetUndoEnabled(true);
 }
 
@@ -247,7 +255,7 @@ void TfrmMain::EditBet() {
     env_.Stream.SetChipTotal(env_.Stream.ChipTotal() + newCount - oldCount);
     const int fsChange = (newCount != 1) - (oldCount != 1);
     env_.Stream.SetFsCount(std::max(0, env_.Stream.FsCount() + fsChange));
-    env_.Stream.WriteHeader();
+    if (TStatus st = env_.Stream.WriteHeader(); !st) Warn("对不起，投注结果保存失败！ (" + st.Message() + ")");
     results_->ShowPage(results_->CurrentPage());
     results_->CountLabel()->setText(Q(results_->CountText()));
 }

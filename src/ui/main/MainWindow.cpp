@@ -398,6 +398,12 @@ void TfrmMain::RunFilter() {
         if (snapshot) SetUndoEnabled(true);
         RefreshResults();
         message = result.Text;
+        if (!result.Status) {
+            // A failed write is always told, whatever the settings say.
+            lastMessage_ = message;
+            Warn(message);
+            return;
+        }
     }
     lastMessage_ = message;
     if (env_.Context.ShowFltInfo) Info(message);

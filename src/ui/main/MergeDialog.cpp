@@ -155,7 +155,10 @@ bool TfrmAllInOne::ReturnBets(int min, int max) {
     results_.SetTexts(kept, static_cast<std::int64_t>(kept.size()));
     results_.Recount();
     results_.SetFsCount(0);
-    results_.WriteHeader();
+    if (TStatus st = results_.WriteHeader(); !st || !results_.Ok()) {
+        WarnBox("对不起，投注结果保存失败！ (" + results_.LastError().Message() + ")", this);
+        return false;
+    }
     return true;
 }
 
