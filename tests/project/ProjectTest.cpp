@@ -3,9 +3,11 @@
 #include "core/Encoding.h"
 #include "filters/CommFilter.h"
 #include "support/FakeFileSystem.h"
+#include "support/Mutations.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace qdg {
 namespace {
@@ -94,6 +96,31 @@ TEST(ProjectTest, PartialFilesAndMissingFiles) {
         EXPECT_FALSE(TProject::LoadChipSet(dir.File(name), chip)) << name;
         EXPECT_EQ(chip.Issue, "2025002");
         EXPECT_EQ(chain.Count(), 2);
+    }
+}
+
+// Mutations of a saved project load to what their sections say or are
+// refused; never a crash.
+TEST(ProjectTest, DamagedProjectsLoadOrAreRefused) {
+    test::TTempDir dir;
+    TChipStream stream(TBlockFile::InMemory());
+    TChip chip(stream, "");
+    chip.ChipText = "0,1,2,3,0,1,2,3";
+    TFilterFactory chain;
+    chain.GetFilter("常用过滤")->Settings = "进0球个数:1~4;断点数:4~7;";
+    chain.GetFilter("断点过滤")->Settings = "E|0-1\r\n断点数:YYYYYYYY:2~6";
+    chain.SetTotal(true, 0, 2);
+    ASSERT_TRUE(TProject::SaveProject(dir.File("p.zcp"), chip, chain));
+    const std::string bytes = test::ReadBytes(dir.File("p.zcp"));
+    std::mt19937 rng(3);
+    for (int round = 0; round < 300; ++round) {
+        test::WriteBytes(dir.File("m.zcp"), test::Mutate(bytes, rng));
+        TChip loaded(stream, "");
+        TFilterFactory back;
+        if (!TProject::LoadProject(dir.File("m.zcp"), loaded, back)) continue;
+        (void)back.PrepareAll([](const std::string&) { return true; });
+        for (int i = 0; i < back.Count(); ++i)
+            ASSERT_NE(back.Item(i), nullptr) << round;
     }
 }
 
