@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -95,6 +96,24 @@ std::unique_ptr<TBlockFile> TBlockFile::Open(const std::string& path, TStatus& s
     }
     status = {};
     return std::make_unique<TPosixBlockFile>(fd, path);
+}
+
+std::unique_ptr<TBlockFile> TBlockFile::Scratch(TStatus& status) {
+    const char* env = std::getenv("TMPDIR");
+    const std::string dir = env && *env ? env : "/tmp";
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // File systems without unnamed files: a unique name, removed at once.
+        std::string name = dir + "/qdg-scratch-XXXXXX";
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd >= 0) ::unlink(name.c_str());
+    }
+    if (fd < 0) {
+        status = TStatus::Error("cannot create a scratch file in " + dir + ": " + std::strerror(errno));
+        return nullptr;
+    }
+    status = {};
+    return std::make_unique<TPosixBlockFile>(fd, dir + "/(scratch)");
 }
 
 std::unique_ptr<TBlockFile> TBlockFile::InMemory() {

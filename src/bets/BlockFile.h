@@ -21,8 +21,11 @@ public:
 
     // Opens `path` for reading and writing, creating it when missing.
     static std::unique_ptr<TBlockFile> Open(const std::string& path, TStatus& status);
-    // A file held in memory (scratch streams, tests).
+    // A file held in memory (small scratch streams, tests).
     static std::unique_ptr<TBlockFile> InMemory();
+    // A file on disk without a name (in $TMPDIR, else /tmp), gone when
+    // closed: scratch space for work whose size only the input bounds.
+    static std::unique_ptr<TBlockFile> Scratch(TStatus& status);
 };
 
 } // namespace qdg

@@ -174,6 +174,11 @@ void TChipStream::Flush() {
 
 int TChipStream::AddChip(const TBinChip& chip) {
     int count = TAChipFunc::ChipCount(chip);
+    // The header counts in 32 bits: a bet that would pass that is refused.
+    if (static_cast<std::int64_t>(header_.ChipTotal) + count > INT32_MAX) {
+        Fail(TStatus::Error(kTooManyBets));
+        return 0;
+    }
     AppendRecord(chip);
     header_.ChipTotal += count;
     if (count > 1) ++header_.FsCount;
@@ -368,35 +373,75 @@ bool TChipStream::SortChips(int code, TProgress* progress, const TSortKeyFn* odd
 
 bool TChipStream::ExpandChips(TProgress* progress) {
     if (header_.FsCount == 0) return true;
-    const stream::THeader before = header_;
-    const TArrBinChipF source = ReadAll();
+    FlushPending();
+    // Refused up front when the single bets would not fit the header's count.
+    constexpr std::int64_t kChunk = 8192;
+    std::vector<TBinChip> in(kChunk), out;
+    out.reserve(kChunk + 65536);
+    std::int64_t total = 0;
+    for (std::int64_t first = 0; first < header_.RecCount; first += kChunk) {
+        const std::int64_t got = ReadRange(first, std::min(kChunk, header_.RecCount - first), in.data());
+        for (std::int64_t i = 0; i < got; ++i)
+            total += TAChipFunc::ChipCount(in[static_cast<std::size_t>(i)]);
+    }
+    if (total > INT32_MAX) {
+        Fail(TStatus::Error(kTooManyBets));
+        return false;
+    }
+    // The singles go to a scratch file first and replace the records only
+    // when complete: memory stays at two buffers (about 0.6 MB) whatever the
+    // size, and a cancel leaves the stream as it was.
+    TStatus st;
+    std::unique_ptr<TBlockFile> scratch = TBlockFile::Scratch(st);
+    if (!scratch) scratch = TBlockFile::InMemory();
     if (progress) {
         progress->SetInfo("正在进行复式分解，请稍等 ...");
-        progress->SetMax(static_cast<std::int64_t>(source.size()));
+        progress->SetMax(header_.RecCount);
         progress->SetPos(0);
     }
-    pending_.clear();
-    Fail(file_->Truncate(static_cast<std::int64_t>(stream::kHeaderSize)));
-    header_.RecCount = 0;
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        if (progress) {
-            progress->SetPos(static_cast<std::int64_t>(i) + 1);
-            if (progress->Cancelled()) {
-                Rewrite(source);
-                header_ = before;
-                StoreHeader();
-                return false;
+    std::int64_t written = 0;
+    auto spill = [&] {
+        if (TStatus w = scratch->WriteAt(written * static_cast<std::int64_t>(stream::kRecordSize), out.data(),
+                                         out.size() * stream::kRecordSize);
+            !w)
+            st = w;
+        written += static_cast<std::int64_t>(out.size());
+        out.clear();
+    };
+    for (std::int64_t first = 0; first < header_.RecCount && st; first += kChunk) {
+        const std::int64_t got = ReadRange(first, std::min(kChunk, header_.RecCount - first), in.data());
+        for (std::int64_t i = 0; i < got; ++i) {
+            if (progress) {
+                progress->SetPos(first + i + 1);
+                if (progress->Cancelled()) return false;
             }
+            ForEachExpanded(in[static_cast<std::size_t>(i)], 0, [&out](const TBinChip& single) { out.push_back(single); });
+            if (out.size() >= static_cast<std::size_t>(kChunk)) spill();
         }
-        ForEachExpanded(source[i], 0, [this](const TBinChip& single) { AppendRecord(single); });
     }
-    FlushPending();
+    spill();
+    if (!st) {
+        Fail(st);
+        return false;
+    }
+    // Copy back over the records.
+    Fail(file_->Truncate(static_cast<std::int64_t>(stream::kHeaderSize)));
+    for (std::int64_t first = 0; first < written; first += kChunk) {
+        const std::int64_t n = std::min(kChunk, written - first);
+        if (TStatus r = scratch->ReadAt(first * static_cast<std::int64_t>(stream::kRecordSize), in.data(),
+                                        static_cast<std::size_t>(n) * stream::kRecordSize);
+            !r) {
+            Fail(r);
+            return false;
+        }
+        StoreRecords(first, in.data(), static_cast<std::size_t>(n));
+    }
+    header_.RecCount = static_cast<std::int32_t>(written);
     header_.FsCount = 0;
-    Recount();
     header_.ChipTotal = header_.RecCount;
     StoreHeader();
-    if (progress) progress->SetPos(static_cast<std::int64_t>(source.size()), true);
-    return true;
+    if (progress) progress->SetPos(header_.RecCount, true);
+    return Ok();
 }
 
 bool TChipStream::CombineChips(TProgress* progress) {
@@ -481,49 +526,81 @@ std::int64_t TChipStream::LoadFromFile(const std::string& fileName) {
 
 std::int64_t TChipStream::SaveToFile(const std::string& fileName) {
     error_ = {};
-    std::int64_t count = 0;
-    const std::string bytes = EncodeForFile(fileName, count);
-    if (TStatus st = fs_.WriteAtomic(fileName, bytes); !st) {
+    Flush();
+    if (TStatus st = fs_.WriteAtomicFrom(fileName, SourceFor(fileName)); !st) {
         error_ = st;
         return -1;
     }
-    return count;
+    return header_.RecCount;
 }
 
 std::int64_t TChipStream::SaveRaw(const std::string& fileName) {
     error_ = {};
     Flush();
-    std::int64_t count = 0;
-    if (TStatus st = fs_.WriteAtomic(fileName, EncodeRaw(count)); !st) {
+    if (TStatus st = fs_.WriteAtomicFrom(fileName, RawSource()); !st) {
         error_ = st;
         return -1;
     }
-    return count;
+    return header_.RecCount;
 }
 
 std::int64_t TChipStream::SaveTextList(const std::string& fileName) {
     error_ = {};
     Flush();
-    std::int64_t count = 0;
-    if (TStatus st = fs_.WriteAtomic(fileName, EncodeTextList(count)); !st) {
+    if (TStatus st = fs_.WriteAtomicFrom(fileName, TextSource()); !st) {
         error_ = st;
         return -1;
     }
-    return count;
+    return header_.RecCount;
 }
 
-std::string TChipStream::EncodeForFile(const std::string& fileName, std::int64_t& count) {
+TChunkSource TChipStream::SourceFor(const std::string& fileName) {
     Flush();
-    if (FileExtLower(fileName) == ".txt") return EncodeTextList(count);
-    return EncodeRaw(count);
+    return FileExtLower(fileName) == ".txt" ? TextSource() : RawSource();
+}
+
+// Saves read the records a chunk at a time: memory stays at one chunk
+// (64 KB of records) whatever the size of the stream.
+TChunkSource TChipStream::RawSource() {
+    return [this](const TChunkPut& put) -> TStatus {
+        std::string header(stream::kHeaderSize, '\0');
+        stream::EncodeHeader(header_, reinterpret_cast<std::uint8_t*>(header.data()));
+        if (TStatus st = put(header); !st) return st;
+        return ForEachChunk([&put](const TBinChip* chips, std::size_t n) {
+            return put(std::string_view(reinterpret_cast<const char*>(chips), n * stream::kRecordSize));
+        });
+    };
+}
+
+TChunkSource TChipStream::TextSource() {
+    return [this](const TChunkPut& put) -> TStatus {
+        std::string text;
+        return ForEachChunk([&](const TBinChip* chips, std::size_t n) {
+            text.clear();
+            for (std::size_t i = 0; i < n; ++i) {
+                text += TAChipFunc::ChipToFsText(chips[i]);
+                text += "\r\n";
+            }
+            return put(Utf8ToGb(text));
+        });
+    };
+}
+
+TStatus TChipStream::ForEachChunk(const std::function<TStatus(const TBinChip*, std::size_t)>& fn) {
+    constexpr std::int64_t kChunk = 8192;
+    std::vector<TBinChip> chunk(kChunk);
+    for (std::int64_t first = 0; first < header_.RecCount; first += kChunk) {
+        const std::int64_t n = std::min(kChunk, header_.RecCount - first);
+        if (ReadRange(first, n, chunk.data()) != n) return error_ ? TStatus::Error("cannot read the bets") : error_;
+        if (TStatus st = fn(chunk.data(), static_cast<std::size_t>(n)); !st) return st;
+    }
+    return {};
 }
 
 TStatus TChipStream::SaveTogether(const std::vector<std::pair<TChipStream*, std::string>>& saves, TFileSystem& fs) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& [stream, fileName] : saves) {
-        std::int64_t count = 0;
-        files.emplace_back(fileName, stream->EncodeForFile(fileName, count));
-    }
+    std::vector<std::pair<std::string, TChunkSource>> files;
+    for (const auto& [stream, fileName] : saves)
+        files.emplace_back(fileName, stream->SourceFor(fileName));
     return fs.WriteAtomicAll(files);
 }
 
@@ -574,28 +651,6 @@ TStatus TChipStream::LoadRaw(const std::string& fileName) {
             warning_ += (i ? "；" : "") + repairs[i];
     }
     return error_;
-}
-
-std::string TChipStream::EncodeRaw(std::int64_t& count) {
-    std::string bytes(stream::kHeaderSize, '\0');
-    stream::EncodeHeader(header_, reinterpret_cast<std::uint8_t*>(bytes.data()));
-    TArrBinChipF all = ReadAll();
-    bytes.append(reinterpret_cast<const char*>(all.data()), all.size() * stream::kRecordSize);
-    count = header_.RecCount;
-    return bytes;
-}
-
-std::string TChipStream::EncodeTextList(std::int64_t& count) {
-    std::vector<std::string> lines;
-    GetTexts(lines, false);
-    std::string text;
-    text.reserve(lines.size() * 10);
-    for (const std::string& line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    count = static_cast<std::int64_t>(lines.size());
-    return Utf8ToGb(text);
 }
 
 TStatus TChipStream::ReadTextLines(const std::string& fileName, std::vector<std::string>& lines) {

@@ -142,8 +142,8 @@ public:
     TStatus LoadRaw(const std::string& fileName);
     std::int64_t SaveRaw(const std::string& fileName);
     std::int64_t SaveTextList(const std::string& fileName);
-    // The bytes SaveToFile writes to `fileName`, with the count of records or lines.
-    std::string EncodeForFile(const std::string& fileName, std::int64_t& count);
+    // What SaveToFile writes to `fileName`, chunk by chunk.
+    TChunkSource SourceFor(const std::string& fileName);
     // Saves streams together: each file written in full before any is
     // replaced, then replaced in the order given (put the one that says the
     // whole group is new last).
@@ -164,8 +164,10 @@ public:
     void Flush();
 
 private:
-    std::string EncodeRaw(std::int64_t& count);
-    std::string EncodeTextList(std::int64_t& count);
+    TChunkSource RawSource();
+    TChunkSource TextSource();
+    // Calls `fn` with the records, a chunk at a time.
+    TStatus ForEachChunk(const std::function<TStatus(const TBinChip*, std::size_t)>& fn);
     void Init();
     void Fail(TStatus st);
     void FlushPending();

@@ -49,7 +49,7 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             UserError(ctx, msg);
             return;
         }
-        TChipStream stream(TBlockFile::InMemory());
+        TChipStream stream(WorkFile());
         TChip chip(stream, MatrixDir());
         chip.ChipText = TAChipFunc::FsToCommaText(compact);
         chip.ChipMode = opt->Mode;
@@ -65,7 +65,7 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
     convert->add_option("IN", opt->In, "input file (.zsf, .txt, .zc, .jsm, report text)")->required();
     convert->add_option("OUT", opt->Out, "output file (.txt: compact lines, else raw stream)")->required();
     convert->callback([&ctx, opt] {
-        TChipStream stream(TBlockFile::InMemory());
+        TChipStream stream(WorkFile());
         if (LoadStream(ctx, stream, opt->In) && SaveStream(ctx, stream, opt->Out))
             ctx.Out << stream.ChipTotal() << "\n";
     });
@@ -74,9 +74,12 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
     expandFile->add_option("IN", opt->In, "input file")->required();
     expandFile->add_option("OUT", opt->Out, "output file")->required();
     expandFile->callback([&ctx, opt] {
-        TChipStream stream(TBlockFile::InMemory());
+        TChipStream stream(WorkFile());
         if (!LoadStream(ctx, stream, opt->In)) return;
-        stream.ExpandChips(CliProgress());
+        if (!stream.ExpandChips(CliProgress())) {
+            UserError(ctx, stream.LastError().Message());
+            return;
+        }
         if (SaveStream(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
     });
 
@@ -84,7 +87,7 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
     combine->add_option("IN", opt->In, "input file")->required();
     combine->add_option("OUT", opt->Out, "output file")->required();
     combine->callback([&ctx, opt] {
-        TChipStream stream(TBlockFile::InMemory());
+        TChipStream stream(WorkFile());
         if (!LoadStream(ctx, stream, opt->In)) return;
         stream.CombineChips(CliProgress());
         if (SaveStream(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
@@ -99,7 +102,7 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             UserError(ctx, "qdg-cli: shrink code must be 1-20 or 101-200");
             return;
         }
-        TChipStream stream(TBlockFile::InMemory());
+        TChipStream stream(WorkFile());
         if (!LoadStream(ctx, stream, opt->In)) return;
         if (!stream.CheckNotEmpty()) {
             UserError(ctx, kEmptyResultText);
@@ -131,7 +134,7 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             UserError(ctx, "qdg-cli: sort tag must be 1, 21 or 22 (the odds sorts need an issue's odds)");
             return;
         }
-        TChipStream stream(TBlockFile::InMemory());
+        TChipStream stream(WorkFile());
         if (!LoadStream(ctx, stream, opt->In)) return;
         stream.SortChips(opt->Tag, CliProgress());
         if (SaveStream(ctx, stream, opt->Out)) PrintCounts(ctx, stream);

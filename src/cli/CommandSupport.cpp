@@ -13,6 +13,12 @@ bool UserError(TCommandContext& ctx, const std::string& message) {
     return false;
 }
 
+std::unique_ptr<TBlockFile> WorkFile() {
+    TStatus st;
+    std::unique_ptr<TBlockFile> file = TBlockFile::Scratch(st);
+    return file ? std::move(file) : TBlockFile::InMemory();
+}
+
 bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& path) {
     if (!TFileSystem::Real().Exists(path)) return UserError(ctx, "qdg-cli: file not found: " + path);
     stream.LoadFromFile(path);

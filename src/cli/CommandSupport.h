@@ -12,6 +12,11 @@ bool UserError(TCommandContext& ctx, const std::string& message);
 
 // Loads any stream or result format; a missing or damaged file is a user error,
 // a repaired header is reported on stderr.
+// Where a command keeps its bets: an unnamed scratch file, so that large
+// jobs are bounded by the disk and not by memory (in memory when no scratch
+// file can be made).
+std::unique_ptr<TBlockFile> WorkFile();
+
 bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& path);
 
 // Saves by extension (".txt" compact lines, else the raw stream).

@@ -48,7 +48,7 @@ bool Filter(TCommandContext& ctx, TChipStream& stream, TFilterFactory& factory, 
         unprepared = Unprepared(question);
         return false;
     };
-    TChipStream removed(TBlockFile::InMemory());
+    TChipStream removed(WorkFile());
     TFilterRunResult r = RunFilter(stream, factory, removed, std::to_string(stream.ChipTotal()), CliProgress(), ask);
     if (!unprepared.empty()) {
         UserError(ctx, unprepared);
@@ -85,7 +85,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
             UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
             return;
         }
-        TChipStream stream(TBlockFile::InMemory());
+        TChipStream stream(WorkFile());
         if (LoadStream(ctx, stream, opt->In)) Filter(ctx, stream, host.Factory, *opt);
     });
 
@@ -95,7 +95,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
     run->add_option("--removed", opt->Removed, "where to save the removed bets");
     run->callback([&ctx, opt] {
         TFactoryHost host;
-        TChipStream stream(TBlockFile::InMemory());
+        TChipStream stream(WorkFile());
         TChip chip(stream, TShareFunc::AppPath("Matrix/"));
         if (!TProject::LoadProject(opt->Project, chip, host.Factory)) {
             UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");

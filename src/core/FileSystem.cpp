@@ -58,12 +58,16 @@ public:
     }
 
     TStatus WriteAtomic(const std::string& path, std::string_view bytes) override {
+        return WriteAtomicFrom(path, [bytes](const TChunkPut& put) { return put(bytes); });
+    }
+
+    TStatus WriteAtomicFrom(const std::string& path, const TChunkSource& source) override {
         std::string tmp;
-        if (TStatus st = WriteTemporary(path, bytes, tmp); !st) return st;
+        if (TStatus st = WriteTemporary(path, source, tmp); !st) return st;
         return Publish(tmp, path);
     }
 
-    TStatus WriteAtomicAll(const std::vector<std::pair<std::string, std::string>>& files) override {
+    TStatus WriteAtomicAll(const std::vector<std::pair<std::string, TChunkSource>>& files) override {
         // Every file is complete on disk before the first rename.
         std::vector<std::string> temporaries;
         for (const auto& [path, bytes] : files) {
@@ -88,7 +92,7 @@ private:
     // A temporary file of a unique name beside the target, created
     // exclusively (a planted file or link is never written through), with the
     // target's permission bits, written and synced.
-    static TStatus WriteTemporary(const std::string& path, std::string_view bytes, std::string& tmp) {
+    static TStatus WriteTemporary(const std::string& path, const TChunkSource& source, std::string& tmp) {
         tmp = TemporaryNameFor(path) + "XXXXXX";
         const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
         if (fd < 0) return TStatus::Error(ErrnoText("cannot create", tmp));
@@ -103,16 +107,24 @@ private:
         struct stat target {};
         const mode_t mode = ::stat(path.c_str(), &target) == 0 ? (target.st_mode & 07777) : (0666 & ~ProcessUmask());
         if (::fchmod(fd, mode) != 0) return fail("cannot create");
-        const char* p = bytes.data();
-        std::size_t left = bytes.size();
-        while (left > 0) {
-            ssize_t n = ::write(fd, p, left);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return fail("cannot write");
+        const TChunkPut put = [&](std::string_view chunk) -> TStatus {
+            const char* p = chunk.data();
+            std::size_t left = chunk.size();
+            while (left > 0) {
+                ssize_t n = ::write(fd, p, left);
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    return TStatus::Error(ErrnoText("cannot write", tmp));
+                }
+                p += n;
+                left -= static_cast<std::size_t>(n);
             }
-            p += n;
-            left -= static_cast<std::size_t>(n);
+            return {};
+        };
+        if (TStatus st = source(put); !st) {
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return st;
         }
         if (::fsync(fd) != 0) return fail("cannot write");
         if (::close(fd) != 0) {
@@ -166,10 +178,28 @@ int TFileSystem::RemoveLeftoverTemporaries(const std::string& folder) {
     return removed;
 }
 
-TStatus TFileSystem::WriteAtomicAll(const std::vector<std::pair<std::string, std::string>>& files) {
-    for (const auto& [path, bytes] : files)
-        if (TStatus st = WriteAtomic(path, bytes); !st) return st;
+TStatus TFileSystem::WriteAtomicFrom(const std::string& path, const TChunkSource& source) {
+    std::string bytes;
+    if (TStatus st = source([&bytes](std::string_view chunk) {
+            bytes.append(chunk);
+            return TStatus{};
+        });
+        !st)
+        return st;
+    return WriteAtomic(path, bytes);
+}
+
+TStatus TFileSystem::WriteAtomicAll(const std::vector<std::pair<std::string, TChunkSource>>& files) {
+    for (const auto& [path, source] : files)
+        if (TStatus st = WriteAtomicFrom(path, source); !st) return st;
     return {};
+}
+
+TStatus TFileSystem::WriteAtomicAll(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<std::pair<std::string, TChunkSource>> sources;
+    for (const auto& [path, bytes] : files)
+        sources.emplace_back(path, [&bytes = bytes](const TChunkPut& put) { return put(bytes); });
+    return WriteAtomicAll(sources);
 }
 
 TFileSystem& TFileSystem::Real() {

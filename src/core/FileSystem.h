@@ -2,12 +2,18 @@
 
 #include "core/Status.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace qdg {
+
+// A file's content given piece by piece: the source calls `put` with each
+// chunk in order, and returns the first failure (its own or put's).
+using TChunkPut = std::function<TStatus(std::string_view chunk)>;
+using TChunkSource = std::function<TStatus(const TChunkPut& put)>;
 
 // File access used by the settings file and the other text files of the game.
 // Tests replace it to simulate a full disk, a short read or a failing rename.
@@ -25,12 +31,17 @@ public:
     // and syncs the folder.
     virtual TStatus WriteAtomic(const std::string& path, std::string_view bytes) = 0;
 
+    // As WriteAtomic for content too large to hold at once. (The generic form
+    // collects the chunks and calls WriteAtomic.)
+    virtual TStatus WriteAtomicFrom(const std::string& path, const TChunkSource& source);
+
     // Several files replaced together: each is written in full before the
     // first rename, then they are renamed in the order given. A crash between
     // two renames leaves the earlier files new and the later ones old, so the
     // last file is the one that says the group is complete. (The generic form
     // writes them one after the other.)
-    virtual TStatus WriteAtomicAll(const std::vector<std::pair<std::string, std::string>>& files);
+    virtual TStatus WriteAtomicAll(const std::vector<std::pair<std::string, TChunkSource>>& files);
+    TStatus WriteAtomicAll(const std::vector<std::pair<std::string, std::string>>& files);
 
     virtual bool Exists(const std::string& path) = 0;
 

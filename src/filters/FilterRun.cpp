@@ -38,6 +38,11 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
     const stream::THeader before = stream.Header();
     const TArrBinChipF original = stream.ReadAll();
     if (!stream.ExpandChips(progress)) {
+        if (!stream.Ok()) {
+            result.Status = stream.LastError();
+            result.Text = std::string(kRunWriteFailed) + " (" + result.Status.Message() + ")";
+            return result;
+        }
         result.Cancelled = true;
         result.Text = kRunCancelled;
         return result;

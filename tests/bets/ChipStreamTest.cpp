@@ -295,6 +295,41 @@ TEST(ChipStreamTest, TotalsBeyondTheHeaderAreRefused) {
     EXPECT_EQ(s.LoadFromFile(dir.File("fits.zsf")), 2 * 65536);
 }
 
+// An expansion whose single bets would pass the header's count is refused
+// before anything is expanded (it used to grow memory without bound), and so
+// is a bet added past that count.
+TEST(ChipStreamTest, ExpansionBeyondTheHeaderIsRefusedUpFront) {
+    TChipStream s(TBlockFile::InMemory());
+    const TBinChip all = TAChipFunc::TextToChip("********");
+    for (int i = 0; i < 32769; ++i)
+        s.AppendRecord(all);
+    s.SetFsCount(32769);
+    s.Flush();
+    EXPECT_FALSE(s.ExpandChips());
+    EXPECT_EQ(s.LastError().Message(), kTooManyBets);
+    EXPECT_EQ(s.RecCount(), 32769);
+
+    TChipStream added(TBlockFile::InMemory());
+    for (int i = 0; i < 32767; ++i)
+        ASSERT_EQ(added.AddChip(all), 65536);
+    EXPECT_EQ(added.AddText("(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)"), 0);
+    EXPECT_EQ(added.ChipTotal(), 32767 * 65536);
+    EXPECT_EQ(added.LastError().Message(), kTooManyBets);
+}
+
+// A report whose one line holds many bets reads them all (in linear time:
+// bench_readers measures it).
+TEST(ChipStreamTest, LongReportLinesReadEveryBet) {
+    TTempDir dir;
+    std::string line;
+    for (int i = 1; i <= 20000; ++i)
+        line += " " + std::to_string(i) + ": " + TAChipFunc::ChipToText(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i))) + "  ";
+    test::WriteBytes(dir.File("long.txt"), Utf8ToGb("足球进球彩票 投注结果\r\n") + line + "\r\nend\r\n");
+    TChipStream s(TBlockFile::InMemory());
+    EXPECT_EQ(s.LoadFromFile(dir.File("long.txt")), 20000);
+    EXPECT_EQ(Texts(s)[19999], TAChipFunc::ChipToText(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(20000))));
+}
+
 TEST(ChipStreamTest, ReportFilesTakeThePiecesAfterColons) {
     TTempDir dir;
     const std::string report = Utf8ToGb("足球进球彩票 投注结果\r\n"
