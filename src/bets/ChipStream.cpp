@@ -597,6 +597,38 @@ TStatus TChipStream::ForEachChunk(const std::function<TStatus(const TBinChip*, s
     return {};
 }
 
+TStatus TChipStream::CopyRecordsTo(TBlockFile& out) {
+    std::int64_t at = 0;
+    if (TStatus st = out.Truncate(0); !st) return st;
+    return ForEachChunk([&](const TBinChip* chips, std::size_t n) {
+        TStatus st = out.WriteAt(at, chips, n * stream::kRecordSize);
+        at += static_cast<std::int64_t>(n * stream::kRecordSize);
+        return st;
+    });
+}
+
+TStatus TChipStream::RestoreFrom(const stream::THeader& header, TBlockFile& records) {
+    pending_.clear();
+    error_ = {};
+    Fail(file_->Truncate(static_cast<std::int64_t>(stream::kHeaderSize)));
+    const std::int64_t count = records.Size() / static_cast<std::int64_t>(stream::kRecordSize);
+    constexpr std::int64_t kChunk = 8192;
+    std::vector<TBinChip> chunk(kChunk);
+    for (std::int64_t first = 0; first < count && Ok(); first += kChunk) {
+        const std::int64_t n = std::min(kChunk, count - first);
+        if (TStatus st = records.ReadAt(first * static_cast<std::int64_t>(stream::kRecordSize), chunk.data(),
+                                        static_cast<std::size_t>(n) * stream::kRecordSize);
+            !st)
+            Fail(st);
+        else
+            StoreRecords(first, chunk.data(), static_cast<std::size_t>(n));
+    }
+    header_ = header;
+    header_.RecCount = static_cast<std::int32_t>(count);
+    StoreHeader();
+    return error_;
+}
+
 TStatus TChipStream::SaveTogether(const std::vector<std::pair<TChipStream*, std::string>>& saves, TFileSystem& fs) {
     std::vector<std::pair<std::string, TChunkSource>> files;
     for (const auto& [stream, fileName] : saves)

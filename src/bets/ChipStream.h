@@ -142,6 +142,12 @@ public:
     TStatus LoadRaw(const std::string& fileName);
     std::int64_t SaveRaw(const std::string& fileName);
     std::int64_t SaveTextList(const std::string& fileName);
+    // The records, chunk by chunk, into `out` (from offset 0), and back: a
+    // run keeps its input there and puts it back on a cancel or a failure.
+    TStatus CopyRecordsTo(TBlockFile& out);
+    TStatus RestoreFrom(const stream::THeader& header, TBlockFile& records);
+    // Calls `fn` with the records, a chunk at a time.
+    TStatus ForEachChunk(const std::function<TStatus(const TBinChip*, std::size_t)>& fn);
     // What SaveToFile writes to `fileName`, chunk by chunk.
     TChunkSource SourceFor(const std::string& fileName);
     // Saves streams together: each file written in full before any is
@@ -166,8 +172,6 @@ public:
 private:
     TChunkSource RawSource();
     TChunkSource TextSource();
-    // Calls `fn` with the records, a chunk at a time.
-    TStatus ForEachChunk(const std::function<TStatus(const TBinChip*, std::size_t)>& fn);
     void Init();
     void Fail(TStatus st);
     void FlushPending();

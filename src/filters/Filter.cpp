@@ -54,20 +54,23 @@ int TFilter::AutoSetRanges(std::vector<std::string>&, const TBatFltSet&) {
 }
 
 TNeededIndices TNeededIndices::All() {
-    TNeededIndices all({});
+    TNeededIndices all(TWalk{});
     all.mask_.assign(kSingleBetCount, 1);
     return all;
 }
 
 void TNeededIndices::Mark() const {
     mask_.assign(kSingleBetCount, 0);
+    if (!walk_) return;
     std::array<std::uint32_t, 4096> indices;
-    for (std::size_t first = 0; first < records_.size(); first += indices.size()) {
-        const std::size_t count = std::min(indices.size(), records_.size() - first);
-        SingleBetIndices(records_.data() + first, count, indices.data());
-        for (std::size_t i = 0; i < count; ++i)
-            if (indices[i] != kNotSingle) mask_[indices[i]] = 1;
-    }
+    walk_([this, &indices](const TBinChip* records, std::size_t size) {
+        for (std::size_t first = 0; first < size; first += indices.size()) {
+            const std::size_t count = std::min(indices.size(), size - first);
+            SingleBetIndices(records + first, count, indices.data());
+            for (std::size_t i = 0; i < count; ++i)
+                if (indices[i] != kNotSingle) mask_[indices[i]] = 1;
+        }
+    });
 }
 
 void TFilter::EvaluateBlock(TIndexMask needed, int first, TCountBlock base, TCountBlock super) const {

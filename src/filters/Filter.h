@@ -33,7 +33,13 @@ using TCountBlock = std::span<std::int32_t, kBlockSize>;
 // never pays for it (only the generic per-index evaluation asks).
 class TNeededIndices {
 public:
-    explicit TNeededIndices(std::span<const TBinChip> records) : records_(records) {}
+    // Calls its argument with every record of a run, a chunk at a time.
+    using TWalk = std::function<void(const std::function<void(const TBinChip*, std::size_t)>&)>;
+    explicit TNeededIndices(TWalk walk) : walk_(std::move(walk)) {}
+    explicit TNeededIndices(std::span<const TBinChip> records)
+        : walk_([records](const std::function<void(const TBinChip*, std::size_t)>& fn) {
+              fn(records.data(), records.size());
+          }) {}
     // Every bet index.
     static TNeededIndices All();
     bool operator[](std::size_t index) const {
@@ -43,7 +49,7 @@ public:
 
 private:
     void Mark() const;
-    std::span<const TBinChip> records_;
+    TWalk walk_;
     mutable std::vector<std::uint8_t> mask_;
 };
 using TIndexMask = const TNeededIndices&;

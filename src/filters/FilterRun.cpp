@@ -1,6 +1,9 @@
 #include "filters/FilterRun.h"
 
+#include "core/ChipExpand.h"
+
 #include <algorithm>
+#include <climits>
 
 namespace qdg {
 
@@ -31,30 +34,101 @@ TFilterRunResult RunFilter(TChipStream& stream, TFilterFactory& factory, TChipSt
     return SplitStream(stream, factory, removed, beforeText, progress);
 }
 
+namespace {
+
+// Up to this many records (64 MB) a run keeps its input in memory; a larger
+// one goes through an unnamed scratch file, so memory stays bounded.
+constexpr std::int32_t kMemoryRecords = 8 << 20;
+constexpr std::int64_t kChunk = 8192;
+// A chunk of records plus the expansion of one compound record.
+constexpr std::size_t kMaxPiece = kChunk + kSingleBetCount;
+
+// The run's input: the records as they were, read back a chunk at a time with
+// compound records expanded into single bets.
+class TRunInput {
+public:
+    TRunInput(TBlockFile& records, bool compound) : records_(records), compound_(compound) {}
+
+    std::int64_t Records() const { return records_.Size() / static_cast<std::int64_t>(stream::kRecordSize); }
+
+    // Calls `fn` with the single bets, at most kMaxPiece at a time; a failed
+    // read (or `fn` answering false: Cancelled) ends the walk.
+    template <class Fn> TStatus Walk(Fn&& fn) {
+        std::vector<TBinChip> in(kChunk), singles;
+        singles.reserve(kMaxPiece);
+        const std::int64_t count = Records();
+        for (std::int64_t first = 0; first < count; first += kChunk) {
+            const std::int64_t n = std::min(kChunk, count - first);
+            if (TStatus st = records_.ReadAt(first * static_cast<std::int64_t>(stream::kRecordSize), in.data(),
+                                             static_cast<std::size_t>(n) * stream::kRecordSize);
+                !st)
+                return st;
+            if (!compound_) {
+                if (!fn(in.data(), static_cast<std::size_t>(n))) return TStatus::Cancelled(kRunCancelled);
+                continue;
+            }
+            for (std::int64_t i = 0; i < n; ++i) {
+                ForEachExpanded(in[static_cast<std::size_t>(i)], 0, [&singles](const TBinChip& b) { singles.push_back(b); });
+                if (singles.size() >= static_cast<std::size_t>(kChunk)) {
+                    if (!fn(singles.data(), singles.size())) return TStatus::Cancelled(kRunCancelled);
+                    singles.clear();
+                }
+            }
+        }
+        if (!singles.empty() && !fn(singles.data(), singles.size())) return TStatus::Cancelled(kRunCancelled);
+        return {};
+    }
+
+private:
+    TBlockFile& records_;
+    bool compound_;
+};
+
+} // namespace
+
 TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory, TChipStream& removed,
                              const std::string& beforeText, TProgress* progress, TSplitPath path) {
     TFilterRunResult result;
-    // The bets as they were stay in memory, so a cancelled run can put them back.
-    const stream::THeader before = stream.Header();
-    const TArrBinChipF original = stream.ReadAll();
-    if (!stream.ExpandChips(progress)) {
-        if (!stream.Ok()) {
-            result.Status = stream.LastError();
-            result.Text = std::string(kRunWriteFailed) + " (" + result.Status.Message() + ")";
-            return result;
-        }
-        result.Cancelled = true;
-        result.Text = kRunCancelled;
-        return result;
-    }
-    const TArrBinChipF expanded = before.FsCount == 0 ? TArrBinChipF{} : stream.ReadAll();
+    stream.Flush();
     stream.ResetError();
     removed.ResetError();
-    const TArrBinChipF& input = before.FsCount == 0 ? original : expanded;
+    // The records as they were: the run reads its input from this copy and
+    // puts it back on a cancel or a failure.
+    const stream::THeader before = stream.Header();
+    TStatus st;
+    std::unique_ptr<TBlockFile> copy =
+        before.RecCount <= kMemoryRecords ? TBlockFile::InMemory() : TBlockFile::Scratch(st);
+    if (!copy) copy = TBlockFile::InMemory();
+    auto fail = [&](const TStatus& why) {
+        result.Status = why;
+        result.Text = std::string(kRunWriteFailed) + " (" + why.Message() + ")";
+        stream.ResetError();
+        (void)stream.RestoreFrom(before, *copy);
+        removed.Clear();
+        if (progress) progress->SetPos(0, true);
+        return result;
+    };
+    if (TStatus c = stream.CopyRecordsTo(*copy); !c) {
+        result.Status = c;
+        result.Text = std::string(kRunWriteFailed) + " (" + c.Message() + ")";
+        return result;
+    }
+    TRunInput input(*copy, before.FsCount != 0);
+
+    // How many single bets: refused up front beyond the header's count.
+    std::int64_t total = input.Records();
+    if (before.FsCount != 0) {
+        total = 0;
+        if (TStatus c = input.Walk([&total](const TBinChip*, std::size_t n) {
+                total += static_cast<std::int64_t>(n);
+                return true;
+            });
+            !c)
+            return fail(c);
+        if (total > INT32_MAX) return fail(TStatus::Format(kTooManyBets));
+    }
     stream.Clear();
     removed.Clear();
-
-    const auto total = static_cast<std::int64_t>(input.size());
     if (progress) {
         progress->SetInfo("正在进行过滤处理，请稍等 ...");
         progress->SetMax(total);
@@ -66,31 +140,33 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
     std::vector<std::uint8_t> verdict;
     const bool wholeSet =
         path == TSplitPath::WholeSet || (path == TSplitPath::Auto && total >= kWholeSetMinRecords);
-    if (wholeSet) factory.JudgeAll(TNeededIndices(input), verdict);
+    if (wholeSet)
+        factory.JudgeAll(TNeededIndices([&input](const std::function<void(const TBinChip*, std::size_t)>& fn) {
+                             (void)input.Walk([&fn](const TBinChip* b, std::size_t n) {
+                                 fn(b, n);
+                                 return true;
+                             });
+                         }),
+                         verdict);
 
     // Each record is copied to both buffers and only one of them advances:
     // whether a bet stays is not predictable, a branch on it would be.
-    constexpr std::size_t kBuffer = 8192;
-    std::vector<TBinChip> keep(kBuffer), drop(kBuffer);
-    std::vector<std::uint32_t> indices(kBuffer);
-    std::size_t kept = 0, dropped = 0;
+    std::vector<TBinChip> keep(kMaxPiece), drop(kMaxPiece);
+    std::vector<std::uint32_t> indices(kMaxPiece);
     TCurBet bet;
-    std::int64_t untilProgress = 499;
-    for (std::int64_t start = 0; start < total; start += static_cast<std::int64_t>(kBuffer)) {
-        const TBinChip* records = input.data() + start;
-        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(kBuffer, total - start));
+    std::int64_t done = 0, untilProgress = 499;
+    bool cancelled = false;
+    const TStatus walked = input.Walk([&](const TBinChip* records, std::size_t count) {
         if (wholeSet) SingleBetIndices(records, count, indices.data());
+        std::size_t kept = 0, dropped = 0;
         for (std::size_t j = 0; j < count; ++j) {
             if (--untilProgress < 0) {
                 untilProgress = 499;
                 if (progress) {
-                    progress->SetPos(start + static_cast<std::int64_t>(j) + 1);
+                    progress->SetPos(done + static_cast<std::int64_t>(j) + 1);
                     if (progress->Cancelled()) {
-                        stream.Restore(before, original);
-                        removed.Clear();
-                        result.Cancelled = true;
-                        result.Text = kRunCancelled;
-                        return result;
+                        cancelled = true;
+                        return false;
                     }
                 }
             }
@@ -106,11 +182,19 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
             kept += !removes;
             dropped += removes;
         }
-        // At most kBuffer records went in since the buffers were last emptied.
         stream.AppendRecords(keep.data(), kept);
         removed.AppendRecords(drop.data(), dropped);
-        kept = dropped = 0;
+        done += static_cast<std::int64_t>(count);
+        return true;
+    });
+    if (cancelled) {
+        (void)stream.RestoreFrom(before, *copy);
+        removed.Clear();
+        result.Cancelled = true;
+        result.Text = kRunCancelled;
+        return result;
     }
+    if (!walked) return fail(walked);
     for (TChipStream* s : {&stream, &removed}) {
         s->Flush();
         s->Recount();
@@ -121,15 +205,7 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
     // A full disk: the bets go back as they were (as far as the disk lets
     // them), and the run says it failed.
     for (TChipStream* s : {&stream, &removed})
-        if (!s->Ok()) {
-            result.Status = s->LastError();
-            result.Text = std::string(kRunWriteFailed) + " (" + result.Status.Message() + ")";
-            stream.ResetError();
-            stream.Restore(before, original);
-            removed.Clear();
-            if (progress) progress->SetPos(total, true);
-            return result;
-        }
+        if (!s->Ok()) return fail(s->LastError());
     if (progress) progress->SetPos(total, true);
     result.Completed = true;
     result.Kept = stream.ChipTotal();
