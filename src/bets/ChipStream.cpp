@@ -525,29 +525,21 @@ std::int64_t TChipStream::LoadFromFile(const std::string& fileName) {
 }
 
 std::int64_t TChipStream::SaveToFile(const std::string& fileName) {
-    error_ = {};
-    Flush();
-    if (TStatus st = fs_.WriteAtomicFrom(fileName, SourceFor(fileName)); !st) {
-        error_ = st;
-        return -1;
-    }
-    return header_.RecCount;
+    return SaveFrom(fileName, SourceFor(fileName));
 }
 
 std::int64_t TChipStream::SaveRaw(const std::string& fileName) {
-    error_ = {};
-    Flush();
-    if (TStatus st = fs_.WriteAtomicFrom(fileName, RawSource()); !st) {
-        error_ = st;
-        return -1;
-    }
-    return header_.RecCount;
+    return SaveFrom(fileName, RawSource());
 }
 
 std::int64_t TChipStream::SaveTextList(const std::string& fileName) {
+    return SaveFrom(fileName, TextSource());
+}
+
+std::int64_t TChipStream::SaveFrom(const std::string& fileName, const TChunkSource& source) {
     error_ = {};
     Flush();
-    if (TStatus st = fs_.WriteAtomicFrom(fileName, TextSource()); !st) {
+    if (TStatus st = fs_.WriteAtomicFrom(fileName, source); !st) {
         error_ = st;
         return -1;
     }

@@ -172,6 +172,8 @@ public:
 private:
     TChunkSource RawSource();
     TChunkSource TextSource();
+    // Replaces the file with what `source` gives; the count of records, -1 on failure.
+    std::int64_t SaveFrom(const std::string& fileName, const TChunkSource& source);
     void Init();
     void Fail(TStatus st);
     void FlushPending();

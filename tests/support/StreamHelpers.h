@@ -4,7 +4,6 @@
 #include "core/AChipFunc.h"
 #include "core/Progress.h"
 
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,27 +50,17 @@ private:
 class TSmallDisk final : public TBlockFile {
 public:
     explicit TSmallDisk(std::int64_t capacity) : capacity_(capacity) {}
-    TStatus ReadAt(std::int64_t offset, void* data, std::size_t size) override {
-        if (offset < 0 || offset + static_cast<std::int64_t>(size) > static_cast<std::int64_t>(bytes_.size()))
-            return TStatus::Error("short read");
-        std::memcpy(data, bytes_.data() + offset, size);
-        return {};
-    }
+    TStatus ReadAt(std::int64_t offset, void* data, std::size_t size) override { return file_->ReadAt(offset, data, size); }
     TStatus WriteAt(std::int64_t offset, const void* data, std::size_t size) override {
         if (offset + static_cast<std::int64_t>(size) > capacity_) return TStatus::Error("No space left on device");
-        if (bytes_.size() < static_cast<std::size_t>(offset) + size) bytes_.resize(static_cast<std::size_t>(offset) + size);
-        std::memcpy(bytes_.data() + offset, data, size);
-        return {};
+        return file_->WriteAt(offset, data, size);
     }
-    TStatus Truncate(std::int64_t size) override {
-        bytes_.resize(static_cast<std::size_t>(size));
-        return {};
-    }
-    std::int64_t Size() override { return static_cast<std::int64_t>(bytes_.size()); }
+    TStatus Truncate(std::int64_t size) override { return file_->Truncate(size); }
+    std::int64_t Size() override { return file_->Size(); }
 
 private:
     std::int64_t capacity_;
-    std::string bytes_;
+    std::unique_ptr<TBlockFile> file_ = TBlockFile::InMemory();
 };
 
 } // namespace qdg::test
