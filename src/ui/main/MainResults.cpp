@@ -30,7 +30,6 @@ namespace {
 
 constexpr const char* kResultFilter = "投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf|超级媒体文件(*.jsm)|*.jsm";
 constexpr const char* kResultSaveFilter = "投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf";
-constexpr const char* kOpenFailed = "对不起，打开文件失败！\r\n文件格式错误或文件已损坏！";
 constexpr const char* kResultEmpty = "对不起，投注结果为空，请先进行投注操作！";
 
 } // namespace

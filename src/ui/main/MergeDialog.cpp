@@ -105,7 +105,7 @@ TfrmAllInOne::TfrmAllInOne(TProgramContext& ctx, TChipStream& results, QWidget* 
 bool TfrmAllInOne::AddFile(const std::string& fileName) {
     TChipStream scratch(TBlockFile::InMemory());
     if (scratch.LoadFromFile(fileName) < 0) {
-        WarnBox("对不起，打开文件失败！\r\n文件格式错误或文件已损坏！", this);
+        WarnBox(kOpenFailed, this);
         return false;
     }
     std::vector<std::string> texts;
