@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 namespace qdg {
 
@@ -151,13 +152,15 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
 
     // Each record is copied to both buffers and only one of them advances:
     // whether a bet stays is not predictable, a branch on it would be.
-    std::vector<TBinChip> keep(kMaxPiece), drop(kMaxPiece);
-    std::vector<std::uint32_t> indices(kMaxPiece);
+    // Every entry is written before it is read: no need to clear 1.5 MB per run.
+    const auto keep = std::make_unique_for_overwrite<TBinChip[]>(kMaxPiece);
+    const auto drop = std::make_unique_for_overwrite<TBinChip[]>(kMaxPiece);
+    const auto indices = std::make_unique_for_overwrite<std::uint32_t[]>(kMaxPiece);
     TCurBet bet;
     std::int64_t done = 0, untilProgress = 499;
     bool cancelled = false;
     const TStatus walked = input.Walk([&](const TBinChip* records, std::size_t count) {
-        if (wholeSet) SingleBetIndices(records, count, indices.data());
+        if (wholeSet) SingleBetIndices(records, count, indices.get());
         std::size_t kept = 0, dropped = 0;
         for (std::size_t j = 0; j < count; ++j) {
             if (--untilProgress < 0) {
@@ -182,8 +185,8 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
             kept += !removes;
             dropped += removes;
         }
-        stream.AppendRecords(keep.data(), kept);
-        removed.AppendRecords(drop.data(), dropped);
+        stream.AppendRecords(keep.get(), kept);
+        removed.AppendRecords(drop.get(), dropped);
         done += static_cast<std::int64_t>(count);
         return true;
     });
