@@ -50,15 +50,46 @@ bool ParseGroups(std::string_view text, std::vector<TGroup>& groups) {
     return !groups.empty();
 }
 
-// The single bets of a stream, expanded in memory: shrinks leave the stream
-// alone until they write their result.
-TArrBinChipF SinglesOf(TChipStream& stream) {
-    TArrBinChipF chips = stream.ReadAll();
-    if (stream.FsCount() == 0) return chips;
+// The single bets of a stream as the shrinks need them: each distinct bet
+// once, the stream's first bet first, then the others in the order of their
+// last copy. Copies of a bet have the same distance to everything, so they
+// are removed together, and a bet chosen as the next centre is its last copy
+// (the result shrink takes the last active bet): on this list the shrinks
+// give exactly what they give on the whole stream. Memory stays at 65,536
+// bets whatever the stream's size; the stream is read a chunk at a time.
+struct TDistinctSingles {
+    TArrBinChipF Chips;
+    std::int64_t Total = 0; // single bets in the stream, copies included
+};
+
+TDistinctSingles DistinctSinglesOf(TChipStream& stream) {
+    TDistinctSingles out;
+    std::vector<std::int64_t> last(kSingleBetCount, -1);
+    int firstBet = -1;
     TArrBinChipF singles;
-    for (const TBinChip& c : chips)
-        ExpandChipToArray(c, 0, singles);
-    return singles;
+    (void)stream.ForEachChunk([&](const TBinChip* chips, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            singles.clear();
+            ExpandChipToArray(chips[i], 0, singles);
+            for (const TBinChip& b : singles) {
+                const int index = TAChipFunc::ChipToIndex(b);
+                if (firstBet < 0) firstBet = index;
+                last[static_cast<std::size_t>(index)] = out.Total++;
+            }
+        }
+        return TStatus{};
+    });
+    if (firstBet < 0) return out;
+    std::vector<std::pair<std::int64_t, int>> order;
+    for (int index = 0; index < kSingleBetCount; ++index)
+        if (last[static_cast<std::size_t>(index)] >= 0 && index != firstBet)
+            order.emplace_back(last[static_cast<std::size_t>(index)], index);
+    std::sort(order.begin(), order.end());
+    out.Chips.reserve(order.size() + 1);
+    out.Chips.push_back(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(firstBet)));
+    for (const auto& [pos, index] : order)
+        out.Chips.push_back(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(index)));
+    return out;
 }
 
 bool IsOneOf(const std::string& mode, std::initializer_list<const char*> modes) {
@@ -425,7 +456,8 @@ std::int64_t TChip::Shrink(int code, TProgress* progress) {
 }
 
 std::int64_t TChip::ResultShrink(int k, TProgress* progress) {
-    TArrBinChipF chips = SinglesOf(stream_);
+    const TDistinctSingles distinct = DistinctSinglesOf(stream_);
+    const TArrBinChipF& chips = distinct.Chips;
     const std::size_t r = chips.size();
     std::vector<std::uint64_t> packed(r);
     for (std::size_t i = 0; i < r; ++i)
@@ -440,7 +472,7 @@ std::int64_t TChip::ResultShrink(int k, TProgress* progress) {
 
     if (progress) {
         progress->SetInfo("正在处理投注结果，请稍等 ...");
-        progress->SetMax(static_cast<std::int64_t>(std::lround(static_cast<double>(r) / 3.0)));
+        progress->SetMax(static_cast<std::int64_t>(std::lround(static_cast<double>(distinct.Total) / 3.0)));
         progress->SetPos(0);
     }
     if (r > 0) {
@@ -484,7 +516,7 @@ std::int64_t TChip::FreeShrink(int k, TProgress* progress) {
         progress->SetInfo("正在准备缩水处理 ...");
         progress->SetPos(0);
     }
-    TArrBinChipF results = SinglesOf(stream_);
+    const TArrBinChipF results = DistinctSinglesOf(stream_).Chips;
     // Candidates: the covering matrix of the union of the results.
     TArrBinChipF candidates;
     if (!results.empty()) {

@@ -273,6 +273,24 @@ TEST(ChipTest, ResultShrinkMatchesTheReferenceAndGuaranteesItsHits) {
     }
 }
 
+// The shrinks work on each distinct bet once (memory bounded by 65,536 bets);
+// with copies in the stream the result is still the one of the whole list.
+TEST(ChipTest, ResultShrinkOfCopiesMatchesTheReference) {
+    TFixture f;
+    std::mt19937 rng(17);
+    for (int k : {1, 2, 3}) {
+        for (int round = 0; round < 3; ++round) {
+            TArrBinChipF bets;
+            for (int i = 0; i < 3000; ++i)
+                bets.push_back(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(static_cast<int>(rng() % 900) * 71)));
+            f.Stream.WriteAll(bets, static_cast<std::int64_t>(bets.size()));
+            const std::int64_t kept = f.Chip.Shrink(k);
+            ASSERT_EQ(f.Stream.ReadAll(), ReferenceShrink(bets, k)) << "k=" << k << " round " << round;
+            ASSERT_EQ(kept, f.Stream.RecCount());
+        }
+    }
+}
+
 TEST(ChipTest, CancelledResultShrinkLeavesTheStream) {
     TFixture f;
     f.Run("0123,0123,0123,01,0,0,1,1", "全排列");
