@@ -4,6 +4,7 @@
 #include "core/InputRules.h"
 #include "core/TextUtil.h"
 #include "ui/core/DialogButtons.h"
+#include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
 #include "ui/entry/ChipFrames.h"
 
@@ -97,6 +98,11 @@ int TfrmInput::exec() {
 }
 
 void TfrmInput::Confirm() {
+    if (Validate)
+        if (const std::string message = Validate(S(edtVal_->text())); !message.empty()) {
+            WarnBox(message, this);
+            return;
+        }
     cancelled_ = false;
     accept();
 }
@@ -107,6 +113,11 @@ bool EnterCompoundText(QWidget* parent, TfraChipBase& frame) {
     dialog.InfoLabel()->setText(Q(CompoundInputPrompt()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     dialog.Edit()->setText(Q(frame.GetChipText()));
     dialog.Edit()->selectAll();
+    // Checked as "qdg-cli check" checks it, with the same message; a refused
+    // text leaves the entry as it was.
+    dialog.Validate = [](const std::string& typed) {
+        return TAChipFunc::CheckFsText(TAChipFunc::InputToFsText(Trim(typed)));
+    };
     dialog.exec();
     if (dialog.Cancelled()) return false;
     frame.SetChipText(TAChipFunc::InputToFsText(Trim(S(dialog.Edit()->text()))));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
+#include <string>
 #include <QLineEdit>
 #include <string>
 
@@ -40,6 +42,9 @@ public:
 
     int exec() override;
     void Confirm();
+    // Checks the typed text on "确定": a message keeps the dialog open and is
+    // shown; an empty one lets it close. Null: every text is taken.
+    std::function<std::string(const std::string& typed)> Validate;
 
 private:
     QLabel* lblInfo_;

@@ -2,6 +2,7 @@
 #include "ui/entry/ChipFrames.h"
 
 #include "UiTestSupport.h"
+#include "ui/core/MessageBoxes.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +48,36 @@ TEST(InputDialogTest, TypedTextBecomesTheCompoundBet) {
 
     // Cancel leaves the entry alone.
     EXPECT_EQ(TypeIntoDialog(f, QStringLiteral("1"), "btnCancel"), "0(12)#3*110");
+}
+
+// Texts that are not compound bets used to be taken in part (7 positions kept
+// the old eighth, a 10-position text was cut to 8, "#" landed in a slot).
+// Now "确定" shows the same message as "qdg-cli check" and the entry stays.
+TEST(InputDialogTest, RefusedTextsKeepTheEntry) {
+    TUiFixture fx(false);
+    TScriptedAnswers answers;
+    TfraLotChipMain f;
+    f.SetChipText("01230123");
+    const std::pair<const char*, const char*> cases[] = {
+        {"0(12)2(01)32(23)", "0(12)2(01)32(23) 包含 7 场比赛结果！"},
+        {"0123012301(0", "包含非法字符：("},
+        {"((1)))2(#*", "包含非法字符：("},
+    };
+    for (const auto& [text, message] : cases) {
+        bool stayedOpen = false;
+        WhenModal([&, text = text](QWidget* w) {
+            auto* dialog = qobject_cast<TfrmInput*>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->Edit()->setText(QString::fromUtf8(text));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+            stayedOpen = dialog->isVisible();
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+        });
+        QTest::mouseClick(f.InputButton(), Qt::LeftButton);
+        EXPECT_TRUE(stayedOpen) << text;
+        EXPECT_NE(answers.LastText().find(message), std::string::npos) << text << ": " << answers.LastText();
+        EXPECT_EQ(f.GetChipText(), "01230123") << text;
+    }
 }
 
 TEST(InputDialogTest, SeparatorAfterSevenCommasConfirms) {
