@@ -790,6 +790,14 @@ std::int64_t TChipStream::LoadJsmFile(const std::string& fileName) {
         }
         chips.push_back(chip);
     }
+    // Text without a single record is not a media file either.
+    bool blank = true;
+    for (const std::string& line : lines)
+        blank = blank && TrimView(line).empty();
+    if (chips.empty() && !blank) {
+        error_ = TStatus::Error(kOpenFailed);
+        return 0;
+    }
     const TRecordCounts counts = CountRecords(chips);
     if (counts.Total > INT32_MAX) {
         error_ = TStatus::Error(kTooManyBets);

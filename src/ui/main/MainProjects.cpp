@@ -41,7 +41,7 @@ void TfrmMain::ConnectProjectActions() {
         if (LoadProject(name))
             env_.Context.ProjectModified = false;
         else
-            Warn("投注方案调出失败，请检查文件是否正确！");
+            Warn(kOpenFailed);
     });
     connect(Action("actFileSaveProj"), &QAction::triggered, this, [this, &ctx] {
         const std::string name = AskProjectFile(true, ctx.CurIssue + ctx.LotteryInfo.LotteryName + "投注方案", true);
@@ -55,7 +55,7 @@ void TfrmMain::ConnectProjectActions() {
     });
     connect(Action("actFileLoadChipSet"), &QAction::triggered, this, [this] {
         const std::string name = AskProjectFile(false, {}, false);
-        if (!name.empty()) LoadChipSet(name);
+        if (!name.empty() && !LoadChipSet(name)) Warn(kOpenFailed);
     });
     connect(Action("actFileSaveChipSet"), &QAction::triggered, this, [this, &ctx] {
         const std::string name = AskProjectFile(true, ctx.CurIssue + "投注方案", false);
@@ -65,7 +65,7 @@ void TfrmMain::ConnectProjectActions() {
         const std::string name = AskProjectFile(false, {}, false);
         if (name.empty()) return;
         TBusyCursor busy;
-        LoadFilterSet(name);
+        if (!LoadFilterSet(name)) Warn(kOpenFailed);
     });
     connect(Action("actFileSaveFltSet"), &QAction::triggered, this, [this, &ctx] {
         const std::string name = AskProjectFile(true, ctx.CurIssue + "过滤方案", false);
@@ -102,8 +102,10 @@ bool TfrmMain::SaveFilterSet(const std::string& fileName) {
 
 bool TfrmMain::LoadProject(const std::string& fileName) {
     if (!QFile::exists(QString::fromStdString(fileName))) return false;
-    if (!LoadChipSet(fileName)) return false;
-    const bool ok = LoadFilterSet(fileName);
+    // A damaged or foreign file is refused before anything changes.
+    if (!TProject::LoadProject(fileName, chip_, env_.Factory)) return false;
+    const bool ok = ChipToPanel(*entry_, *filters_->Method(), chip_);
+    filters_->LoadChain(env_.Factory);
     env_.Context.ProjectModified = false;
     return ok;
 }

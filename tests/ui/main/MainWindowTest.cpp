@@ -226,6 +226,39 @@ TEST_F(MainWindowTest, RowsOfKindsNotBuiltCannotBeTicked) {
     EXPECT_NE(test::ReadBytes(fx.Dir.File("again.zcp")).find(Utf8ToGb("冷门过滤=E|0-1;\x07xyz")), std::string::npos);
 }
 
+// Damaged files used to load: a project of random bytes blanked the issue
+// and cleared the filters, random result files loaded as bets. Now each is
+// refused with the program's message and the window keeps everything.
+TEST_F(MainWindowTest, DamagedFilesChangeNothing) {
+    window->Entry()->RefreshIssues();
+    window->Entry()->SelectIssue("26100");
+    window->Entry()->SetEntryText("0(12)2(01)32(23)(02)");
+    TickCommonRow(1, "0", "3");
+    window->Filters()->RowBox(3)->setChecked(true);
+    window->Filters()->RowEdit(3)->setText(QStringLiteral("E|0-1;10-14"));
+    Trigger("actChip");
+    auto state = [&] {
+        return std::make_tuple(window->Entry()->GetEntryText(), window->Entry()->IssueText(),
+                               window->Filters()->Common()->ComposeSettings(),
+                               window->Filters()->RowBox(3)->isChecked(),
+                               window->Filters()->RowEdit(3)->text().toStdString(), stream.ReadAll(), Count());
+    };
+    const auto before = state();
+    ASSERT_FALSE(std::get<5>(before).empty());
+
+    std::string noise(3000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 131 + 7) % 253);
+    for (const char* name : {"noise.zcp", "noise.zsf", "noise.txt", "noise.jsm"}) {
+        const std::string file = fx.Dir.File(name);
+        test::WriteBytes(file, noise);
+        TfrmFileBase::SetFileScript([&](bool, const std::string&) { return file; });
+        Trigger(std::string(name) == "noise.zcp" ? "actFileLoadProj" : "actLoadResult");
+        EXPECT_EQ(answers.LastText(), kOpenFailed) << name;
+        EXPECT_EQ(state(), before) << name;
+    }
+}
+
 TEST_F(MainWindowTest, ResultFilesShrinksAndSelections) {
     answers.Push(QMessageBox::Ok);
     window->Shrink(101);
