@@ -1,6 +1,7 @@
 #include "ui/filters/CommFilterFrame.h"
 
 #include "filters/CommFilter.h"
+#include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 
 #include <QCheckBox>
@@ -29,7 +30,7 @@ TfrmCommFlt::TfrmCommFlt(QWidget* parent) : QFrame(parent) {
     canErr->setObjectName(QStringLiteral("btnCanErrA"));
     auto* batch = new QPushButton(QStringLiteral("↓批量过滤助手"), this);
     batch->setObjectName(QStringLiteral("btnBatFltAide"));
-    batch->setEnabled(false); // the batch assistant comes with the filter assistant
+    MarkNotYet(batch, batch->text()); // the batch assistant comes with the filter assistant
     grid->addWidget(select, 0, 0);
     grid->addWidget(batch, 0, 1, 1, 3);
     grid->addWidget(canErr, 0, 4);

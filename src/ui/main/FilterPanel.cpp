@@ -1,6 +1,7 @@
 #include "ui/main/FilterPanel.h"
 
 #include "filters/FilterRows.h"
+#include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 #include "ui/entry/MethodPanel.h"
 #include "ui/filters/CommFilterFrame.h"
@@ -90,10 +91,10 @@ TfraFilterPanel::TfraFilterPanel(QWidget* parent) : QWidget(parent) {
     btnFilter_->setObjectName(QStringLiteral("btnFilter"));
     auto* addModel = new QPushButton(QStringLiteral("加入模型管家"), this);
     addModel->setObjectName(QStringLiteral("btnAddToModel"));
-    addModel->setEnabled(false);
+    MarkNotYet(addModel, addModel->text());
     auto* models = new QPushButton(QStringLiteral("模型管家"), this);
     models->setObjectName(QStringLiteral("btnFltModel"));
-    models->setEnabled(false);
+    MarkNotYet(models, models->text());
     auto* menuButton = new QPushButton(QStringLiteral("过滤操作"), this);
     menuButton->setObjectName(QStringLiteral("btnFilterMenu"));
     popFilter_ = new QMenu(menuButton);
@@ -150,7 +151,7 @@ QWidget* TfraFilterPanel::BuildRowTab(int tab, int firstRow, int lastRow) {
         // may still tick it, and its settings are kept.
         const bool built = KindOfRow(r)->Create != nullptr;
         row.Check->setEnabled(built);
-        row.Check->setToolTip(built ? Q(RowKind(r)) : Q(RowKind(r)) + QStringLiteral("：尚未提供，暂不能使用"));
+        row.Check->setToolTip(built ? Q(RowKind(r)) : NotYetText(Q(RowKind(r))));
         row.Edit = new QLineEdit(box);
         row.Edit->setObjectName(QStringLiteral("edtSupFlt%1").arg(r));
         row.Edit->setEnabled(false);

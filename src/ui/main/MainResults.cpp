@@ -202,7 +202,7 @@ void TfrmMain::DeleteSelected() {
     SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
     env_.Stream.DeleteRange(first, last);
     results_->ShowPage(page);
-    results_->CountLabel()->setText(Q(results_->CountText()));
+    ShowCounts();
 }
 
 void TfrmMain::CopySelected() {
@@ -232,7 +232,7 @@ void TfrmMain::AddBet() {
     if (editor.Cancelled()) return;
     env_.Stream.AddText(editor.GetChipText());
     results_->ShowPage(results_->TotalPages());
-    results_->CountLabel()->setText(Q(results_->CountText()));
+    ShowCounts();
     results_->SelectLastRow();
 }
 
@@ -256,7 +256,7 @@ void TfrmMain::EditBet() {
     env_.Stream.SetFsCount(std::max(0, env_.Stream.FsCount() + fsChange));
     if (TStatus st = env_.Stream.WriteHeader(); !st) Warn("对不起，投注结果保存失败！ (" + st.Message() + ")");
     results_->ShowPage(results_->CurrentPage());
-    results_->CountLabel()->setText(Q(results_->CountText()));
+    ShowCounts();
 }
 
 void TfrmMain::MergeResults() {

@@ -12,6 +12,7 @@
 #include "ui/core/BusyCursor.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/ProgressWindow.h"
+#include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/entry/ChipEntry.h"
@@ -74,6 +75,9 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     BuildMenus();
     ConnectActions();
     resize(1240, 760);
+    // Menus show the tooltips of their entries (what is not available yet says so).
+    for (QMenu* m : findChildren<QMenu*>())
+        m->setToolTipsVisible(true);
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -94,7 +98,7 @@ QAction* TfrmMain::AddAction(QMenu* menu, const char* name, const char* caption,
 void TfrmMain::BuildMenus() {
     // Entries whose windows come later are present and disabled, so the
     // menu structure is complete.
-    const auto later = [](QAction* a) { a->setEnabled(false); };
+    const auto later = [](QAction* a) { MarkNotYet(a); };
 
     QMenu* sys = menuBar()->addMenu(QStringLiteral("系统(&S)"));
     AddAction(sys, "actSysConfig", "系统设置");
@@ -131,7 +135,7 @@ void TfrmMain::BuildMenus() {
     AddAction(filter, "actFilter", "过滤", QKeySequence(Qt::Key_F6));
     QMenu* validate = filter->addMenu(QStringLiteral("过滤校验"));
     for (const char* caption : {"过滤前校验", "被滤除注校验", "单注校验", "历史开奖校验"})
-        validate->addAction(Q(caption))->setEnabled(false);
+        MarkNotYet(validate->addAction(Q(caption)));
     later(AddAction(filter, "actBatchFilter", "批量过滤"));
     later(AddAction(filter, "actBatBatFilter", "批量批量过滤"));
     later(AddAction(filter, "actFltCallback", "过滤回溯"));
@@ -226,8 +230,7 @@ void TfrmMain::BuildMenus() {
     bar->addWidget(game);
     bar->addAction(Action("actFltModel"));
     bar->addAction(Action("actDataMatchUpdate"));
-    QAction* login = bar->addAction(QStringLiteral("用户登陆"));
-    login->setEnabled(false);
+    MarkNotYet(bar->addAction(QStringLiteral("用户登陆")));
     QAction* loadSet = bar->addAction(QStringLiteral("调出方案"));
     connect(loadSet, &QAction::triggered, Action("actFileLoadChipSet"), &QAction::trigger);
     QAction* saveSet = bar->addAction(QStringLiteral("保存方案"));
@@ -277,15 +280,15 @@ void TfrmMain::ConnectActions() {
     connect(menu.SaveSettings, &QAction::triggered, Action("actFileSaveChipSet"), &QAction::trigger);
     connect(menu.LoadSettings, &QAction::triggered, Action("actFileLoadChipSet"), &QAction::trigger);
     connect(menu.RestoreResult, &QAction::triggered, this, [this] { RestoreUnion(); });
-    menu.MediaBackFill->setEnabled(false);
-    menu.StatCharts->setEnabled(false);
-    menu.BetAssistant->setEnabled(false);
+    MarkNotYet(menu.MediaBackFill);
+    MarkNotYet(menu.StatCharts);
+    MarkNotYet(menu.BetAssistant);
 
     connect(filters_->RunButton(), &QPushButton::clicked, Action("actFilter"), &QAction::trigger);
     connect(filters_, &TfraFilterPanel::Modified, this, [this] { ProjectChanged(); });
     connect(results_->SaveButton(), &QPushButton::clicked, Action("actSaveResult"), &QAction::trigger);
-    results_->BuyButton()->setEnabled(false);
-    results_->HemaiButton()->setEnabled(false);
+    MarkNotYet(results_->BuyButton(), results_->BuyButton()->text());
+    MarkNotYet(results_->HemaiButton(), results_->HemaiButton()->text());
     connect(results_, &TfraResultList::EditRequested, this, [this] { EditBet(); });
     connect(results_, &TfraResultList::ContextMenuOpening, this, [this](bool onBet) {
         Action("actChipDeleteSelect")->setEnabled(onBet);
@@ -348,6 +351,11 @@ void TfrmMain::SetUndoEnabled(bool undo) {
 
 void TfrmMain::RefreshResults() {
     results_->Refresh();
+    ShowCounts();
+}
+
+void TfrmMain::ShowCounts() {
+    results_->CountLabel()->setText(Q(results_->CountText()));
     status_->setText(QStringLiteral("投注结果：%1 注").arg(env_.Stream.ChipTotal()));
 }
 

@@ -84,6 +84,9 @@ public:
 
     // Refreshes the result list at page 1 with its counts.
     void RefreshResults();
+    // The counts under the list and in the status bar, after any change of the results.
+    void ShowCounts();
+    QLabel* StatusLabel() const { return status_; }
 
     TfraChipEntry* Entry() const { return entry_; }
     TfraFilterPanel* Filters() const { return filters_; }

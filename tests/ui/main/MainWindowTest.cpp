@@ -226,6 +226,26 @@ TEST_F(MainWindowTest, RowsOfKindsNotBuiltCannotBeTicked) {
     EXPECT_NE(test::ReadBytes(fx.Dir.File("again.zcp")).find(Utf8ToGb("冷门过滤=E|0-1;\x07xyz")), std::string::npos);
 }
 
+// A disabled entry or button that is not built yet says so in its tooltip,
+// so a user does not take it for broken.
+TEST_F(MainWindowTest, DisabledEntriesSayTheyAreNotAvailableYet) {
+    const QStringList stateful = {QStringLiteral("actUnDo"), QStringLiteral("actReDo")};
+    int marked = 0;
+    for (QAction* a : window->findChildren<QAction*>()) {
+        if (a->isEnabled() || !a->isVisible() || a->text().isEmpty() || a->isSeparator() ||
+            stateful.contains(a->objectName()))
+            continue;
+        EXPECT_TRUE(a->toolTip().contains(QStringLiteral("尚未提供"))) << a->text().toStdString();
+        ++marked;
+    }
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->isEnabled() || !b->isVisibleTo(window.get()) || b->text().isEmpty()) continue;
+        if (b->toolTip().contains(QStringLiteral("尚未提供"))) ++marked;
+        else ADD_FAILURE() << b->objectName().toStdString() << " " << b->text().toStdString();
+    }
+    EXPECT_GT(marked, 0);
+}
+
 // Damaged files used to load: a project of random bytes blanked the issue
 // and cleared the filters, random result files loaded as bets. Now each is
 // refused with the program's message and the window keeps everything.
@@ -293,6 +313,8 @@ TEST_F(MainWindowTest, ResultFilesShrinksAndSelections) {
     EXPECT_EQ(clip.substr(clip.size() - 10), third + "\r\n");
     Trigger("actChipDeleteSelect");
     EXPECT_EQ(Count(), "140");
+    // Every change of the results refreshes the status bar too (it used to keep the old count).
+    EXPECT_EQ(window->StatusLabel()->text().toStdString(), "投注结果：140 注");
     EXPECT_EQ(window->Results()->Model()->BetText(2), sixth) << "exactly rows 3 to 5 went";
     Trigger("actUnDo");
     EXPECT_EQ(Count(), "143");
