@@ -28,7 +28,9 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -75,12 +77,28 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     BuildMenus();
     ConnectActions();
     resize(1240, 760);
+    qApp->installEventFilter(this);
     // Menus show the tooltips of their entries (what is not available yet says so).
     for (QMenu* m : findChildren<QMenu*>())
         m->setToolTipsVisible(true);
 }
 
 TfrmMain::~TfrmMain() = default;
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool undo = key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Z);
+        const bool redo = key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z);
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if ((undo || redo) && edit && edit->window() == this) {
+            // Not consumed by the box: the shortcut goes to the results' actions.
+            const bool typing = undo ? edit->isUndoAvailable() : edit->isRedoAvailable();
+            if (!typing) return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 QAction* TfrmMain::Action(const char* name) const {
     auto it = actions_.find(name);

@@ -100,6 +100,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Ctrl+Z and Ctrl+Shift+Z undo and redo the results wherever the focus
+    // is, unless a text box holds typing to undo or redo.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();

@@ -226,6 +226,30 @@ TEST_F(MainWindowTest, RowsOfKindsNotBuiltCannotBeTicked) {
     EXPECT_NE(test::ReadBytes(fx.Dir.File("again.zcp")).find(Utf8ToGb("冷门过滤=E|0-1;\x07xyz")), std::string::npos);
 }
 
+// Ctrl+Z and Ctrl+Shift+Z used to do nothing while a text box had focus.
+TEST_F(MainWindowTest, UndoKeysWorkWhereverTheFocusIs) {
+    window->Entry()->SetEntryText("(012)(012)(012)(012)(01)(01)(01)(01)");
+    Trigger("actChip");
+    window->Shrink(101);
+    ASSERT_EQ(Count(), "143");
+    window->raise();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    QTest::qWait(20);
+    QLineEdit* page = window->Results()->PageEdit();
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Count(), "1296");
+    QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Count(), "143");
+    // While the box holds typing, the keys undo the typing.
+    const QString before = page->text();
+    QTest::keyClicks(page, QStringLiteral("7"));
+    QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(page->text(), before);
+    EXPECT_EQ(Count(), "143");
+}
+
 // A disabled entry or button that is not built yet says so in its tooltip,
 // so a user does not take it for broken.
 TEST_F(MainWindowTest, DisabledEntriesSayTheyAreNotAvailableYet) {
