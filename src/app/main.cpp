@@ -12,6 +12,7 @@
 #include "filters/FilterFactory.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
+#include "ui/core/Translations.h"
 #include "ui/core/UiServices.h"
 #include "ui/main/MainWindow.h"
 
@@ -44,6 +45,7 @@ void HandleStartParameter(TProgramContext& ctx, const QStringList& args) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qdg"));
+    ui::InstallQtTranslations(app);
 
     TProgramContext ctx;
     TLotteryInit::Init(ctx);

@@ -29,7 +29,9 @@ QString QtFileFilter(const std::string& filter) {
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = Q(parts[i + 1]);
         patterns.replace(u';', u' ');
-        out << Q(parts[i]) + QStringLiteral(" (") + patterns + u')';
+        // "投注结果文件(*.txt)" already names its patterns: Qt reads them there.
+        const QString text = Q(parts[i]);
+        out << (text.contains(u'(' + patterns + u')') ? text : text + QStringLiteral(" (") + patterns + u')');
     }
     return out.join(QStringLiteral(";;"));
 }

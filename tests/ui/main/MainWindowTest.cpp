@@ -226,6 +226,20 @@ TEST_F(MainWindowTest, RowsOfKindsNotBuiltCannotBeTicked) {
     EXPECT_NE(test::ReadBytes(fx.Dir.File("again.zcp")).find(Utf8ToGb("冷门过滤=E|0-1;\x07xyz")), std::string::npos);
 }
 
+// Standard buttons said OK/Yes/No/Cancel beside Chinese texts, and file
+// filters doubled their patterns.
+TEST_F(MainWindowTest, StandardButtonsAndFileFiltersSpeakChinese) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("系统提示"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")))
+        << box.button(QMessageBox::Yes)->text().toStdString();
+    EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
+    EXPECT_TRUE(box.button(QMessageBox::Cancel)->text().startsWith(QStringLiteral("取消")));
+    EXPECT_EQ(QtFileFilter("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf").toStdString(),
+              "投注结果文件(*.txt);;投注结果文件(*.zsf)");
+    EXPECT_EQ(QtFileFilter("Text|*.txt;*.zc").toStdString(), "Text (*.txt *.zc)");
+}
+
 // Ctrl+Z and Ctrl+Shift+Z used to do nothing while a text box had focus.
 TEST_F(MainWindowTest, UndoKeysWorkWhereverTheFocusIs) {
     window->Entry()->SetEntryText("(012)(012)(012)(012)(01)(01)(01)(01)");
