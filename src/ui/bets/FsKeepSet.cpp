@@ -1,6 +1,7 @@
 #include "ui/bets/FsKeepSet.h"
 
 #include "core/ProgramContext.h"
+#include "ui/core/WindowGeometry.h"
 #include "ui/core/DialogButtons.h"
 #include "ui/core/UiServices.h"
 #include "ui/entry/CheckFrames.h"
@@ -13,6 +14,7 @@ namespace qdg::ui {
 
 TfrmFsKeepSet::TfrmFsKeepSet(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmFsKeepSet"));
+    RememberGeometry(this);
     setWindowTitle(QStringLiteral("复式胆注选择"));
     auto* layout = new QVBoxLayout(this);
     fraCheck_ = new TfraLotCodeCheck(this);

@@ -4,6 +4,7 @@
 #include "config/LotteryInit.h"
 #include "config/SettingsKeys.h"
 #include "core/ProgramContext.h"
+#include "ui/core/WindowGeometry.h"
 #include "ui/core/DialogButtons.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
@@ -66,6 +67,7 @@ QString MemoryText(const char* field) {
 TfrmConfig::TfrmConfig(TProgramContext& ctx, TUnDoList* undo, QWidget* parent)
     : QDialog(parent), ctx_(ctx), undo_(undo) {
     setObjectName(QStringLiteral("frmConfig"));
+    RememberGeometry(this);
     setWindowTitle(QStringLiteral("系统设置"));
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);

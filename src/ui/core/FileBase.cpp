@@ -3,6 +3,7 @@
 #include "core/TextUtil.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
+#include "ui/core/WindowGeometry.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,7 +18,9 @@ TfrmFileBase::TFileScript& Script() {
 
 } // namespace
 
-TfrmFileBase::TfrmFileBase(QWidget* parent) : QDialog(parent) {}
+TfrmFileBase::TfrmFileBase(QWidget* parent) : QDialog(parent) {
+    RememberGeometry(this); // every dialog on this base
+}
 
 void TfrmFileBase::SetFileScript(TFileScript script) {
     Script() = std::move(script);

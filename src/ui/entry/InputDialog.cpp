@@ -3,6 +3,7 @@
 #include "core/AChipFunc.h"
 #include "core/InputRules.h"
 #include "core/TextUtil.h"
+#include "ui/core/WindowGeometry.h"
 #include "ui/core/DialogButtons.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
@@ -68,6 +69,7 @@ const std::string& CompoundInputPrompt() {
 
 TfrmInput::TfrmInput(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmInput"));
+    RememberGeometry(this);
     setWindowTitle(QStringLiteral("输入"));
     auto* layout = new QVBoxLayout(this);
     lblInfo_ = new QLabel(this);

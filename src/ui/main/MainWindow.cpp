@@ -9,6 +9,7 @@
 #include "filters/FilterRun.h"
 #include "ui/bets/FsKeepSet.h"
 #include "ui/config/SettingsWindow.h"
+#include "ui/core/WindowGeometry.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/ProgressWindow.h"
@@ -34,6 +35,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -44,13 +48,21 @@ namespace qdg::ui {
 TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     : QMainWindow(parent), env_(env), chip_(env.Stream, env.Context.AppDir + "Matrix/") {
     setObjectName(QStringLiteral("frmMain"));
+    RememberGeometry(this);
     setWindowTitle(Q(std::string(kApplicationTitle) + " - " + kMainCaption));
     progress_ = new TfrmProgress(this);
 
     auto* central = new QWidget(this);
     auto* outer = new QHBoxLayout(central);
     auto* splitter = new QSplitter(Qt::Horizontal, central);
-    auto* left = new QWidget(splitter);
+    // The entry and the filter panel scroll when the screen is short (768 or
+    // 720 pixels), so nothing is cut off.
+    auto* leftScroll = new QScrollArea(splitter);
+    leftScroll->setObjectName(QStringLiteral("sbxLeft"));
+    leftScroll->setWidgetResizable(true);
+    leftScroll->setFrameShape(QFrame::NoFrame);
+    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* left = new QWidget(leftScroll);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     entry_ = new TfraChipEntry(left);
@@ -58,9 +70,11 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     filters_ = new TfraFilterPanel(left);
     leftLayout->addWidget(entry_);
     leftLayout->addWidget(filters_, 1);
+    leftScroll->setWidget(left);
+    leftScroll->setMinimumWidth(left->minimumSizeHint().width() + leftScroll->verticalScrollBar()->sizeHint().width());
     results_ = new TfraResultList(env_.Stream, splitter);
     results_->setObjectName(QStringLiteral("pnlResult"));
-    splitter->addWidget(left);
+    splitter->addWidget(leftScroll);
     splitter->addWidget(results_);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
@@ -76,7 +90,9 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     filters_->Method()->SetEditor(TfraChipMethod::EditJDSS, &TfrmFsKeepSet::Edit);
     BuildMenus();
     ConnectActions();
-    resize(1240, 760);
+    // A first start fits the screen (a 1280x720 one too); later starts come
+    // back as the user left the window.
+    resize(screen() ? QSize(1240, 760).boundedTo(screen()->availableGeometry().size()) : QSize(1240, 760));
     qApp->installEventFilter(this);
     // Menus show the tooltips of their entries (what is not available yet says so).
     for (QMenu* m : findChildren<QMenu*>())

@@ -226,6 +226,34 @@ TEST_F(MainWindowTest, RowsOfKindsNotBuiltCannotBeTicked) {
     EXPECT_NE(test::ReadBytes(fx.Dir.File("again.zcp")).find(Utf8ToGb("冷门过滤=E|0-1;\x07xyz")), std::string::npos);
 }
 
+// The window could not be made shorter than 791 pixels; now the entry and
+// the filters scroll, and the window keeps its size for the next start.
+TEST_F(MainWindowTest, FitsSmallScreensAndRemembersItsSize) {
+    EXPECT_LE(window->minimumSizeHint().height(), 700);
+    EXPECT_LE(window->minimumSizeHint().width(), 1280);
+    window->resize(1000, 640);
+    const QSize size = window->size();
+    answers.Push(QMessageBox::No);
+    EXPECT_TRUE(window->close());
+    window.reset();
+    window = std::make_unique<TfrmMain>(TMainEnv{fx.Context, stream, undo, factory, &fx.Data});
+    window->show();
+    EXPECT_EQ(window->size(), size);
+
+    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    window->Entry()->RefreshIssues();
+    window->Entry()->SetEntryText("3(01)2(123)0(13)1(02)");
+    window->Action("actChip")->trigger();
+    for (const QSize& screen : {QSize(1366, 768), QSize(1280, 720)}) {
+        window->resize(screen.width(), screen.height() - 40); // the desktop's own panel
+        QApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/main-%1x%2.png")
+                                                                           .arg(screen.width())
+                                                                           .arg(screen.height())));
+    }
+}
+
 // Standard buttons said OK/Yes/No/Cancel beside Chinese texts, and file
 // filters doubled their patterns.
 TEST_F(MainWindowTest, StandardButtonsAndFileFiltersSpeakChinese) {
