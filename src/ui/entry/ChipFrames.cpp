@@ -88,13 +88,21 @@ TfraLotTeam::TfraLotTeam(QWidget* parent) : TfraChipBase(parent), grid_(new QGri
         match->setObjectName(QStringLiteral("lblMatch%1").arg(p));
         auto* team = new TLinkLabel(TeamPlaceholder(p), this);
         team->setObjectName(QStringLiteral("lblTeam%1").arg(p));
-        team->setMinimumWidth(team->fontMetrics().horizontalAdvance(QStringLiteral("曼彻斯特联")));
+        // A fixed width: the grid and the issue box stay where they are
+        // whatever the names; a longer name is elided (full name as tooltip).
+        team->setFixedWidth(team->fontMetrics().horizontalAdvance(QStringLiteral("曼彻斯特联")));
         connect(team, &TLinkLabel::Clicked, this, [this, p] { TeamClicked(p); });
         grid_->addWidget(match, p, 0);
         grid_->addWidget(team, p, 1);
         matchLabels_[static_cast<std::size_t>(p - 1)] = match;
         teamLabels_[static_cast<std::size_t>(p - 1)] = team;
     }
+}
+
+void TfraLotTeam::SetTeamText(QLabel* label, const QString& name) {
+    const QString shown = label->fontMetrics().elidedText(name, Qt::ElideRight, label->width());
+    label->setText(shown);
+    label->setToolTip(shown == name ? QString() : name);
 }
 
 QLabel* TfraLotTeam::TeamLabel(int pos) const {
@@ -122,12 +130,12 @@ void TfraLotTeam::ShowTeams(const std::string& issue) {
             const TTeamVs& vs = teams[k];
             const bool home = p % 2 == 1;
             match->setProperty("tag", vs.MatchID);
-            team->setText(Q(home ? vs.HostName : vs.VisitName));
+            SetTeamText(team, Q(home ? vs.HostName : vs.VisitName));
             team->setProperty("tag", home ? vs.HostTeam : vs.VisitTeam);
             team->setProperty("link", vs.MatchID);
         } else {
             match->setProperty("tag", 0);
-            team->setText(TeamPlaceholder(p));
+            SetTeamText(team, TeamPlaceholder(p));
             team->setProperty("tag", 0);
             team->setProperty("link", 0);
         }

@@ -95,6 +95,9 @@ public:
     void ShowTeams(const std::string& issue = {});
 
     QLabel* MatchLabel(int pos) const { return matchLabels_[static_cast<std::size_t>(pos - 1)]; }
+    // Shows a team name in its fixed-width label, elided when too long (the
+    // full name then in the tooltip).
+    static void SetTeamText(QLabel* label, const QString& name);
     QLabel* TeamLabel(int pos) const;
     // The link number (MatchID) of a team label; 0 when it has none.
     int TeamLink(int pos) const;

@@ -214,5 +214,24 @@ TEST(TeamHeaderTest, TeamsOfTheIssueAndTheirLinks) {
     EXPECT_EQ(assistant, 1);
 }
 
+// Team names used to widen their column, moving the grid and the issue box
+// sideways; the column is fixed and a long name is elided.
+TEST(TeamHeaderTest, NamesKeepTheirColumnWidth) {
+    TUiFixture fx(false);
+    TfraLotChipMain f;
+    QLabel* team = f.TeamLabel(1);
+    const int width = team->width();
+    EXPECT_EQ(team->minimumWidth(), team->maximumWidth());
+    TfraLotTeam::SetTeamText(team, QStringLiteral("阿森纳"));
+    EXPECT_EQ(team->text(), QStringLiteral("阿森纳"));
+    EXPECT_TRUE(team->toolTip().isEmpty());
+    const QString longName = QStringLiteral("布伦瑞克艾因特拉赫特足球俱乐部");
+    TfraLotTeam::SetTeamText(team, longName);
+    EXPECT_NE(team->text(), longName);
+    EXPECT_TRUE(team->text().endsWith(QChar(0x2026))) << team->text().toStdString();
+    EXPECT_EQ(team->toolTip(), longName);
+    EXPECT_EQ(team->width(), width);
+}
+
 } // namespace
 } // namespace qdg::ui
