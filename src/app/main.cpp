@@ -10,6 +10,7 @@
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
 #include "filters/FilterFactory.h"
+#include "ui/core/HelpWindow.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
 #include "ui/core/Translations.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     ui::TUiServices& services = ui::UiServices();
     services.Context = &ctx;
     services.Data = data.IsOpen() ? &data : nullptr;
+    services.ShowHelpTopic = &ui::OpenHelpWindow; // the program's own help window
 
     int rc = 0;
     {

@@ -1,9 +1,11 @@
 #include "ui/bets/FsKeepSet.h"
 
 #include "core/ProgramContext.h"
-#include "ui/core/WindowGeometry.h"
 #include "ui/core/DialogButtons.h"
+#include "ui/core/HelpTopics.h"
+#include "ui/core/HelpWindow.h"
 #include "ui/core/UiServices.h"
+#include "ui/core/WindowGeometry.h"
 #include "ui/entry/CheckFrames.h"
 
 #include <QDialogButtonBox>
@@ -33,7 +35,8 @@ TfrmFsKeepSet::TfrmFsKeepSet(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(3095); });
+    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpFsKeepSet); });
+    InstallHelpKey(this, kHelpFsKeepSet);
 }
 
 bool TfrmFsKeepSet::Edit(QWidget* parent, std::string& flags) {

@@ -4,11 +4,13 @@
 #include "config/LotteryInit.h"
 #include "config/SettingsKeys.h"
 #include "core/ProgramContext.h"
-#include "ui/core/WindowGeometry.h"
 #include "ui/core/DialogButtons.h"
+#include "ui/core/HelpTopics.h"
+#include "ui/core/HelpWindow.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "ui/core/WindowGeometry.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -180,7 +182,8 @@ TfrmConfig::TfrmConfig(TProgramContext& ctx, TUnDoList* undo, QWidget* parent)
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(apply, &QPushButton::clicked, this, &TfrmConfig::Apply);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(1301); });
+    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpSettings); });
+    InstallHelpKey(this, kHelpSettings);
     Load();
 }
 

@@ -4,6 +4,8 @@
 #include "core/Encoding.h"
 #include "data/Media.h"
 #include "ui/core/DialogButtons.h"
+#include "ui/core/HelpTopics.h"
+#include "ui/core/HelpWindow.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/entry/CodeGrid.h"
@@ -61,7 +63,8 @@ void TfrmChipEditBase::Confirm() {
 
 TfrmChipEdit::TfrmChipEdit(QWidget* parent) : TfrmChipEditBase(parent) {
     setWindowTitle(QStringLiteral("投注结果编辑"));
-    SetHelpTopic(301);
+    SetHelpTopic(kHelpChipEdit);
+    InstallHelpKey(this, kHelpChipEdit);
     lblInfo_ = new QLabel(QStringLiteral("您选择了 0 个号码，共 0 注"), this);
     lblInfo_->setObjectName(QStringLiteral("lblInfo"));
     body_->addWidget(lblInfo_);

@@ -3,10 +3,10 @@
 #include "core/AChipFunc.h"
 #include "core/InputRules.h"
 #include "core/TextUtil.h"
-#include "ui/core/WindowGeometry.h"
 #include "ui/core/DialogButtons.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
+#include "ui/core/WindowGeometry.h"
 #include "ui/entry/ChipFrames.h"
 
 #include <QDialogButtonBox>

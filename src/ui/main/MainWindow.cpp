@@ -9,13 +9,14 @@
 #include "filters/FilterRun.h"
 #include "ui/bets/FsKeepSet.h"
 #include "ui/config/SettingsWindow.h"
-#include "ui/core/WindowGeometry.h"
 #include "ui/core/BusyCursor.h"
+#include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
-#include "ui/core/ProgressWindow.h"
 #include "ui/core/NotYet.h"
+#include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "ui/core/WindowGeometry.h"
 #include "ui/entry/ChipEntry.h"
 #include "ui/entry/ChipFrames.h"
 #include "ui/entry/MethodPanel.h"
@@ -301,7 +302,7 @@ void TfrmMain::ConnectActions() {
     on("actClearFilters", [this] { ClearFilters(); });
     on("actSysConfig", [this] { ShowSettings(); });
     on("actFileExit", [this] { close(); });
-    on("actHelp", [] { ShowHelpTopic(1); });
+    on("actHelp", [] { ShowHelpTopic(kHelpContents); });
     on("actCodeInput", [this] { entry_->Frame()->InputCodes(); });
     on("actCodeSelectAll", [this] { entry_->Frame()->SelectAllCodes(); });
     on("actCodeClearAll", [this] { entry_->Frame()->ClearAllCodes(); });

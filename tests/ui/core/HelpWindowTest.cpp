@@ -1,0 +1,62 @@
+#include "ui/core/HelpWindow.h"
+
+#include "UiTestSupport.h"
+#include "core/ShareFunc.h"
+#include "ui/core/HelpTopics.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace qdg::ui {
+namespace {
+
+// The help pages beside the test program, as beside qdg.
+QString HelpDir() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/help/");
+}
+
+TEST(HelpWindowTest, EveryTopicAWindowNamesHasItsPage) {
+    for (int topic : kHelpTopics) {
+        const std::string page = TShareFunc::HelpTopicPage(HelpDir().toStdString(), topic);
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(page))) << topic << ": " << page;
+    }
+    for (int topic : kHelpGroupFilters)
+        EXPECT_TRUE(QFileInfo::exists(HelpDir() + QString::number(topic) + QStringLiteral(".htm"))) << topic;
+}
+
+TEST(HelpWindowTest, PagesLinksAndSearch) {
+    test::TUiFixture fx(false);
+    TfrmHelp help(HelpDir());
+    help.ShowPage(QStringLiteral("101.htm"));
+    EXPECT_TRUE(help.Browser()->toPlainText().contains(QStringLiteral("工作流程")));
+    // Every page of the contents opens and is not empty.
+    for (int i = 0; i < help.Pages()->count(); ++i) {
+        const QString file = help.Pages()->item(i)->data(Qt::UserRole).toString();
+        EXPECT_TRUE(QFileInfo::exists(HelpDir() + file)) << file.toStdString();
+        help.ShowPage(file);
+        EXPECT_FALSE(help.Browser()->toPlainText().trimmed().isEmpty()) << file.toStdString();
+    }
+    help.SearchBox()->setText(QStringLiteral("缩水"));
+    ASSERT_GT(help.Pages()->count(), 0);
+    bool results = false;
+    for (int i = 0; i < help.Pages()->count(); ++i)
+        results = results || help.Pages()->item(i)->data(Qt::UserRole).toString() == QStringLiteral("results.htm");
+    EXPECT_TRUE(results);
+    help.SearchBox()->clear();
+    EXPECT_EQ(help.Pages()->item(0)->data(Qt::UserRole).toString(), QStringLiteral("101.htm"));
+
+    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        help.ShowPage(QStringLiteral("101.htm"));
+        help.resize(900, 600);
+        help.show();
+        EXPECT_TRUE(help.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/help.png")));
+    }
+}
+
+} // namespace
+} // namespace qdg::ui
