@@ -263,6 +263,11 @@ TEST_F(MainWindowTest, StandardButtonsAndFileFiltersSpeakChinese) {
         << box.button(QMessageBox::Yes)->text().toStdString();
     EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
     EXPECT_TRUE(box.button(QMessageBox::Cancel)->text().startsWith(QStringLiteral("取消")));
+    if (const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        box.setText(QStringLiteral("当前投注方案被修改，是否需要将当前投注方案保存？"));
+        box.show();
+        EXPECT_TRUE(box.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/question.png")));
+    }
     EXPECT_EQ(QtFileFilter("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf").toStdString(),
               "投注结果文件(*.txt);;投注结果文件(*.zsf)");
     EXPECT_EQ(QtFileFilter("Text|*.txt;*.zc").toStdString(), "Text (*.txt *.zc)");
