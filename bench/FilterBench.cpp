@@ -24,9 +24,9 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <random>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <unistd.h>
 
 namespace {

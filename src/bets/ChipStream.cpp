@@ -415,7 +415,8 @@ bool TChipStream::ExpandChips(TProgress* progress) {
                 progress->SetPos(first + i + 1);
                 if (progress->Cancelled()) return false;
             }
-            ForEachExpanded(in[static_cast<std::size_t>(i)], 0, [&out](const TBinChip& single) { out.push_back(single); });
+            ForEachExpanded(in[static_cast<std::size_t>(i)], 0,
+                            [&out](const TBinChip& single) { out.push_back(single); });
             if (out.size() >= static_cast<std::size_t>(kChunk)) spill();
         }
     }

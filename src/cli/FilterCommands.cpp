@@ -60,7 +60,8 @@ bool Filter(TCommandContext& ctx, TChipStream& stream, TFilterFactory& factory, 
     }
     if (opt.Removed.empty()) {
         if (!SaveStream(ctx, stream, opt.Out)) return false;
-    } else if (TStatus st = TChipStream::SaveTogether({{&removed, opt.Removed}, {&stream, opt.Out}}, TFileSystem::Real());
+    } else if (TStatus st =
+                   TChipStream::SaveTogether({{&removed, opt.Removed}, {&stream, opt.Out}}, TFileSystem::Real());
                !st) {
         // The removed bets are replaced first: a new kept file always has its removed file beside it.
         return UserError(ctx, "对不起，投注结果保存失败！ (" + st.Message() + ")");

@@ -105,15 +105,15 @@ TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::
         if (existing < 0) {
             if (!dm.Exec("INSERT INTO FT_FixtureDesk (MatchType, LeagueSeason, LeagueRound, MatchDate, HostTeam, "
                          "VisitTeam, Winning, Losing, Result310) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         {type, season, std::int64_t{round}, date, host, visit, std::int64_t{home},
-                          std::int64_t{away}, result310}))
+                         {type, season, std::int64_t{round}, date, host, visit, std::int64_t{home}, std::int64_t{away},
+                          result310}))
                 return Abandon(counts, dm.LastError());
             ++counts.Added;
         } else if (dm.QueryIsEmpty("SELECT 1 FROM FT_FixtureDesk WHERE MatchID = ? AND Winning = ? AND Losing = ?",
                                    {existing, std::int64_t{home}, std::int64_t{away}})) {
-            if (!dm.Exec(
-                    "UPDATE FT_FixtureDesk SET Winning = ?, Losing = ?, Result310 = ?, LeagueRound = ? WHERE MatchID = ?",
-                    {std::int64_t{home}, std::int64_t{away}, result310, std::int64_t{round}, existing}))
+            if (!dm.Exec("UPDATE FT_FixtureDesk SET Winning = ?, Losing = ?, Result310 = ?, LeagueRound = ? WHERE "
+                         "MatchID = ?",
+                         {std::int64_t{home}, std::int64_t{away}, result310, std::int64_t{round}, existing}))
                 return Abandon(counts, dm.LastError());
             ++counts.Updated;
         }

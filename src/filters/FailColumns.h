@@ -2,8 +2,8 @@
 
 #include "filters/Filter.h"
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 
 namespace qdg {
 

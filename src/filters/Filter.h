@@ -133,7 +133,9 @@ public:
     // "min~max" (at most 10 characters after "~"); false when a bound is not an integer.
     static bool ParseBounds(std::string_view text, std::int32_t& min, std::int32_t& max);
     // Inclusive, for every pair of bounds: an inverted range holds no value.
-    static constexpr bool InRange(int value, std::int32_t min, std::int32_t max) { return value >= min && value <= max; }
+    static constexpr bool InRange(int value, std::int32_t min, std::int32_t max) {
+        return value >= min && value <= max;
+    }
     // One explanation line: always for a failed condition, for a met one with listAll.
     static void ExplainCondition(TDebugResult& out, const std::string& line, int value, bool failed, bool listAll);
     // The batch assistant of a filter with one statistic per condition: for

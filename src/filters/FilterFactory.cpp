@@ -133,8 +133,8 @@ void TFilterFactory::JudgeAll(TIndexMask needed, std::vector<std::uint8_t>& remo
         for (const auto& f : filters_) {
             const bool counted = f->CountBlock(needed, static_cast<int>(first), result, scratch);
             if (!counted) narrow = f->StageBlock(result, scratch) && narrow;
-            narrow = narrow && AddResults(sum.data(), blocked.data(), result.data(), counted && f->ClampToOne,
-                                          !f->InTotal);
+            narrow =
+                narrow && AddResults(sum.data(), blocked.data(), result.data(), counted && f->ClampToOne, !f->InTotal);
             if (!narrow) break;
         }
         if (narrow)

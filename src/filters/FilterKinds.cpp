@@ -8,8 +8,7 @@ namespace qdg {
 
 namespace {
 
-template <class T>
-std::unique_ptr<TFilter> Make() {
+template <class T> std::unique_ptr<TFilter> Make() {
     return std::make_unique<T>();
 }
 

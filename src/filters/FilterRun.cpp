@@ -69,7 +69,8 @@ public:
                 continue;
             }
             for (std::int64_t i = 0; i < n; ++i) {
-                ForEachExpanded(in[static_cast<std::size_t>(i)], 0, [&singles](const TBinChip& b) { singles.push_back(b); });
+                ForEachExpanded(in[static_cast<std::size_t>(i)], 0,
+                                [&singles](const TBinChip& b) { singles.push_back(b); });
                 if (singles.size() >= static_cast<std::size_t>(kChunk)) {
                     if (!fn(singles.data(), singles.size())) return TStatus::Cancelled(kRunCancelled);
                     singles.clear();
@@ -139,8 +140,7 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
     // column, and each record looks its verdict up by its index. Records
     // that are not single bets (a damaged file) are judged one by one.
     std::vector<std::uint8_t> verdict;
-    const bool wholeSet =
-        path == TSplitPath::WholeSet || (path == TSplitPath::Auto && total >= kWholeSetMinRecords);
+    const bool wholeSet = path == TSplitPath::WholeSet || (path == TSplitPath::Auto && total >= kWholeSetMinRecords);
     if (wholeSet)
         factory.JudgeAll(TNeededIndices([&input](const std::function<void(const TBinChip*, std::size_t)>& fn) {
                              (void)input.Walk([&fn](const TBinChip* b, std::size_t n) {

@@ -85,8 +85,10 @@ void TCommGroupFilter::BuildValueTable(TCondition& c) {
         for (std::size_t byte = 0; byte < 256; ++byte) {
             std::size_t key = 0;
             for (std::size_t p : group)
-                if (p / 4 == half) key = key * 4 + ((byte >> (2 * (3 - p % 4))) & 3);
-                else if (p / 4 > half) key *= 4;
+                if (p / 4 == half)
+                    key = key * 4 + ((byte >> (2 * (3 - p % 4))) & 3);
+                else if (p / 4 > half)
+                    key *= 4;
             (half == 0 ? highKey : lowKey)[byte] = static_cast<std::uint16_t>(key);
         }
     c.Values.resize(kSingleBetCount);

@@ -15,8 +15,7 @@ bool HasAny(const TExtIniFile& file, std::initializer_list<const char*> sections
     return false;
 }
 
-TStatus WriteSections(const std::string& fileName, const TChip* chip, const TFilterFactory* factory,
-                      TFileSystem& fs) {
+TStatus WriteSections(const std::string& fileName, const TChip* chip, const TFilterFactory* factory, TFileSystem& fs) {
     TExtIniFile file("", fs); // built in memory, written once
     if (chip)
         if (TStatus st = chip->SaveSection(file); !st) return st;

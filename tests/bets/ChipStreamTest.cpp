@@ -323,7 +323,8 @@ TEST(ChipStreamTest, LongReportLinesReadEveryBet) {
     TTempDir dir;
     std::string line;
     for (int i = 1; i <= 20000; ++i)
-        line += " " + std::to_string(i) + ": " + TAChipFunc::ChipToText(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i))) + "  ";
+        line += " " + std::to_string(i) + ": " +
+                TAChipFunc::ChipToText(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i))) + "  ";
     test::WriteBytes(dir.File("long.txt"), Utf8ToGb("足球进球彩票 投注结果\r\n") + line + "\r\nend\r\n");
     TChipStream s(TBlockFile::InMemory());
     EXPECT_EQ(s.LoadFromFile(dir.File("long.txt")), 20000);

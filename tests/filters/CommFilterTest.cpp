@@ -108,7 +108,7 @@ TEST(CommFilterTest, EveryStoredFormReadsToTheSameConditions) {
     ASSERT_TRUE(fromProject.LoadFromFile(dir.File("p.zcp")));
     auto* loaded = static_cast<TCommFilter*>(fromProject.Item(0));
 
-    const std::string forms[] = {"进0球个数:1~3;进3球个数:1~2",   "进0球个数:1~3;\x07进3球个数:1~2;\x07",
+    const std::string forms[] = {"进0球个数:1~3;进3球个数:1~2",    "进0球个数:1~3;\x07进3球个数:1~2;\x07",
                                  "进0球个数:1~3\r\n进3球个数:1~2", "进0球个数:1~3\r进3球个数:1~2",
                                  "进0球个数:1~3\n进3球个数:1~2\n", loaded->Settings};
     std::vector<TCommFilter> filters(std::size(forms));

@@ -18,8 +18,10 @@ TEST(FilterDialogModelTest, SettingsLoadAndComposeBackTheSame) {
     };
     const TCase cases[] = {
         {"E|1-3\r\n进球和值:YYYYYYYY:0~9", true, false, 1, "E|1-3\r\n进球和值:YYYYYYYY:0~9"},
-        {"E|0-2;\x07S|0-1;\x07" "a:YYYYYYYY:1~2;\x07" "b:YYYYYYYY:3~4", true, true, 2,
-         "E|0-2\r\nS|0-1\r\na:YYYYYYYY:1~2\r\nb:YYYYYYYY:3~4"},
+        {"E|0-2;\x07S|0-1;\x07"
+         "a:YYYYYYYY:1~2;\x07"
+         "b:YYYYYYYY:3~4",
+         true, true, 2, "E|0-2\r\nS|0-1\r\na:YYYYYYYY:1~2\r\nb:YYYYYYYY:3~4"},
         {"e|0-0;a:YYYYYYYY:1~2", true, false, 1, "E|0-0\r\na:YYYYYYYY:1~2"}, // a ".flt" file's ";" form
         {"a:YYYYYYYY:1~2\nb:YYYYYYYY:3~4\n", false, false, 2, "a:YYYYYYYY:1~2\r\nb:YYYYYYYY:3~4"},
     };

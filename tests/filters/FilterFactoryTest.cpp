@@ -73,7 +73,8 @@ TEST(FilterFactoryTest, GetFilterFindsOrCreatesByKindName) {
 
 TEST(FilterFactoryTest, PluginRegistryLookup) {
     TExtIniFile settings("");
-    ASSERT_TRUE(settings.WriteString("过滤插件", "媒体对比分布过滤", "GroupSpread&_&作者&_&Com/Flt/groupspread.so&_&1.0"));
+    ASSERT_TRUE(
+        settings.WriteString("过滤插件", "媒体对比分布过滤", "GroupSpread&_&作者&_&Com/Flt/groupspread.so&_&1.0"));
     ASSERT_TRUE(settings.WriteString("过滤插件", "Short", "a&_&b"));
     TFilterFactory chain(TFilterEnv{"/opt/qdg/", "/tmp/", &settings});
     EXPECT_EQ(chain.PluginLibraryOf("媒体对比分布过滤"), "Com/Flt/groupspread.so");

@@ -46,7 +46,11 @@ TEST(FilterKindsTest, EveryRowSavesAndLoadsBack) {
     rows.TotalMin = 1;
     rows.TotalMax = 5;
     for (int r = 1; r <= kFilterRows; ++r)
-        rows.Row(r) = {true, "E|0-1;\x07" "K|进球和值:YnYnYnYn:0~" + std::to_string(r), r % 2 == 0};
+        rows.Row(r) = {true,
+                       "E|0-1;\x07"
+                       "K|进球和值:YnYnYnYn:0~" +
+                           std::to_string(r),
+                       r % 2 == 0};
 
     TFilterFactory chain;
     ASSERT_TRUE(BuildChainFromRows(rows, chain));

@@ -72,7 +72,7 @@ TEST(WholeSetTest, InvertedAndExtremeBoundsFollowTheWrittenRule) {
     struct TCase {
         std::int32_t Min, Max;
     };
-    const TCase cases[] = {{5, 3}, {1, 0}, {INT32_MIN, INT32_MAX}, {INT32_MIN, -1},   {9, INT32_MAX},
+    const TCase cases[] = {{5, 3}, {1, 0}, {INT32_MIN, INT32_MAX}, {INT32_MIN, -1}, {9, INT32_MAX},
                            {0, 0}, {2, 4}, {INT32_MAX, INT32_MIN}, {-200, 200},     {127, 300}};
     const TArrBinChipF all = AllSingles();
     for (const TCase& c : cases) {
@@ -116,9 +116,12 @@ struct TRandomChain {
     std::string Range(int lo, int hi) {
         // Mostly sensible ranges, sometimes inverted or extreme ones.
         switch (Pick(0, 9)) {
-        case 0: return std::to_string(Pick(lo, hi) + 1) + "~" + std::to_string(Pick(lo, hi) - 1);
-        case 1: return "-2147483648~" + std::to_string(Pick(lo, hi));
-        case 2: return std::to_string(Pick(lo, hi)) + "~2147483647";
+        case 0:
+            return std::to_string(Pick(lo, hi) + 1) + "~" + std::to_string(Pick(lo, hi) - 1);
+        case 1:
+            return "-2147483648~" + std::to_string(Pick(lo, hi));
+        case 2:
+            return std::to_string(Pick(lo, hi)) + "~2147483647";
         default: {
             const int a = Pick(lo, hi);
             return std::to_string(a) + "~" + std::to_string(std::min(hi, a + Pick(0, 4)));
@@ -147,7 +150,7 @@ struct TRandomChain {
             }
         }
         static const char* const kinds[6] = {"分组场次过滤", "号码和值过滤", "连续场次过滤",
-                                              "断点过滤",     "号码间隔过滤", "号码场数差过滤"};
+                                             "断点过滤",     "号码间隔过滤", "号码场数差过滤"};
         for (int type = 0; type < 6; ++type) {
             if (Pick(0, 2) == 0) continue;
             std::string settings;

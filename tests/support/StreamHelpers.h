@@ -50,7 +50,9 @@ private:
 class TSmallDisk final : public TBlockFile {
 public:
     explicit TSmallDisk(std::int64_t capacity) : capacity_(capacity) {}
-    TStatus ReadAt(std::int64_t offset, void* data, std::size_t size) override { return file_->ReadAt(offset, data, size); }
+    TStatus ReadAt(std::int64_t offset, void* data, std::size_t size) override {
+        return file_->ReadAt(offset, data, size);
+    }
     TStatus WriteAt(std::int64_t offset, const void* data, std::size_t size) override {
         if (offset + static_cast<std::int64_t>(size) > capacity_) return TStatus::Error("No space left on device");
         return file_->WriteAt(offset, data, size);

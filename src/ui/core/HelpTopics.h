@@ -11,7 +11,7 @@ inline constexpr int kHelpFsKeepSet = 3095;
 // The group filters' dialog, by family.
 inline constexpr int kHelpGroupFilters[6] = {442, 444, 443, 454, 455, 475};
 
-inline constexpr int kHelpTopics[] = {kHelpContents, kHelpChipEdit, kHelpSettings, kHelpFsKeepSet, 442, 443, 444,
-                                      454,           455,           475};
+inline constexpr int kHelpTopics[] = {
+    kHelpContents, kHelpChipEdit, kHelpSettings, kHelpFsKeepSet, 442, 443, 444, 454, 455, 475};
 
 } // namespace qdg::ui

@@ -25,10 +25,9 @@ namespace {
 
 // The contents, in the order of the contents page.
 constexpr const char* kContents[][2] = {
-    {"目录与工作流程", "101.htm"}, {"投注输入", "entry.htm"},     {"原单处理", "methods.htm"},
-    {"复式胆注选择", "3095.htm"},  {"常规过滤", "common.htm"},    {"高级过滤", "rows.htm"},
-    {"投注结果", "results.htm"},   {"投注编辑", "301.htm"},       {"投注方案", "projects.htm"},
-    {"系统设置", "1301.htm"},      {"命令行工具", "cli.htm"},
+    {"目录与工作流程", "101.htm"}, {"投注输入", "entry.htm"}, {"原单处理", "methods.htm"}, {"复式胆注选择", "3095.htm"},
+    {"常规过滤", "common.htm"},    {"高级过滤", "rows.htm"},  {"投注结果", "results.htm"}, {"投注编辑", "301.htm"},
+    {"投注方案", "projects.htm"},  {"系统设置", "1301.htm"},  {"命令行工具", "cli.htm"},
 };
 
 QString PageText(const QString& path) {

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
-#include <string>
 #include <QLineEdit>
+#include <functional>
 #include <string>
 
 class QLabel;

@@ -216,7 +216,8 @@ void TfraFilterPanel::ToggleTabErrs(int tab) {
 void TfraFilterPanel::EditRow(int row) {
     std::string stored = S(RowEdit(row)->text());
     if (ResolveRow) stored = ResolveRow(stored);
-    const bool ok = rowEditor_ ? rowEditor_(this, RowKind(row), stored) : FilterEditorOf(RowKind(row))(this, RowKind(row), stored);
+    const bool ok =
+        rowEditor_ ? rowEditor_(this, RowKind(row), stored) : FilterEditorOf(RowKind(row))(this, RowKind(row), stored);
     if (!ok) return;
     RowEdit(row)->setText(Q(StoreRow ? StoreRow(stored, RowKind(row)) : stored));
     emit Modified();

@@ -15,7 +15,7 @@ class QTabWidget;
 namespace qdg {
 class TFilterFactory;
 struct TFilterRows;
-}
+} // namespace qdg
 
 namespace qdg::ui {
 

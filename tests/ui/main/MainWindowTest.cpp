@@ -31,8 +31,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -248,9 +248,8 @@ TEST_F(MainWindowTest, FitsSmallScreensAndRemembersItsSize) {
     for (const QSize& screen : {QSize(1366, 768), QSize(1280, 720)}) {
         window->resize(screen.width(), screen.height() - 40); // the desktop's own panel
         QApplication::processEvents();
-        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/main-%1x%2.png")
-                                                                           .arg(screen.width())
-                                                                           .arg(screen.height())));
+        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(dir) +
+                                        QStringLiteral("/main-%1x%2.png").arg(screen.width()).arg(screen.height())));
     }
 }
 
@@ -311,8 +310,10 @@ TEST_F(MainWindowTest, DisabledEntriesSayTheyAreNotAvailableYet) {
     }
     for (QPushButton* b : window->findChildren<QPushButton*>()) {
         if (b->isEnabled() || !b->isVisibleTo(window.get()) || b->text().isEmpty()) continue;
-        if (b->toolTip().contains(QStringLiteral("尚未提供"))) ++marked;
-        else ADD_FAILURE() << b->objectName().toStdString() << " " << b->text().toStdString();
+        if (b->toolTip().contains(QStringLiteral("尚未提供")))
+            ++marked;
+        else
+            ADD_FAILURE() << b->objectName().toStdString() << " " << b->text().toStdString();
     }
     EXPECT_GT(marked, 0);
 }
