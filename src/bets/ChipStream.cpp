@@ -264,11 +264,6 @@ std::int32_t TChipStream::WriteAll(const TArrBinChipF& chips, std::int64_t total
     return header_.RecCount;
 }
 
-void TChipStream::Restore(const stream::THeader& header, const TArrBinChipF& chips) {
-    header_ = header;
-    Rewrite(chips);
-}
-
 // --- texts ------------------------------------------------------------------------------------
 
 int TChipStream::GetTexts(std::vector<std::string>& list, bool numbered) {
@@ -375,17 +370,14 @@ bool TChipStream::ExpandChips(TProgress* progress) {
     if (header_.FsCount == 0) return true;
     FlushPending();
     // Refused up front when the single bets would not fit the header's count.
-    constexpr std::int64_t kChunk = 8192;
-    std::vector<TBinChip> in(kChunk), out;
-    out.reserve(kChunk + 65536);
     std::int64_t total = 0;
-    for (std::int64_t first = 0; first < header_.RecCount; first += kChunk) {
-        const std::int64_t got = ReadRange(first, std::min(kChunk, header_.RecCount - first), in.data());
-        for (std::int64_t i = 0; i < got; ++i)
-            total += TAChipFunc::ChipCount(in[static_cast<std::size_t>(i)]);
-    }
-    if (total > INT32_MAX) {
-        Fail(TStatus::Error(kTooManyBets));
+    if (TStatus st = ForEachChunk([&total](const TBinChip* chips, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i)
+                total += TAChipFunc::ChipCount(chips[i]);
+            return TStatus{};
+        });
+        !st || total > INT32_MAX) {
+        Fail(st ? TStatus::Error(kTooManyBets) : st);
         return false;
     }
     // The singles go to a scratch file first and replace the records only
@@ -399,50 +391,41 @@ bool TChipStream::ExpandChips(TProgress* progress) {
         progress->SetMax(header_.RecCount);
         progress->SetPos(0);
     }
-    std::int64_t written = 0;
-    auto spill = [&] {
-        if (TStatus w = scratch->WriteAt(written * static_cast<std::int64_t>(stream::kRecordSize), out.data(),
-                                         out.size() * stream::kRecordSize);
-            !w)
-            st = w;
+    constexpr std::size_t kSpill = 8192;
+    std::vector<TBinChip> out;
+    out.reserve(kSpill + kSingleBetCount);
+    std::int64_t read = 0, written = 0;
+    auto spill = [&]() -> TStatus {
+        TStatus w = scratch->WriteAt(written * static_cast<std::int64_t>(stream::kRecordSize), out.data(),
+                                     out.size() * stream::kRecordSize);
         written += static_cast<std::int64_t>(out.size());
         out.clear();
+        return w;
     };
-    for (std::int64_t first = 0; first < header_.RecCount && st; first += kChunk) {
-        const std::int64_t got = ReadRange(first, std::min(kChunk, header_.RecCount - first), in.data());
-        for (std::int64_t i = 0; i < got; ++i) {
+    const TStatus expanded = ForEachChunk([&](const TBinChip* chips, std::size_t n) -> TStatus {
+        for (std::size_t i = 0; i < n; ++i) {
             if (progress) {
-                progress->SetPos(first + i + 1);
-                if (progress->Cancelled()) return false;
+                progress->SetPos(++read);
+                if (progress->Cancelled()) return TStatus::Cancelled("cancelled");
             }
-            ForEachExpanded(in[static_cast<std::size_t>(i)], 0,
-                            [&out](const TBinChip& single) { out.push_back(single); });
-            if (out.size() >= static_cast<std::size_t>(kChunk)) spill();
+            ForEachExpanded(chips[i], 0, [&out](const TBinChip& single) { out.push_back(single); });
+            if (out.size() >= kSpill)
+                if (TStatus w = spill(); !w) return w;
         }
-    }
-    spill();
-    if (!st) {
-        Fail(st);
+        return {};
+    });
+    if (expanded.Kind() == TErrorKind::Cancelled) return false;
+    if (TStatus w = expanded ? spill() : expanded; !w) {
+        Fail(w);
         return false;
     }
-    // Copy back over the records.
-    Fail(file_->Truncate(static_cast<std::int64_t>(stream::kHeaderSize)));
-    for (std::int64_t first = 0; first < written; first += kChunk) {
-        const std::int64_t n = std::min(kChunk, written - first);
-        if (TStatus r = scratch->ReadAt(first * static_cast<std::int64_t>(stream::kRecordSize), in.data(),
-                                        static_cast<std::size_t>(n) * stream::kRecordSize);
-            !r) {
-            Fail(r);
-            return false;
-        }
-        StoreRecords(first, in.data(), static_cast<std::size_t>(n));
-    }
-    header_.RecCount = static_cast<std::int32_t>(written);
-    header_.FsCount = 0;
-    header_.ChipTotal = header_.RecCount;
-    StoreHeader();
+    // Copy back over the records: every one a single bet now.
+    stream::THeader singles = header_;
+    singles.FsCount = 0;
+    singles.ChipTotal = static_cast<std::int32_t>(written);
+    if (TStatus r = RestoreFrom(singles, *scratch); !r) return false;
     if (progress) progress->SetPos(header_.RecCount, true);
-    return Ok();
+    return true;
 }
 
 bool TChipStream::CombineChips(TProgress* progress) {

@@ -103,8 +103,6 @@ public:
     // Rewrites the stream from `chips`; with total >= 0 ChipTotal = total and
     // FsCount = total - length, with -1 both stay. Returns RecCount.
     std::int32_t WriteAll(const TArrBinChipF& chips, std::int64_t total);
-    // Puts back a header and records read earlier, byte for byte (cancelled operations).
-    void Restore(const stream::THeader& header, const TArrBinChipF& chips);
 
     int GetTexts(std::vector<std::string>& list, bool numbered);
     // One compact bet per line; line breaks replaced by `separator` unless it is "\r\n".
@@ -122,8 +120,8 @@ public:
     bool SortChips(int code, TProgress* progress = nullptr, const TSortKeyFn* oddsKey = nullptr);
 
     // --- compound records ------------------------------------------------------
-    // Expands compound records into single bets. False when cancelled, with the
-    // records restored exactly.
+    // Expands compound records into single bets. False when cancelled (the
+    // records untouched) or failed (LastError: too many bets, a full disk).
     bool ExpandChips(TProgress* progress = nullptr);
     // Merges records that differ in one position into compound records, position
     // by position. False when cancelled, with the stream untouched.

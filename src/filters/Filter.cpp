@@ -2,7 +2,6 @@
 
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
-
 #include "core/LotFunc.h"
 #include "filters/Simd.h"
 
@@ -85,7 +84,8 @@ void TFilter::EvaluateBlock(TIndexMask needed, int first, TCountBlock base, TCou
 
 bool TFilter::CountBlock(TIndexMask needed, int first, TCountBlock base, TCountBlock super) const {
     std::fill(base.begin(), base.end(), 0);
-    if (SupTolOn) std::fill(super.begin(), super.end(), 0);
+    // The super column is read only when the counts are staged.
+    if (TolOn || SupTolOn) std::fill(super.begin(), super.end(), 0);
     EvaluateBlock(needed, first, base, super);
     return !TolOn && !SupTolOn;
 }
@@ -94,14 +94,14 @@ bool TFilter::StageBlock(TCountBlock base, TCountBlock super) const {
     return StageTolerance(base.data(), super.data());
 }
 
-bool TFilter::JudgeBlock(TIndexMask needed, int first, TCountBlock result, TCountBlock scratch) const {
-    if (!CountBlock(needed, first, result, scratch)) return StageBlock(result, scratch);
-    bool inside = true;
-    for (std::int32_t& r : result) {
-        r = (ClampToOne && r > 1) ? 1 : r;
-        inside &= r >= 0 && r <= kBlockResultMax;
+void TFilter::JudgeBlock(TIndexMask needed, int first, TCountBlock result, TCountBlock scratch) const {
+    if (!CountBlock(needed, first, result, scratch)) {
+        (void)StageBlock(result, scratch);
+        return;
     }
-    return inside;
+    if (ClampToOne)
+        for (std::int32_t& r : result)
+            r = r > 1 ? 1 : r;
 }
 
 // Stage() over a block, written without branches so that it vectorises. True

@@ -36,10 +36,6 @@ public:
     // Calls its argument with every record of a run, a chunk at a time.
     using TWalk = std::function<void(const std::function<void(const TBinChip*, std::size_t)>&)>;
     explicit TNeededIndices(TWalk walk) : walk_(std::move(walk)) {}
-    explicit TNeededIndices(std::span<const TBinChip> records)
-        : walk_([records](const std::function<void(const TBinChip*, std::size_t)>& fn) {
-              fn(records.data(), records.size());
-          }) {}
     // Every bet index.
     static TNeededIndices All();
     bool operator[](std::size_t index) const {
@@ -87,7 +83,7 @@ public:
     virtual bool ParseTolerance() { return true; }
     // Column-wise form of Evaluate: the counts of the bet indices first ..
     // first + kBlockSize - 1, into columns that arrive zeroed (the super
-    // column only while the super level is on; it is not read otherwise). Entries that
+    // column only while a tolerance level is on; it is not read otherwise). Entries that
     // `needed` leaves out may hold anything; counts above the point where
     // Evaluate stops may differ, the judgement may not. The generic form calls
     // Evaluate once per needed index; a kind overrides it with loops over the
@@ -105,11 +101,11 @@ public:
     int Judge(const TCurBet& bet) const;
     int JudgeRaw(const TCurBet& bet) const;
     // Judge of the needed bet indices of a block, through EvaluateBlock;
-    // `scratch` takes the super counts. True when every result lies in
-    // 0 .. kBlockResultMax (always, for the built-in kinds), so that a chain
-    // may add them up in 32 bits.
+    // `scratch` takes the super counts.
+    void JudgeBlock(TIndexMask needed, int first, TCountBlock result, TCountBlock scratch) const;
+    // Results of the built-in kinds lie in 0 .. kBlockResultMax, so that a
+    // chain may add them up in 32 bits; StageBlock says whether they did.
     static constexpr std::int32_t kBlockResultMax = (1 << 20) - 1;
-    bool JudgeBlock(TIndexMask needed, int first, TCountBlock result, TCountBlock scratch) const;
     // EvaluateBlock into cleared columns; true when the counts are the
     // results as they stand (no tolerance line, so only the clamp applies),
     // false when StageBlock must still turn them into results.

@@ -101,20 +101,19 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
     std::unique_ptr<TBlockFile> copy =
         before.RecCount <= kMemoryRecords ? TBlockFile::InMemory() : TBlockFile::Scratch(st);
     if (!copy) copy = TBlockFile::InMemory();
-    auto fail = [&](const TStatus& why) {
+    auto failed = [&result](const TStatus& why) {
         result.Status = why;
         result.Text = std::string(kRunWriteFailed) + " (" + why.Message() + ")";
-        stream.ResetError();
+        return result;
+    };
+    // After the copy is whole, a failure puts the bets back from it.
+    auto fail = [&](const TStatus& why) {
         (void)stream.RestoreFrom(before, *copy);
         removed.Clear();
         if (progress) progress->SetPos(0, true);
-        return result;
+        return failed(why);
     };
-    if (TStatus c = stream.CopyRecordsTo(*copy); !c) {
-        result.Status = c;
-        result.Text = std::string(kRunWriteFailed) + " (" + c.Message() + ")";
-        return result;
-    }
+    if (TStatus c = stream.CopyRecordsTo(*copy); !c) return failed(c);
     TRunInput input(*copy, before.FsCount != 0);
 
     // How many single bets: refused up front beyond the header's count.
