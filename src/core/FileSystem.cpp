@@ -96,12 +96,13 @@ private:
         tmp = TemporaryNameFor(path) + "XXXXXX";
         const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
         if (fd < 0) return TStatus::Error(ErrnoText("cannot create", tmp));
-        auto fail = [&](const char* what) {
-            TStatus st = TStatus::Error(ErrnoText(what, tmp));
+        // Any failure closes and removes the temporary file.
+        auto discard = [&](TStatus st) {
             ::close(fd);
             ::unlink(tmp.c_str());
             return st;
         };
+        auto fail = [&](const char* what) { return discard(TStatus::Error(ErrnoText(what, tmp))); };
         // The target keeps its permission bits; a new file gets 666 less the
         // umask, as open() would have given it.
         struct stat target {};
@@ -121,11 +122,7 @@ private:
             }
             return {};
         };
-        if (TStatus st = source(put); !st) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return st;
-        }
+        if (TStatus st = source(put); !st) return discard(st);
         if (::fsync(fd) != 0) return fail("cannot write");
         if (::close(fd) != 0) {
             TStatus st = TStatus::Error(ErrnoText("cannot write", tmp));
