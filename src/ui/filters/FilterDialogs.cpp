@@ -1,9 +1,8 @@
 #include "ui/filters/FilterDialogs.h"
 
 #include "filters/FilterKinds.h"
+#include "ui/filters/FltCommFz.h"
 #include "ui/filters/PlainFilterEditor.h"
-
-#include <array>
 
 namespace qdg::ui {
 
@@ -15,7 +14,11 @@ struct TKindDialog {
 };
 
 // The kind-to-dialog map; a kind not listed edits its settings as text.
-constexpr std::array<TKindDialog, 0> kDialogs{};
+constexpr TKindDialog kDialogs[] = {
+    {"分组场次过滤", &EditWithDialog<TfrmFltCommFz>}, {"号码和值过滤", &EditWithDialog<TfrmFltCommFz>},
+    {"连续场次过滤", &EditWithDialog<TfrmFltCommFz>}, {"断点过滤", &EditWithDialog<TfrmFltCommFz>},
+    {"号码间隔过滤", &EditWithDialog<TfrmFltCommFz>}, {"号码场数差过滤", &EditWithDialog<TfrmFltCommFz>},
+};
 
 } // namespace
 
