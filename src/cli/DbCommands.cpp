@@ -4,7 +4,9 @@
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
 #include "data/DemoData.h"
+#include "core/LotteryInfo.h"
 #include "data/Fixtures.h"
+#include "data/IssueRecords.h"
 #include "data/MatchImport.h"
 
 #include <CLI/CLI.hpp>
@@ -22,6 +24,7 @@ struct TDbOptions {
     int Limit = 20;
     int Issues = 0;
     std::uint64_t Seed = 1;
+    bool CodesOnly = false;
 };
 
 // Opens the chosen database (default: Data/qdg.db beside the program),
@@ -106,6 +109,39 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ctx.Out << "issues added: " << counts.Issues << "\nodds added: " << counts.Odds
                 << "\nmedia tips added: " << counts.Tips << "\nseconds: " << seconds << "\n";
+    });
+
+    auto* exportCmd = db->add_subcommand(
+        "export", "Write the draw records, oldest first, in the data window's file layout (GB18030)");
+    exportCmd->add_option("FILE", opt->File, "file to write")->required();
+    exportCmd->add_flag("--codes-only", opt->CodesOnly, "only the drawn results, one per line, no header");
+    exportCmd->callback([&ctx, opt] {
+        TdmLottery dm;
+        if (!Open(ctx, dm, opt->Db)) return;
+        int lines = 0;
+        if (TStatus st = TIssueRecords(dm).Export(opt->File, opt->CodesOnly, GoalsGameInfo().LotteryName, lines);
+            !st) {
+            ctx.Err << "qdg-cli: " << st.Message() << "\n";
+            ctx.ExitCode = kExitUserError;
+            return;
+        }
+        ctx.Out << "records written: " << lines << "\n";
+    });
+
+    auto* importRecords = db->add_subcommand(
+        "import", "Add the draw records of a file in the data window's layout; issues already stored are left as "
+                  "they are. A bad line refuses the whole file (exit 1, its line number on stderr)");
+    importRecords->add_option("FILE", opt->File, "draw-record file (GB18030)")->required();
+    importRecords->callback([&ctx, opt] {
+        TdmLottery dm;
+        if (!Open(ctx, dm, opt->Db)) return;
+        TIssueRecords::TImport counts;
+        if (TStatus st = TIssueRecords(dm).Import(opt->File, counts); !st) {
+            ctx.Err << "qdg-cli: " << st.Message() << "\n";
+            ctx.ExitCode = kExitUserError;
+            return;
+        }
+        ctx.Out << "records imported: " << counts.Imported << "\nalready stored: " << counts.Skipped << "\n";
     });
 
     auto* odds = db->add_subcommand("odds", "Print the three odds texts of an issue");

@@ -48,5 +48,26 @@ TEST(DbCommandsTest, ScriptIssuesOddsAndMedia) {
     EXPECT_EQ(Out({"db", "issues", "--db", db}).substr(0, 8), "2026003 ");
 }
 
+TEST(DbCommandsTest, ExportAndImportMoveDrawRecordsBetweenDatabases) {
+    test::TTempDir dir;
+    const std::string a = dir.File("a.db"), b = dir.File("b.db");
+    test::WriteBytes(dir.File("s.sql"),
+                     "INSERT INTO FL_Issue (LotIssue, EndTime, Result, Sale) VALUES ('2026001', '2026-01-02', "
+                     "'01230123', 9)\n"
+                     "INSERT INTO FL_Issue (LotIssue, EndTime) VALUES ('2026002', '2026-01-09')\n");
+    EXPECT_EQ(Out({"db", "--db", a, "exec-script", dir.File("s.sql")}), "2\n");
+    EXPECT_EQ(Out({"db", "--db", a, "export", dir.File("rec.txt")}), "records written: 2\n");
+    EXPECT_EQ(Out({"db", "--db", a, "export", dir.File("codes.txt"), "--codes-only"}), "records written: 1\n");
+    EXPECT_EQ(test::ReadBytes(dir.File("codes.txt")), "01230123\r\n");
+    EXPECT_EQ(Out({"db", "--db", b, "import", dir.File("rec.txt")}), "records imported: 2\nalready stored: 0\n");
+    EXPECT_EQ(Out({"db", "issues", "--db", b}), Out({"db", "issues", "--db", a}));
+
+    test::WriteBytes(dir.File("bad.txt"), "[x]\r\n2026003  2026-01-16\r\n2026004  2026-01-23  0123\r\n");
+    test::TRun bad = test::Cli({"db", "--db", b, "import", dir.File("bad.txt")});
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_NE(bad.Err.find("第 3 行"), std::string::npos) << bad.Err;
+    EXPECT_EQ(Out({"db", "issues", "--db", b}).substr(0, 8), "2026002 ") << "nothing of the file was stored";
+}
+
 } // namespace
 } // namespace qdg::cli
