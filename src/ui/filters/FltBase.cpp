@@ -8,6 +8,7 @@
 #include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "ui/data/LotteryDataWindow.h"
 #include "ui/filters/FilterDialogBase.h"
 
 #include <QApplication>
@@ -127,7 +128,10 @@ void TfrmFltBase::BuildSimulationPage() {
     auto* history = new QPushButton(QStringLiteral("历史"), page);
     history->setObjectName(QStringLiteral("btnComplexInput"));
     history->setToolTip(QStringLiteral("从开奖记录中选取一期开奖结果"));
-    MarkNotYet(history, QStringLiteral("历史"));
+    connect(history, &QPushButton::clicked, this, [this] {
+        const std::string result = PickDrawResult(this);
+        if (!result.empty()) edtAChip_->setText(Q(result));
+    });
     auto* run = new QPushButton(QStringLiteral("模拟过滤"), page);
     run->setObjectName(QStringLiteral("btnFltValidate"));
     connect(run, &QPushButton::clicked, this, &TfrmFltBase::Simulate);

@@ -11,6 +11,7 @@
 #include "ui/core/BusyCursor.h"
 #include "ui/core/FileBase.h"
 #include "ui/core/MessageBoxes.h"
+#include "ui/data/LotteryDataWindow.h"
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
 #include "ui/entry/ChipEdit.h"
@@ -133,11 +134,13 @@ void TfrmMain::SortResult(int tag) {
             text = TLotFixtures(*env_.Data)
                        .GetOdds(env_.Context.CurIssue, score ? TOddsKind::Score : TOddsKind::GoalCount);
         if (text.empty()) {
-            // The odds editor comes with the lottery data window; until then the answer cannot bring odds.
-            AskBox(score ? "本期波胆赔率数据为空，要立即进行赔率数据编辑吗？"
-                         : "本期进球数赔率数据为空，要立即进行赔率数据编辑吗？",
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this);
-            return;
+            const TOddsKind kind = score ? TOddsKind::Score : TOddsKind::GoalCount;
+            if (AskBox(score ? "本期波胆赔率数据为空，要立即进行赔率数据编辑吗？"
+                             : "本期进球数赔率数据为空，要立即进行赔率数据编辑吗？",
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes ||
+                !env_.Data || !EditIssueOdds(this, env_.Context.CurIssue, kind))
+                return;
+            text = TLotFixtures(*env_.Data).GetOdds(env_.Context.CurIssue, kind);
         }
         const bool sum = k == 3 || k == 4 || k == 7 || k == 8;
         if (score) {

@@ -16,6 +16,7 @@
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "ui/data/LotteryDataWindow.h"
 #include "ui/core/WindowGeometry.h"
 #include "ui/entry/ChipEntry.h"
 #include "ui/entry/ChipFrames.h"
@@ -241,6 +242,16 @@ void TfrmMain::BuildMenus() {
     result->addActions(pop->actions());
 
     QMenu* dataMenu = menuBar()->addMenu(QStringLiteral("数据(&D)"));
+    // The lottery data window, each entry on its page.
+    const std::pair<const char*, const char*> dataPages[] = {{"actDataIssue", "开奖记录维护"},
+                                                             {"actDataPlayer", "对阵表维护"},
+                                                             {"actDataBet", "赔率数据维护"},
+                                                             {"actDataMedia", "媒体数据维护"}};
+    for (int page = 0; page < 4; ++page) {
+        QAction* a = AddAction(dataMenu, dataPages[page].first, dataPages[page].second);
+        connect(a, &QAction::triggered, this, [this, page] { OpenLotteryData(this, page); });
+    }
+    dataMenu->addSeparator();
     for (const auto& [name, caption] :
          std::initializer_list<std::pair<const char*, const char*>>{{"actDataDownloadIssue", "彩期更新"},
                                                                     {"actDataMatchUpdate", "赔率更新"},
@@ -270,6 +281,9 @@ void TfrmMain::BuildMenus() {
     connect(loadSet, &QAction::triggered, Action("actFileLoadChipSet"), &QAction::trigger);
     QAction* saveSet = bar->addAction(QStringLiteral("保存方案"));
     connect(saveSet, &QAction::triggered, Action("actFileSaveChipSet"), &QAction::trigger);
+    QAction* dataWindow = bar->addAction(QStringLiteral("数据维护"));
+    dataWindow->setObjectName(QStringLiteral("actDataWindow"));
+    connect(dataWindow, &QAction::triggered, Action("actDataIssue"), &QAction::trigger);
     bar->addAction(Action("actDataDownloadIssue"));
     bar->addAction(Action("actDataBouns"));
 
