@@ -1,10 +1,10 @@
 #include "cli/CliApp.h"
 #include "cli/Commands.h"
 
+#include "core/LotteryInfo.h"
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
 #include "data/DemoData.h"
-#include "core/LotteryInfo.h"
 #include "data/Fixtures.h"
 #include "data/IssueRecords.h"
 #include "data/MatchImport.h"
@@ -119,8 +119,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
         TdmLottery dm;
         if (!Open(ctx, dm, opt->Db)) return;
         int lines = 0;
-        if (TStatus st = TIssueRecords(dm).Export(opt->File, opt->CodesOnly, GoalsGameInfo().LotteryName, lines);
-            !st) {
+        if (TStatus st = TIssueRecords(dm).Export(opt->File, opt->CodesOnly, GoalsGameInfo().LotteryName, lines); !st) {
             ctx.Err << "qdg-cli: " << st.Message() << "\n";
             ctx.ExitCode = kExitUserError;
             return;

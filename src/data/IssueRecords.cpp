@@ -116,7 +116,8 @@ TStatus TIssueRecords::Update(const TIssueEdit& edit) {
     TLotIssueInfo row;
     if (TStatus st = Check(edit, row); !st) return st;
     if (!Exists(row.Issue)) return TStatus::NotFound("对不起，第 " + row.Issue + " 期数据不存在，请先添加！");
-    if (TStatus st = Run(UpdateStatement(row)); !st) return TStatus::Error("对不起，本期数据保存失败！\r\n" + st.Message());
+    if (TStatus st = Run(UpdateStatement(row)); !st)
+        return TStatus::Error("对不起，本期数据保存失败！\r\n" + st.Message());
     return {};
 }
 
@@ -219,9 +220,9 @@ std::string TIssueRecords::ExportText(bool codesOnly, const std::string& gameNam
             if (i.Result.empty()) continue;
             text += i.Result + "\r\n";
         } else {
-            text += i.Issue + "  " + TDatabase::FormatDate(i.EndTime) + "  " + i.Result + "  " + Number(i.Sale) +
-                    "  " + Number(i.Count1) + "  " + Number(i.Bonus1) + "  " + Number(i.Count2) + "  " +
-                    Number(i.Bonus2) + "\r\n";
+            text += i.Issue + "  " + TDatabase::FormatDate(i.EndTime) + "  " + i.Result + "  " + Number(i.Sale) + "  " +
+                    Number(i.Count1) + "  " + Number(i.Bonus1) + "  " + Number(i.Count2) + "  " + Number(i.Bonus2) +
+                    "\r\n";
         }
         ++lines;
     }
@@ -289,8 +290,8 @@ TStatus TIssueRecords::SaveOdds(const std::string& issue, TOddsKind kind, const 
 std::vector<std::pair<std::string, std::string>> TIssueRecords::Tips(const std::string& issue) {
     std::vector<std::vector<TDbValue>> rows;
     std::vector<std::pair<std::string, std::string>> tips;
-    if (!dm_.QueryRows("SELECT MediaName, Commend FROM FL_MediaCommend WHERE LotIssue = ? ORDER BY MediaName",
-                       {issue}, rows))
+    if (!dm_.QueryRows("SELECT MediaName, Commend FROM FL_MediaCommend WHERE LotIssue = ? ORDER BY MediaName", {issue},
+                       rows))
         return tips;
     for (const auto& r : rows)
         tips.emplace_back(TdmLottery::ValueText(r[0]), TdmLottery::ValueText(r[1]));

@@ -24,6 +24,8 @@ public:
     QPushButton* AddButton(const QString& caption, const QString& name, bool left = false);
     // "帮 助", opening the page of the dialog's help topic.
     QPushButton* AddHelpButton();
+    // The row's left part, for what is not a button (a label).
+    QHBoxLayout* LeftOfButtons() const { return leftButtons_; }
     int HelpTopic() const { return helpTopic_; }
     void SetHelpTopic(int topic);
 

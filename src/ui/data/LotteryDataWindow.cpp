@@ -61,7 +61,8 @@ std::string DefaultDir() {
 }
 
 std::string GameName() {
-    return Context() ? Context()->LotteryInfo.LotteryName : GoalsGameInfo().LotteryName;
+    const std::string name = Context() ? Context()->LotteryInfo.LotteryName : std::string();
+    return name.empty() ? GoalsGameInfo().LotteryName : name;
 }
 
 std::string EndOfSale(TdmLottery& dm, const std::string& issue) {
@@ -85,7 +86,7 @@ TfrmLotteryData::TfrmLotteryData(TdmLottery& dm, int page, bool pick, QWidget* p
     auto* game = new QLabel(Q(GameName()), this);
     game->setObjectName(QStringLiteral("lblLotteryName"));
     game->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    Body()->addWidget(game);
+    LeftOfButtons()->addWidget(game);
     QPushButton* ok = AddButton(QStringLiteral("确 定"), QStringLiteral("btnOK"));
     ok->setVisible(pick);
     QPushButton* close = AddButton(QStringLiteral("关 闭"), QStringLiteral("btnClose"));
@@ -178,10 +179,9 @@ void TfrmLotteryData::BuildIssuePage() {
 
     grdIssue_ = new QTableWidget(0, 8, page);
     grdIssue_->setObjectName(QStringLiteral("grdIssue"));
-    grdIssue_->setHorizontalHeaderLabels({QStringLiteral("彩票期号"), QStringLiteral("开奖日期"),
-                                          QStringLiteral("开奖结果"), QStringLiteral("销售金额"),
-                                          QStringLiteral("一等奖"), QStringLiteral("奖金"), QStringLiteral("二等奖"),
-                                          QStringLiteral("奖金")});
+    grdIssue_->setHorizontalHeaderLabels(
+        {QStringLiteral("彩票期号"), QStringLiteral("开奖日期"), QStringLiteral("开奖结果"), QStringLiteral("销售金额"),
+         QStringLiteral("一等奖"), QStringLiteral("奖金"), QStringLiteral("二等奖"), QStringLiteral("奖金")});
     grdIssue_->verticalHeader()->hide();
     grdIssue_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdIssue_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -200,8 +200,7 @@ void TfrmLotteryData::BuildIssuePage() {
         if (!file.empty()) ImportRecords(file);
     });
     connect(exportRecords, &QAction::triggered, this, [this] {
-        const std::string file =
-            AskSaveFile(GameName() + "开奖记录.txt", DefaultDir(), "txt", "文本文件(*.txt)|*.txt");
+        const std::string file = AskSaveFile(GameName() + "开奖记录.txt", DefaultDir(), "txt", "文本文件(*.txt)|*.txt");
         if (!file.empty()) ExportRecords(file, false);
     });
     connect(exportCodes, &QAction::triggered, this, [this] {
@@ -428,10 +427,11 @@ void TfrmLotteryData::BuildFixturePage() {
         grid->addWidget(choose, n + 1, 4);
     }
     layout->addLayout(grid);
-    auto* note = new QLabel(QStringLiteral("说明：请尽量用“选择”从已有的比赛中选取对阵；只有找不到该场比赛时才直接输入主客队名称，"
-                                           "此时比赛编号保持不变。输入的球队名称请与数据库中已有的名称一致，"
-                                           "以免球队统计数据不完整。"),
-                            page);
+    auto* note = new QLabel(
+        QStringLiteral("说明：请尽量用“选择”从已有的比赛中选取对阵；只有找不到该场比赛时才直接输入主客队名称，"
+                       "此时比赛编号保持不变。输入的球队名称请与数据库中已有的名称一致，"
+                       "以免球队统计数据不完整。"),
+        page);
     note->setWordWrap(true);
     layout->addWidget(note);
     layout->addStretch(1);
@@ -481,6 +481,10 @@ void TfrmLotteryData::SaveFixtures() {
     }
     InfoBox(issue + " 期足球进球彩对阵表更新成功！", this);
     LoadFixtures();
+    // The odds rows are captioned with the fixtures; the odds typed there stay.
+    if (OddsIssue() == issue)
+        for (TfraOddsGrid* editor : odds_)
+            editor->SetIssue(TLotFixtures(dm_).GetIssueTeams(issue));
 }
 
 void TfrmLotteryData::DeleteFixtures() {
@@ -489,8 +493,7 @@ void TfrmLotteryData::DeleteFixtures() {
         WarnBox("对不起，请选择要删除的彩票期号！", this);
         return;
     }
-    if (AskBox("确认要删除本期对阵吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) !=
-        QMessageBox::Yes)
+    if (AskBox("确认要删除本期对阵吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
         return;
     if (TStatus st = records_.DeleteFixtures(issue); !st) WarnBox(st.Message(), this);
     LoadFixtures();
@@ -626,8 +629,7 @@ void TfrmLotteryData::BuildMediaPage() {
     layout->addLayout(right, 1);
     pageData_->addTab(page, QStringLiteral(" 媒体推荐投注 "));
 
-    connect(lstIssueMT_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { ShowTips(S(item->text())); });
+    connect(lstIssueMT_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ShowTips(S(item->text())); });
     connect(lvwMTData_, &QTreeWidget::itemDoubleClicked, this, &TfrmLotteryData::EditTip);
     connect(add, &QPushButton::clicked, this, &TfrmLotteryData::AddTip);
     connect(edit, &QPushButton::clicked, this, &TfrmLotteryData::EditTip);

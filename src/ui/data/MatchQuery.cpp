@@ -137,8 +137,9 @@ void TfrmMatchQuery::ShowRows(QTableWidget* grid, const std::vector<std::vector<
         for (int c = 0; c < 7 && c < static_cast<int>(row.size()); ++c) {
             const TDbValue& v = row[static_cast<std::size_t>(c)];
             const auto* day = std::get_if<double>(&v);
-            grid->setItem(r, c, new QTableWidgetItem(c == 3 && day ? Q(TDatabase::FormatDate(*day))
-                                                                   : Q(TdmLottery::ValueText(v))));
+            grid->setItem(
+                r, c,
+                new QTableWidgetItem(c == 3 && day ? Q(TDatabase::FormatDate(*day)) : Q(TdmLottery::ValueText(v))));
         }
     }
     if (grid->rowCount() > 0) grid->selectRow(0);
@@ -155,8 +156,7 @@ void TfrmMatchQuery::QuerySeason() {
 
 void TfrmMatchQuery::QueryDay() {
     TBusyCursor busy;
-    const int league =
-        cbxDayLeague_->currentIndex() <= 0 ? 0 : fixtures_.GetLeagueID(S(cbxDayLeague_->currentText()));
+    const int league = cbxDayLeague_->currentIndex() <= 0 ? 0 : fixtures_.GetLeagueID(S(cbxDayLeague_->currentText()));
     double day = 0;
     TDatabase::ParseDate(S(dtpDay_->date().toString(QStringLiteral("yyyy-MM-dd"))), day);
     std::vector<std::vector<TDbValue>> rows;

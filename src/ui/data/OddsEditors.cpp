@@ -93,7 +93,9 @@ void TfraOddsGrid::CaptionPositions(const TArrTeamVs& teams) {
         QString name = p % 2 ? QStringLiteral("客队") : QStringLiteral("主队");
         for (const TTeamVs& t : teams)
             if (t.ItemID == match) name = Q(p % 2 ? t.VisitName : t.HostName);
-        captions << QStringLiteral("%1[%2] %3").arg(match, 2, 10, QLatin1Char('0')).arg(p % 2 ? u'客' : u'主').arg(name);
+        captions << QStringLiteral("%1[%2] %3")
+                        .arg(match, 2, 10, QLatin1Char('0'))
+                        .arg(p % 2 ? QStringLiteral("客") : QStringLiteral("主"), name);
     }
     setVerticalHeaderLabels(captions);
 }
@@ -134,23 +136,28 @@ bool TfraBetEdit::SetText(const std::string& text) {
 }
 
 TfraBetScoreEdit::TfraBetScoreEdit(QWidget* parent)
-    : TfraOddsGrid(8,
-                   [] {
-                       QStringList heads;
-                       for (const char* s : kHomeScores)
-                           heads << Q(s);
-                       return heads;
-                   }(),
-                   QStringLiteral("波胆赔率"), parent) {
+    : TfraOddsGrid(
+          8,
+          [] {
+              QStringList heads;
+              for (const char* s : kHomeScores)
+                  heads << Q(s);
+              return heads;
+          }(),
+          QStringLiteral("波胆赔率"), parent) {
     setObjectName(QStringLiteral("fraBetScoreEdit"));
-    // The away row of a draw score is the home row's: shown, not typed.
-    for (int m = 0; m < 4; ++m)
+    // The away row holds the away wins under the home wins' columns; a draw
+    // is the same for both sides: shown, not typed.
+    for (int m = 0; m < 4; ++m) {
+        for (int c = 0; c < 6; ++c)
+            item(2 * m + 1, c)->setToolTip(Q(kAwayScores[c]));
         for (int c = 6; c < 10; ++c) {
             QTableWidgetItem* i = item(2 * m + 1, c);
             i->setText(Q(kSameAsAbove));
             i->setFlags(i->flags() & ~Qt::ItemIsEditable);
             i->setForeground(Qt::gray);
         }
+    }
     SetIssue({});
 }
 
@@ -198,8 +205,7 @@ bool TfraBetScoreEdit::SetText(const std::string& text) {
 
 TfraBetJqsEdit::TfraBetJqsEdit(QWidget* parent)
     : TfraOddsGrid(8,
-                   {QStringLiteral("进0球"), QStringLiteral("进1球"), QStringLiteral("进2球"),
-                    QStringLiteral("进3球")},
+                   {QStringLiteral("进0球"), QStringLiteral("进1球"), QStringLiteral("进2球"), QStringLiteral("进3球")},
                    QStringLiteral("球队进球数赔率"), parent) {
     setObjectName(QStringLiteral("fraBetJqsEdit"));
     SetIssue({});
