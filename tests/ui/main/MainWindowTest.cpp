@@ -14,6 +14,8 @@
 #include "ui/core/FileBase.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/ProgressWindow.h"
+#include "ui/data/LotteryDataWindow.h"
+#include "ui/data/OddsEditors.h"
 #include "ui/entry/ChipEntry.h"
 #include "ui/entry/MethodPanel.h"
 #include "ui/filters/CommFilterFrame.h"
@@ -76,6 +78,55 @@ protected:
     TFilterFactory factory;
     std::unique_ptr<TfrmMain> window;
 };
+
+// "Yes" to the odds question used to do nothing: now it opens the odds
+// editor of the issue, and the sort runs on the odds saved there.
+TEST_F(MainWindowTest, OddsSortAsksForTheMissingOddsAndSortsOnThem) {
+    fx.Context.CurIssue = test::kSampleIssue;
+    window->Entry()->SetEntryText("0(123)000000");
+    Trigger("actChip");
+    Trigger("actResultUnCombine");
+    ASSERT_EQ(window->Results()->Model()->rowCount(), 3);
+    const std::string first = window->Results()->Model()->BetText(0);
+
+    answers.Push(QMessageBox::No);
+    QAction* sortByGoalOdds = window->findChild<QAction*>(QStringLiteral("actResultSort27"));
+    ASSERT_NE(sortByGoalOdds, nullptr);
+    sortByGoalOdds->trigger(); // goal-count odds sum, smallest first
+    EXPECT_EQ(answers.LastText(), "本期进球数赔率数据为空，要立即进行赔率数据编辑吗？");
+    EXPECT_EQ(window->Results()->Model()->BetText(0), first) << "No leaves the order";
+
+    answers.Push(QMessageBox::Yes);
+    test::WhenModal([](QWidget* w) {
+        auto* data = qobject_cast<TfrmLotteryData*>(w);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->ShowingKind(), TOddsKind::GoalCount);
+        // Three goals for the first away side is the cheapest, one goal the dearest.
+        ASSERT_TRUE(data->OddsEditor(TOddsKind::GoalCount)
+                        ->SetText("1,1,1,1;9,9,5,1.5;1,1,1,1;1,1,1,1;1,1,1,1;1,1,1,1;1,1,1,1;1,1,1,1"));
+        ASSERT_TRUE(data->SaveOdds());
+        data->reject();
+    });
+    sortByGoalOdds->trigger();
+    EXPECT_EQ(window->Results()->Model()->BetText(0), "03000000");
+    EXPECT_EQ(window->Results()->Model()->BetText(2), "01000000");
+}
+
+TEST_F(MainWindowTest, DataMenuOpensTheDataWindowOnItsPage) {
+    const char* entries[] = {"actDataIssue", "actDataPlayer", "actDataBet", "actDataMedia"};
+    for (int page = 0; page < 4; ++page) {
+        EXPECT_TRUE(window->Action(entries[page])->isEnabled());
+        int shown = -1;
+        test::WhenModal([&shown](QWidget* w) {
+            auto* data = qobject_cast<TfrmLotteryData*>(w);
+            ASSERT_NE(data, nullptr);
+            shown = data->Pages()->currentIndex();
+            data->reject();
+        });
+        Trigger(entries[page]);
+        EXPECT_EQ(shown, page) << entries[page];
+    }
+}
 
 TEST_F(MainWindowTest, GenerateFilterPageAndUndo) {
     EXPECT_FALSE(fx.Context.ProjectModified) << "a fresh window is unmodified";
