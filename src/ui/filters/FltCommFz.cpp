@@ -41,6 +41,8 @@ TfrmFltCommFz::TfrmFltCommFz(QWidget* parent, const std::string& kind)
     addAll->setToolTip(QStringLiteral("按当前分组为每个统计项目添加一条全范围条件"));
     BoundRow()->addWidget(addAll);
     connect(addAll, &QPushButton::clicked, this, &TfrmFltCommFz::AddAll);
+    // The group filters set their ranges from past draws in one go.
+    ShowBatchAssistant(true);
     connect(cbxFZType_, &QComboBox::currentIndexChanged, this, &TfrmFltCommFz::StatisticChanged);
     SetGroupType(FamilyOf(NewFilter().get()));
 }

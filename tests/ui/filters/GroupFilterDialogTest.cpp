@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace qdg::ui {
@@ -312,6 +313,65 @@ TEST(GroupFilterDialogTest, FitsTheScreenScreenshot) {
     Click(&dialog, "btnFltValidate");
     QApplication::processEvents();
     EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/group-filter-sim.png")));
+}
+
+} // namespace
+} // namespace qdg::ui
+
+namespace qdg::ui {
+namespace {
+
+// A dialog of a later filter is its controls and its settings mapping: here
+// one on the bare base (no list) and one on the list-view variant.
+class TPlainDialog : public TfrmFltBase {
+public:
+    explicit TPlainDialog(const std::string& kind) : TfrmFltBase(nullptr, kind, 1) {
+        edit = new QLineEdit(this);
+        FilterPage()->addWidget(edit);
+        ShowSuperTolerance(true);
+    }
+    std::string ComposeOwn() const override { return edit->text().toStdString(); }
+    void LoadOwn(const std::string& text) override { edit->setText(QString::fromStdString(text)); }
+    QLineEdit* edit;
+};
+
+class TColumnsDialog : public TfrmSupFltBase2 {
+public:
+    explicit TColumnsDialog(const std::string& kind)
+        : TfrmSupFltBase2(nullptr, kind, 1, {QStringLiteral("统计"), QStringLiteral("范围")}) {}
+    std::string ComposeLine() override { return next; }
+    QStringList LineColumns(const std::string& line) const override {
+        const QString l = QString::fromStdString(line);
+        return {l.section(u':', 0, 0), l.section(u':', -1)};
+    }
+    std::string next;
+};
+
+TEST(FilterDialogBaseTest, DerivedDialogsGetToleranceListAndCounterFromTheirBase) {
+    TUiFixture fx(false);
+    TPlainDialog plain("分组场次过滤");
+    plain.LoadSettings("E|1-2\r\nS|0-3\r\n进0球个数:YYYYYYYY:0~8");
+    EXPECT_TRUE(Child<QCheckBox>(&plain, "chkCanSupErr")->isChecked());
+    EXPECT_EQ(plain.edit->text().toStdString(), "进0球个数:YYYYYYYY:0~8");
+    EXPECT_EQ(plain.ComposeSettings(), "E|1-2\r\nS|0-3\r\n进0球个数:YYYYYYYY:0~8");
+    // Without the base level the super level composes nothing.
+    Child<QCheckBox>(&plain, "chkCanErr")->setChecked(false);
+    EXPECT_FALSE(Child<QCheckBox>(&plain, "chkCanSupErr")->isEnabled());
+    EXPECT_EQ(plain.ComposeSettings(), "进0球个数:YYYYYYYY:0~8");
+
+    TColumnsDialog list("分组场次过滤");
+    auto* view = Child<QTreeWidget>(&list, "lvwFilter");
+    EXPECT_EQ(view->columnCount(), 2);
+    list.next = "进0球个数:YYYYYYYY:0~8";
+    Click(&list, "btnAdd");
+    list.next = "进1球个数:YYYYYYYY:1~2";
+    Click(&list, "btnAdd");
+    EXPECT_EQ(view->topLevelItem(1)->text(1).toStdString(), "1~2");
+    EXPECT_EQ(Child<QLabel>(&list, "lblFltCountInfo")->text().toStdString(), "当前序号/条件个数：2/2");
+    EXPECT_EQ(list.ComposeSettings(), "进0球个数:YYYYYYYY:0~8\r\n进1球个数:YYYYYYYY:1~2");
+    list.next.clear();
+    Click(&list, "btnAdd");
+    EXPECT_EQ(list.Lines().size(), 2u) << "an incomplete editor adds nothing";
 }
 
 } // namespace
