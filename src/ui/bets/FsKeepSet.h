@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/core/DialogShell.h"
+
 #include <string>
 
 namespace qdg::ui {
@@ -8,7 +9,7 @@ namespace qdg::ui {
 class TfraLotCodeCheck;
 
 // "复式胆注选择": the banker positions of "加胆缩水", one Y/n per position.
-class TfrmFsKeepSet : public QDialog {
+class TfrmFsKeepSet : public TfrmDialogShell {
     Q_OBJECT
 public:
     explicit TfrmFsKeepSet(QWidget* parent = nullptr);

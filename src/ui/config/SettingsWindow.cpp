@@ -4,17 +4,13 @@
 #include "config/LotteryInit.h"
 #include "config/SettingsKeys.h"
 #include "core/ProgramContext.h"
-#include "ui/core/DialogButtons.h"
 #include "ui/core/HelpTopics.h"
-#include "ui/core/HelpWindow.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
-#include "ui/core/WindowGeometry.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -67,11 +63,9 @@ QString MemoryText(const char* field) {
 } // namespace
 
 TfrmConfig::TfrmConfig(TProgramContext& ctx, TUnDoList* undo, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), undo_(undo) {
-    setObjectName(QStringLiteral("frmConfig"));
-    RememberGeometry(this);
-    setWindowTitle(QStringLiteral("系统设置"));
-    auto* layout = new QVBoxLayout(this);
+    : TfrmDialogShell(parent, QStringLiteral("frmConfig"), QStringLiteral("系统设置"), kHelpSettings), ctx_(ctx),
+      undo_(undo) {
+    QVBoxLayout* layout = Body();
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("pageConfig"));
     layout->addWidget(tabs_);
@@ -166,24 +160,17 @@ TfrmConfig::TfrmConfig(TProgramContext& ctx, TUnDoList* undo, QWidget* parent)
     netLayout->addStretch(1);
     tabs_->addTab(net, QStringLiteral(" 网络配置 "));
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok =
-        AddDialogButton(buttons, QStringLiteral("确 定"), QStringLiteral("btnOK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel =
-        AddDialogButton(buttons, QStringLiteral("取 消"), QStringLiteral("btnCancel"), QDialogButtonBox::RejectRole);
-    QPushButton* apply =
-        AddDialogButton(buttons, QStringLiteral("应 用"), QStringLiteral("btnApply"), QDialogButtonBox::ApplyRole);
-    QPushButton* help =
-        AddDialogButton(buttons, QStringLiteral("帮 助"), QStringLiteral("btnHelp"), QDialogButtonBox::HelpRole);
-    layout->addWidget(buttons);
+    QPushButton* ok = AddButton(QStringLiteral("确 定"), QStringLiteral("btnOK"));
+    QPushButton* cancel = AddButton(QStringLiteral("取 消"), QStringLiteral("btnCancel"));
+    QPushButton* apply = AddButton(QStringLiteral("应 用"), QStringLiteral("btnApply"));
+    AddHelpButton();
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
         Apply();
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(apply, &QPushButton::clicked, this, &TfrmConfig::Apply);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpSettings); });
-    InstallHelpKey(this, kHelpSettings);
     Load();
 }
 

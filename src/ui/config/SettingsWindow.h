@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/core/DialogShell.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -18,7 +18,7 @@ namespace qdg::ui {
 
 // "系统设置": every key of the settings window, written by "应 用" and "确 定"
 // and applied at once (file folder, info messages, undo).
-class TfrmConfig : public QDialog {
+class TfrmConfig : public TfrmDialogShell {
     Q_OBJECT
 public:
     TfrmConfig(TProgramContext& ctx, TUnDoList* undo, QWidget* parent = nullptr);
