@@ -28,10 +28,15 @@ TfrmDialogShell::TfrmDialogShell(QWidget* parent, const QString& name, const QSt
     connect(key, &QShortcut::activated, this, [this] { ShowHelpTopic(helpTopic_); });
 }
 
-QPushButton* TfrmDialogShell::AddButton(const QString& caption, const QString& name, bool left) {
-    auto* button = new QPushButton(caption, this);
+QPushButton* NamedButton(QWidget* parent, const QString& caption, const QString& name) {
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
+    return button;
+}
+
+QPushButton* TfrmDialogShell::AddButton(const QString& caption, const QString& name, bool left) {
+    QPushButton* button = NamedButton(this, caption, name);
     (left ? leftButtons_ : rightButtons_)->addWidget(button);
     return button;
 }

@@ -8,6 +8,10 @@ class QVBoxLayout;
 
 namespace qdg::ui {
 
+// A button under its design name (tests and readers find it by that), that
+// Enter in another control does not press.
+QPushButton* NamedButton(QWidget* parent, const QString& caption, const QString& name);
+
 // What every dialog of the program shares: its name (tests and the remembered
 // geometry find it by that), caption, help topic (the "帮 助" button and F1),
 // remembered size and position, the file questions, and a button row under

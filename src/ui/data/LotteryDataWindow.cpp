@@ -39,17 +39,28 @@ namespace {
 
 constexpr TOddsKind kOddsKinds[3] = {TOddsKind::European, TOddsKind::Score, TOddsKind::GoalCount};
 
-QPushButton* PageButton(QWidget* page, const char* caption, const char* name) {
-    auto* b = new QPushButton(Q(caption), page);
-    b->setObjectName(Q(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* NumberEdit(QWidget* page, const char* name) {
     auto* edit = new QLineEdit(QStringLiteral("0"), page);
     edit->setObjectName(Q(name));
     return edit;
+}
+
+// The row over the fixture and odds pages: the issue box, the issue's end
+// of sale, and the page's buttons.
+QHBoxLayout* IssueRow(QWidget* page, const char* boxName, QComboBox*& box, const char* labelName, QLabel*& label,
+                      std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    box = new QComboBox(page);
+    box->setObjectName(Q(boxName));
+    label = new QLabel(page);
+    label->setObjectName(Q(labelName));
+    row->addWidget(new QLabel(QStringLiteral("选择彩票期号："), page));
+    row->addWidget(box);
+    row->addWidget(label);
+    row->addStretch(1);
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    return row;
 }
 
 const TProgramContext* Context() {
@@ -159,11 +170,11 @@ void TfrmLotteryData::BuildIssuePage() {
     layout->addLayout(editor);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* add = PageButton(page, "添 加", "btnAdd");
-    QPushButton* save = PageButton(page, "保 存", "btnSave");
-    QPushButton* remove = PageButton(page, "删 除", "btnDelete");
-    QPushButton* import = PageButton(page, "导 入", "btnImport");
-    QPushButton* clear = PageButton(page, "清 空", "btnClear");
+    QPushButton* add = NamedButton(page, QStringLiteral("添 加"), QStringLiteral("btnAdd"));
+    QPushButton* save = NamedButton(page, QStringLiteral("保 存"), QStringLiteral("btnSave"));
+    QPushButton* remove = NamedButton(page, QStringLiteral("删 除"), QStringLiteral("btnDelete"));
+    QPushButton* import = NamedButton(page, QStringLiteral("导 入"), QStringLiteral("btnImport"));
+    QPushButton* clear = NamedButton(page, QStringLiteral("清 空"), QStringLiteral("btnClear"));
     auto* exportButton = new QToolButton(page);
     exportButton->setObjectName(QStringLiteral("btnExport"));
     exportButton->setText(QStringLiteral("导出"));
@@ -389,20 +400,10 @@ void TfrmLotteryData::ChooseIssue(const std::string& issue) {
 void TfrmLotteryData::BuildFixturePage() {
     auto* page = new QWidget(pageData_);
     auto* layout = new QVBoxLayout(page);
-    auto* top = new QHBoxLayout;
-    cbxIssue_ = new QComboBox(page);
-    cbxIssue_->setObjectName(QStringLiteral("cbxIssue"));
-    lblEndTime_ = new QLabel(page);
-    lblEndTime_->setObjectName(QStringLiteral("lblEndTime"));
-    QPushButton* save = PageButton(page, "保 存", "btnSaveTeams");
-    QPushButton* remove = PageButton(page, "删 除", "btnDeleteTeams");
-    QPushButton* refresh = PageButton(page, "刷 新", "btnRefreshTeams");
-    top->addWidget(new QLabel(QStringLiteral("选择彩票期号："), page));
-    top->addWidget(cbxIssue_);
-    top->addWidget(lblEndTime_);
-    top->addStretch(1);
-    for (QPushButton* b : {save, remove, refresh})
-        top->addWidget(b);
+    QPushButton* save = NamedButton(page, QStringLiteral("保 存"), QStringLiteral("btnSaveTeams"));
+    QPushButton* remove = NamedButton(page, QStringLiteral("删 除"), QStringLiteral("btnDeleteTeams"));
+    QPushButton* refresh = NamedButton(page, QStringLiteral("刷 新"), QStringLiteral("btnRefreshTeams"));
+    QHBoxLayout* top = IssueRow(page, "cbxIssue", cbxIssue_, "lblEndTime", lblEndTime_, {save, remove, refresh});
     layout->addLayout(top);
 
     auto* grid = new QGridLayout;
@@ -418,7 +419,7 @@ void TfrmLotteryData::BuildFixturePage() {
         edtMatch_[n] = new QLineEdit(QStringLiteral("0"), page);
         edtMatch_[n]->setObjectName(QStringLiteral("edtMatch%1").arg(n + 1));
         edtMatch_[n]->setReadOnly(true);
-        auto* choose = PageButton(page, "选择", "btnSelectMatch");
+        auto* choose = NamedButton(page, QStringLiteral("选择"), QStringLiteral("btnSelectMatch"));
         choose->setObjectName(QStringLiteral("btnSelectMatch%1").arg(n + 1));
         connect(choose, &QPushButton::clicked, this, [this, n] { ChooseMatch(n); });
         grid->addWidget(edtHost_[n], n + 1, 1);
@@ -504,22 +505,13 @@ void TfrmLotteryData::DeleteFixtures() {
 void TfrmLotteryData::BuildOddsPage() {
     auto* page = new QWidget(pageData_);
     auto* layout = new QVBoxLayout(page);
-    auto* top = new QHBoxLayout;
-    cbxIssueBet_ = new QComboBox(page);
-    cbxIssueBet_->setObjectName(QStringLiteral("cbxIssueBet"));
-    lblBetEndTime_ = new QLabel(page);
-    lblBetEndTime_->setObjectName(QStringLiteral("lblBetEndTime"));
-    QPushButton* save = PageButton(page, "保 存", "btnSaveBet");
-    QPushButton* remove = PageButton(page, "删 除", "btnDeleteBet");
-    QPushButton* refresh = PageButton(page, "刷 新", "btnRefreshBet");
-    QPushButton* load = PageButton(page, "导入文件", "btnLoadBetFile");
-    QPushButton* write = PageButton(page, "保存文件", "btnSaveBetFile");
-    top->addWidget(new QLabel(QStringLiteral("选择彩票期号："), page));
-    top->addWidget(cbxIssueBet_);
-    top->addWidget(lblBetEndTime_);
-    top->addStretch(1);
-    for (QPushButton* b : {save, remove, refresh, load, write})
-        top->addWidget(b);
+    QPushButton* save = NamedButton(page, QStringLiteral("保 存"), QStringLiteral("btnSaveBet"));
+    QPushButton* remove = NamedButton(page, QStringLiteral("删 除"), QStringLiteral("btnDeleteBet"));
+    QPushButton* refresh = NamedButton(page, QStringLiteral("刷 新"), QStringLiteral("btnRefreshBet"));
+    QPushButton* load = NamedButton(page, QStringLiteral("导入文件"), QStringLiteral("btnLoadBetFile"));
+    QPushButton* write = NamedButton(page, QStringLiteral("保存文件"), QStringLiteral("btnSaveBetFile"));
+    QHBoxLayout* top = IssueRow(page, "cbxIssueBet", cbxIssueBet_, "lblBetEndTime", lblBetEndTime_,
+                                {save, remove, refresh, load, write});
     layout->addLayout(top);
     pageBet_ = new QTabWidget(page);
     pageBet_->setObjectName(QStringLiteral("pageBet"));
@@ -611,11 +603,11 @@ void TfrmLotteryData::BuildMediaPage() {
     top->addWidget(new QLabel(QStringLiteral("彩票期号："), page));
     top->addWidget(edtIssueMT_);
     top->addStretch(1);
-    QPushButton* add = PageButton(page, "添加", "btnAddMT");
-    QPushButton* edit = PageButton(page, "编辑", "btnEditMT");
-    QPushButton* remove = PageButton(page, "删除", "btnDeleteMT");
-    QPushButton* clear = PageButton(page, "清空", "btnClearMT");
-    QPushButton* save = PageButton(page, "导出", "btnExportMT");
+    QPushButton* add = NamedButton(page, QStringLiteral("添加"), QStringLiteral("btnAddMT"));
+    QPushButton* edit = NamedButton(page, QStringLiteral("编辑"), QStringLiteral("btnEditMT"));
+    QPushButton* remove = NamedButton(page, QStringLiteral("删除"), QStringLiteral("btnDeleteMT"));
+    QPushButton* clear = NamedButton(page, QStringLiteral("清空"), QStringLiteral("btnClearMT"));
+    QPushButton* save = NamedButton(page, QStringLiteral("导出"), QStringLiteral("btnExportMT"));
     for (QPushButton* b : {add, edit, remove, clear, save})
         top->addWidget(b);
     right->addLayout(top);

@@ -28,13 +28,6 @@ void FillBox(QComboBox* box, const std::string& lines, bool selectLast = false) 
     box->setCurrentIndex(selectLast ? box->count() - 1 : 0);
 }
 
-QPushButton* PageButton(QWidget* page, const char* caption, const char* name) {
-    auto* b = new QPushButton(Q(caption), page);
-    b->setObjectName(Q(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TfrmMatchQuery::TfrmMatchQuery(TdmLottery& dm, QWidget* parent)
@@ -52,8 +45,8 @@ TfrmMatchQuery::TfrmMatchQuery(TdmLottery& dm, QWidget* parent)
     cbxSeason_->setObjectName(QStringLiteral("cbxSeason"));
     cbxRound_ = new QComboBox(season);
     cbxRound_->setObjectName(QStringLiteral("cbxRound"));
-    QPushButton* query = PageButton(season, "查 询", "btnQuery");
-    QPushButton* ok = PageButton(season, "确 定", "btnOK");
+    QPushButton* query = NamedButton(season, QStringLiteral("查 询"), QStringLiteral("btnQuery"));
+    QPushButton* ok = NamedButton(season, QStringLiteral("确 定"), QStringLiteral("btnOK"));
     sg->addWidget(new QLabel(QStringLiteral("联赛："), season), 0, 0);
     sg->addWidget(cbxLeague_, 0, 1);
     sg->addWidget(new QLabel(QStringLiteral("赛季："), season), 0, 2);
@@ -74,8 +67,8 @@ TfrmMatchQuery::TfrmMatchQuery(TdmLottery& dm, QWidget* parent)
     dtpDay_->setObjectName(QStringLiteral("dtpDay"));
     dtpDay_->setCalendarPopup(true);
     dtpDay_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    QPushButton* queryDay = PageButton(day, "查 询", "btnQueryDay");
-    QPushButton* okDay = PageButton(day, "确 定", "btnOKDay");
+    QPushButton* queryDay = NamedButton(day, QStringLiteral("查 询"), QStringLiteral("btnQueryDay"));
+    QPushButton* okDay = NamedButton(day, QStringLiteral("确 定"), QStringLiteral("btnOKDay"));
     dg->addWidget(new QLabel(QStringLiteral("联赛："), day), 0, 0);
     dg->addWidget(cbxDayLeague_, 0, 1);
     dg->addWidget(new QLabel(QStringLiteral("日期："), day), 0, 2);

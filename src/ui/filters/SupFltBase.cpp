@@ -38,10 +38,7 @@ void TfrmSupFltBase::Build(const QStringList& columns) {
     row->addLayout(editorArea_, 2);
 
     const auto button = [this](const char* caption, const char* name) {
-        auto* b = new QPushButton(Q(caption), this);
-        b->setObjectName(Q(name));
-        b->setAutoDefault(false);
-        return b;
+        return NamedButton(this, Q(caption), Q(name));
     };
     auto* buttons = new QVBoxLayout;
     QPushButton* add = button("添加 =>", "btnAdd");
