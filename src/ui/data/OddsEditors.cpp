@@ -128,10 +128,11 @@ std::string TfraBetEdit::GetText() const {
 }
 
 bool TfraBetEdit::SetText(const std::string& text) {
-    // The value before each "#"; cells for which no "#" is left are emptied.
+    // The value before each "#", and a last value that has none (texts
+    // written without the final "#" would lose it); cells beyond are emptied.
     const std::vector<std::string> parts = SplitText(text, "#");
     for (int i = 0; i < 12; ++i)
-        SetCell(i / 3, i % 3, i + 1 < static_cast<int>(parts.size()) ? Q(TrimView(parts[i])) : QString());
+        SetCell(i / 3, i % 3, i < static_cast<int>(parts.size()) ? Q(TrimView(parts[i])) : QString());
     return true;
 }
 

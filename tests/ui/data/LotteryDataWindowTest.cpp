@@ -2,6 +2,8 @@
 
 #include "UiTestSupport.h"
 #include "core/Encoding.h"
+#include "data/DemoData.h"
+#include "data/MatchImport.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/UiServices.h"
 #include "ui/data/MatchQuery.h"
@@ -287,7 +289,10 @@ TEST(LotteryDataWindowTest, OddsEditorsReadAndWriteTheirTexts) {
     TfraBetEdit euro;
     ASSERT_TRUE(euro.SetText("1.5#2#3#4#"));
     EXPECT_EQ(euro.item(1, 0)->text().toStdString(), "4");
-    EXPECT_EQ(euro.item(1, 1)->text().toStdString(), "") << "no '#' left for this cell";
+    EXPECT_EQ(euro.item(1, 1)->text().toStdString(), "") << "no value left for this cell";
+    ASSERT_TRUE(euro.SetText("1#2#3#4#5#6#7#8#9#10#11#12"));
+    EXPECT_EQ(euro.item(3, 2)->text().toStdString(), "12") << "a text without the final '#' keeps its last value";
+    EXPECT_EQ(euro.GetText(), "1#2#3#4#5#6#7#8#9#10#11#12#");
     // Typing into a cell takes digits and one decimal point only.
     euro.setCurrentCell(2, 0);
     euro.editItem(euro.item(2, 0));
@@ -324,6 +329,33 @@ TEST(LotteryDataWindowTest, FitsTheScreenScreenshot) {
     query.resize(800, 400);
     QApplication::processEvents();
     EXPECT_TRUE(query.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/match-query.png")));
+
+    // The same pages on the demo database of real league results.
+    const std::string matches = test::SharedDataFile("football/matches.csv");
+    if (matches.empty()) return;
+    TdmLottery demo;
+    ASSERT_TRUE(demo.OpenDatabase(fx.Dir.File("demo.db")));
+    TImportCounts imported;
+    ASSERT_TRUE(ImportMatches(demo, matches, test::SharedDataFile("football/leagues.csv"), imported));
+    TDemoCounts built;
+    ASSERT_TRUE(BuildDemo(demo, TDemoOptions{1, 20}, built));
+    fx.Context.CurIssue = TLotIssue(demo).GetIssueList(true).substr(0, 7);
+    UiServices().Data = &demo;
+    TfrmLotteryData real(demo, 0, false);
+    real.resize(1100, 640);
+    real.show();
+    for (int page = 0; page < 4; ++page) {
+        real.Pages()->setCurrentIndex(page);
+        if (page == 3) real.ShowTips(fx.Context.CurIssue);
+        QApplication::processEvents();
+        EXPECT_TRUE(real.grab().save(QString::fromLocal8Bit(dir) + u'/' + QString::fromUtf8(names[page]) +
+                                     QStringLiteral("-demo.png")));
+    }
+    TfrmMatchQuery demoQuery(demo);
+    demoQuery.resize(900, 500);
+    demoQuery.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(demoQuery.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/match-query-demo.png")));
 }
 
 } // namespace
