@@ -66,7 +66,7 @@ TEST_F(IssueRecordsTest, BadFieldsAreRefusedNamingTheFieldAndChangeNothing) {
     ASSERT_EQ(records.Issues().size(), 1u);
     EXPECT_EQ(records.Issues()[0].Result, "") << "a result may be taken back";
     EXPECT_EQ(records.Issues()[0].Sale, 700);
-    EXPECT_FALSE(records.Update({"2026009", "2026-01-03"})) << "no such issue";
+    EXPECT_FALSE(records.Update({"2026009", "2026-01-03", ""})) << "no such issue";
 }
 
 TEST_F(IssueRecordsTest, ExportThenImportIntoAnEmptyDatabaseGivesTheSameRows) {
@@ -147,7 +147,7 @@ TEST_F(IssueRecordsTest, ImportReadsTheLayoutAndRefusesABadFileWhole) {
 }
 
 TEST_F(IssueRecordsTest, FixturesOddsAndTips) {
-    ASSERT_TRUE(records.Insert({"2026001", "2026-01-03"}));
+    ASSERT_TRUE(records.Insert({"2026001", "2026-01-03", ""}));
     std::array<TTeamVs, 4> rows{};
     rows[0].HostName = " 阿森纳 ";
     rows[0].VisitName = "切尔西";
