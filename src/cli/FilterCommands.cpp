@@ -6,6 +6,7 @@
 #include "config/ExtIniFile.h"
 #include "core/FileSystem.h"
 #include "core/ShareFunc.h"
+#include "core/TextUtil.h"
 #include "filters/FilterKinds.h"
 #include "filters/FilterRun.h"
 #include "project/Project.h"
@@ -36,9 +37,14 @@ std::string Lf(std::string text) {
     return out;
 }
 
-// The question the window would ask, as a statement: "… 过滤条件设置错误".
+// The question the window would ask, as a statement: "… 过滤条件设置错误",
+// then the filter's own reason when it gave one.
 std::string Unprepared(const std::string& question) {
-    return question.substr(0, question.find("，忽略并继续吗？"));
+    const std::string ask = "，忽略并继续吗？";
+    const std::size_t at = question.find(ask);
+    if (at == std::string::npos) return question;
+    const std::string_view why = TrimView(std::string_view(question).substr(at + ask.size()));
+    return question.substr(0, at) + (why.empty() ? "" : "：" + std::string(why));
 }
 
 // Runs the chain over `stream`; a filter that cannot be prepared stops the run.

@@ -128,6 +128,7 @@ QDG_WIDE_LOOP bool TFilter::StageTolerance(std::int32_t* __restrict r, const std
 bool TFilter::Prepare() {
     TolOn = SupTolOn = false;
     TolMin = TolMax = SupTolMin = SupTolMax = 0;
+    Problem.clear();
     return ParseTolerance() && ParseConditions();
 }
 

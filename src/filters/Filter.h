@@ -2,6 +2,7 @@
 
 #include "filters/CurBet.h"
 #include "filters/DebugResult.h"
+#include "filters/FilterData.h"
 
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,11 @@ public:
     bool SupTolOn = false;
     std::int32_t SupTolMin = 0, SupTolMax = 0;
     bool ClampToOne = true;
+    // The database and issue of the kinds that read them (null: none).
+    const TFilterData* Data = nullptr;
+    // Why the last Prepare failed, when the kind can say more than that its
+    // settings are wrong (no past draws, no odds for the issue).
+    std::string Problem;
 
     // --- the kind's own behaviour -----------------------------------------
     // Counts the conditions the bet fails (base) and those failing their wider

@@ -65,6 +65,7 @@ TFilter* TFilterFactory::Item(int index) const {
 }
 
 void TFilterFactory::Add(std::unique_ptr<TFilter> filter) {
+    filter->Data = &Data;
     filters_.push_back(std::move(filter));
 }
 
@@ -92,7 +93,7 @@ TFilter* TFilterFactory::GetFilter(std::string_view name) {
         if (KindKey(f->Name) == key) return f.get();
     // A registered plug-in kind is still a plain filter here: plug-in filters
     // are loaded by the plug-in host.
-    filters_.push_back(CreateFilter(name));
+    Add(CreateFilter(name));
     return filters_.back().get();
 }
 
@@ -101,7 +102,9 @@ bool TFilterFactory::PrepareAll(const TAskContinue& ask) {
         if (f->Prepare()) continue;
         const TFilterKind* kind = FindKind(f->Name);
         const bool notBuilt = kind && !kind->Create && kind->Row != kPluginKindRow;
-        if (!ask || !ask(f->Name + (notBuilt ? kAskNotBuilt : kAskSettingsWrong))) return false;
+        std::string question = f->Name + (notBuilt ? kAskNotBuilt : kAskSettingsWrong);
+        if (!f->Problem.empty()) question += "\r\n\r\n" + f->Problem;
+        if (!ask || !ask(question)) return false;
     }
     return true;
 }

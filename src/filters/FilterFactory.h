@@ -30,6 +30,8 @@ public:
     explicit TFilterFactory(TFilterEnv env = {});
 
     bool TotalOn = false;
+    // The database and issue the chain's kinds read when prepared.
+    TFilterData Data;
     std::int32_t TotalMin = 0;
     std::int32_t TotalMax = 0;
 
@@ -47,9 +49,9 @@ public:
     void SetTotal(bool on, std::int32_t min, std::int32_t max);
 
     // Prepares every filter; a failure is put to `ask` (nullptr: stop): the
-    // name and " 过滤条件设置错误，忽略并继续吗？", or for a kind whose class
-    // is not built " 过滤尚未提供，忽略并继续吗？". False when the user
-    // declines to go on.
+    // name and " 过滤条件设置错误，忽略并继续吗？" (followed by a blank line and
+    // the filter's Problem when it has one), or for a kind whose class is not
+    // built " 过滤尚未提供，忽略并继续吗？". False when the user declines to go on.
     bool PrepareAll(const TAskContinue& ask = nullptr);
     // True when the chain removes the bet.
     bool JudgeBet(const TCurBet& bet) const;

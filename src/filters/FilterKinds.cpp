@@ -2,7 +2,10 @@
 
 #include "core/TextUtil.h"
 #include "filters/CommFilter.h"
+#include "filters/EuroBetFilter.h"
 #include "filters/GroupFilter.h"
+#include "filters/HitFilters.h"
+#include "filters/PatternFilters.h"
 
 namespace qdg {
 
@@ -18,20 +21,20 @@ constexpr TFilterKind kKinds[] = {
     {"分组场次过滤", 1, "分组场次", 505, "group", &Make<TCommGroupFilter>},
     {"号码和值过滤", 3, "号码和值", 506, "group", &Make<TCodeSumFilter>},
     {"连续场次过滤", 2, "连续场次", 507, "group", &Make<TSeqCodeCountFilter>},
-    {"号码个数过滤", 4, "号码个数", 601, "hit", nullptr},
+    {"号码个数过滤", 4, "号码个数", 601, "hit", &Make<TCodeCountFilter>},
     {"号码间隔过滤", 7, "号码间隔", 508, "group", &Make<TCodeDisFilter>},
     {"号码场数差过滤", 31, "场数差", 509, "group", &Make<TCodeDiffFilter>},
-    {"冷门过滤", 5, "冷门过滤", 606, "hit", nullptr},
-    {"定位过滤", 6, "定位过滤", 602, "pattern", nullptr},
-    {"交集滤除", 12, "交集滤除", 611, "pattern", nullptr},
-    {"交集保留", 8, "交集保留", 612, "pattern", nullptr},
-    {"开奖历史过滤", 17, "开奖过滤", 621, "pattern", nullptr},
-    {"命中场次过滤", 11, "命中场次", 605, "hit", nullptr},
-    {"平均命中过滤", 15, "平均命中", 632, "hit", nullptr},
-    {"号码遗传过滤", 16, "号码遗传", 622, "hit", nullptr},
+    {"冷门过滤", 5, "冷门过滤", 606, "hit", &Make<TCoolFilter>},
+    {"定位过滤", 6, "定位过滤", 602, "pattern", &Make<TFreeFilter>},
+    {"交集滤除", 12, "交集滤除", 611, "pattern", &Make<TIntersectDeleteFilter>},
+    {"交集保留", 8, "交集保留", 612, "pattern", &Make<TIntersectKeepFilter>},
+    {"开奖历史过滤", 17, "开奖过滤", 621, "pattern", &Make<TKjRecFilter>},
+    {"命中场次过滤", 11, "命中场次", 605, "hit", &Make<TShotNumFilter>},
+    {"平均命中过滤", 15, "平均命中", 632, "hit", &Make<TShotAvgFilter>},
+    {"号码遗传过滤", 16, "号码遗传", 622, "hit", &Make<TCodeInheritFilter>},
     {"断点过滤", 14, "断点过滤", 603, "group", &Make<TDDSFilter>},
-    {"胜负赔率过滤", 18, "胜负赔率", 604, "odds", nullptr},
-    {"数字特征过滤", 9, "数字特征", 633, "pattern", nullptr},
+    {"胜负赔率过滤", 18, "胜负赔率", 604, "odds", &Make<TEuroBetFilter>},
+    {"数字特征过滤", 9, "数字特征", 633, "pattern", &Make<TCodeEigenFilter>},
     {"超级媒体过滤", 13, "超级媒体", 631, "media", nullptr},
     {"特征串过滤", 10, "特征串", 634, "combination", nullptr},
     {"超级媒体对比过滤", 19, "超级对比", 623, "media", nullptr},

@@ -50,8 +50,8 @@ TEST(FilterFactoryTest, GetFilterFindsOrCreatesByKindName) {
     TFilter* comm = chain.GetFilter(" 常用过滤 ");
     EXPECT_NE(dynamic_cast<TCommFilter*>(comm), nullptr);
     EXPECT_EQ(chain.GetFilter("常用过滤"), comm);
-    TFilter* later = chain.GetFilter("冷门过滤"); // its class is not built: a plain filter
-    EXPECT_EQ(later->Name, "冷门过滤");
+    TFilter* later = chain.GetFilter("批量分组分布过滤"); // its class is not built: a plain filter
+    EXPECT_EQ(later->Name, "批量分组分布过滤");
     later->Settings = "E|0-1\r\nx";
     EXPECT_FALSE(later->Prepare());
     TFilter* unknown = chain.GetFilter("Some Plugin");
@@ -66,7 +66,7 @@ TEST(FilterFactoryTest, GetFilterFindsOrCreatesByKindName) {
     };
     comm->Settings = "进0球个数:1~4;";
     EXPECT_TRUE(chain.PrepareAll(ask));
-    EXPECT_EQ(asked, (std::vector<std::string>{"冷门过滤 过滤尚未提供，忽略并继续吗？",
+    EXPECT_EQ(asked, (std::vector<std::string>{"批量分组分布过滤 过滤尚未提供，忽略并继续吗？",
                                                "Some Plugin 过滤条件设置错误，忽略并继续吗？"}));
     EXPECT_FALSE(chain.PrepareAll([](const std::string&) { return false; }));
 }

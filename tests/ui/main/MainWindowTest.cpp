@@ -259,22 +259,22 @@ TEST_F(MainWindowTest, ProjectSavedAndLoadedBack) {
 TEST_F(MainWindowTest, RowsOfKindsNotBuiltCannotBeTicked) {
     TfraFilterPanel* panel = window->Filters();
     EXPECT_TRUE(panel->RowBox(1)->isEnabled());
-    EXPECT_FALSE(panel->RowBox(5)->isEnabled()); // 冷门过滤
-    EXPECT_FALSE(panel->RowButton(5)->isEnabled());
-    EXPECT_NE(panel->RowBox(5)->toolTip().toStdString().find("尚未提供"), std::string::npos);
-    panel->ToggleTabRows(1);
-    EXPECT_TRUE(panel->RowBox(1)->isChecked());
-    EXPECT_FALSE(panel->RowBox(5)->isChecked());
+    EXPECT_FALSE(panel->RowBox(33)->isEnabled()); // 批量分组分布过滤
+    EXPECT_FALSE(panel->RowButton(33)->isEnabled());
+    EXPECT_NE(panel->RowBox(33)->toolTip().toStdString().find("尚未提供"), std::string::npos);
+    panel->ToggleTabRows(3);
+    EXPECT_TRUE(panel->RowBox(31)->isChecked()); // 号码场数差过滤
+    EXPECT_FALSE(panel->RowBox(33)->isChecked());
 
     const std::string file = fx.Dir.File("cool.zcp");
     test::WriteBytes(file, Utf8ToGb("[投注]\r\n投注复式=0(12)2(01)32(23)(02)\r\n[过滤]\r\n"
-                                    "冷门过滤=E|0-1;\x07xyz\r\n号码和值过滤=进球和值:YYYYYYYY:0~24\r\n"));
+                                    "批量分组分布过滤=E|0-1;\x07xyz\r\n号码和值过滤=进球和值:YYYYYYYY:0~24\r\n"));
     ASSERT_TRUE(window->LoadProject(file));
-    EXPECT_TRUE(panel->RowBox(5)->isChecked());
-    EXPECT_FALSE(panel->RowBox(5)->isEnabled());
-    EXPECT_EQ(panel->RowEdit(5)->text().toStdString(), "E|0-1;\x07xyz");
+    EXPECT_TRUE(panel->RowBox(33)->isChecked());
+    EXPECT_FALSE(panel->RowBox(33)->isEnabled());
+    EXPECT_EQ(panel->RowEdit(33)->text().toStdString(), "E|0-1;\x07xyz");
     ASSERT_TRUE(window->SaveProject(fx.Dir.File("again.zcp")));
-    EXPECT_NE(test::ReadBytes(fx.Dir.File("again.zcp")).find(Utf8ToGb("冷门过滤=E|0-1;\x07xyz")), std::string::npos);
+    EXPECT_NE(test::ReadBytes(fx.Dir.File("again.zcp")).find(Utf8ToGb("批量分组分布过滤=E|0-1;\x07xyz")), std::string::npos);
 }
 
 // The window could not be made shorter than 791 pixels; now the entry and

@@ -1,0 +1,41 @@
+#include "filters/CountTable.h"
+
+#include <algorithm>
+
+namespace qdg {
+
+TSplitTable TSplitTable::Of(const TContributions& perCode) {
+    TSplitTable t;
+    // Index digits are base 4, position 1 the most significant.
+    for (std::size_t i = 0; i < 256; ++i)
+        for (std::size_t p = 0; p < 4; ++p) {
+            const std::size_t code = (i >> (2 * (3 - p))) & 3;
+            t.Hi[i] += perCode[p][code];
+            t.Lo[i] += perCode[p + 4][code];
+        }
+    return t;
+}
+
+TSplitTable TSplitTable::Hits(const TBinChip& masks) {
+    TContributions perCode{};
+    for (std::size_t p = 0; p < 8; ++p)
+        for (std::size_t c = 0; c < 4; ++c)
+            perCode[p][c] = (masks[p] >> c) & 1;
+    return Of(perCode);
+}
+
+void TCountTableFilter::ResetCounts() {
+    counts_.assign(kSingleBetCount, 0);
+}
+
+void TCountTableFilter::Evaluate(const TCurBet& bet, int& base, int& super) const {
+    base = counts_.empty() ? 0 : counts_[static_cast<std::size_t>(bet.Index)];
+    super = 0;
+}
+
+void TCountTableFilter::EvaluateBlock(TIndexMask, int first, TCountBlock base, TCountBlock) const {
+    if (counts_.empty()) return;
+    std::copy_n(counts_.begin() + first, kBlockSize, base.begin());
+}
+
+} // namespace qdg

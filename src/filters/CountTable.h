@@ -1,0 +1,49 @@
+#pragma once
+
+#include "filters/Filter.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace qdg {
+
+// A statistic that is a sum over the eight positions of per-position,
+// per-code contributions, split into the first and the last four positions:
+// the value of bet index i is Hi[i >> 8] + Lo[i & 255]. Building it costs
+// 512 sums, whatever the number of bets.
+struct TSplitTable {
+    std::array<std::int32_t, 256> Hi{}, Lo{};
+
+    using TContributions = std::array<std::array<std::int32_t, 4>, 8>; // [position][code]
+    static TSplitTable Of(const TContributions& perCode);
+    // The hits of a bet on a mask list: 1 for each position whose code the list allows.
+    static TSplitTable Hits(const TBinChip& masks);
+    int Value(int index) const { return Hi[static_cast<std::size_t>(index) >> 8] + Lo[static_cast<std::size_t>(index) & 255]; }
+};
+
+// Filters whose whole judgement is a count per bet index that depends only
+// on their settings (and the data read at preparation): the count of every
+// index is built once when the filter is prepared, so that judging a bet is
+// a lookup and a block of bets a copy.
+class TCountTableFilter : public TSupFilter {
+public:
+    void Evaluate(const TCurBet& bet, int& base, int& super) const override;
+    void EvaluateBlock(TIndexMask needed, int first, TCountBlock base, TCountBlock super) const override;
+
+protected:
+    // Clears the counts for a new preparation.
+    void ResetCounts();
+    // Adds 1 at every bet index for which `fails(value)` holds.
+    template <class TFails> void AddFails(const TSplitTable& t, TFails fails) {
+        for (std::size_t hi = 0; hi < 256; ++hi) {
+            std::int32_t* row = counts_.data() + hi * 256;
+            const std::int32_t h = t.Hi[hi];
+            for (std::size_t lo = 0; lo < 256; ++lo)
+                row[lo] += fails(h + t.Lo[lo]) ? 1 : 0;
+        }
+    }
+    std::vector<std::int32_t> counts_;
+};
+
+} // namespace qdg

@@ -1,0 +1,194 @@
+#include "filters/HitFilters.h"
+
+#include "core/TextUtil.h"
+#include "data/Odds.h"
+
+#include <cstdio>
+
+namespace qdg {
+
+namespace {
+
+// "selection:min~max" after `prefix` characters: the selection's masks and the bounds.
+bool SelectionLine(std::string_view line, std::size_t prefix, THitRangeFilter::TCondition& c) {
+    if (line.size() < prefix) return false;
+    line.remove_prefix(prefix);
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    c.Masks = TAChipFunc::TextToChip(line.substr(0, colon));
+    return TFilter::ParseBounds(line.substr(colon + 1), c.Min, c.Max);
+}
+
+std::string Decimal(std::int64_t fixed) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(fixed) / 10000.0);
+    std::string text = buf;
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+} // namespace
+
+bool THitRangeFilter::ParseConditions() {
+    Conditions.clear();
+    if (!ParseTolerance()) return false;
+    ResetCounts();
+    for (const std::string& raw : Lines) {
+        TCondition c;
+        if (!ParseLine(TrimView(raw), c)) return false;
+        c.Line = raw;
+        const std::int32_t min = c.Min, max = c.Max;
+        const bool failInside = c.IsDelete;
+        AddFails(TSplitTable::Hits(c.Masks),
+                 [min, max, failInside](int hits) { return InRange(hits, min, max) == failInside; });
+        Conditions.push_back(std::move(c));
+    }
+    return true;
+}
+
+int THitRangeFilter::Hits(const TCondition& c, const TCurBet& bet) {
+    return TLotFunc::HitCount(bet.Packed, c.Masks);
+}
+
+void THitRangeFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {
+    TFilter::Explain(bet, listAll, out);
+    for (const TCondition& c : Conditions) {
+        const int v = Hits(c, bet);
+        ExplainCondition(out, c.Line, v, InRange(v, c.Min, c.Max) == c.IsDelete, listAll);
+    }
+}
+
+int THitRangeFilter::AutoSetSelections(std::vector<std::string>& lines, const TBatFltSet& set, std::size_t prefix) {
+    int changed = 0;
+    std::vector<std::int64_t> histogram(9);
+    for (std::string& line : lines) {
+        const std::size_t colon = line.find(':', 1);
+        if (colon == std::string::npos || colon < prefix) continue;
+        const TBinChip selection = TAChipFunc::TextToChip(std::string_view(line).substr(prefix, colon - prefix));
+        std::fill(histogram.begin(), histogram.end(), 0);
+        for (const TBinChip& bet : set.Bets)
+            ++histogram[static_cast<std::size_t>(TLotFunc::HitCount(bet, selection))];
+        const std::string range = TLotFunc::SuggestRange(histogram, false, 0, set.Coverage);
+        if (range.empty()) continue;
+        line = line.substr(0, colon + 1) + range;
+        ++changed;
+    }
+    return changed;
+}
+
+TCodeCountFilter::TCodeCountFilter() {
+    Name = "号码个数过滤";
+}
+
+bool TCodeCountFilter::ParseLine(std::string_view line, TCondition& c) const {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    // The positions carrying a chosen code are the hits on that code set everywhere.
+    c.Masks.fill(TAChipFunc::DigitsToMask(line.substr(0, colon)));
+    return ParseBounds(line.substr(colon + 1), c.Min, c.Max);
+}
+
+TCoolFilter::TCoolFilter() {
+    Name = "冷门过滤";
+}
+
+bool TCoolFilter::ParseLine(std::string_view line, TCondition& c) const {
+    return SelectionLine(line, 0, c);
+}
+
+int TCoolFilter::AutoSetRanges(std::vector<std::string>& lines, const TBatFltSet& set) {
+    return AutoSetSelections(lines, set, 0);
+}
+
+TShotNumFilter::TShotNumFilter() {
+    Name = "命中场次过滤";
+}
+
+bool TShotNumFilter::ParseLine(std::string_view line, TCondition& c) const {
+    // The two prefix characters go whatever they are; only "D" deletes.
+    c.IsDelete = !line.empty() && line[0] == 'D';
+    return SelectionLine(line, 2, c);
+}
+
+int TShotNumFilter::AutoSetRanges(std::vector<std::string>& lines, const TBatFltSet& set) {
+    return AutoSetSelections(lines, set, 2);
+}
+
+TCodeInheritFilter::TCodeInheritFilter() {
+    Name = "号码遗传过滤";
+}
+
+bool TCodeInheritFilter::ParseLine(std::string_view line, TCondition& c) const {
+    if (line.size() < 2) return false;
+    const std::string_view type = line.substr(0, 2);
+    if (type != "YC" && type != "JO" && type != "DX") return false;
+    const std::size_t first = line.find(':');
+    const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
+    if (second == std::string_view::npos) return false;
+    const TBinChip pattern = TAChipFunc::TextToChip(line.substr(first + 1, second - first - 1));
+    c.Masks = type == "JO" ? TAChipFunc::WidenParity(pattern)
+              : type == "DX" ? TAChipFunc::WidenSize(pattern)
+                             : pattern;
+    return ParseBounds(line.substr(second + 1), c.Min, c.Max);
+}
+
+TShotAvgFilter::TShotAvgFilter() {
+    Name = "平均命中过滤";
+}
+
+bool TShotAvgFilter::ParseConditions() {
+    Tips.clear();
+    AvgMin = AvgMax = 0;
+    if (!ParseTolerance()) return false;
+    std::size_t first = 0;
+    if (!Lines.empty() && Lines.front().find('~') != std::string::npos) {
+        const std::string& range = Lines.front();
+        const std::size_t tilde = range.find('~');
+        const std::string_view low = TrimView(std::string_view(range).substr(0, tilde));
+        const std::string_view high = TrimView(std::string_view(range).substr(tilde + 1));
+        if (low.empty() || high.empty() || !TEuroBet::ToFixed(low, AvgMin) || !TEuroBet::ToFixed(high, AvgMax))
+            return false;
+        first = 1;
+    }
+    TSplitTable::TContributions perCode{}; // how many tips allow each code at each position
+    for (std::size_t i = first; i < Lines.size(); ++i) {
+        if (TrimView(Lines[i]).empty()) continue;
+        Tips.push_back(TAChipFunc::TextToChip(TrimView(Lines[i])));
+        for (std::size_t p = 0; p < 8; ++p)
+            for (std::size_t c = 0; c < 4; ++c)
+                perCode[p][c] += (Tips.back()[p] >> c) & 1;
+    }
+    if (Tips.empty()) return false;
+    ResetCounts();
+    const std::int64_t n = static_cast<std::int64_t>(Tips.size());
+    const std::int64_t lo = AvgMin, hi = AvgMax;
+    AddFails(TSplitTable::Of(perCode), [n, lo, hi](int sum) {
+        const std::int64_t avg = (sum * std::int64_t{10000} + n / 2) / n;
+        return avg < lo || avg > hi;
+    });
+    return true;
+}
+
+std::int64_t TShotAvgFilter::Average(const TCurBet& bet) const {
+    if (Tips.empty()) return 0;
+    std::int64_t sum = 0;
+    for (const TBinChip& tip : Tips)
+        sum += TLotFunc::HitCount(bet.Packed, tip);
+    const std::int64_t n = static_cast<std::int64_t>(Tips.size());
+    return (sum * 10000 + n / 2) / n;
+}
+
+void TShotAvgFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {
+    TFilter::Explain(bet, listAll, out);
+    const std::int64_t avg = Average(bet);
+    const bool failed = avg < AvgMin || avg > AvgMax;
+    char bounds[64];
+    std::snprintf(bounds, sizeof bounds, "%f-%f", static_cast<double>(AvgMin) / 10000.0,
+                  static_cast<double>(AvgMax) / 10000.0);
+    out.BaseErrors += failed;
+    if (failed || listAll) out.Items.push_back({bounds, Decimal(avg), failed ? 1 : 0});
+}
+
+} // namespace qdg

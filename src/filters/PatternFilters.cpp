@@ -1,0 +1,175 @@
+#include "filters/PatternFilters.h"
+
+#include "core/Encoding.h"
+#include "core/TextUtil.h"
+#include "data/LotIssue.h"
+
+#include <functional>
+
+namespace qdg {
+
+namespace {
+
+// Calls `visit` with the index of every single bet the mask list covers.
+void ForEachCovered(const TBinChip& masks, const std::function<void(int)>& visit) {
+    std::function<void(std::size_t, int)> walk = [&](std::size_t p, int index) {
+        if (p == masks.size()) {
+            visit(index);
+            return;
+        }
+        for (int c = 0; c < 4; ++c)
+            if ((masks[p] >> c) & 1) walk(p + 1, index * 4 + c);
+    };
+    walk(0, 0);
+}
+
+bool Matches(const TBinChip& masks, const TCurBet& bet) {
+    return TLotFunc::HitCount(bet.Packed, masks) == 8;
+}
+
+} // namespace
+
+TFreeFilter::TFreeFilter() {
+    Name = "定位过滤";
+}
+
+bool TFreeFilter::PatternMasks(std::string_view pattern, TBinChip& masks) const {
+    masks = TAChipFunc::TextToChip(pattern);
+    return true;
+}
+
+bool TFreeFilter::ParseConditions() {
+    Conditions.clear();
+    if (!ParseTolerance()) return false;
+    ResetCounts();
+    for (const std::string& raw : Lines) {
+        std::string_view line = TrimView(raw);
+        if (line.size() < 8) return false;
+        TCondition c;
+        if (line[1] == '|') {
+            c.IsDelete = line[0] != 'K' && line[0] != 'k';
+            line.remove_prefix(2);
+        }
+        if (!PatternMasks(line, c.Masks)) return false;
+        c.Line = raw;
+        const bool keep = !c.IsDelete;
+        AddFails(TSplitTable::Hits(c.Masks), [keep](int hits) { return (hits == 8) != keep; });
+        Conditions.push_back(std::move(c));
+    }
+    return true;
+}
+
+void TFreeFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {
+    TFilter::Explain(bet, listAll, out);
+    for (const TCondition& c : Conditions) {
+        const bool match = Matches(c.Masks, bet);
+        const bool failed = match == c.IsDelete;
+        out.BaseErrors += failed;
+        if (failed || listAll) out.Items.push_back({c.Line, match ? "匹配" : "不匹配", failed ? 1 : 0});
+    }
+}
+
+TCodeEigenFilter::TCodeEigenFilter() {
+    Name = "数字特征过滤";
+}
+
+bool TCodeEigenFilter::PatternMasks(std::string_view pattern, TBinChip& masks) const {
+    const std::size_t colon = pattern.find(':');
+    if (colon == std::string_view::npos) return false;
+    const std::string_view feature = TrimView(pattern.substr(0, colon));
+    std::uint8_t one = 0, zero = 0;
+    if (feature == "数字大小特征") {
+        one = 0b1100; // 2, 3
+        zero = 0b0011;
+    } else if (feature == "数字奇偶特征") {
+        one = 0b1010; // 1, 3
+        zero = 0b0101;
+    } else {
+        return false;
+    }
+    const std::string_view classes = pattern.substr(colon + 1);
+    for (std::size_t p = 0; p < masks.size(); ++p) {
+        const char c = p < classes.size() ? classes[p] : '\0';
+        masks[p] = c == '*' ? 0b1111 : c == '1' ? one : c == '0' ? zero : 0;
+    }
+    return true;
+}
+
+TIntersectDeleteFilter::TIntersectDeleteFilter() {
+    Name = "交集滤除";
+}
+
+TIntersectKeepFilter::TIntersectKeepFilter() {
+    Name = "交集保留";
+    RemoveListed = false;
+}
+
+bool TIntersectDeleteFilter::ParseConditions() {
+    Listed.clear();
+    if (!ParseTolerance()) return false;
+    // Whether each bet is listed; the list is walked once, not per bet.
+    std::vector<std::uint8_t> listed(kSingleBetCount, 0);
+    for (const std::string& line : Lines) {
+        Listed.push_back(TAChipFunc::TextToChip(TrimView(line)));
+        ForEachCovered(Listed.back(), [&listed](int index) { listed[static_cast<std::size_t>(index)] = 1; });
+    }
+    ResetCounts();
+    for (std::size_t i = 0; i < counts_.size(); ++i)
+        counts_[i] = (listed[i] != 0) == RemoveListed;
+    return true;
+}
+
+void TIntersectDeleteFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {
+    TFilter::Explain(bet, listAll, out);
+    const bool failed = counts_.empty() ? false : counts_[static_cast<std::size_t>(bet.Index)] != 0;
+    out.BaseErrors += failed;
+    if (!failed && !listAll) return;
+    out.Items.push_back({"...", !failed ? "保留" : RemoveListed ? "存在" : "不存在", failed ? 1 : 0});
+}
+
+TKjRecFilter::TKjRecFilter() {
+    Name = "开奖历史过滤";
+}
+
+bool TKjRecFilter::ParseConditions() {
+    Removed.fill(false);
+    History.clear();
+    if (!ParseTolerance()) return false;
+    for (const std::string& line : Lines) {
+        const std::string_view l = TrimView(line);
+        if (l.size() >= 2 && l[1] >= '0' && l[1] <= '8') Removed[static_cast<std::size_t>(l[1] - '0')] = true;
+    }
+    if (!Data || !Data->Db) {
+        Problem = "没有彩票数据库，无法读取历史开奖结果。";
+        return false;
+    }
+    // The lines become the past results, oldest first.
+    Lines.clear();
+    for (const std::string& result : SplitLines(TLotIssue(*Data->Db).GetHisResults(Data->Issue))) {
+        if (TrimView(result).empty()) continue;
+        Lines.push_back(std::string(TrimView(result)));
+        History.push_back(TAChipFunc::TextToChip(Lines.back()));
+    }
+    if (History.empty()) {
+        // A run on no draws would pass every bet without a word.
+        Problem = "第 " + Data->Issue + " 期之前没有已开奖的历史期号，开奖历史过滤无从判断。";
+        return false;
+    }
+    std::uint32_t removedHits = 0; // bit h: a result with h hits (8 - h differences) counts
+    for (int d = 0; d <= 8; ++d)
+        if (Removed[static_cast<std::size_t>(d)]) removedHits |= 1u << (8 - d);
+    ResetCounts();
+    for (const TBinChip& result : History)
+        AddFails(TSplitTable::Hits(result), [removedHits](int hits) { return (removedHits >> hits) & 1; });
+    return true;
+}
+
+void TKjRecFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {
+    TFilter::Explain(bet, listAll, out);
+    for (std::size_t i = 0; i < History.size(); ++i) {
+        const int d = TLotFunc::MissCount(bet.Packed, History[i]);
+        ExplainCondition(out, Lines[i], d, Removed[static_cast<std::size_t>(d)], listAll);
+    }
+}
+
+} // namespace qdg
