@@ -7,6 +7,7 @@
 #include "core/FileSystem.h"
 #include "core/ShareFunc.h"
 #include "core/TextUtil.h"
+#include "data/LotIssue.h"
 #include "filters/FilterKinds.h"
 #include "filters/FilterRun.h"
 #include "project/Project.h"
@@ -20,15 +21,40 @@ namespace qdg::cli {
 namespace {
 
 struct TFilterOptions {
-    std::string Project, In, Out, Removed, Bet;
+    std::string Project, In, Out, Removed, Bet, Db, Issue;
 };
 
 // What the factory needs from this machine: the program folder for ".mod"
-// files and the settings file for the plug-in registry.
+// files, the settings file for the plug-in registry, and the database the
+// kinds judging against past draws and odds read.
 struct TFactoryHost {
     TExtIniFile Settings{TShareFunc::DataFolder() + "qdg.ini"};
     TFilterFactory Factory{TFilterEnv{TShareFunc::ProgramDir(), TShareFunc::DataFolder(), &Settings}};
+    TdmLottery Data;
+
+    // The database of --db, or the program's when it exists (never created
+    // here); the issue of --issue, else the project's, else the one on sale.
+    bool AttachData(TCommandContext& ctx, const TFilterOptions& opt) {
+        const std::string db = opt.Db.empty() ? TShareFunc::AppPath("Data/qdg.db") : opt.Db;
+        if (!TFileSystem::Real().Exists(db)) {
+            if (!opt.Db.empty()) return UserError(ctx, "qdg-cli: database not found: " + opt.Db);
+            return true;
+        }
+        if (!Data.OpenDatabase(db)) return UserError(ctx, "qdg-cli: " + Data.LastError());
+        std::string issue = opt.Issue;
+        if (issue.empty() && !opt.Project.empty())
+            issue = Trim(TExtIniFile(opt.Project).ReadString("投注", "彩票期号", ""));
+        if (issue.empty()) issue = TLotIssue(Data).GetCurIssue();
+        Factory.Data = {&Data, issue};
+        return true;
+    }
 };
+
+void AddDataOptions(CLI::App* command, TFilterOptions& opt) {
+    command->add_option("--db", opt.Db, "lottery database for the kinds that read draws or odds (default: "
+                                        "Data/qdg.db beside the program, when it exists)");
+    command->add_option("--issue", opt.Issue, "the issue bet on (default: the project's, else the one on sale)");
+}
 
 std::string Lf(std::string text) {
     std::string out;
@@ -86,8 +112,10 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
     filter->add_option("IN", opt->In, "bets to filter (any result format)")->required();
     filter->add_option("OUT", opt->Out, "kept bets (.txt: compact lines, else raw stream)")->required();
     filter->add_option("--removed", opt->Removed, "where to save the removed bets");
+    AddDataOptions(filter, *opt);
     filter->callback([&ctx, opt] {
         TFactoryHost host;
+        if (!host.AttachData(ctx, *opt)) return;
         if (!TProject::LoadFilterSet(opt->Project, host.Factory)) {
             UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
             return;
@@ -100,8 +128,10 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
     run->add_option("PROJECT", opt->Project, "project file (.zcp)")->required();
     run->add_option("OUT", opt->Out, "kept bets (.txt: compact lines, else raw stream)")->required();
     run->add_option("--removed", opt->Removed, "where to save the removed bets");
+    AddDataOptions(run, *opt);
     run->callback([&ctx, opt] {
         TFactoryHost host;
+        if (!host.AttachData(ctx, *opt)) return;
         TChipStream stream(WorkFile());
         TChip chip(stream, TShareFunc::AppPath("Matrix/"));
         if (!TProject::LoadProject(opt->Project, chip, host.Factory)) {
@@ -120,6 +150,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
     auto* explain = app.add_subcommand("explain", "Show how each filter of a project judges one single bet");
     explain->add_option("--project", opt->Project, "project or filter-set file (.zcp)")->required();
     explain->add_option("BET", opt->Bet, "single bet of 8 digits 0-3")->required();
+    AddDataOptions(explain, *opt);
     explain->callback([&ctx, opt] {
         const std::string& b = opt->Bet;
         if (b.size() != 8 || b.find_first_not_of("0123") != std::string::npos) {
@@ -127,6 +158,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
             return;
         }
         TFactoryHost host;
+        if (!host.AttachData(ctx, *opt)) return;
         if (!TProject::LoadFilterSet(opt->Project, host.Factory)) {
             UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
             return;

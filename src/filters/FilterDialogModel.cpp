@@ -116,6 +116,7 @@ TFilterDialogModel::TSimulation TFilterDialogModel::Simulate(TFilter& filter, co
     filter.Settings = settings;
     if (!filter.Prepare()) {
         sim.Message = kSimulationBadSettings;
+        if (!filter.Problem.empty()) sim.Message += "\r\n\r\n" + filter.Problem;
         return sim;
     }
     filter.ExplainJudge(TCurBet::FromText(bet), true, sim.Result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filters/FilterData.h"
 #include "ui/core/DialogShell.h"
 
 #include <memory>
@@ -54,8 +55,10 @@ public:
     // The filter's own part of the settings string and back.
     virtual std::string ComposeOwn() const { return {}; }
     virtual void LoadOwn(const std::string& /*text*/) {}
-    // A fresh filter of the dialog's kind (the kind table's).
+    // A fresh filter of the dialog's kind (the kind table's), reading the
+    // program's database for the current issue.
     virtual std::unique_ptr<TFilter> NewFilter() const;
+    const TFilterData& FilterData() const;
     // Consulted by "确 定" before closing.
     virtual bool CanAccept() { return true; }
     // The text the filter assistant would get.
@@ -92,6 +95,7 @@ private:
     void CloseDialog();
 
     std::string kind_;
+    mutable TFilterData data_;
     bool cancelled_ = true;
     bool superShown_ = false;
     QTabWidget* pageFlt_;

@@ -267,7 +267,16 @@ bool TfrmFltBase::CheckRange(int min, int max, bool show) const {
 
 std::unique_ptr<TFilter> TfrmFltBase::NewFilter() const {
     const TFilterKind* kind = FindKind(kind_);
-    return kind && kind->Create ? kind->Create() : nullptr;
+    if (!kind || !kind->Create) return nullptr;
+    std::unique_ptr<TFilter> filter = kind->Create();
+    filter->Data = &FilterData();
+    return filter;
+}
+
+const TFilterData& TfrmFltBase::FilterData() const {
+    const TProgramContext* ctx = UiServices().Context;
+    data_ = {UiServices().Data, ctx ? ctx->CurIssue : std::string()};
+    return data_;
 }
 
 bool TfrmFltBase::SaveFltFile(const std::string& fileName) {

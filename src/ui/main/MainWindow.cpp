@@ -437,6 +437,8 @@ void TfrmMain::RunFilter() {
     }
     QApplication::processEvents();
     std::string message;
+    // Kinds that judge against past draws or odds read them for the issue bet on.
+    env_.Factory.Data = {env_.Data, env_.Context.CurIssue};
     if (!filters_->BuildChain(env_.Factory)) {
         message = "对不起，生成过滤对象时发生错误！";
     } else {
