@@ -51,8 +51,9 @@ struct TFactoryHost {
 };
 
 void AddDataOptions(CLI::App* command, TFilterOptions& opt) {
-    command->add_option("--db", opt.Db, "lottery database for the kinds that read draws or odds (default: "
-                                        "Data/qdg.db beside the program, when it exists)");
+    command->add_option("--db", opt.Db,
+                        "lottery database for the kinds that read draws or odds (default: "
+                        "Data/qdg.db beside the program, when it exists)");
     command->add_option("--issue", opt.Issue, "the issue bet on (default: the project's, else the one on sale)");
 }
 

@@ -19,7 +19,9 @@ struct TSplitTable {
     static TSplitTable Of(const TContributions& perCode);
     // The hits of a bet on a mask list: 1 for each position whose code the list allows.
     static TSplitTable Hits(const TBinChip& masks);
-    int Value(int index) const { return Hi[static_cast<std::size_t>(index) >> 8] + Lo[static_cast<std::size_t>(index) & 255]; }
+    int Value(int index) const {
+        return Hi[static_cast<std::size_t>(index) >> 8] + Lo[static_cast<std::size_t>(index) & 255];
+    }
 };
 
 // Filters whose whole judgement is a count per bet index that depends only

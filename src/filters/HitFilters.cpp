@@ -128,9 +128,7 @@ bool TCodeInheritFilter::ParseLine(std::string_view line, TCondition& c) const {
     const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
     if (second == std::string_view::npos) return false;
     const TBinChip pattern = TAChipFunc::TextToChip(line.substr(first + 1, second - first - 1));
-    c.Masks = type == "JO" ? TAChipFunc::WidenParity(pattern)
-              : type == "DX" ? TAChipFunc::WidenSize(pattern)
-                             : pattern;
+    c.Masks = type == "JO" ? TAChipFunc::WidenParity(pattern) : type == "DX" ? TAChipFunc::WidenSize(pattern) : pattern;
     return ParseBounds(line.substr(second + 1), c.Min, c.Max);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Encoding.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -89,12 +90,37 @@ TEST(FilterCommandsTest, StoredFormProjectsJudgeByTheirRealValues) {
     EXPECT_EQ(Cli({"filter", "--project", dir.File("unknown.zcp"), dir.File("all.zsf"), dir.File("c.txt")}).Code, 1);
 }
 
+// Kinds that read past draws take them from --db for the project's issue
+// (or --issue); without draws before that issue they say so and nothing runs.
+TEST(FilterCommandsTest, DrawHistoryComesFromTheDatabaseAndTheIssue) {
+    test::TTempDir dir;
+    const std::string db = dir.File("qdg.db");
+    test::WriteBytes(dir.File("s.sql"), "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026148', '01230123')\n"
+                                        "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026149', '33330000')\n");
+    ASSERT_EQ(Cli({"db", "--db", db, "exec-script", dir.File("s.sql")}).Code, 0);
+    const std::string project = dir.File("h.zcp");
+    test::WriteBytes(project, Utf8ToGb("[投注]\r\n彩票期号=2026150\r\n[过滤]\r\n开奖历史过滤=D0;\aD1\r\n"));
+    TRun twice = Cli({"explain", "--project", project, "--db", db, "01230123"});
+    ASSERT_EQ(twice.Code, 0) << twice.Err;
+    EXPECT_EQ(twice.Out, "开奖历史过滤\n01230123\t0\t1\n33330000\t6\t0\noutcome\t1\nremove\n");
+    TRun early = Cli({"explain", "--project", project, "--db", db, "--issue", "2026149", "33330001"});
+    EXPECT_EQ(early.Out, "开奖历史过滤\n01230123\t6\t0\noutcome\t0\nkeep\n") << "only draws before the issue";
+    test::WriteBytes(dir.File("x.txt"), "01230123\r\n");
+    TRun none =
+        Cli({"filter", "--project", project, "--db", db, "--issue", "2026148", dir.File("x.txt"), dir.File("y.txt")});
+    EXPECT_EQ(none.Code, 1);
+    EXPECT_EQ(none.Err.rfind("开奖历史过滤 过滤条件设置错误：第 2026148 期之前没有已开奖的历史期号", 0), 0u)
+        << none.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("y.txt")));
+    EXPECT_EQ(Cli({"explain", "--project", project, "--db", dir.File("nope.db"), "01230123"}).Code, 1);
+}
+
 TEST(FilterCommandsTest, KindsListsTheKindTable) {
     TRun r = Cli({"kinds"});
     ASSERT_EQ(r.Code, 0) << r.Err;
     for (const char* line : {"常用过滤\t501\tframe\tcommon\tbuilt\n", "号码和值过滤\t506\t3\tgroup\tbuilt\n",
-                             "冷门过滤\t606\t5\thit\tbuilt\n", "批量分组分布过滤\t803\t33\tdistribution\tnot built\n", "进球差过滤\t-\t21\toutcome\tnot built\n",
-                             "媒体对比分布过滤\t801\t-\tplug-in\tplug-in\n"})
+                             "冷门过滤\t606\t5\thit\tbuilt\n", "批量分组分布过滤\t803\t33\tdistribution\tnot built\n",
+                             "进球差过滤\t-\t21\toutcome\tnot built\n", "媒体对比分布过滤\t801\t-\tplug-in\tplug-in\n"})
         EXPECT_NE(r.Out.find(line), std::string::npos) << line;
     // A kind whose class is not built says so instead of blaming its settings.
     test::TTempDir dir;
