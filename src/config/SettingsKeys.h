@@ -50,6 +50,9 @@ inline constexpr TSettingKey PosReCheck{kSystem, "PosReCheck", "0"};
 
 // Other windows.
 inline constexpr TSettingKey ValidateAChip{"frmFltValidate", "edtAChip", "01230123"};
+// The accuracy ranges of the hit-count dialog: margins below and above the expected hits.
+inline constexpr TSettingKey ShotAccuracyMin{"FltSet", "zqd_min", "2.0"};
+inline constexpr TSettingKey ShotAccuracyMax{"FltSet", "zqd_max", "2.0"};
 inline constexpr TSettingKey DefaultIssues{"LotStat", "DefaultIssues", "30"};
 inline constexpr TSettingKey LineWide{"LotStat", "LineWide", "1"};
 inline constexpr TSettingKey GraphBgColor{"LotStat", "GraphBgColor", "16777215"};

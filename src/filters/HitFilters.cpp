@@ -3,6 +3,7 @@
 #include "core/TextUtil.h"
 #include "data/Odds.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qdg {
@@ -114,6 +115,25 @@ bool TShotNumFilter::ParseLine(std::string_view line, TCondition& c) const {
 
 int TShotNumFilter::AutoSetRanges(std::vector<std::string>& lines, const TBatFltSet& set) {
     return AutoSetSelections(lines, set, 2);
+}
+
+int TShotNumFilter::AccuracyRanges(std::vector<std::string>& lines, const TBinChip& believed, std::int64_t below,
+                                   std::int64_t above) {
+    const auto nearest = [](std::int64_t fixed) {
+        return static_cast<int>(fixed >= 0 ? (fixed + 5000) / 10000 : -((-fixed + 5000) / 10000));
+    };
+    int changed = 0;
+    for (std::string& line : lines) {
+        const std::size_t colon = line.find(':', 1);
+        if (colon == std::string::npos || colon < 2) continue;
+        const TBinChip tip = TAChipFunc::TextToChip(std::string_view(line).substr(2, colon - 2));
+        const std::int64_t accuracy = TLotFunc::ExpectedHits(believed, tip);
+        const int low = std::max(0, nearest(accuracy - below));
+        const int high = std::min(8, nearest(accuracy + above));
+        line = line.substr(0, colon + 1) + std::to_string(low) + "~" + std::to_string(high);
+        ++changed;
+    }
+    return changed;
 }
 
 TCodeInheritFilter::TCodeInheritFilter() {

@@ -57,6 +57,11 @@ class TShotNumFilter : public THitRangeFilter {
 public:
     TShotNumFilter();
     int AutoSetRanges(std::vector<std::string>& lines, const TBatFltSet& set) override;
+    // The accuracy ranges: each line's range becomes its tip's expected hits
+    // on the believed result, less `below` and plus `above` (times 10000),
+    // rounded, within 0..8. Returns the lines changed.
+    static int AccuracyRanges(std::vector<std::string>& lines, const TBinChip& believed, std::int64_t below,
+                              std::int64_t above);
 
 protected:
     bool ParseLine(std::string_view line, TCondition& c) const override;

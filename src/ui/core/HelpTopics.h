@@ -13,7 +13,24 @@ inline constexpr int kHelpMatchQuery = 702;
 // The group filters' dialog, by family.
 inline constexpr int kHelpGroupFilters[6] = {442, 444, 443, 454, 455, 475};
 
+// The pattern, bet-list, hit-count and odds filters' dialogs.
+inline constexpr int kHelpFltFree = 461;
+inline constexpr int kHelpFltCodeEigen = 462;
+inline constexpr int kHelpFltIntersection = 463;
+inline constexpr int kHelpFltKjRecord = 464;
+inline constexpr int kHelpFltCodeCount = 465;
+inline constexpr int kHelpFltCool = 466;
+inline constexpr int kHelpFltShotNum = 467;
+inline constexpr int kHelpFltShotAvg = 468;
+inline constexpr int kHelpFltCodeInherit = 469;
+inline constexpr int kHelpFltEuroBet = 470;
+inline constexpr int kHelpUserShotSet = 471;
+
 inline constexpr int kHelpTopics[] = {
-    kHelpContents, kHelpChipEdit, kHelpSettings, kHelpFsKeepSet, kHelpLotteryData, kHelpMatchQuery, 442, 443, 444, 454, 455, 475};
+    kHelpContents,       kHelpChipEdit,    kHelpSettings,     kHelpFsKeepSet,  kHelpLotteryData,
+    kHelpMatchQuery,     442,              443,               444,             454,
+    455,                 475,              kHelpFltFree,      kHelpFltCodeEigen, kHelpFltIntersection,
+    kHelpFltKjRecord,    kHelpFltCodeCount, kHelpFltCool,     kHelpFltShotNum, kHelpFltShotAvg,
+    kHelpFltCodeInherit, kHelpFltEuroBet,  kHelpUserShotSet};
 
 } // namespace qdg::ui

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,6 +29,8 @@ class TFilter;
 namespace qdg::ui {
 
 class TfraLotCodeCheck;
+class TBoundRow;
+class TKeepDelete;
 
 // Base of every filter settings dialog: the base and super tolerance
 // controls and their lines of the settings string, ".flt" files, the
@@ -145,6 +148,8 @@ public:
     void StepBounds(bool upper, int delta);
     // Appends a composed line (the "全部" buttons of the dialogs).
     void AppendLine(const std::string& line);
+    // Appends many lines at once (imports); the last is selected.
+    void AppendLines(const std::vector<std::string>& lines);
     void SelectLine(int index);
 
 protected:
@@ -158,7 +163,11 @@ protected:
     void AskBeforeDuplicates(bool ask) { askDuplicate_ = ask; }
     void ShowErrorBoundToggle(bool shown);
     void ShowBatchAssistant(bool shown);
+    // The note under the list (what the lines do to the bets).
+    void SetListNote(const QString& note, const QColor& color = QColor());
     std::vector<int> SelectedLines() const;
+    // Replaces every line (the batch settings of a dialog).
+    void SetLines(const std::vector<std::string>& lines);
 
 private:
     void Build(const QStringList& columns);
@@ -174,6 +183,7 @@ private:
     QPushButton* btnErrBound_ = nullptr;
     QPushButton* btnBatFltAide_ = nullptr;
     QLabel* lblFltCountInfo_ = nullptr;
+    QLabel* lblNote_ = nullptr;
 };
 
 // The condition-list dialog whose list is a list view with columns and whose
@@ -213,18 +223,15 @@ protected:
     QVBoxLayout* GroupEditor() const { return groupEditor_; }
     QHBoxLayout* BoundRow() const { return boundRow_; }
     void ShowKeepDelete(bool shown);
-    QComboBox* MinBox() const { return cbxMin_; }
-    QComboBox* MaxBox() const { return cbxMax_; }
+    QComboBox* MinBox() const;
+    QComboBox* MaxBox() const;
 
 private:
     TfraLotCodeCheck* fraCheck_;
     QVBoxLayout* groupEditor_;
     QHBoxLayout* boundRow_;
-    QComboBox* cbxMin_;
-    QComboBox* cbxMax_;
-    QRadioButton* rdbKeep_;
-    QRadioButton* rdbDelete_;
-    QWidget* keepDelete_;
+    TBoundRow* bounds_;
+    TKeepDelete* keepDelete_;
 };
 
 // The kind-to-dialog map's entry for a dialog class constructed from

@@ -6,30 +6,13 @@
 #include "ui/core/UiServices.h"
 #include "ui/entry/CheckFrames.h"
 #include "ui/filters/FilterDialogBase.h"
+#include "ui/filters/FilterFrames.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace qdg::ui {
-
-namespace {
-
-void SelectValue(QComboBox* box, int value) {
-    const QString text = QString::number(value);
-    int index = box->findText(text);
-    // A bound beyond the statistic's usual range (a hand-edited line) is kept, not lost.
-    if (index < 0) {
-        box->addItem(text);
-        index = box->count() - 1;
-    }
-    box->setCurrentIndex(index);
-}
-
-} // namespace
 
 TfrmFzFltBase::TfrmFzFltBase(QWidget* parent, const std::string& kind, int helpTopic)
     : TfrmSupFltBase(parent, kind, helpTopic) {
@@ -61,56 +44,27 @@ TfrmFzFltBase::TfrmFzFltBase(QWidget* parent, const std::string& kind, int helpT
     connect(away, &QPushButton::clicked, this, [this] { fraCheck_->SetChecks("nYnYnYnY"); });
 
     boundRow_ = new QHBoxLayout;
-    cbxMin_ = new QComboBox(this);
-    cbxMin_->setObjectName(QStringLiteral("cbxMin"));
-    cbxMax_ = new QComboBox(this);
-    cbxMax_->setObjectName(QStringLiteral("cbxMax"));
-    auto* assistant = new QPushButton(QStringLiteral("过滤助手"), this);
-    assistant->setObjectName(QStringLiteral("btnFltAide"));
-    assistant->setAutoDefault(false);
+    bounds_ = new TBoundRow(this, QStringLiteral("≤ 范围 ≤"));
+    QPushButton* assistant = NamedButton(this, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
     MarkNotYet(assistant, QStringLiteral("过滤助手"));
-    boundRow_->addWidget(cbxMin_);
-    boundRow_->addWidget(new QLabel(QStringLiteral("≤ 范围 ≤"), this));
-    boundRow_->addWidget(cbxMax_);
+    boundRow_->addWidget(bounds_);
     boundRow_->addWidget(assistant);
     boundRow_->addStretch(1);
     EditorArea()->addLayout(boundRow_);
-
-    keepDelete_ = new QWidget(this);
-    auto* keepRow = new QHBoxLayout(keepDelete_);
-    keepRow->setContentsMargins(0, 0, 0, 0);
-    rdbKeep_ = new QRadioButton(QStringLiteral("保留"), keepDelete_);
-    rdbKeep_->setObjectName(QStringLiteral("rdbKeep"));
-    rdbDelete_ = new QRadioButton(QStringLiteral("滤除"), keepDelete_);
-    rdbDelete_->setObjectName(QStringLiteral("rdbDelete"));
-    rdbKeep_->setChecked(true);
-    keepRow->addWidget(rdbKeep_);
-    keepRow->addWidget(rdbDelete_);
-    keepRow->addWidget(new QLabel(QStringLiteral("符合条件的注"), keepDelete_));
-    keepRow->addStretch(1);
+    keepDelete_ = new TKeepDelete(this);
     EditorArea()->addWidget(keepDelete_);
-    FillBounds(0, 8);
 }
 
 void TfrmFzFltBase::FillBounds(int lowest, int highest) {
-    for (QComboBox* box : {cbxMin_, cbxMax_}) {
-        box->clear();
-        for (int v = lowest; v <= highest; ++v)
-            box->addItem(QString::number(v));
-    }
-    cbxMin_->setCurrentIndex(0);
-    cbxMax_->setCurrentIndex(cbxMax_->count() - 1);
+    bounds_->Fill(lowest, highest, lowest, highest);
 }
 
 std::string TfrmFzFltBase::ComposeRange() const {
-    return S(cbxMin_->currentText()) + "~" + S(cbxMax_->currentText());
+    return bounds_->Range();
 }
 
 void TfrmFzFltBase::ShowRange(const std::string& range) {
-    std::int32_t lo = 0, hi = 0;
-    if (!TFilter::ParseBounds(range, lo, hi)) return;
-    SelectValue(cbxMin_, lo);
-    SelectValue(cbxMax_, hi);
+    bounds_->ShowRange(range);
 }
 
 std::string TfrmFzFltBase::Group() const {
@@ -134,19 +88,23 @@ void TfrmFzFltBase::ShowGroup(const std::string& group) {
 }
 
 std::string TfrmFzFltBase::KeepPrefix() const {
-    if (keepDelete_->isHidden()) return {};
-    return rdbDelete_->isChecked() ? "D|" : "K|";
+    return keepDelete_->Prefix();
 }
 
 void TfrmFzFltBase::ShowKeepPrefix(std::string& line) {
-    if (line.size() < 2 || line[1] != '|') return;
-    const bool keep = line[0] != 'D' && line[0] != 'd';
-    (keep ? rdbKeep_ : rdbDelete_)->setChecked(true);
-    line.erase(0, 2);
+    keepDelete_->ShowPrefix(line);
 }
 
 void TfrmFzFltBase::ShowKeepDelete(bool shown) {
     keepDelete_->setVisible(shown);
+}
+
+QComboBox* TfrmFzFltBase::MinBox() const {
+    return bounds_->MinBox();
+}
+
+QComboBox* TfrmFzFltBase::MaxBox() const {
+    return bounds_->MaxBox();
 }
 
 } // namespace qdg::ui

@@ -7,6 +7,7 @@
 #include "ui/core/UiServices.h"
 #include "ui/filters/FilterDialogBase.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -87,7 +88,10 @@ void TfrmSupFltBase::Build(const QStringList& columns) {
     lblFltCountInfo_ = new QLabel(counter_.arg(0).arg(0), this);
     lblFltCountInfo_->setObjectName(QStringLiteral("lblFltCountInfo"));
     listColumn->addWidget(lblFltCountInfo_);
-    listColumn->addWidget(new QLabel(QStringLiteral("注：不符合以上条件的投注将被滤除"), this));
+    lblNote_ = new QLabel(QStringLiteral("注：不符合以上条件的投注将被滤除"), this);
+    lblNote_->setObjectName(QStringLiteral("lblNote"));
+    lblNote_->setWordWrap(true);
+    listColumn->addWidget(lblNote_);
     row->addLayout(listColumn, 3);
     FilterPage()->addLayout(row, 1);
 
@@ -178,6 +182,23 @@ void TfrmSupFltBase::AppendLine(const std::string& line) {
     lines_.push_back(line);
     Refill();
     SelectLine(static_cast<int>(lines_.size()) - 1);
+}
+
+void TfrmSupFltBase::AppendLines(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    lines_.insert(lines_.end(), lines.begin(), lines.end());
+    Refill();
+    SelectLine(static_cast<int>(lines_.size()) - 1);
+}
+
+void TfrmSupFltBase::SetLines(const std::vector<std::string>& lines) {
+    lines_ = lines;
+    Refill();
+}
+
+void TfrmSupFltBase::SetListNote(const QString& note, const QColor& color) {
+    lblNote_->setText(note);
+    lblNote_->setStyleSheet(color.isValid() ? QStringLiteral("color: %1;").arg(color.name()) : QString());
 }
 
 void TfrmSupFltBase::AddLine() {

@@ -1,0 +1,207 @@
+#include "ui/filters/EuroBetDialog.h"
+
+#include "core/ProgramContext.h"
+#include "core/TextUtil.h"
+#include "data/Fixtures.h"
+#include "filters/Filter.h"
+#include "ui/core/HelpTopics.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/core/QtText.h"
+#include "ui/core/UiServices.h"
+#include "ui/data/LotteryDataWindow.h"
+#include "ui/data/OddsEditors.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qdg::ui {
+
+namespace {
+
+std::string CurrentIssue() {
+    const TProgramContext* ctx = UiServices().Context;
+    return ctx ? ctx->CurIssue : std::string();
+}
+
+std::string OddsDir() {
+    const TProgramContext* ctx = UiServices().Context;
+    return ctx ? ctx->AppDir + "data/pl/" : std::string();
+}
+
+} // namespace
+
+TfrmFltEuroBet::TfrmFltEuroBet(QWidget* parent, const std::string& kind) : TfrmFltBase(parent, kind, kHelpFltEuroBet) {
+    setObjectName(QStringLiteral("frmFltEuroBet"));
+    fraBet_ = new TfraBetEdit(this);
+    fraBet_->setObjectName(QStringLiteral("fraBet"));
+    fraBet_->setMinimumHeight(fraBet_->verticalHeader()->defaultSectionSize() * 5 + 8);
+    FilterPage()->addWidget(fraBet_, 1);
+    auto* ranks = new QGridLayout;
+    const char* captions[3] = {"第一赔率注：", "第二赔率注：", "第三赔率注："};
+    const char* names[3] = {"edtChip1st", "edtChip2nd", "edtChip3rd"};
+    for (int k = 0; k < 3; ++k) {
+        edtChip_[static_cast<std::size_t>(k)] = new QLineEdit(this);
+        edtChip_[static_cast<std::size_t>(k)]->setObjectName(Q(names[k]));
+        edtChip_[static_cast<std::size_t>(k)]->setReadOnly(true);
+        ranks->addWidget(new QLabel(Q(captions[k]), this), 0, 2 * k);
+        ranks->addWidget(edtChip_[static_cast<std::size_t>(k)], 0, 2 * k + 1);
+    }
+    FilterPage()->addLayout(ranks);
+
+    auto* box = new QGroupBox(QStringLiteral("过滤设置(&F)"), this);
+    auto* grid = new QGridLayout(box);
+    chkBetSum_ = new QCheckBox(QStringLiteral("赔率和："), box);
+    chkBetSum_->setObjectName(QStringLiteral("chkBetSum"));
+    edtMinVal_ = new QLineEdit(QStringLiteral("8.0"), box);
+    edtMinVal_->setObjectName(QStringLiteral("edtMinVal"));
+    edtMaxVal_ = new QLineEdit(QStringLiteral("18.0"), box);
+    edtMaxVal_->setObjectName(QStringLiteral("edtMaxVal"));
+    grid->addWidget(chkBetSum_, 0, 0);
+    grid->addWidget(edtMinVal_, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("~"), box), 0, 2);
+    grid->addWidget(edtMaxVal_, 0, 3);
+    const char* betCaptions[3] = {"第一赔率注命中场数：", "第二赔率注命中场数：", "第三赔率注命中场数："};
+    for (int k = 0; k < 3; ++k) {
+        auto& bet = chkBet_[static_cast<std::size_t>(k)];
+        bet = new QCheckBox(Q(betCaptions[k]), box);
+        bet->setObjectName(QStringLiteral("chkBet%1").arg(k + 1));
+        grid->addWidget(bet, k + 1, 0);
+        auto* counts = new QHBoxLayout;
+        for (int h = 0; h <= 4; ++h) {
+            auto* c = new QCheckBox(QString::number(h), box);
+            c->setObjectName(QStringLiteral("chkHit%1_%2").arg(k + 1).arg(h));
+            hits_[static_cast<std::size_t>(k)][static_cast<std::size_t>(h)] = c;
+            counts->addWidget(c);
+        }
+        counts->addStretch(1);
+        grid->addLayout(counts, k + 1, 1, 1, 3);
+        connect(bet, &QCheckBox::toggled, this, &TfrmFltEuroBet::UpdateEnabled);
+    }
+    connect(chkBetSum_, &QCheckBox::toggled, this, &TfrmFltEuroBet::UpdateEnabled);
+    FilterPage()->addWidget(box);
+    auto* note = new QLabel(QStringLiteral("注：对于主客队进球结果为“3:3”的场次，系统自动转换为任意胜平负（310）进行处理，"
+                                           "即该场任意一个310结果符合过滤条件即可被保留。"),
+                            this);
+    note->setWordWrap(true);
+    FilterPage()->addWidget(note);
+
+    auto* files = new QHBoxLayout;
+    QPushButton* pick = NamedButton(this, QStringLiteral("导入数据"), QStringLiteral("btnLoadData"));
+    QPushButton* load = NamedButton(this, QStringLiteral("导入文件"), QStringLiteral("btnLoadFile"));
+    QPushButton* save = NamedButton(this, QStringLiteral("保存文件"), QStringLiteral("btnSaveFile"));
+    for (QPushButton* b : {pick, load, save})
+        files->addWidget(b);
+    files->addStretch(1);
+    FilterPage()->addLayout(files);
+    connect(pick, &QPushButton::clicked, this, [this] {
+        const std::string text = PickOdds(this, TOddsKind::European, CurrentIssue());
+        if (text.empty()) return;
+        fraBet_->SetText(text);
+        ShowRanks();
+    });
+    connect(load, &QPushButton::clicked, this, [this] {
+        const std::string file = AskOpenFile("赔率文件(*.pl)|*.pl", OddsDir());
+        if (file.empty()) return;
+        fraBet_->SetText(TEuroBet::ReadOddsFile(file, TOddsKind::European));
+        ShowRanks();
+    });
+    connect(save, &QPushButton::clicked, this, [this] {
+        const std::string file = AskSaveFile(CurrentIssue() + "赔率.pl", OddsDir(), "pl", "赔率文件(*.pl)|*.pl");
+        if (file.empty()) return;
+        if (TStatus st = TEuroBet::WriteOddsFile(file, TOddsKind::European, fraBet_->GetText()); !st)
+            WarnBox("对不起，保存赔率文件失败！\r\n" + st.Message(), this);
+    });
+    connect(fraBet_, &QTableWidget::itemChanged, this, &TfrmFltEuroBet::ShowRanks);
+
+    // The current issue's fixtures and odds.
+    if (TdmLottery* dm = UiServices().Data) {
+        fraBet_->SetIssue(TLotFixtures(*dm).GetIssueTeams(CurrentIssue()));
+        fraBet_->SetText(TLotFixtures(*dm).GetOdds(CurrentIssue(), TOddsKind::European));
+    }
+    ShowRanks();
+    UpdateEnabled();
+}
+
+void TfrmFltEuroBet::ShowRanks() {
+    const std::array<std::string, 3> ranks = TEuroBet::RankBet310Text(fraBet_->GetText());
+    const bool complete = fraBet_->GetText().find("##") == std::string::npos && fraBet_->GetText().front() != '#';
+    for (std::size_t k = 0; k < 3; ++k)
+        edtChip_[k]->setText(complete ? Q(ranks[k]) : QString());
+}
+
+void TfrmFltEuroBet::UpdateEnabled() {
+    edtMinVal_->setEnabled(chkBetSum_->isChecked());
+    edtMaxVal_->setEnabled(chkBetSum_->isChecked());
+    for (std::size_t k = 0; k < 3; ++k)
+        for (QCheckBox* c : hits_[k])
+            c->setEnabled(chkBet_[k]->isChecked());
+}
+
+std::string TfrmFltEuroBet::Incomplete() const {
+    const std::string odds = fraBet_->GetText();
+    if (odds.empty() || odds.front() == '#' || odds.find("##") != std::string::npos)
+        return "对不起，请输入完整的胜负赔率数据！";
+    if (chkBetSum_->isChecked() && (edtMinVal_->text().trimmed().isEmpty() || edtMaxVal_->text().trimmed().isEmpty()))
+        return "对不起，请正确设置赔率和范围！";
+    bool any = chkBetSum_->isChecked();
+    for (const QCheckBox* bet : chkBet_)
+        any = any || bet->isChecked();
+    return any ? std::string() : "对不起，请至少选择一个过滤条件！";
+}
+
+std::string TfrmFltEuroBet::ComposeOwn() const {
+    if (!Incomplete().empty()) return {};
+    std::string text = fraBet_->GetText();
+    if (chkBetSum_->isChecked())
+        text += ",PLH:" + S(edtMinVal_->text().trimmed()) + "~" + S(edtMaxVal_->text().trimmed());
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!chkBet_[k]->isChecked()) continue;
+        text += ",PL" + std::to_string(k + 1) + ":";
+        for (const QCheckBox* c : hits_[k])
+            text += c->isChecked() ? 'Y' : 'n';
+    }
+    return text;
+}
+
+void TfrmFltEuroBet::LoadOwn(const std::string& text) {
+    const std::vector<std::string> items = SplitText(TFilter::StoredToLines(text), ",");
+    if (items.empty()) return;
+    fraBet_->SetText(items.front());
+    chkBetSum_->setChecked(false);
+    for (QCheckBox* bet : chkBet_)
+        bet->setChecked(false);
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const std::string& item = items[i];
+        const std::size_t colon = item.find(':');
+        if (colon == std::string::npos) continue;
+        const std::string name(TrimView(std::string_view(item).substr(0, colon)));
+        const std::string value = item.substr(colon + 1);
+        if (name == "PLH") {
+            chkBetSum_->setChecked(true);
+            edtMinVal_->setText(Q(value.substr(0, value.find('~'))));
+            edtMaxVal_->setText(value.find('~') == std::string::npos ? QString() : Q(value.substr(value.find('~') + 1)));
+        } else if (name == "PL1" || name == "PL2" || name == "PL3") {
+            const std::size_t k = static_cast<std::size_t>(name[2] - '1');
+            chkBet_[k]->setChecked(true);
+            for (std::size_t h = 0; h < 5; ++h)
+                hits_[k][h]->setChecked(h < value.size() && value[h] == 'Y');
+        }
+    }
+    ShowRanks();
+}
+
+bool TfrmFltEuroBet::CanAccept() {
+    const std::string why = Incomplete();
+    if (why.empty()) return true;
+    WarnBox(why, this);
+    return false;
+}
+
+} // namespace qdg::ui

@@ -1,0 +1,293 @@
+// The dialogs of the pattern, bet-list, hit-count and odds kinds, opened from
+// the kind-to-dialog map as the filter rows open them.
+#include "ui/filters/EuroBetDialog.h"
+#include "ui/filters/HitDialogs.h"
+#include "ui/filters/PatternDialogs.h"
+
+#include "UiTestSupport.h"
+#include "config/ExtIniFile.h"
+#include "filters/FilterFactory.h"
+#include "project/Project.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/data/OddsEditors.h"
+#include "ui/entry/CodeGrid.h"
+#include "ui/filters/FilterDialogs.h"
+#include "ui/filters/FilterFrames.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace qdg::ui {
+namespace {
+
+using test::TUiFixture;
+using test::WhenModal;
+
+template <class T> T* Child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+void Click(QWidget* w, const char* name) {
+    Child<QPushButton>(w, name)->click();
+}
+
+const std::string kOdds = "1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4#";
+
+struct TKindCase {
+    const char* Kind;
+    std::string Stored; // a row's settings, stored form
+};
+
+const TKindCase kKinds[] = {
+    {"定位过滤", "E|0-1;\aK|1*0**3**;\aD|33******"},
+    {"数字特征过滤", "K|数字大小特征:11*1*0**;\aD|数字奇偶特征:1*1*0***"},
+    {"交集滤除", "0(12)301223;\a33333333"},
+    {"交集保留", "0(12)301223"},
+    {"开奖历史过滤", "E|0-1;\aD0;\aD1"},
+    {"号码个数过滤", "03:2~4;\a12:0~3"},
+    {"冷门过滤", "(23)(23)(23)(23)(23)(23)(23)(23):0~2"},
+    {"命中场次过滤", "E|1-2;\aK|0(12)3(01)2231:2~6;\aD|11111111:8~8"},
+    {"平均命中过滤", "2.8~4.8;\a00000000;\a1(12)111111"},
+    {"号码遗传过滤", "JO0:01230123:8~8;\aYC1:0*2*****:1~4"},
+    {"胜负赔率过滤", "E|0-0;\a" + kOdds + ",PLH:8.0~18.0,PL1:nnYYY"},
+};
+
+// Each kind's row opens its own dialog, which shows the settings and gives
+// them back unchanged on "确 定"; through a project file too.
+TEST(FilterDialogsTest, EveryKindRoundTripsThroughItsDialogAndAProject) {
+    TUiFixture fx(true);
+    for (const TKindCase& c : kKinds) {
+        SCOPED_TRACE(c.Kind);
+        TFilterFactory chain;
+        chain.GetFilter(c.Kind)->Settings = TFilter::StoredToLines(c.Stored);
+        const std::string file = fx.Dir.File("round.zcp");
+        ASSERT_TRUE(TProject::SaveFilterSet(file, chain));
+        TFilterFactory loaded;
+        ASSERT_TRUE(TProject::LoadFilterSet(file, loaded));
+        std::string stored = TFilter::LinesToStored(loaded.Item(0)->Settings);
+        ASSERT_EQ(stored, c.Stored);
+        bool simulation = false;
+        WhenModal([&simulation, kind = c.Kind](QWidget* w) {
+            EXPECT_EQ(w->windowTitle().toStdString(), kind);
+            simulation = w->findChild<QWidget*>(QStringLiteral("tabFltValidate")) != nullptr;
+            Click(w, "btnOK");
+        });
+        EXPECT_TRUE(FilterEditorOf(c.Kind)(nullptr, c.Kind, stored));
+        EXPECT_EQ(stored, c.Stored);
+        EXPECT_TRUE(simulation);
+    }
+}
+
+TEST(FilterDialogsTest, PatternDialogsComposeTheirLines) {
+    TUiFixture fx(true);
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '0123012' WHERE LotIssue = '26100'"));
+    TScriptedAnswers answers;
+
+    TfrmFltFree free(nullptr, "定位过滤");
+    EXPECT_TRUE(Child<QRadioButton>(&free, "rdbDelete")->isChecked()) << "a line without prefix deletes";
+    Child<QComboBox>(&free, "cbxCode1")->setCurrentText(QStringLiteral("1"));
+    Child<QComboBox>(&free, "cbxCode6")->setCurrentText(QStringLiteral("3"));
+    Child<QRadioButton>(&free, "rdbKeep")->setChecked(true);
+    Click(&free, "btnAdd");
+    EXPECT_EQ(free.Lines(), std::vector<std::string>{"K|1****3**"});
+    answers.Push(QMessageBox::Yes);
+    free.ImportDraws();
+    ASSERT_EQ(free.Lines().size(), 2u);
+    EXPECT_EQ(free.Lines()[1], "K|0123012*") << "padded with * to eight";
+    test::WriteBytes(fx.Dir.File("bets.txt"), "01230123\r\n0(12)000000\r\n33333333\r\n");
+    free.ImportBets(fx.Dir.File("bets.txt"));
+    EXPECT_EQ(free.Lines().size(), 4u);
+    EXPECT_EQ(free.Lines()[3], "K|33333333");
+    EXPECT_EQ(answers.LastText().rfind("导入文件只支持单式投注结果的导入！", 0), 0u);
+
+    TfrmFltCodeEigen eigen(nullptr, "数字特征过滤");
+    Child<QComboBox>(&eigen, "cbxChip1")->setCurrentIndex(1);
+    Child<QComboBox>(&eigen, "cbxFltType")->setCurrentIndex(1);
+    EXPECT_EQ(Child<QComboBox>(&eigen, "cbxChip1")->currentText().toStdString(), "任意") << "a new feature resets";
+    EXPECT_EQ(Child<QComboBox>(&eigen, "cbxChip1")->itemText(1).toStdString(), "奇号(1,3)");
+    Child<QComboBox>(&eigen, "cbxChip2")->setCurrentIndex(2);
+    Click(&eigen, "btnAdd");
+    EXPECT_EQ(eigen.Lines(), std::vector<std::string>{"K|数字奇偶特征:*0******"});
+
+    TfrmFltIntersection keep(nullptr, "交集保留");
+    EXPECT_EQ(Child<QLabel>(&keep, "lblNote")->text().toStdString(), "注：跟以上投注相同的注将被保留");
+    Click(&keep, "btnClearAllCodes");
+    Click(&keep, "btnAdd");
+    EXPECT_EQ(answers.LastText(), "对不起，请正确设置全部场次交集投注结果！");
+    EXPECT_TRUE(keep.Lines().empty());
+    Click(&keep, "btnSaveFile");
+    EXPECT_EQ(answers.LastText(), "对不起，投注集合为空！");
+    keep.ImportBets(fx.Dir.File("bets.txt"));
+    ASSERT_EQ(keep.Lines().size(), 3u);
+    ASSERT_TRUE(keep.SaveBets(fx.Dir.File("saved.txt")));
+    EXPECT_EQ(test::ReadBytes(fx.Dir.File("saved.txt")), "01230123\r\n33333333\r\n0(12)000000\r\n") << "as the file loader orders them";
+
+    TfrmFltKjRecord history(nullptr, "开奖历史过滤");
+    EXPECT_EQ(Child<QTableWidget>(&history, "grdKjResult")->rowCount(), 1) << "the drawn issues";
+    EXPECT_FALSE(history.CanAccept());
+    EXPECT_EQ(answers.LastText(), "对不起，请至少选择一个过滤条件！");
+    Child<QCheckBox>(&history, "chkDis2")->setChecked(true);
+    Child<QCheckBox>(&history, "chkDis0")->setChecked(true);
+    EXPECT_EQ(history.ComposeSettings(), "D0\r\nD2");
+}
+
+TEST(FilterDialogsTest, HitDialogsComposeTheirLines) {
+    TUiFixture fx(true);
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '01230123' WHERE LotIssue = '26100'"));
+    fx.Context.CurIssue = test::kSampleIssue;
+    fx.Context.CurChipText = "3(01)00000(12)";
+    TScriptedAnswers answers;
+
+    TfrmFltCodeCount count(nullptr, "号码个数过滤");
+    Click(&count, "btnAdd");
+    EXPECT_EQ(answers.LastText(), "对不起，请至少选择一个以上投注号码！");
+    Child<QCheckBox>(&count, "chkCode3")->setChecked(true);
+    Child<QCheckBox>(&count, "chkCode0")->setChecked(true);
+    EXPECT_EQ(Child<QLabel>(&count, "lblCodes")->text().toStdString(), "所选号码：03");
+    Child<QComboBox>(&count, "cbxMin")->setCurrentText(QStringLiteral("2"));
+    Child<QComboBox>(&count, "cbxMax")->setCurrentText(QStringLiteral("4"));
+    Click(&count, "btnAdd");
+    EXPECT_EQ(count.Lines(), std::vector<std::string>{"03:2~4"});
+
+    TfrmFltCool cool(nullptr, "冷门过滤");
+    Click(&cool, "btnAdd");
+    EXPECT_EQ(cool.Lines(), std::vector<std::string>{"3(01)00000(12):0~2"}) << "the bet of the main window";
+
+    TfrmFltShotNum shot(nullptr, "命中场次过滤");
+    shot.findChild<TfraCompound*>()->SetText("00000000");
+    Child<QRadioButton>(&shot, "rdbDelete")->setChecked(true);
+    Click(&shot, "btnAdd");
+    EXPECT_EQ(shot.Lines(), std::vector<std::string>{"D|00000000:2~6"});
+    answers.Push(QMessageBox::Yes);
+    shot.ImportDraws();
+    EXPECT_EQ(shot.Lines().back(), "D|01230123:2~6");
+    // The accuracy ranges: the believed result equals the first tip, margins 2.0 and 2.0.
+    WhenModal([](QWidget* w) {
+        auto* set = qobject_cast<TfrmUserShotSet*>(w);
+        ASSERT_NE(set, nullptr);
+        set->MinEdit()->setText(QStringLiteral("9"));
+        Click(w, "btnOK");
+        EXPECT_TRUE(w->isVisible()) << "a margin above 8 keeps the dialog open";
+        set->MinEdit()->setText(QStringLiteral("2.0"));
+        set->Chip()->SetText("00000000");
+        Click(w, "btnOK");
+    });
+    shot.SetAccuracyRanges();
+    EXPECT_EQ(shot.Lines()[0], "D|00000000:6~8");
+    EXPECT_EQ(answers.LastText(), "批量设置完成，本次成功更新 2 条过滤条件的参数值！");
+
+    TfrmFltShotAvg avg(nullptr, "平均命中过滤");
+    EXPECT_FALSE(avg.CanAccept());
+    EXPECT_EQ(answers.LastText(), "对不起，媒体推荐投注不能为空！");
+    avg.findChild<TfraCompound*>()->SetText("00000000");
+    Click(&avg, "btnAdd");
+    Child<QLineEdit>(&avg, "edtMaxVal")->setText(QStringLiteral("x"));
+    EXPECT_FALSE(avg.CanAccept());
+    EXPECT_EQ(answers.LastText(), "对不起，请输入正确的平均命中范围值！");
+    Child<QLineEdit>(&avg, "edtMaxVal")->setText(QStringLiteral("5.5"));
+    EXPECT_EQ(avg.ComposeSettings(), "2.8~5.5\r\n00000000");
+
+    TfrmFltCodeInherit inherit(nullptr, "号码遗传过滤");
+    auto* issues = Child<QComboBox>(&inherit, "cbxHisIssue");
+    ASSERT_EQ(issues->count(), 1) << "the issues before the current one";
+    EXPECT_EQ(issues->currentText().toStdString(), "26100");
+    Child<QComboBox>(&inherit, "cbxFzType")->setCurrentIndex(2);
+    Click(&inherit, "btnAdd");
+    EXPECT_EQ(inherit.Lines(), std::vector<std::string>{"DX0:01230123:1~4"}) << "the pattern is the issue's draw";
+}
+
+TEST(FilterDialogsTest, EuroDialogNeedsCompleteOddsAndAPart) {
+    TUiFixture fx(true);
+    fx.Context.CurIssue = test::kSampleIssue;
+    ASSERT_TRUE(TLotFixtures(fx.Data).SaveOdds(test::kSampleIssue, TOddsKind::European, kOdds));
+    TScriptedAnswers answers;
+    TfrmFltEuroBet dialog(nullptr, "胜负赔率过滤");
+    EXPECT_EQ(dialog.Odds()->GetText(), kOdds) << "the issue's odds on opening";
+    EXPECT_EQ(dialog.Odds()->verticalHeaderItem(0)->text().toStdString(), "1 阿森纳 VS 切尔西");
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtChip1st")->text().toStdString(), "3333");
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtChip3rd")->text().toStdString(), "0000");
+    EXPECT_FALSE(dialog.CanAccept());
+    EXPECT_EQ(answers.LastText(), "对不起，请至少选择一个过滤条件！");
+    Child<QCheckBox>(&dialog, "chkBet3")->setChecked(true);
+    Child<QCheckBox>(&dialog, "chkHit3_4")->setChecked(true);
+    EXPECT_TRUE(dialog.CanAccept());
+    EXPECT_EQ(dialog.ComposeSettings(), kOdds + ",PL3:nnnnY");
+    Child<QCheckBox>(&dialog, "chkBetSum")->setChecked(true);
+    Child<QLineEdit>(&dialog, "edtMaxVal")->clear();
+    EXPECT_FALSE(dialog.CanAccept());
+    EXPECT_EQ(answers.LastText(), "对不起，请正确设置赔率和范围！");
+    dialog.Odds()->item(1, 1)->setText(QString());
+    EXPECT_FALSE(dialog.CanAccept());
+    EXPECT_EQ(answers.LastText(), "对不起，请输入完整的胜负赔率数据！");
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtChip1st")->text().toStdString(), "") << "no ranks without complete odds";
+}
+
+// The simulation of a kind that reads past draws uses the program's database
+// and says why when there are none.
+TEST(FilterDialogsTest, DrawHistorySimulationReadsTheDatabase) {
+    TUiFixture fx(true);
+    fx.Context.CurIssue = test::kSampleIssue;
+    TScriptedAnswers answers;
+    TfrmFltKjRecord dialog(nullptr, "开奖历史过滤");
+    dialog.LoadSettings("D0");
+    Child<QLineEdit>(&dialog, "edtAChip")->setText(QStringLiteral("01230123"));
+    Click(&dialog, "btnFltValidate");
+    EXPECT_NE(answers.LastText().find("没有已开奖的历史期号"), std::string::npos) << answers.LastText();
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '01230123' WHERE LotIssue = '26100'"));
+    Click(&dialog, "btnFltValidate");
+    auto* lines = Child<QListWidget>(&dialog, "lstFltValidate");
+    ASSERT_EQ(lines->count(), 1);
+    EXPECT_EQ(lines->item(0)->text().toStdString(), "01230123");
+    EXPECT_EQ(Child<QLabel>(&dialog, "lblFltResult")->text().toStdString(), "本级过滤结果：滤除");
+}
+
+TEST(FilterDialogsTest, FitsTheScreenScreenshot) {
+    TUiFixture fx(true);
+    fx.Context.CurIssue = test::kSampleIssue;
+    ASSERT_TRUE(TLotFixtures(fx.Data).SaveOdds(test::kSampleIssue, TOddsKind::European, kOdds));
+    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
+    const std::pair<const char*, const char*> shots[] = {
+        {"定位过滤", "free"},      {"数字特征过滤", "eigen"},  {"交集保留", "intersection"},
+        {"开奖历史过滤", "kjrecord"}, {"号码个数过滤", "codecount"}, {"冷门过滤", "cool"},
+        {"命中场次过滤", "shotnum"},  {"平均命中过滤", "shotavg"},  {"号码遗传过滤", "inherit"},
+        {"胜负赔率过滤", "eurobet"}};
+    for (const auto& [kind, name] : shots) {
+        for (const TKindCase& c : kKinds) {
+            if (std::string(c.Kind) != kind) continue;
+            WhenModal([&, file = std::string(name)](QWidget* w) {
+                EXPECT_LE(w->minimumSizeHint().width(), 1280) << file;
+                EXPECT_LE(w->minimumSizeHint().height(), 760) << file;
+                if (!dir.isEmpty()) {
+                    w->resize(std::max(w->width(), 900), std::max(w->height(), 560));
+                    QApplication::processEvents();
+                    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/flt-") +
+                                               QString::fromStdString(file) + QStringLiteral(".png")));
+                }
+                Click(w, "btnClose");
+            });
+            std::string stored = c.Stored;
+            FilterEditorOf(kind)(nullptr, kind, stored);
+        }
+    }
+    TfrmUserShotSet set;
+    set.show();
+    EXPECT_LE(set.minimumSizeHint().height(), 760);
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(set.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/flt-usershotset.png")));
+    }
+}
+
+} // namespace
+} // namespace qdg::ui
