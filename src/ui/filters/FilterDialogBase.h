@@ -163,6 +163,8 @@ protected:
     void AskBeforeDuplicates(bool ask) { askDuplicate_ = ask; }
     void ShowErrorBoundToggle(bool shown);
     void ShowBatchAssistant(bool shown);
+    // The bound steppers, for dialogs whose lines have no range.
+    void ShowSteppers(bool shown);
     // The note under the list (what the lines do to the bets).
     void SetListNote(const QString& note, const QColor& color = QColor());
     std::vector<int> SelectedLines() const;
@@ -184,6 +186,7 @@ private:
     QPushButton* btnBatFltAide_ = nullptr;
     QLabel* lblFltCountInfo_ = nullptr;
     QLabel* lblNote_ = nullptr;
+    std::vector<QPushButton*> steppers_;
 };
 
 // The condition-list dialog whose list is a list view with columns and whose

@@ -195,6 +195,7 @@ void TfrmFltShotNum::SetAccuracyRanges() {
 TfrmFltShotAvg::TfrmFltShotAvg(QWidget* parent, const std::string& kind)
     : TfrmSupFltBase(parent, kind, kHelpFltShotAvg) {
     setObjectName(QStringLiteral("frmFltShotAvg"));
+    ShowSteppers(false);
     EditorArea()->addWidget(new QLabel(QStringLiteral("请录入投注复式："), this));
     chip_ = new TfraCompound(this);
     EditorArea()->addWidget(chip_, 1);

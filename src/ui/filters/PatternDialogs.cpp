@@ -42,6 +42,7 @@ QLabel* Note(QWidget* parent, const char* text) {
 
 TfrmFltFree::TfrmFltFree(QWidget* parent, const std::string& kind) : TfrmSupFltBase(parent, kind, kHelpFltFree) {
     setObjectName(QStringLiteral("frmFltFree"));
+    ShowSteppers(false);
     AskBeforeDuplicates(true);
     pattern_ = new TfraLotDsChip(this);
     keep_ = new TKeepDelete(this);
@@ -108,6 +109,7 @@ void TfrmFltFree::ImportDraws() {
 TfrmFltCodeEigen::TfrmFltCodeEigen(QWidget* parent, const std::string& kind)
     : TfrmSupFltBase(parent, kind, kHelpFltCodeEigen) {
     setObjectName(QStringLiteral("frmFltCodeEigen"));
+    ShowSteppers(false);
     AskBeforeDuplicates(true);
     auto* row = new QHBoxLayout;
     cbxFltType_ = new QComboBox(this);
@@ -151,6 +153,7 @@ std::string TfrmFltCodeEigen::AssistantParams() const {
 TfrmFltIntersection::TfrmFltIntersection(QWidget* parent, const std::string& kind)
     : TfrmSupFltBase(parent, kind, kHelpFltIntersection) {
     setObjectName(QStringLiteral("frmFltIntersection"));
+    ShowSteppers(false);
     chip_ = new TfraCompound(this);
     EditorArea()->addWidget(chip_, 1);
     auto* row = new QHBoxLayout;

@@ -60,6 +60,7 @@ void TfrmSupFltBase::Build(const QStringList& columns) {
         QPushButton* b = button(s.Caption, s.Name);
         connect(b, &QPushButton::clicked, this, [this, s] { StepBounds(s.Upper, s.Delta); });
         buttons->addWidget(b);
+        steppers_.push_back(b);
     }
     btnErrBound_ = button("容错范围", "btnErrBound");
     btnErrBound_->setCheckable(true);
@@ -265,6 +266,11 @@ void TfrmSupFltBase::StepBounds(bool upper, int delta) {
 
 void TfrmSupFltBase::ShowErrorBoundToggle(bool shown) {
     btnErrBound_->setVisible(shown);
+}
+
+void TfrmSupFltBase::ShowSteppers(bool shown) {
+    for (QPushButton* b : steppers_)
+        b->setVisible(shown);
 }
 
 void TfrmSupFltBase::ShowBatchAssistant(bool shown) {
