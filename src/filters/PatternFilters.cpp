@@ -156,12 +156,39 @@ bool TKjRecFilter::ParseConditions() {
         return false;
     }
     std::uint32_t removedHits = 0; // bit h: a result with h hits (8 - h differences) counts
+    int farthest = -1;
     for (int d = 0; d <= 8; ++d)
-        if (Removed[static_cast<std::size_t>(d)]) removedHits |= 1u << (8 - d);
+        if (Removed[static_cast<std::size_t>(d)]) {
+            removedHits |= 1u << (8 - d);
+            farthest = d;
+        }
     ResetCounts();
-    for (const TBinChip& result : History)
-        AddFails(TSplitTable::Hits(result), [removedHits](int hits) { return (removedHits >> hits) & 1; });
+    for (const TBinChip& result : History) {
+        // Few differences from a drawn single bet: visit its neighbours (25
+        // within one difference) instead of every bet.
+        if (farthest <= 3 && TAChipFunc::ChipCount(result) == 1)
+            CountNeighbours(TAChipFunc::ChipToIndex(result), farthest);
+        else
+            AddFails(TSplitTable::Hits(result), [removedHits](int hits) { return (removedHits >> hits) & 1; });
+    }
     return true;
+}
+
+void TKjRecFilter::CountNeighbours(int index, int farthest) {
+    // Position p is base-4 digit 7 - p of the index.
+    const auto visit = [&](const auto& self, int p, int at, int differences) -> void {
+        if (p == 8) {
+            if (Removed[static_cast<std::size_t>(differences)]) ++counts_[static_cast<std::size_t>(at)];
+            return;
+        }
+        const int shift = 2 * (7 - p);
+        const int own = (index >> shift) & 3;
+        self(self, p + 1, at, differences);
+        if (differences == farthest) return;
+        for (int c = 0; c < 4; ++c)
+            if (c != own) self(self, p + 1, (at & ~(3 << shift)) | (c << shift), differences + 1);
+    };
+    visit(visit, 0, index, 0);
 }
 
 void TKjRecFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {

@@ -67,6 +67,11 @@ public:
 
     bool ParseConditions() override;
     void Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const override;
+
+private:
+    // Adds 1 at every bet within `farthest` differences of the bet `index`
+    // whose number of differences is removed.
+    void CountNeighbours(int index, int farthest);
 };
 
 } // namespace qdg

@@ -191,6 +191,29 @@ TEST(PatternHitFiltersTest, DrawHistoryCountsPastDrawsAtTheChosenDistances) {
     EXPECT_EQ(why.Items[0].Condition + "=" + why.Items[0].Value, "00000000=0");
     EXPECT_EQ(why.Items[1].Condition + "=" + why.Items[1].Value, "00000001=1");
 
+    // Every bet against the rule, for near distances (counted around each
+    // drawn bet) and far ones (counted over every bet), a "*" in a draw too.
+    ASSERT_TRUE(dm.Exec("UPDATE FL_Issue SET Result = '1*111111' WHERE LotIssue = '2026003'"));
+    for (const char* settings : {"D0\r\nD2", "D1\r\nD4", "D3\r\nD8"}) {
+        std::unique_ptr<TFilter> g = Prepared("开奖历史过滤", settings, &data);
+        const TArrBinChipF draws = static_cast<TKjRecFilter*>(g.get())->History;
+        int wrong = 0;
+        for (int i = 0; i < kSingleBetCount && wrong < 3; ++i) {
+            const TCurBet bet = Bet(i);
+            int expected = 0;
+            for (const TBinChip& d : draws) {
+                const int differences = TLotFunc::MissCount(bet.Packed, d);
+                expected += std::string(settings).find("D" + std::to_string(differences)) != std::string::npos;
+            }
+            int base = 0, super = 0;
+            g->Evaluate(bet, base, super);
+            if (base != expected) {
+                ADD_FAILURE() << settings << ": " << bet.Text << " counts " << base << ", not " << expected;
+                ++wrong;
+            }
+        }
+    }
+
     // Only the draws before the issue bet on count.
     const TFilterData earlier{&dm, "2026002"};
     std::unique_ptr<TFilter> early = Prepared("开奖历史过滤", "D1", &earlier);

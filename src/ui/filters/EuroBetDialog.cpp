@@ -86,9 +86,10 @@ TfrmFltEuroBet::TfrmFltEuroBet(QWidget* parent, const std::string& kind) : TfrmF
     }
     connect(chkBetSum_, &QCheckBox::toggled, this, &TfrmFltEuroBet::UpdateEnabled);
     FilterPage()->addWidget(box);
-    auto* note = new QLabel(QStringLiteral("注：对于主客队进球结果为“3:3”的场次，系统自动转换为任意胜平负（310）进行处理，"
-                                           "即该场任意一个310结果符合过滤条件即可被保留。"),
-                            this);
+    auto* note =
+        new QLabel(QStringLiteral("注：对于主客队进球结果为“3:3”的场次，系统自动转换为任意胜平负（310）进行处理，"
+                                  "即该场任意一个310结果符合过滤条件即可被保留。"),
+                   this);
     note->setWordWrap(true);
     FilterPage()->addWidget(note);
 
@@ -186,7 +187,8 @@ void TfrmFltEuroBet::LoadOwn(const std::string& text) {
         if (name == "PLH") {
             chkBetSum_->setChecked(true);
             edtMinVal_->setText(Q(value.substr(0, value.find('~'))));
-            edtMaxVal_->setText(value.find('~') == std::string::npos ? QString() : Q(value.substr(value.find('~') + 1)));
+            edtMaxVal_->setText(value.find('~') == std::string::npos ? QString()
+                                                                     : Q(value.substr(value.find('~') + 1)));
         } else if (name == "PL1" || name == "PL2" || name == "PL3") {
             const std::size_t k = static_cast<std::size_t>(name[2] - '1');
             chkBet_[k]->setChecked(true);

@@ -18,14 +18,14 @@ struct TKindDialog {
 
 // The kind-to-dialog map; a kind not listed edits its settings as text.
 constexpr TKindDialog kDialogs[] = {
-    {"分组场次过滤", &EditWithDialog<TfrmFltCommFz>}, {"号码和值过滤", &EditWithDialog<TfrmFltCommFz>},
-    {"连续场次过滤", &EditWithDialog<TfrmFltCommFz>}, {"断点过滤", &EditWithDialog<TfrmFltCommFz>},
-    {"号码间隔过滤", &EditWithDialog<TfrmFltCommFz>}, {"号码场数差过滤", &EditWithDialog<TfrmFltCommFz>},
-    {"定位过滤", &EditWithDialog<TfrmFltFree>}, {"数字特征过滤", &EditWithDialog<TfrmFltCodeEigen>},
+    {"分组场次过滤", &EditWithDialog<TfrmFltCommFz>},   {"号码和值过滤", &EditWithDialog<TfrmFltCommFz>},
+    {"连续场次过滤", &EditWithDialog<TfrmFltCommFz>},   {"断点过滤", &EditWithDialog<TfrmFltCommFz>},
+    {"号码间隔过滤", &EditWithDialog<TfrmFltCommFz>},   {"号码场数差过滤", &EditWithDialog<TfrmFltCommFz>},
+    {"定位过滤", &EditWithDialog<TfrmFltFree>},         {"数字特征过滤", &EditWithDialog<TfrmFltCodeEigen>},
     {"交集滤除", &EditWithDialog<TfrmFltIntersection>}, {"交集保留", &EditWithDialog<TfrmFltIntersection>},
     {"开奖历史过滤", &EditWithDialog<TfrmFltKjRecord>}, {"号码个数过滤", &EditWithDialog<TfrmFltCodeCount>},
-    {"冷门过滤", &EditWithDialog<TfrmFltCool>}, {"命中场次过滤", &EditWithDialog<TfrmFltShotNum>},
-    {"平均命中过滤", &EditWithDialog<TfrmFltShotAvg>}, {"号码遗传过滤", &EditWithDialog<TfrmFltCodeInherit>},
+    {"冷门过滤", &EditWithDialog<TfrmFltCool>},         {"命中场次过滤", &EditWithDialog<TfrmFltShotNum>},
+    {"平均命中过滤", &EditWithDialog<TfrmFltShotAvg>},  {"号码遗传过滤", &EditWithDialog<TfrmFltCodeInherit>},
     {"胜负赔率过滤", &EditWithDialog<TfrmFltEuroBet>},
 };
 

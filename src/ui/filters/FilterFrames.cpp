@@ -87,10 +87,9 @@ TfraChipEigen::TfraChipEigen(QWidget* parent) : QWidget(parent) {
 }
 
 void TfraChipEigen::SetFeature(int feature) {
-    const QStringList items = feature == 0 ? QStringList{QStringLiteral("任意"), QStringLiteral("大号(2,3)"),
-                                                         QStringLiteral("小号(0,1)")}
-                                           : QStringList{QStringLiteral("任意"), QStringLiteral("奇号(1,3)"),
-                                                         QStringLiteral("偶号(0,2)")};
+    const QStringList items =
+        feature == 0 ? QStringList{QStringLiteral("任意"), QStringLiteral("大号(2,3)"), QStringLiteral("小号(0,1)")}
+                     : QStringList{QStringLiteral("任意"), QStringLiteral("奇号(1,3)"), QStringLiteral("偶号(0,2)")};
     for (QComboBox* box : boxes_) {
         box->clear();
         box->addItems(items);

@@ -291,7 +291,8 @@ TfrmFltCodeInherit::TfrmFltCodeInherit(QWidget* parent, const std::string& kind)
     auto* grid = new QHBoxLayout;
     cbxFzType_ = new QComboBox(this);
     cbxFzType_->setObjectName(QStringLiteral("cbxFzType"));
-    cbxFzType_->addItems({QStringLiteral("往期留号个数"), QStringLiteral("同位奇偶遗传"), QStringLiteral("同位大小遗传")});
+    cbxFzType_->addItems(
+        {QStringLiteral("往期留号个数"), QStringLiteral("同位奇偶遗传"), QStringLiteral("同位大小遗传")});
     cbxHisIssue_ = new QComboBox(this);
     cbxHisIssue_->setObjectName(QStringLiteral("cbxHisIssue"));
     grid->addWidget(cbxFzType_);
@@ -340,7 +341,8 @@ void TfrmFltCodeInherit::ShowLine(const std::string& line) {
 }
 
 std::string TfrmFltCodeInherit::AssistantParams() const {
-    return kInheritTypes[std::max(cbxFzType_->currentIndex(), 0)] + std::to_string(std::max(cbxHisIssue_->currentIndex(), 0));
+    return kInheritTypes[std::max(cbxFzType_->currentIndex(), 0)] +
+           std::to_string(std::max(cbxHisIssue_->currentIndex(), 0));
 }
 
 // ---- 正确度批量命中范围设置 ----

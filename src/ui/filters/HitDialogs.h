@@ -36,8 +36,8 @@ public:
     void ShowLine(const std::string& line) override;
 
 protected:
-    TfrmFltSelection(QWidget* parent, const std::string& kind, int helpTopic, const QString& bounds, int low,
-                     int high, bool keepDelete);
+    TfrmFltSelection(QWidget* parent, const std::string& kind, int helpTopic, const QString& bounds, int low, int high,
+                     bool keepDelete);
     TfraCompound* chip_;
     TBoundRow* bounds_;
     TKeepDelete* keep_ = nullptr;

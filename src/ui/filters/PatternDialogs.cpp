@@ -223,7 +223,8 @@ TfrmFltKjBase::TfrmFltKjBase(QWidget* parent, const std::string& kind, int helpT
     grdKjResult_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdKjResult_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     right->addWidget(grdKjResult_, 1);
-    right->addWidget(Note(this, "注意：开奖历史过滤与您系统的历史开奖记录数据相关，请及时更新该数据，以保证过滤结果的准确性！"));
+    right->addWidget(
+        Note(this, "注意：开奖历史过滤与您系统的历史开奖记录数据相关，请及时更新该数据，以保证过滤结果的准确性！"));
     row->addLayout(right, 2);
     FilterPage()->addLayout(row, 1);
     // The drawn issues, newest first (read only: nothing is written to the database).
@@ -235,7 +236,8 @@ TfrmFltKjBase::TfrmFltKjBase(QWidget* parent, const std::string& kind, int helpT
     for (int r = 0; r < grdKjResult_->rowCount(); ++r)
         for (int c = 0; c < 2; ++c)
             grdKjResult_->setItem(r, c,
-                                  new QTableWidgetItem(Q(TdmLottery::ValueText(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))));
+                                  new QTableWidgetItem(Q(TdmLottery::ValueText(
+                                      rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))));
 }
 
 TfrmFltKjRecord::TfrmFltKjRecord(QWidget* parent, const std::string& kind)
@@ -243,8 +245,9 @@ TfrmFltKjRecord::TfrmFltKjRecord(QWidget* parent, const std::string& kind)
     setObjectName(QStringLiteral("frmFltKjRecord"));
     const char* counts[] = {"一", "两", "三", "四", "五", "六", "七", "八"};
     for (int d = 0; d <= 8; ++d) {
-        const QString caption = d == 0 ? QStringLiteral("滤除与历史开奖结果完全一致的投注结果(一等奖注)")
-                                       : QStringLiteral("滤除与历史开奖结果仅相差%1个号码的投注结果").arg(Q(counts[d - 1]));
+        const QString caption =
+            d == 0 ? QStringLiteral("滤除与历史开奖结果完全一致的投注结果(一等奖注)")
+                   : QStringLiteral("滤除与历史开奖结果仅相差%1个号码的投注结果").arg(Q(counts[d - 1]));
         chkDis_[static_cast<std::size_t>(d)] = new QCheckBox(caption, this);
         chkDis_[static_cast<std::size_t>(d)]->setObjectName(QStringLiteral("chkDis%1").arg(d));
         OwnArea()->addWidget(chkDis_[static_cast<std::size_t>(d)]);
@@ -255,7 +258,8 @@ TfrmFltKjRecord::TfrmFltKjRecord(QWidget* parent, const std::string& kind)
 std::string TfrmFltKjRecord::ComposeOwn() const {
     std::string text;
     for (int d = 0; d <= 8; ++d)
-        if (chkDis_[static_cast<std::size_t>(d)]->isChecked()) text += (text.empty() ? "D" : "\r\nD") + std::to_string(d);
+        if (chkDis_[static_cast<std::size_t>(d)]->isChecked())
+            text += (text.empty() ? "D" : "\r\nD") + std::to_string(d);
     return text;
 }
 

@@ -132,7 +132,8 @@ TEST(FilterDialogsTest, PatternDialogsComposeTheirLines) {
     keep.ImportBets(fx.Dir.File("bets.txt"));
     ASSERT_EQ(keep.Lines().size(), 3u);
     ASSERT_TRUE(keep.SaveBets(fx.Dir.File("saved.txt")));
-    EXPECT_EQ(test::ReadBytes(fx.Dir.File("saved.txt")), "01230123\r\n33333333\r\n0(12)000000\r\n") << "as the file loader orders them";
+    EXPECT_EQ(test::ReadBytes(fx.Dir.File("saved.txt")), "01230123\r\n33333333\r\n0(12)000000\r\n")
+        << "as the file loader orders them";
 
     TfrmFltKjRecord history(nullptr, "开奖历史过滤");
     EXPECT_EQ(Child<QTableWidget>(&history, "grdKjResult")->rowCount(), 1) << "the drawn issues";
@@ -258,11 +259,11 @@ TEST(FilterDialogsTest, FitsTheScreenScreenshot) {
     fx.Context.CurIssue = test::kSampleIssue;
     ASSERT_TRUE(TLotFixtures(fx.Data).SaveOdds(test::kSampleIssue, TOddsKind::European, kOdds));
     const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
-    const std::pair<const char*, const char*> shots[] = {
-        {"定位过滤", "free"},      {"数字特征过滤", "eigen"},  {"交集保留", "intersection"},
-        {"开奖历史过滤", "kjrecord"}, {"号码个数过滤", "codecount"}, {"冷门过滤", "cool"},
-        {"命中场次过滤", "shotnum"},  {"平均命中过滤", "shotavg"},  {"号码遗传过滤", "inherit"},
-        {"胜负赔率过滤", "eurobet"}};
+    const std::pair<const char*, const char*> shots[] = {{"定位过滤", "free"},          {"数字特征过滤", "eigen"},
+                                                         {"交集保留", "intersection"},  {"开奖历史过滤", "kjrecord"},
+                                                         {"号码个数过滤", "codecount"}, {"冷门过滤", "cool"},
+                                                         {"命中场次过滤", "shotnum"},   {"平均命中过滤", "shotavg"},
+                                                         {"号码遗传过滤", "inherit"},   {"胜负赔率过滤", "eurobet"}};
     for (const auto& [kind, name] : shots) {
         for (const TKindCase& c : kKinds) {
             if (std::string(c.Kind) != kind) continue;
