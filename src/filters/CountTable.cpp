@@ -4,6 +4,36 @@
 
 namespace qdg {
 
+bool IsSelectionText(std::string_view text) {
+    if (text.find(',') != std::string_view::npos) {
+        int fields = 1;
+        for (char c : text) {
+            if (c == ',')
+                ++fields;
+            else if (!((c >= '0' && c <= '3') || c == '*' || c == '#'))
+                return false;
+        }
+        return fields == 7 || fields == 8;
+    }
+    int positions = 0;
+    bool open = false;
+    for (char c : text) {
+        if (c == '(') {
+            if (open) return false;
+            open = true;
+        } else if (c == ')') {
+            if (!open) return false;
+            open = false;
+            ++positions;
+        } else if ((c >= '0' && c <= '3') || ((c == '*' || c == '#') && !open)) {
+            positions += open ? 0 : 1;
+        } else {
+            return false;
+        }
+    }
+    return !open && (positions == 7 || positions == 8);
+}
+
 TSplitTable TSplitTable::Of(const TContributions& perCode) {
     TSplitTable t;
     // Index digits are base 4, position 1 the most significant.

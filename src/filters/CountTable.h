@@ -24,6 +24,11 @@ struct TSplitTable {
     }
 };
 
+// True when `text` is a selection of eight positions (or seven, the eighth
+// read as empty, as result files hold them): compact ("0(12)3*#...") or
+// comma form, each position digits 0-3, "*" (every code) or "#" (none).
+bool IsSelectionText(std::string_view text);
+
 // Filters whose whole judgement is a count per bet index that depends only
 // on their settings (and the data read at preparation): the count of every
 // index is built once when the filter is prepared, so that judging a bet is

@@ -15,7 +15,7 @@ bool SelectionLine(std::string_view line, std::size_t prefix, THitRangeFilter::T
     if (line.size() < prefix) return false;
     line.remove_prefix(prefix);
     const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0) return false;
+    if (colon == std::string_view::npos || colon == 0 || !IsSelectionText(line.substr(0, colon))) return false;
     c.Masks = TAChipFunc::TextToChip(line.substr(0, colon));
     return TFilter::ParseBounds(line.substr(colon + 1), c.Min, c.Max);
 }
@@ -173,6 +173,10 @@ bool TShotAvgFilter::ParseConditions() {
     TSplitTable::TContributions perCode{}; // how many tips allow each code at each position
     for (std::size_t i = first; i < Lines.size(); ++i) {
         if (TrimView(Lines[i]).empty()) continue;
+        if (!IsSelectionText(TrimView(Lines[i]))) {
+            Problem = "“" + Lines[i] + "”不是投注。";
+            return false;
+        }
         Tips.push_back(TAChipFunc::TextToChip(TrimView(Lines[i])));
         for (std::size_t p = 0; p < 8; ++p)
             for (std::size_t c = 0; c < 4; ++c)

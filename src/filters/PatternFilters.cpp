@@ -110,6 +110,10 @@ bool TIntersectDeleteFilter::ParseConditions() {
     // Whether each bet is listed; the list is walked once, not per bet.
     std::vector<std::uint8_t> listed(kSingleBetCount, 0);
     for (const std::string& line : Lines) {
+        if (!IsSelectionText(TrimView(line))) {
+            Problem = "“" + line + "”不是投注。";
+            return false;
+        }
         Listed.push_back(TAChipFunc::TextToChip(TrimView(line)));
         ForEachCovered(Listed.back(), [&listed](int index) { listed[static_cast<std::size_t>(index)] = 1; });
     }

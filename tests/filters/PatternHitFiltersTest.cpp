@@ -121,7 +121,12 @@ TEST(PatternHitFiltersTest, WorkedExamples) {
                                                                     {"号码遗传过滤", "XX0:01230123:1~4"},
                                                                     {"平均命中过滤", "2.8~4.8"},
                                                                     {"平均命中过滤", "a~4\r\n00000000"},
-                                                                    {"胜负赔率过滤", "1.5#3#5#"}}) {
+                                                                    {"胜负赔率过滤", "1.5#3#5#"},
+                                                                    {"交集滤除", "01230123\r\nabc"},
+                                                                    {"交集保留", "0123012(3"},
+                                                                    {"冷门过滤", "(23)(23)(23):0~2"},
+                                                                    {"命中场次过滤", "K|0(12:1~3"},
+                                                                    {"平均命中过滤", "2~3\r\n0000000x"}}) {
         std::unique_ptr<TFilter> f = FindKind(kind)->Create();
         f->Settings = settings;
         EXPECT_FALSE(f->Prepare()) << kind << ": " << settings;
