@@ -15,8 +15,7 @@ TfrmFsKeepSet::TfrmFsKeepSet(QWidget* parent)
     fraCheck_ = new TfraLotCodeCheck(this);
     fraCheck_->setObjectName(QStringLiteral("fraCheck"));
     fraCheck_->SetHead(QStringLiteral("[胆注选择]"));
-    const TProgramContext* ctx = UiServices().Context;
-    fraCheck_->InitFrame(ctx ? ctx->CurIssue : std::string());
+    fraCheck_->InitFrame(CurrentIssue());
     Body()->addWidget(fraCheck_);
     QPushButton* ok = AddButton(QStringLiteral("确 定"), QStringLiteral("btnOK"));
     QPushButton* cancel = AddButton(QStringLiteral("取 消"), QStringLiteral("btnCancel"));

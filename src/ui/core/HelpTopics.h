@@ -26,11 +26,28 @@ inline constexpr int kHelpFltCodeInherit = 469;
 inline constexpr int kHelpFltEuroBet = 470;
 inline constexpr int kHelpUserShotSet = 471;
 
-inline constexpr int kHelpTopics[] = {
-    kHelpContents,       kHelpChipEdit,    kHelpSettings,     kHelpFsKeepSet,  kHelpLotteryData,
-    kHelpMatchQuery,     442,              443,               444,             454,
-    455,                 475,              kHelpFltFree,      kHelpFltCodeEigen, kHelpFltIntersection,
-    kHelpFltKjRecord,    kHelpFltCodeCount, kHelpFltCool,     kHelpFltShotNum, kHelpFltShotAvg,
-    kHelpFltCodeInherit, kHelpFltEuroBet,  kHelpUserShotSet};
+inline constexpr int kHelpTopics[] = {kHelpContents,
+                                      kHelpChipEdit,
+                                      kHelpSettings,
+                                      kHelpFsKeepSet,
+                                      kHelpLotteryData,
+                                      kHelpMatchQuery,
+                                      442,
+                                      443,
+                                      444,
+                                      454,
+                                      455,
+                                      475,
+                                      kHelpFltFree,
+                                      kHelpFltCodeEigen,
+                                      kHelpFltIntersection,
+                                      kHelpFltKjRecord,
+                                      kHelpFltCodeCount,
+                                      kHelpFltCool,
+                                      kHelpFltShotNum,
+                                      kHelpFltShotAvg,
+                                      kHelpFltCodeInherit,
+                                      kHelpFltEuroBet,
+                                      kHelpUserShotSet};
 
 } // namespace qdg::ui

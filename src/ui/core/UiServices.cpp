@@ -1,5 +1,7 @@
 #include "ui/core/UiServices.h"
 
+#include "core/ProgramContext.h"
+
 #include "config/LotteryInit.h"
 #include "core/ShareFunc.h"
 #include "core/TextUtil.h"
@@ -66,6 +68,26 @@ void WriteSettingInt(const TSettingKey& key, int value) {
 void WriteSettingText(const TSettingKey& key, const std::string& value) {
     if (TSettingsBase* ini = Settings())
         if (TStatus st = ini->WriteString(key.Section, key.Key, value); !st) WarnBox(st.Message());
+}
+
+std::string CurrentIssue() {
+    const TProgramContext* ctx = UiServices().Context;
+    return ctx ? ctx->CurIssue : std::string();
+}
+
+std::string CurrentBetText() {
+    const TProgramContext* ctx = UiServices().Context;
+    return ctx ? ctx->CurChipText : std::string();
+}
+
+std::string DefaultChipDir() {
+    const TProgramContext* ctx = UiServices().Context;
+    return ctx ? ctx->DefaultChipDir : std::string();
+}
+
+std::string OddsFileDir() {
+    const TProgramContext* ctx = UiServices().Context;
+    return ctx ? ctx->AppDir + "data/pl/" : std::string();
 }
 
 } // namespace qdg::ui

@@ -37,6 +37,14 @@ TUiServices& UiServices();
 void OpenDocument(const std::string& target);
 void ShowHelpTopic(int topic);
 
+// What the windows read of the program context, empty without one: the
+// issue bet on, the compound bet of the entry, the folder of the file
+// questions, and the folder of the ".pl" odds files.
+std::string CurrentIssue();
+std::string CurrentBetText();
+std::string DefaultChipDir();
+std::string OddsFileDir();
+
 // Settings of the catalogue through the context's settings file; the key's
 // default when there is no file.
 int ReadSettingInt(const TSettingKey& key);

@@ -67,10 +67,6 @@ const TProgramContext* Context() {
     return UiServices().Context;
 }
 
-std::string DefaultDir() {
-    return Context() ? Context()->DefaultChipDir : std::string();
-}
-
 std::string GameName() {
     const std::string name = Context() ? Context()->LotteryInfo.LotteryName : std::string();
     return name.empty() ? GoalsGameInfo().LotteryName : name;
@@ -207,16 +203,17 @@ void TfrmLotteryData::BuildIssuePage() {
     connect(remove, &QPushButton::clicked, this, &TfrmLotteryData::DeleteIssue);
     connect(clear, &QPushButton::clicked, this, &TfrmLotteryData::ClearIssues);
     connect(import, &QPushButton::clicked, this, [this] {
-        const std::string file = AskOpenFile("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*", DefaultDir());
+        const std::string file = AskOpenFile("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*", DefaultChipDir());
         if (!file.empty()) ImportRecords(file);
     });
     connect(exportRecords, &QAction::triggered, this, [this] {
-        const std::string file = AskSaveFile(GameName() + "开奖记录.txt", DefaultDir(), "txt", "文本文件(*.txt)|*.txt");
+        const std::string file =
+            AskSaveFile(GameName() + "开奖记录.txt", DefaultChipDir(), "txt", "文本文件(*.txt)|*.txt");
         if (!file.empty()) ExportRecords(file, false);
     });
     connect(exportCodes, &QAction::triggered, this, [this] {
         const std::string file =
-            AskSaveFile(GameName() + "开奖号码.txt", DefaultDir(), "txt", "投注结果文件(*.txt)|*.txt");
+            AskSaveFile(GameName() + "开奖号码.txt", DefaultChipDir(), "txt", "投注结果文件(*.txt)|*.txt");
         if (!file.empty()) ExportRecords(file, true);
     });
 }
@@ -528,14 +525,13 @@ void TfrmLotteryData::BuildOddsPage() {
     connect(refresh, &QPushButton::clicked, this, &TfrmLotteryData::LoadOdds);
     connect(save, &QPushButton::clicked, this, &TfrmLotteryData::SaveOdds);
     connect(remove, &QPushButton::clicked, this, &TfrmLotteryData::DeleteOdds);
-    const auto oddsDir = [] { return Context() ? Context()->AppDir + "data/pl/" : std::string(); };
-    connect(load, &QPushButton::clicked, this, [this, oddsDir] {
-        const std::string file = AskOpenFile("赔率文件(*.pl)|*.pl", oddsDir());
+    connect(load, &QPushButton::clicked, this, [this] {
+        const std::string file = AskOpenFile("赔率文件(*.pl)|*.pl", OddsFileDir());
         if (file.empty()) return;
         OddsEditor(ShowingKind())->SetText(TEuroBet::ReadOddsFile(file, ShowingKind()));
     });
-    connect(write, &QPushButton::clicked, this, [this, oddsDir] {
-        const std::string file = AskSaveFile(OddsIssue() + "赔率.pl", oddsDir(), "pl", "赔率文件(*.pl)|*.pl");
+    connect(write, &QPushButton::clicked, this, [this] {
+        const std::string file = AskSaveFile(OddsIssue() + "赔率.pl", OddsFileDir(), "pl", "赔率文件(*.pl)|*.pl");
         if (file.empty()) return;
         if (TStatus st = TEuroBet::WriteOddsFile(file, ShowingKind(), OddsEditor(ShowingKind())->GetText()); !st)
             WarnBox("对不起，保存赔率文件失败！\r\n" + st.Message(), this);
@@ -633,7 +629,7 @@ void TfrmLotteryData::BuildMediaPage() {
             return;
         }
         const std::string file =
-            AskSaveFile(S(edtIssueMT_->text()) + "媒体.txt", DefaultDir(), "txt", "投注结果文件(*.txt)|*.txt");
+            AskSaveFile(S(edtIssueMT_->text()) + "媒体.txt", DefaultChipDir(), "txt", "投注结果文件(*.txt)|*.txt");
         if (!file.empty()) ExportTips(file);
     });
 }

@@ -28,8 +28,7 @@ TfrmChipEditBase::TfrmChipEditBase(QWidget* parent) : TfrmFileBase(parent) {
     body_ = new QVBoxLayout(group_);
     fraChip_ = new TfraLotCodeChip(group_);
     fraChip_->setObjectName(QStringLiteral("fraChip"));
-    const TProgramContext* ctx = UiServices().Context;
-    fraChip_->InitFrame(ctx ? ctx->CurIssue : std::string());
+    fraChip_->InitFrame(CurrentIssue());
     body_->addWidget(fraChip_);
     layout->addWidget(group_);
 

@@ -23,20 +23,6 @@
 
 namespace qdg::ui {
 
-namespace {
-
-std::string CurrentIssue() {
-    const TProgramContext* ctx = UiServices().Context;
-    return ctx ? ctx->CurIssue : std::string();
-}
-
-std::string OddsDir() {
-    const TProgramContext* ctx = UiServices().Context;
-    return ctx ? ctx->AppDir + "data/pl/" : std::string();
-}
-
-} // namespace
-
 TfrmFltEuroBet::TfrmFltEuroBet(QWidget* parent, const std::string& kind) : TfrmFltBase(parent, kind, kHelpFltEuroBet) {
     setObjectName(QStringLiteral("frmFltEuroBet"));
     fraBet_ = new TfraBetEdit(this);
@@ -108,13 +94,13 @@ TfrmFltEuroBet::TfrmFltEuroBet(QWidget* parent, const std::string& kind) : TfrmF
         ShowRanks();
     });
     connect(load, &QPushButton::clicked, this, [this] {
-        const std::string file = AskOpenFile("赔率文件(*.pl)|*.pl", OddsDir());
+        const std::string file = AskOpenFile("赔率文件(*.pl)|*.pl", OddsFileDir());
         if (file.empty()) return;
         fraBet_->SetText(TEuroBet::ReadOddsFile(file, TOddsKind::European));
         ShowRanks();
     });
     connect(save, &QPushButton::clicked, this, [this] {
-        const std::string file = AskSaveFile(CurrentIssue() + "赔率.pl", OddsDir(), "pl", "赔率文件(*.pl)|*.pl");
+        const std::string file = AskSaveFile(CurrentIssue() + "赔率.pl", OddsFileDir(), "pl", "赔率文件(*.pl)|*.pl");
         if (file.empty()) return;
         if (TStatus st = TEuroBet::WriteOddsFile(file, TOddsKind::European, fraBet_->GetText()); !st)
             WarnBox("对不起，保存赔率文件失败！\r\n" + st.Message(), this);

@@ -150,8 +150,7 @@ TfraCompound::TfraCompound(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     grid_ = new TfraLotCodeChip(this);
     grid_->setObjectName(QStringLiteral("fraChip"));
-    const TProgramContext* ctx = UiServices().Context;
-    grid_->InitFrame(ctx ? ctx->CurIssue : std::string());
+    grid_->InitFrame(CurrentIssue());
     layout->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     QPushButton* all = NamedButton(this, QStringLiteral("号码全选"), QStringLiteral("btnSelectAllCodes"));

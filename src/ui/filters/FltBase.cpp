@@ -40,11 +40,6 @@ QSpinBox* ToleranceEdit(QWidget* parent, const char* name, int highest) {
     return edit;
 }
 
-std::string DefaultDir() {
-    const TProgramContext* ctx = UiServices().Context;
-    return ctx ? ctx->DefaultChipDir : std::string();
-}
-
 } // namespace
 
 TfrmFltBase::TfrmFltBase(QWidget* parent, const std::string& kind, int helpTopic)
@@ -66,11 +61,11 @@ TfrmFltBase::TfrmFltBase(QWidget* parent, const std::string& kind, int helpTopic
     QPushButton* close = AddButton(QStringLiteral("关 闭"), QStringLiteral("btnClose"));
     ok->setDefault(true);
     connect(load, &QPushButton::clicked, this, [this] {
-        const std::string file = AskOpenFile(kFltFilter, DefaultDir());
+        const std::string file = AskOpenFile(kFltFilter, DefaultChipDir());
         if (!file.empty()) LoadFltFile(file);
     });
     connect(save, &QPushButton::clicked, this, [this] {
-        const std::string file = AskSaveFile(kind_ + ".flt", DefaultDir(), "flt", kFltFilter);
+        const std::string file = AskSaveFile(kind_ + ".flt", DefaultChipDir(), "flt", kFltFilter);
         if (!file.empty()) SaveFltFile(file);
     });
     connect(ok, &QPushButton::clicked, this, [this] {
@@ -179,7 +174,8 @@ void TfrmFltBase::BuildSimulationPage() {
             lines << lstFltValidate_->item(i)->text() + u'\t' + lstResult_->item(i)->text();
         if (chosen == copy) QApplication::clipboard()->setText(lines.join(u'\n'));
         if (chosen == save) {
-            const std::string file = AskSaveFile(kind_ + "校验结果.txt", DefaultDir(), "txt", "文本文件(*.txt)|*.txt");
+            const std::string file =
+                AskSaveFile(kind_ + "校验结果.txt", DefaultChipDir(), "txt", "文本文件(*.txt)|*.txt");
             if (file.empty()) return;
             std::string text;
             for (const QString& line : lines)
@@ -274,8 +270,7 @@ std::unique_ptr<TFilter> TfrmFltBase::NewFilter() const {
 }
 
 const TFilterData& TfrmFltBase::FilterData() const {
-    const TProgramContext* ctx = UiServices().Context;
-    data_ = {UiServices().Data, ctx ? ctx->CurIssue : std::string()};
+    data_ = {UiServices().Data, CurrentIssue()};
     return data_;
 }
 

@@ -24,8 +24,7 @@ TfrmFzFltBase::TfrmFzFltBase(QWidget* parent, const std::string& kind, int helpT
     fraCheck_ = new TfraLotCodeCheck(this);
     fraCheck_->setObjectName(QStringLiteral("fraCheck"));
     fraCheck_->SetHead(QStringLiteral("[分组选择]"));
-    const TProgramContext* ctx = UiServices().Context;
-    fraCheck_->InitFrame(ctx ? ctx->CurIssue : std::string());
+    fraCheck_->InitFrame(CurrentIssue());
     groupRow->addWidget(fraCheck_, 1);
     auto* sides = new QVBoxLayout;
     auto* home = new QPushButton(QStringLiteral("主队"), this);

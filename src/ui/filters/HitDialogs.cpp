@@ -26,16 +26,6 @@ namespace qdg::ui {
 
 namespace {
 
-std::string DefaultDir() {
-    const TProgramContext* ctx = UiServices().Context;
-    return ctx ? ctx->DefaultChipDir : std::string();
-}
-
-std::string CurrentBet() {
-    const TProgramContext* ctx = UiServices().Context;
-    return ctx ? ctx->CurChipText : std::string();
-}
-
 // The bound row with the filter assistant, which comes with its statistics.
 TBoundRow* AssistedBounds(QWidget* parent, QVBoxLayout* into, const QString& caption, int low, int high) {
     auto* row = new QHBoxLayout;
@@ -135,7 +125,7 @@ void TfrmFltSelection::ShowLine(const std::string& text) {
 TfrmFltCool::TfrmFltCool(QWidget* parent, const std::string& kind)
     : TfrmFltSelection(parent, kind, kHelpFltCool, QStringLiteral("≤冷门场次数≤"), 0, 2, false) {
     setObjectName(QStringLiteral("frmFltCool"));
-    chip_->SetText(CurrentBet());
+    chip_->SetText(CurrentBetText());
 }
 
 TfrmFltShotNum::TfrmFltShotNum(QWidget* parent, const std::string& kind)
@@ -150,7 +140,7 @@ TfrmFltShotNum::TfrmFltShotNum(QWidget* parent, const std::string& kind)
     row->addStretch(1);
     EditorArea()->addLayout(row);
     connect(file, &QPushButton::clicked, this, [this] {
-        const std::string name = AskOpenFile(kBetFileFilter, DefaultDir());
+        const std::string name = AskOpenFile(kBetFileFilter, DefaultChipDir());
         if (!name.empty()) ImportBets(name);
     });
     connect(draws, &QPushButton::clicked, this, &TfrmFltShotNum::ImportDraws);
@@ -216,7 +206,7 @@ TfrmFltShotAvg::TfrmFltShotAvg(QWidget* parent, const std::string& kind)
     EditorArea()->addLayout(row);
     SetListNote(QStringLiteral("注：对以上各复式的平均命中不在范围内的投注将被滤除"));
     connect(file, &QPushButton::clicked, this, [this] {
-        const std::string name = AskOpenFile(kBetFileFilter, DefaultDir());
+        const std::string name = AskOpenFile(kBetFileFilter, DefaultChipDir());
         if (!name.empty()) ImportBets(name);
     });
 }
@@ -304,8 +294,7 @@ TfrmFltCodeInherit::TfrmFltCodeInherit(QWidget* parent, const std::string& kind)
     bounds_ = AssistedBounds(this, EditorArea(), QStringLiteral("≤遗传个数≤"), 1, 4);
     EditorArea()->addStretch(1);
     // Every issue older than the current one, newest first.
-    const TProgramContext* ctx = UiServices().Context;
-    const std::string current = ctx ? ctx->CurIssue : std::string();
+    const std::string current = CurrentIssue();
     if (TdmLottery* dm = UiServices().Data)
         for (const std::string& issue : SplitLines(TLotIssue(*dm).GetIssueList(true)))
             if (!issue.empty() && (current.empty() || issue < current)) cbxHisIssue_->addItem(Q(issue));
@@ -354,7 +343,7 @@ TfrmUserShotSet::TfrmUserShotSet(QWidget* parent)
                                                 "系统按各条件投注相对它的命中正确度设置命中范围。"),
                                  this));
     chip_ = new TfraCompound(this);
-    chip_->SetText(CurrentBet());
+    chip_->SetText(CurrentBetText());
     Body()->addWidget(chip_, 1);
     auto* row = new QHBoxLayout;
     edtMinVal_ = new QLineEdit(Q(ReadSettingText(keys::ShotAccuracyMin)), this);

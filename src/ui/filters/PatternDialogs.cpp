@@ -25,11 +25,6 @@ namespace qdg::ui {
 
 namespace {
 
-std::string DefaultDir() {
-    const TProgramContext* ctx = UiServices().Context;
-    return ctx ? ctx->DefaultChipDir : std::string();
-}
-
 QLabel* Note(QWidget* parent, const char* text) {
     auto* label = new QLabel(Q(text), parent);
     label->setWordWrap(true);
@@ -60,7 +55,7 @@ TfrmFltFree::TfrmFltFree(QWidget* parent, const std::string& kind) : TfrmSupFltB
     EditorArea()->addStretch(1);
     SetListNote(QStringLiteral("注：符合以上格式的投注将被滤除（“K|”开头的条件保留符合格式的投注）"));
     connect(file, &QPushButton::clicked, this, [this] {
-        const std::string name = AskOpenFile(kBetFileFilter, DefaultDir());
+        const std::string name = AskOpenFile(kBetFileFilter, DefaultChipDir());
         if (!name.empty()) ImportBets(name);
     });
     connect(draws, &QPushButton::clicked, this, &TfrmFltFree::ImportDraws);
@@ -168,7 +163,7 @@ TfrmFltIntersection::TfrmFltIntersection(QWidget* parent, const std::string& kin
     else
         SetListNote(QStringLiteral("注：跟以上投注相同的注将被滤除"));
     connect(load, &QPushButton::clicked, this, [this] {
-        const std::string name = AskOpenFile(kBetFileFilter, DefaultDir());
+        const std::string name = AskOpenFile(kBetFileFilter, DefaultChipDir());
         if (!name.empty()) ImportBets(name);
     });
     connect(save, &QPushButton::clicked, this, [this] {
@@ -176,7 +171,7 @@ TfrmFltIntersection::TfrmFltIntersection(QWidget* parent, const std::string& kin
             WarnBox("对不起，投注集合为空！", this);
             return;
         }
-        const std::string name = AskSaveFile("交集投注结果.txt", DefaultDir(), "txt", "投注结果文件(*.txt)|*.txt");
+        const std::string name = AskSaveFile("交集投注结果.txt", DefaultChipDir(), "txt", "投注结果文件(*.txt)|*.txt");
         if (!name.empty()) SaveBets(name);
     });
 }
