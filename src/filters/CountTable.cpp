@@ -1,5 +1,7 @@
 #include "filters/CountTable.h"
 
+#include "core/TextUtil.h"
+
 #include <algorithm>
 
 namespace qdg {
@@ -32,6 +34,22 @@ bool IsSelectionText(std::string_view text) {
         }
     }
     return !open && (positions == 7 || positions == 8);
+}
+
+TCountSet ParseCountSet(std::string_view text) {
+    TCountSet set;
+    for (const std::string& piece : SplitText(text, ",")) {
+        std::int32_t n = 0;
+        if (!TryParseInt(TrimView(piece), n)) return {};
+        if (n >= 0 && n <= 255) set.set(static_cast<std::size_t>(n));
+    }
+    return set;
+}
+
+bool AnyAllowed(const TCountSet& set, int low, int high) {
+    for (int v = std::max(low, 0); v <= high && v <= 255; ++v)
+        if (set.test(static_cast<std::size_t>(v))) return true;
+    return false;
 }
 
 TSplitTable TSplitTable::Of(const TContributions& perCode) {

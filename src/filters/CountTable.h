@@ -3,6 +3,7 @@
 #include "filters/Filter.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct TSplitTable {
 // comma form, each position digits 0-3, "*" (every code) or "#" (none).
 bool IsSelectionText(std::string_view text);
 
+// Allowed counts 0..255 from "0,1,3": a count above 255 is passed over, a
+// piece that is not a number empties the set (the condition then fails every bet).
+using TCountSet = std::bitset<256>;
+TCountSet ParseCountSet(std::string_view text);
+// Whether some count from low to high (both at least 0) is allowed.
+bool AnyAllowed(const TCountSet& set, int low, int high);
+
 // Filters whose whole judgement is a count per bet index that depends only
 // on their settings (and the data read at preparation): the count of every
 // index is built once when the filter is prepared, so that judging a bet is
@@ -49,6 +57,12 @@ protected:
             for (std::size_t lo = 0; lo < 256; ++lo)
                 row[lo] += fails(h + t.Lo[lo]) ? 1 : 0;
         }
+    }
+    // Adds `count(codes)` at every bet index: for counts that are no sum over
+    // positions, computed once per bet at preparation.
+    template <class TCount> void CountEveryBet(TCount count) {
+        for (std::size_t i = 0; i < counts_.size(); ++i)
+            counts_[i] += count(TAChipFunc::IndexToCodes(static_cast<int>(i)));
     }
     std::vector<std::int32_t> counts_;
 };

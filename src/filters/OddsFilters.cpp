@@ -1,0 +1,138 @@
+#include "filters/OddsFilters.h"
+
+#include "core/LotFunc.h"
+#include "core/TextUtil.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace qdg {
+
+namespace {
+
+std::string Decimal(TOdds fixed) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0.2f", static_cast<double>(fixed) / 10000.0);
+    return buf;
+}
+
+} // namespace
+
+bool TOddsFilter::ToFixedEven(std::string_view text, TOdds& value) {
+    std::string t(1, '0'); // "0" in front: ".5" reads as 0.5
+    t.append(TrimView(text));
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || !std::isfinite(v) || TrimView(text).empty()) return false;
+    value = static_cast<TOdds>(std::nearbyint(v * 10000.0)); // the default rounding: halves to even
+    return true;
+}
+
+bool TOddsFilter::ParseConditions() {
+    Conditions.clear();
+    if (!ParseTolerance()) return false;
+    std::string odds(TrimView(Lines.front()));
+    for (char& c : odds)
+        if (c == '|') c = ';';
+    if (!ParseOdds(odds)) return false;
+    ResetCounts();
+    for (std::size_t i = 1; i < Lines.size(); ++i) {
+        const std::string& line = Lines[i];
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos || colon < 1 || line.size() < 3) return false;
+        TCondition c;
+        c.Remove = line[0] == 'D' || line[0] == 'd';
+        c.Item = TLotFunc::IndexOfName(std::string_view(line).substr(2, colon - 2));
+        if (c.Item != 91 && c.Item != 92 && c.Item != 93) return false;
+        const std::size_t second = line.find(':', colon + 1);
+        if (second == std::string::npos) return false;
+        const std::string_view flags = std::string_view(line).substr(colon + 1, second - colon - 1);
+        for (std::size_t p = 0; p < 8 && p < flags.size(); ++p)
+            c.Places[p] = flags[p] == 'Y';
+        const std::string_view range = std::string_view(line).substr(second + 1);
+        const std::size_t tilde = range.find('~');
+        if (tilde == std::string_view::npos || !ToFixedEven(range.substr(0, tilde), c.Min) ||
+            !ToFixedEven(range.substr(tilde + 1), c.Max))
+            return false;
+        c.Line = line;
+        CountEveryBet([this, &c](const TCodeChip& codes) {
+            const TOdds v = Value(c, codes);
+            return (v >= c.Min && v <= c.Max) == c.Remove ? 1 : 0;
+        });
+        Conditions.push_back(std::move(c));
+    }
+    return true;
+}
+
+void TOddsFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {
+    TFilter::Explain(bet, listAll, out);
+    for (const TCondition& c : Conditions) {
+        const TOdds v = Value(c, bet.Digits);
+        const bool failed = (v >= c.Min && v <= c.Max) == c.Remove;
+        out.BaseErrors += failed;
+        if (failed || listAll) out.Items.push_back({c.Line, Decimal(v), failed ? 1 : 0});
+    }
+}
+
+TJqsBetFilter::TJqsBetFilter() {
+    Name = "进球数赔率过滤";
+}
+
+bool TJqsBetFilter::ParseOdds(const std::string& text) {
+    if (!TEuroBet::ParseBetJqs(text, Odds)) {
+        Problem = "进球数赔率数据格式不正确。";
+        return false;
+    }
+    for (const auto& position : Odds)
+        for (TOdds o : position)
+            if (o <= 0) {
+                Problem = "球队进球数赔率数据不完整，请先输入八支球队进 0、1、2、3 球的全部赔率。";
+                return false;
+            }
+    return true;
+}
+
+TOdds TJqsBetFilter::Value(const TCondition& c, const TCodeChip& codes) const {
+    switch (c.Item) {
+    case 91:
+        return TEuroBet::GoalOddsSum(Odds, codes, c.Places);
+    case 92:
+        return TEuroBet::GoalOddsProduct(Odds, codes, c.Places);
+    default:
+        return TEuroBet::GoalOddsAvg(Odds, codes, c.Places);
+    }
+}
+
+TScoreBetFilter::TScoreBetFilter() {
+    Name = "波胆赔率过滤";
+}
+
+bool TScoreBetFilter::ParseOdds(const std::string& text) {
+    if (!TEuroBet::ParseBetScore(text, Odds)) {
+        Problem = "波胆赔率数据格式不正确。";
+        return false;
+    }
+    for (const auto& match : Odds)
+        for (std::size_t home = 0; home < 4; ++home)
+            for (std::size_t away = 0; away < 4; ++away)
+                if (match[home * 10 + away] <= 0) {
+                    Problem = "波胆赔率数据不完整，请先输入四场比赛全部比分的赔率。";
+                    return false;
+                }
+    return true;
+}
+
+TOdds TScoreBetFilter::Value(const TCondition& c, const TCodeChip& codes) const {
+    const TResultMasks matches{c.Places[0], c.Places[1], c.Places[2], c.Places[3]};
+    switch (c.Item) {
+    case 91:
+        return TEuroBet::ScoreOddsSum(Odds, codes, matches);
+    case 92:
+        return TEuroBet::ScoreOddsProduct(Odds, codes, matches);
+    default:
+        return TEuroBet::ScoreOddsAvg(Odds, codes, matches);
+    }
+}
+
+} // namespace qdg

@@ -1,0 +1,214 @@
+// The odds, score, outcome-count and goal-difference kinds: their worked
+// examples checked over every bet against the rule, and both run paths.
+#include "filters/FilterFactory.h"
+#include "filters/FilterKinds.h"
+#include "filters/FilterRun.h"
+#include "filters/MatchFilters.h"
+#include "filters/OddsFilters.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace qdg {
+namespace {
+
+std::unique_ptr<TFilter> Prepared(const char* kind, const std::string& settings) {
+    std::unique_ptr<TFilter> f = FindKind(kind)->Create();
+    f->Settings = settings;
+    EXPECT_TRUE(f->Prepare()) << kind << ": " << settings << " " << f->Problem;
+    return f;
+}
+
+TCurBet Bet(int index) {
+    TCurBet bet;
+    bet.SetIndex(index);
+    return bet;
+}
+
+void ExpectKeeps(const TFilter& f, const std::function<bool(const TCodeChip&)>& kept, const std::string& what) {
+    int wrong = 0;
+    for (int i = 0; i < kSingleBetCount && wrong < 3; ++i) {
+        const TCurBet bet = Bet(i);
+        if ((f.Judge(bet) == 0) != kept(bet.Digits)) {
+            ADD_FAILURE() << what << ": " << bet.Text;
+            ++wrong;
+        }
+    }
+}
+
+int Outcome(const TCodeChip& c, std::size_t m) {
+    return c[2 * m] > c[2 * m + 1] ? 3 : c[2 * m] == c[2 * m + 1] ? 1 : 0;
+}
+
+bool Open(const TCodeChip& c, std::size_t m) {
+    return c[2 * m] == 3 && c[2 * m + 1] == 3;
+}
+
+// Goal-count odds: position p, code c has odds 1 + p / 10 + c / 100, except
+// the two values the examples name.
+std::string GoalOdds() {
+    std::string text;
+    for (int p = 0; p < 8; ++p)
+        for (int c = 0; c < 4; ++c) {
+            char v[16];
+            std::snprintf(v, sizeof v, "%.2f",
+                          p == 0 && c == 0   ? 1.80
+                          : p == 1 && c == 0 ? 2.40
+                          : p == 1 && c == 1 ? 3.50
+                                             : 1 + p / 10.0 + c / 100.0);
+            text += std::string(c ? "," : p ? "|" : "") + v;
+        }
+    return text;
+}
+
+// Score odds: every score of every match 2.00, except 1:0 of match 1 at 3.00.
+std::string ScoreOdds() {
+    const char* labels[] = {"1:0", "2:0", "2:1", "3:0", "3:1", "3:2", "0:0", "1:1",
+                            "2:2", "3:3", "0:1", "0:2", "1:2", "0:3", "1:3", "2:3"};
+    std::string text;
+    for (int m = 0; m < 4; ++m) {
+        text += m ? "|" : "";
+        for (int i = 0; i < 16; ++i)
+            text += std::string(i ? "," : "") + labels[i] + "-" + (m == 0 && i == 0 ? "3" : "2");
+    }
+    return text;
+}
+
+TEST(MatchOddsFiltersTest, WorkedExamples) {
+    struct TCase {
+        const char* Kind;
+        std::string Settings;
+        std::function<bool(const TCodeChip&)> Kept;
+    };
+    const TCase cases[] = {
+        {"比分过滤", "nYnn:1-0|3-3|",
+         [](const TCodeChip& c) { return !((c[2] == 1 && c[3] == 0) || (c[2] == 3 && c[3] == 3)); }},
+        {"比分个数过滤", "YYYY:0-0|1-1|2-2|3-3:0,1",
+         [](const TCodeChip& c) {
+             int draws = 0;
+             for (std::size_t m = 0; m < 4; ++m)
+                 draws += c[2 * m] == c[2 * m + 1];
+             return draws <= 1;
+         }},
+        {"冷门比分过滤", "YYYY:|||1020:0", [](const TCodeChip& c) { return !((c[6] == 1 || c[6] == 2) && c[7] == 0); }},
+        {"比分个数过滤", "YYYY:1-0:5", [](const TCodeChip&) { return false; }},
+        {"310个数过滤", "胜场数:YYYY:2",
+         [](const TCodeChip& c) {
+             int wins = 0, open = 0;
+             for (std::size_t m = 0; m < 4; ++m) {
+                 wins += Outcome(c, m) == 3 || Open(c, m);
+                 open += Open(c, m);
+             }
+             return wins - open <= 2 && wins >= 2;
+         }},
+        {"310命中过滤", "3#*(10):4",
+         [](const TCodeChip&) { return false; }}, // match 2 never counts: 4 hits are impossible
+        {"310命中过滤", "3#*(10):3",
+         [](const TCodeChip& c) { return (Outcome(c, 0) == 3 || Open(c, 0)) && (Outcome(c, 3) != 3 || Open(c, 3)); }},
+        {"进球差过滤", "YYnn:+0", [](const TCodeChip& c) { return c[0] - c[1] + c[2] - c[3] == 0; }},
+        {"进球差过滤", "YYYY:-2+0+3",
+         [](const TCodeChip& c) {
+             const int s = c[0] - c[1] + c[2] - c[3] + c[4] - c[5] + c[6] - c[7];
+             return s == -2 || s == 0 || s == 3;
+         }},
+    };
+    for (const TCase& c : cases)
+        ExpectKeeps(*Prepared(c.Kind, c.Settings), c.Kept, std::string(c.Kind) + " " + c.Settings);
+
+    // The Parts' single bets.
+    EXPECT_EQ(Prepared("比分过滤", "nYnn:1-0|3-3|")->Judge(TCurBet::FromText("00330000")), 1);
+    EXPECT_EQ(Prepared("比分过滤", "nYnn:1-0|3-3|")->Judge(TCurBet::FromText("00010000")), 0);
+    std::unique_ptr<TFilter> wins = Prepared("310个数过滤", "胜场数:YYYY:2");
+    EXPECT_EQ(wins->Judge(TCurBet::FromText("10201101")), 0); // 3, 3, 1, 0
+    TDebugResult why;
+    wins->ExplainJudge(TCurBet::FromText("10111133"), true, why); // 3, 1, 1, 3:3
+    ASSERT_EQ(why.Items.size(), 1u);
+    EXPECT_EQ(why.Items[0].Value, "1-2");
+    EXPECT_EQ(why.Outcome, 0);
+    std::unique_ptr<TFilter> diff = Prepared("进球差过滤", "YYnn:+0");
+    EXPECT_EQ(diff->Judge(TCurBet::FromText("21010000")), 0);
+    EXPECT_EQ(diff->Judge(TCurBet::FromText("30110000")), 1);
+
+    // Lines that break their grammar.
+    for (const auto& [kind, settings] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"比分过滤", "YY:1-0|"},
+                                                                    {"比分过滤", "nnnn:1-0|"},
+                                                                    {"比分个数过滤", "YYYYY:1-0:1"},
+                                                                    {"310个数过滤", "赢场数:YYYY:2"},
+                                                                    {"310命中过滤", "3#*:1"},
+                                                                    {"310命中过滤", "3#*x:1"},
+                                                                    {"进球差过滤", "YYnn:0"},
+                                                                    {"进球差过滤", "YYn:+0"}}) {
+        std::unique_ptr<TFilter> f = FindKind(kind)->Create();
+        f->Settings = settings;
+        EXPECT_FALSE(f->Prepare()) << kind << ": " << settings;
+    }
+}
+
+TEST(MatchOddsFiltersTest, OddsExamples) {
+    // Sum over positions 1 and 2 within 3.00..5.00: 1.80 + 2.40 passes, 1.80 + 3.50 fails.
+    std::unique_ptr<TFilter> sum = Prepared("进球数赔率过滤", GoalOdds() + "\r\nK|赔率和:YYnnnnnn:3.00~5.00");
+    EXPECT_EQ(sum->Judge(TCurBet::FromText("00000000")), 0);
+    EXPECT_EQ(sum->Judge(TCurBet::FromText("01000000")), 1);
+    TDebugResult why;
+    sum->ExplainJudge(TCurBet::FromText("01000000"), false, why);
+    ASSERT_EQ(why.Items.size(), 1u);
+    EXPECT_EQ(why.Items[0].Value, "5.30");
+    // A lower bound above the upper: the delete range holds nothing, nothing fails.
+    ExpectKeeps(
+        *Prepared("进球数赔率过滤", GoalOdds() + "\r\nD|赔率和:YYYYYYYY:9~1"), [](const TCodeChip&) { return true; },
+        "inverted delete range");
+    // The average divides by the selected places; the score filter's by matches.
+    std::unique_ptr<TFilter> avg = Prepared("波胆赔率过滤", ScoreOdds() + "\r\nK|赔率均值:YYnn:2.50~2.50");
+    EXPECT_EQ(avg->Judge(TCurBet::FromText("10000000")), 0); // (3 + 2) / 2
+    EXPECT_EQ(avg->Judge(TCurBet::FromText("20000000")), 1);
+    // A product of exactly 1.0000 reads as 0.
+    std::string ones;
+    for (int p = 0; p < 8; ++p)
+        ones += std::string(p ? "|" : "") + "1,1,1,1";
+    std::unique_ptr<TFilter> product = Prepared("进球数赔率过滤", ones + "\r\nK|赔率积:YYnnnnnn:0.5~2");
+    EXPECT_EQ(product->Judge(TCurBet::FromText("00000000")), 1);
+
+    // Incomplete or missing odds, unknown items: not prepared.
+    std::string missing = GoalOdds();
+    missing.replace(missing.find("1.80"), 4, "0");
+    for (const std::string& settings :
+         {missing + "\r\nK|赔率和:YYnnnnnn:1~5", GoalOdds() + "\r\nK|赔率差:YYnnnnnn:1~5",
+          GoalOdds() + "\r\nK|赔率和:YYnnnnnn:a~5", std::string("1,2\r\nK|赔率和:YYnnnnnn:1~5")}) {
+        std::unique_ptr<TFilter> f = FindKind("进球数赔率过滤")->Create();
+        f->Settings = settings;
+        EXPECT_FALSE(f->Prepare()) << settings;
+    }
+    std::unique_ptr<TFilter> f = FindKind("波胆赔率过滤")->Create();
+    f->Settings = ScoreOdds().replace(ScoreOdds().find("1:0-3"), 5, "1:0-0") + "\r\nK|赔率和:YYnn:1~9";
+    EXPECT_FALSE(f->Prepare());
+    EXPECT_NE(f->Problem.find("不完整"), std::string::npos);
+}
+
+TEST(MatchOddsFiltersTest, BothRunPathsAgree) {
+    TFilterFactory chain;
+    chain.GetFilter("比分个数过滤")->Settings = "E|0-1\r\nYYYY:0-0|1-1:0,1\r\nYnYn:1-0|2-0|3-0:0";
+    chain.GetFilter("冷门比分过滤")->Settings = "nYYn:||0313|22:0,1";
+    chain.GetFilter("310个数过滤")->Settings = "平场数:YYYY:0,1,2";
+    chain.GetFilter("310命中过滤")->Settings = "(31)*1#:1,2,3";
+    chain.GetFilter("进球差过滤")->Settings = "YYYY:-3-2-1+0+1+2+3+4";
+    chain.GetFilter("进球数赔率过滤")->Settings = GoalOdds() + "\r\nK|赔率和:YYYYnnnn:4~5.1";
+    chain.GetFilter("波胆赔率过滤")->Settings = ScoreOdds() + "\r\nD|赔率积:YYnn:4.5~6.5";
+    ASSERT_TRUE(chain.PrepareAll());
+    TArrBinChipF all(kSingleBetCount);
+    for (int i = 0; i < kSingleBetCount; ++i)
+        all[static_cast<std::size_t>(i)] = Bet(i).Packed;
+    TArrBinChipF kept[2];
+    for (TSplitPath path : {TSplitPath::PerBet, TSplitPath::WholeSet}) {
+        TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
+        stream.WriteAll(all, kSingleBetCount);
+        ASSERT_TRUE(SplitStream(stream, chain, removed, "0", nullptr, path).Completed);
+        kept[path == TSplitPath::WholeSet] = stream.ReadAll();
+    }
+    EXPECT_EQ(kept[0], kept[1]);
+    EXPECT_GT(kept[0].size(), 0u);
+    EXPECT_LT(kept[0].size(), all.size());
+}
+
+} // namespace
+} // namespace qdg
