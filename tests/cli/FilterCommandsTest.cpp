@@ -120,7 +120,7 @@ TEST(FilterCommandsTest, KindsListsTheKindTable) {
     ASSERT_EQ(r.Code, 0) << r.Err;
     for (const char* line : {"常用过滤\t501\tframe\tcommon\tbuilt\n", "号码和值过滤\t506\t3\tgroup\tbuilt\n",
                              "冷门过滤\t606\t5\thit\tbuilt\n", "批量分组分布过滤\t803\t33\tdistribution\tnot built\n",
-                             "进球差过滤\t-\t21\toutcome\tnot built\n", "媒体对比分布过滤\t801\t-\tplug-in\tplug-in\n"})
+                             "进球差过滤\t-\t21\toutcome\tbuilt\n", "媒体对比分布过滤\t801\t-\tplug-in\tplug-in\n"})
         EXPECT_NE(r.Out.find(line), std::string::npos) << line;
     // A kind whose class is not built says so instead of blaming its settings.
     test::TTempDir dir;
