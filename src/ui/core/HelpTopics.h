@@ -25,29 +25,24 @@ inline constexpr int kHelpFltShotAvg = 468;
 inline constexpr int kHelpFltCodeInherit = 469;
 inline constexpr int kHelpFltEuroBet = 470;
 inline constexpr int kHelpUserShotSet = 471;
+// The odds, score, outcome-count and goal-difference filters' dialogs.
+inline constexpr int kHelpFltJqsBet = 452;
+inline constexpr int kHelpFltScoreBet = 458;
+inline constexpr int kHelpFltScore = 456;
+inline constexpr int kHelpFltScoreCount = 457;
+inline constexpr int kHelpFltScoreCool = 4571;
+inline constexpr int kHelpFlt310Count = 30031;
+inline constexpr int kHelpFlt310Hit = 448;
+inline constexpr int kHelpFltDecVal = 453;
 
-inline constexpr int kHelpTopics[] = {kHelpContents,
-                                      kHelpChipEdit,
-                                      kHelpSettings,
-                                      kHelpFsKeepSet,
-                                      kHelpLotteryData,
-                                      kHelpMatchQuery,
-                                      442,
-                                      443,
-                                      444,
-                                      454,
-                                      455,
-                                      475,
-                                      kHelpFltFree,
-                                      kHelpFltCodeEigen,
-                                      kHelpFltIntersection,
-                                      kHelpFltKjRecord,
-                                      kHelpFltCodeCount,
-                                      kHelpFltCool,
-                                      kHelpFltShotNum,
-                                      kHelpFltShotAvg,
-                                      kHelpFltCodeInherit,
-                                      kHelpFltEuroBet,
-                                      kHelpUserShotSet};
+// clang-format off
+inline constexpr int kHelpTopics[] = {
+    kHelpContents, kHelpChipEdit, kHelpSettings, kHelpFsKeepSet, kHelpLotteryData, kHelpMatchQuery,
+    442, 443, 444, 454, 455, 475,
+    kHelpFltFree, kHelpFltCodeEigen, kHelpFltIntersection, kHelpFltKjRecord, kHelpFltCodeCount, kHelpFltCool,
+    kHelpFltShotNum, kHelpFltShotAvg, kHelpFltCodeInherit, kHelpFltEuroBet, kHelpUserShotSet,
+    kHelpFltJqsBet, kHelpFltScoreBet, kHelpFltScore, kHelpFltScoreCount, kHelpFltScoreCool, kHelpFlt310Count,
+    kHelpFlt310Hit, kHelpFltDecVal};
+// clang-format on
 
 } // namespace qdg::ui

@@ -65,7 +65,7 @@ TfrmFltBase::TfrmFltBase(QWidget* parent, const std::string& kind, int helpTopic
         if (!file.empty()) LoadFltFile(file);
     });
     connect(save, &QPushButton::clicked, this, [this] {
-        const std::string file = AskSaveFile(kind_ + ".flt", DefaultChipDir(), "flt", kFltFilter);
+        const std::string file = AskSaveFile(S(windowTitle()) + ".flt", DefaultChipDir(), "flt", kFltFilter);
         if (!file.empty()) SaveFltFile(file);
     });
     connect(ok, &QPushButton::clicked, this, [this] {
@@ -175,7 +175,7 @@ void TfrmFltBase::BuildSimulationPage() {
         if (chosen == copy) QApplication::clipboard()->setText(lines.join(u'\n'));
         if (chosen == save) {
             const std::string file =
-                AskSaveFile(kind_ + "校验结果.txt", DefaultChipDir(), "txt", "文本文件(*.txt)|*.txt");
+                AskSaveFile(S(windowTitle()) + "校验结果.txt", DefaultChipDir(), "txt", "文本文件(*.txt)|*.txt");
             if (file.empty()) return;
             std::string text;
             for (const QString& line : lines)
@@ -275,7 +275,8 @@ const TFilterData& TfrmFltBase::FilterData() const {
 }
 
 bool TfrmFltBase::SaveFltFile(const std::string& fileName) {
-    if (TStatus st = TFilterDialogModel::SaveFlt(fileName, kind_, ComposeSettings()); !st) {
+    // The key is the dialog's caption, as other tools write it (the kind's name but for a few).
+    if (TStatus st = TFilterDialogModel::SaveFlt(fileName, S(windowTitle()), ComposeSettings()); !st) {
         WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
         return false;
     }
@@ -285,7 +286,7 @@ bool TfrmFltBase::SaveFltFile(const std::string& fileName) {
 
 bool TfrmFltBase::LoadFltFile(const std::string& fileName) {
     std::string settings;
-    bool readable = static_cast<bool>(TFilterDialogModel::LoadFlt(fileName, kind_, settings));
+    bool readable = static_cast<bool>(TFilterDialogModel::LoadFlt(fileName, S(windowTitle()), settings));
     // Settings that do not even parse are a damaged file, not a filter to show.
     if (readable) {
         std::unique_ptr<TFilter> probe = NewFilter();

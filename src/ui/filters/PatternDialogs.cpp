@@ -148,6 +148,7 @@ std::string TfrmFltCodeEigen::AssistantParams() const {
 TfrmFltIntersection::TfrmFltIntersection(QWidget* parent, const std::string& kind)
     : TfrmSupFltBase(parent, kind, kHelpFltIntersection) {
     setObjectName(QStringLiteral("frmFltIntersection"));
+    setWindowTitle(QStringLiteral("交集过滤")); // one dialog, one ".flt" key, for both kinds
     ShowSteppers(false);
     chip_ = new TfraCompound(this);
     EditorArea()->addWidget(chip_, 1);
@@ -238,6 +239,7 @@ TfrmFltKjBase::TfrmFltKjBase(QWidget* parent, const std::string& kind, int helpT
 TfrmFltKjRecord::TfrmFltKjRecord(QWidget* parent, const std::string& kind)
     : TfrmFltKjBase(parent, kind, kHelpFltKjRecord) {
     setObjectName(QStringLiteral("frmFltKjRecord"));
+    setWindowTitle(QStringLiteral("开奖记录过滤"));
     const char* counts[] = {"一", "两", "三", "四", "五", "六", "七", "八"};
     for (int d = 0; d <= 8; ++d) {
         const QString caption =

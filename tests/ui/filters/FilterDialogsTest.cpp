@@ -2,6 +2,9 @@
 // the kind-to-dialog map as the filter rows open them.
 #include "ui/filters/EuroBetDialog.h"
 #include "ui/filters/HitDialogs.h"
+#include "ui/filters/MatchDialogs.h"
+#include "ui/filters/MatchFrames.h"
+#include "ui/filters/OddsDialogs.h"
 #include "ui/filters/PatternDialogs.h"
 
 #include "UiTestSupport.h"
@@ -22,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -45,6 +49,24 @@ void Click(QWidget* w, const char* name) {
 
 const std::string kOdds = "1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4#";
 
+// Goal-count and score odds as their grids write them, ";" as "|".
+std::string GoalOdds() {
+    std::string text;
+    for (int p = 0; p < 8; ++p)
+        text += std::string(p ? "|" : "") + std::to_string(p + 2) + ",3.5,4.25," + std::to_string(9 + p);
+    return text;
+}
+
+std::string ScoreOdds() {
+    const char* labels[] = {"1:0", "2:0", "2:1", "3:0", "3:1", "3:2", "0:0", "1:1",
+                            "2:2", "3:3", "0:1", "0:2", "1:2", "0:3", "1:3", "2:3"};
+    std::string text;
+    for (int m = 0; m < 4; ++m)
+        for (int i = 0; i < 16; ++i)
+            text += std::string(i ? "," : m ? "|" : "") + labels[i] + "-" + std::to_string(5 + i + m);
+    return text;
+}
+
 struct TKindCase {
     const char* Kind;
     std::string Stored; // a row's settings, stored form
@@ -62,6 +84,14 @@ const TKindCase kKinds[] = {
     {"平均命中过滤", "2.8~4.8;\a00000000;\a1(12)111111"},
     {"号码遗传过滤", "JO0:01230123:8~8;\aYC1:0*2*****:1~4"},
     {"胜负赔率过滤", "E|0-0;\a" + kOdds + ",PLH:8.0~18.0,PL1:nnYYY"},
+    {"进球数赔率过滤", "E|0-1;\a" + GoalOdds() + ";\aK|赔率和:YYnnnnnn:3.00~5.00;\aD|赔率积:nnnnnnYY:0.00~9.5"},
+    {"波胆赔率过滤", ScoreOdds() + ";\aK|赔率均值:YnnY:6~12"},
+    {"比分过滤", "nYnn:1-0|3-3|"},
+    {"比分个数过滤", "YYYY:0-0|1-1|2-2|3-3:0,1"},
+    {"冷门比分过滤", "YYYY:|||1020:0;\annYY:11||0102|:1,2"},
+    {"310个数过滤", "胜场数:YYYY:2;\a平场数:YnYn:0,1"},
+    {"310命中过滤", "3#*(10):3"},
+    {"进球差过滤", "YYnn:+0;\aYYYY:-2+0+3"},
 };
 
 // Each kind's row opens its own dialog, which shows the settings and gives
@@ -79,8 +109,13 @@ TEST(FilterDialogsTest, EveryKindRoundTripsThroughItsDialogAndAProject) {
         std::string stored = TFilter::LinesToStored(loaded.Item(0)->Settings);
         ASSERT_EQ(stored, c.Stored);
         bool simulation = false;
-        WhenModal([&simulation, kind = c.Kind](QWidget* w) {
-            EXPECT_EQ(w->windowTitle().toStdString(), kind);
+        WhenModal([&simulation, kind = std::string(c.Kind)](QWidget* w) {
+            // The captions (and ".flt" keys) are the kinds' names but for three dialogs.
+            const std::string caption = kind == "交集滤除" || kind == "交集保留" ? "交集过滤"
+                                        : kind == "开奖历史过滤"                 ? "开奖记录过滤"
+                                        : kind == "进球数赔率过滤"               ? "球队进球数赔率过滤"
+                                                                                 : kind;
+            EXPECT_EQ(w->windowTitle().toStdString(), caption);
             simulation = w->findChild<QWidget*>(QStringLiteral("tabFltValidate")) != nullptr;
             Click(w, "btnOK");
         });
@@ -288,6 +323,113 @@ TEST(FilterDialogsTest, FitsTheScreenScreenshot) {
     if (!dir.isEmpty()) {
         EXPECT_TRUE(set.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/flt-usershotset.png")));
     }
+}
+
+TEST(FilterDialogsTest, OddsDialogsRefuseIncompleteOddsAndBadLines) {
+    TUiFixture fx(true);
+    fx.Context.CurIssue = test::kSampleIssue;
+    TScriptedAnswers answers;
+    TfrmFltJqsBet jqs(nullptr, "进球数赔率过滤");
+    EXPECT_EQ(jqs.windowTitle().toStdString(), "球队进球数赔率过滤");
+    EXPECT_FALSE(jqs.CanAccept()) << "no odds for the issue";
+    EXPECT_EQ(answers.LastText(), "对不起，请输入完整的球队进球数赔率数据！");
+    jqs.LoadSettings(GoalOdds());
+    EXPECT_TRUE(jqs.CanAccept());
+    Child<QCheckBox>(&jqs, "chkTeam1")->setChecked(false);
+    for (int p = 1; p <= 8; ++p)
+        Child<QCheckBox>(&jqs, ("chkTeam" + std::to_string(p)).c_str())->setChecked(false);
+    Click(&jqs, "btnAdd");
+    EXPECT_EQ(answers.LastText(), "对不起，请至少选择一个以上场次！");
+    Child<QCheckBox>(&jqs, "chkTeam1")->click();
+    Child<QCheckBox>(&jqs, "chkTeam2")->click();
+    EXPECT_EQ(Child<QLabel>(&jqs, "lblBetAvg1")->text().toStdString(), "2.50")
+        << "the lowest odds of 1 and 2, averaged";
+    Child<QLineEdit>(&jqs, "edtMaxVal")->clear();
+    Click(&jqs, "btnAdd");
+    EXPECT_EQ(answers.LastText(), "对不起，请正确设置赔率和范围！");
+    Child<QLineEdit>(&jqs, "edtMinVal")->setText(QStringLiteral("5"));
+    Child<QLineEdit>(&jqs, "edtMaxVal")->setText(QStringLiteral("3"));
+    Click(&jqs, "btnAdd");
+    EXPECT_EQ(answers.LastText(), "对不起，最小值不能大于最大值！");
+    Child<QLineEdit>(&jqs, "edtMinVal")->setText(QStringLiteral("3.00"));
+    Child<QLineEdit>(&jqs, "edtMaxVal")->setText(QStringLiteral("5.00"));
+    Child<QRadioButton>(&jqs, "rdbDelete")->setChecked(true);
+    Click(&jqs, "btnAdd");
+    EXPECT_EQ(jqs.ComposeSettings(), GoalOdds() + "\r\nD|赔率和:YYnnnnnn:3.00~5.00");
+    jqs.Odds()->item(3, 2)->setText(QString());
+    EXPECT_FALSE(jqs.CanAccept());
+
+    TfrmFltScoreBet score(nullptr, "波胆赔率过滤");
+    EXPECT_FALSE(score.CanAccept());
+    EXPECT_EQ(answers.LastText(), "对不起，请输入完整的波胆赔率数据！");
+    EXPECT_EQ(score.findChildren<QCheckBox*>(QRegularExpression(QStringLiteral("^chkTeam"))).size(), 4) << "matches";
+}
+
+TEST(FilterDialogsTest, ScoreAndOutcomeDialogsComposeTheirLines) {
+    TUiFixture fx(true);
+    TScriptedAnswers answers;
+    TfrmFltScore score(nullptr, "比分过滤");
+    Click(&score, "btnAdd");
+    EXPECT_EQ(answers.LastText(), "对不起，请至少选择一个以上的比分结果！");
+    Child<QRadioButton>(&score, "rdbTeam3")->setChecked(true);
+    Child<QCheckBox>(&score, "chkScore1")->setChecked(true);
+    Child<QCheckBox>(&score, "chkScore10")->setChecked(true);
+    Click(&score, "btnAdd");
+    EXPECT_EQ(score.Lines(), std::vector<std::string>{"nnYn:1-0|3-3|"});
+
+    TfrmFltScoreCount count(nullptr, "比分个数过滤");
+    Click(&count, "btnScoreAll");
+    Click(&count, "btnAdd");
+    EXPECT_EQ(answers.LastText(), "对不起，请至少选择一个以上保留值！");
+    Child<QCheckBox>(&count, "chkgrpVal_0")->setChecked(true);
+    Click(&count, "btnScoreNone");
+    Child<QCheckBox>(&count, "chkScore7")->setChecked(true);
+    Click(&count, "btnAdd");
+    EXPECT_EQ(count.Lines(), std::vector<std::string>{"YYYY:0-0:0"});
+
+    TfrmFltScoreCount cool(nullptr, "冷门比分过滤");
+    Click(&cool, "btnAdd");
+    EXPECT_EQ(answers.LastText(), "对不起，请至少选择一个以上的比分结果！");
+    cool.SetCurrentMatch(3);
+    Child<QCheckBox>(&cool, "chkScore1")->click();
+    Child<QCheckBox>(&cool, "chkScore2")->click();
+    EXPECT_EQ(Child<QLineEdit>(&cool, "edtScore4")->text().toStdString(), "1020");
+    cool.SetCurrentMatch(0);
+    EXPECT_FALSE(Child<QCheckBox>(&cool, "chkScore1")->isChecked()) << "the boxes show match 1's scores";
+    Child<QCheckBox>(&cool, "chkgrpVal_0")->setChecked(true);
+    Click(&cool, "btnAdd");
+    EXPECT_EQ(cool.Lines(), std::vector<std::string>{"YYYY:|||1020:0"});
+
+    TfrmFlt310Count outcome(nullptr, "310个数过滤");
+    for (int m = 3; m <= 4; ++m)
+        Child<QCheckBox>(&outcome, ("chkTeam" + std::to_string(m)).c_str())->setChecked(false);
+    EXPECT_TRUE(Child<QCheckBox>(&outcome, "chkgrpVal_2")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>(&outcome, "chkgrpVal_3")->isEnabled()) << "two matches: at most two";
+    Child<QCheckBox>(&outcome, "chkgrpVal_2")->setChecked(true);
+    Child<QComboBox>(&outcome, "cbxFZType")->setCurrentIndex(2);
+    Click(&outcome, "btnAdd");
+    EXPECT_EQ(outcome.Lines(), std::vector<std::string>{"负场数:YYnn:2"});
+
+    TfrmFlt310Hit hit(nullptr, "310命中过滤");
+    hit.findChild<TfraLot310Chip*>()->SetCompound("3#*(10)");
+    Child<QCheckBox>(&hit, "chkgrpVal_3")->setChecked(true);
+    Click(&hit, "btnAdd");
+    EXPECT_EQ(hit.Lines(), std::vector<std::string>{"3#(310)(10):3"});
+    test::WriteBytes(fx.Dir.File("zc.txt"), "3(10)1(31)0(310)\r\n1103\r\n31\r\n0000\r\n");
+    hit.ImportLines(fx.Dir.File("zc.txt"));
+    ASSERT_EQ(hit.Lines().size(), 3u) << "up to the first short line";
+    EXPECT_EQ(hit.Lines()[1], "3(10)1(31):3");
+    EXPECT_EQ(hit.Lines()[2], "1103:3");
+
+    TfrmFltDecVal dec(nullptr, "进球差过滤");
+    for (int m = 2; m <= 4; ++m)
+        Child<QCheckBox>(&dec, ("chkTeam" + std::to_string(m)).c_str())->setChecked(false);
+    EXPECT_FALSE(Child<QCheckBox>(&dec, "chkgrpDec_8")->isEnabled()) << "one match: -3..+3";
+    EXPECT_TRUE(Child<QCheckBox>(&dec, "chkgrpDec_9")->isEnabled());
+    Child<QCheckBox>(&dec, "chkgrpDec_11")->setChecked(true);
+    Child<QCheckBox>(&dec, "chkgrpDec_12")->setChecked(true);
+    Click(&dec, "btnAdd");
+    EXPECT_EQ(dec.Lines(), std::vector<std::string>{"Ynnn:-1+0"});
 }
 
 } // namespace

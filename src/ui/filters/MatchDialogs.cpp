@@ -1,0 +1,434 @@
+#include "ui/filters/MatchDialogs.h"
+
+#include "core/Encoding.h"
+#include "core/FileSystem.h"
+#include "core/TextUtil.h"
+#include "ui/core/HelpTopics.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/core/NotYet.h"
+#include "ui/core/QtText.h"
+#include "ui/core/UiServices.h"
+#include "ui/entry/CheckFrames.h"
+#include "ui/filters/MatchFrames.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+
+namespace qdg::ui {
+
+namespace {
+
+constexpr const char* kNoMatch = "对不起，请至少选择一场以上比赛！";
+constexpr const char* kNoScore = "对不起，请至少选择一个以上的比分结果！";
+constexpr const char* kNoCount = "对不起，请至少选择一个以上保留值！";
+
+std::vector<std::string> CountItems() {
+    return {"0", "1", "2", "3", "4"};
+}
+
+std::string Join(const std::vector<std::string>& items, const char* separator) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i ? separator : "") + items[i];
+    return text;
+}
+
+// The match frame of the current issue; `changed` runs when a box is clicked.
+TfraLotVsCheck* MatchFrame(QWidget* parent, QVBoxLayout* into, const std::function<void()>& changed = {}) {
+    auto* frame = new TfraLotVsCheck(parent);
+    frame->setObjectName(QStringLiteral("fraCheck"));
+    frame->InitFrame(CurrentIssue());
+    into->addWidget(frame);
+    if (changed) {
+        for (int m = 1; m <= 4; ++m)
+            QObject::connect(frame->CheckBox(m), &QCheckBox::toggled, parent, [changed] { changed(); });
+        QObject::connect(frame->AllButton(), &QPushButton::clicked, parent, [changed] { changed(); });
+    }
+    return frame;
+}
+
+int Selected(const std::string& flags) {
+    return static_cast<int>(std::count(flags.begin(), flags.end(), 'Y'));
+}
+
+// "YnYn:rest": the flags and the rest after the first ":"; false without one.
+bool SplitFlags(const std::string& line, std::string& flags, std::string& rest) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return false;
+    flags = line.substr(0, colon);
+    rest = line.substr(colon + 1);
+    return true;
+}
+
+// Digit pairs ("1020") as labels ("1-0", "2-0").
+std::vector<std::string> PairLabels(std::string_view pairs) {
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+        labels.push_back(std::string(1, pairs[i]) + "-" + pairs[i + 1]);
+    return labels;
+}
+
+} // namespace
+
+// ---- 比分过滤 ----
+
+TfrmFltScore::TfrmFltScore(QWidget* parent, const std::string& kind) : TfrmSupFltBase(parent, kind, kHelpFltScore) {
+    setObjectName(QStringLiteral("frmFltScore"));
+    ShowSteppers(false);
+    auto* teams = new QHBoxLayout;
+    teams->addWidget(new QLabel(QStringLiteral("场次："), this));
+    for (int m = 0; m < 4; ++m) {
+        auto* r = new QRadioButton(QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0')), this);
+        r->setObjectName(QStringLiteral("rdbTeam%1").arg(m + 1));
+        teams->addWidget(r);
+        rdbTeam_[static_cast<std::size_t>(m)] = r;
+    }
+    rdbTeam_[0]->setChecked(true);
+    teams->addStretch(1);
+    EditorArea()->addLayout(teams);
+    scores_ = new TfraScoreChecks(this);
+    EditorArea()->addWidget(scores_);
+    EditorArea()->addStretch(1);
+    SetListNote(QStringLiteral("注：符合以上条件的投注将被滤除"));
+}
+
+std::string TfrmFltScore::ComposeLine() {
+    const std::vector<std::string> scores = scores_->Checked();
+    if (scores.empty()) {
+        WarnBox(kNoScore, this);
+        return {};
+    }
+    std::string line;
+    for (QRadioButton* r : rdbTeam_)
+        line += r->isChecked() ? 'Y' : 'n';
+    line += ":";
+    for (const std::string& s : scores)
+        line += s + "|";
+    return line;
+}
+
+void TfrmFltScore::ShowLine(const std::string& line) {
+    std::string flags, rest;
+    if (!SplitFlags(line, flags, rest)) return;
+    const std::size_t m = flags.find('Y');
+    if (m < 4) rdbTeam_[m]->setChecked(true);
+    scores_->SetChecked(SplitText(rest, "|"));
+}
+
+// ---- 比分个数过滤, 冷门比分过滤 ----
+
+TfrmFltScoreCount::TfrmFltScoreCount(QWidget* parent, const std::string& kind)
+    : TfrmSupFltBase(parent, kind, kind == "冷门比分过滤" ? kHelpFltScoreCool : kHelpFltScoreCount),
+      perMatch_(kind == "冷门比分过滤") {
+    setObjectName(perMatch_ ? QStringLiteral("frmFltScoreCool") : QStringLiteral("frmFltScoreCount"));
+    ShowSteppers(false);
+    matches_ = MatchFrame(this, EditorArea());
+    if (perMatch_) {
+        auto* box = new QGroupBox(QStringLiteral("冷门比分定义"), this);
+        auto* rows = new QVBoxLayout(box);
+        for (int m = 0; m < 4; ++m) {
+            auto* row = new QHBoxLayout;
+            auto* edit = new QLineEdit(box);
+            edit->setObjectName(QStringLiteral("edtScore%1").arg(m + 1));
+            edit->setReadOnly(true);
+            edit->installEventFilter(this);
+            edtScore_[static_cast<std::size_t>(m)] = edit;
+            row->addWidget(new QLabel(QStringLiteral("%1").arg(m + 1, 2, 10, QLatin1Char('0')), box));
+            row->addWidget(edit, 1);
+            rows->addLayout(row);
+        }
+        EditorArea()->addWidget(box);
+    }
+    auto* row = new QHBoxLayout;
+    scores_ = new TfraScoreChecks(this);
+    counts_ = new TCheckGroup(this, QStringLiteral("chkgrpVal"), QStringLiteral("保留个数"), CountItems(), 1);
+    row->addWidget(scores_, 1);
+    row->addWidget(counts_);
+    EditorArea()->addLayout(row);
+    if (!perMatch_) {
+        QPushButton* history = NamedButton(this, QStringLiteral("历史统计"), QStringLiteral("btnFltAide"));
+        MarkNotYet(history, QStringLiteral("历史统计"));
+        EditorArea()->addWidget(history, 0, Qt::AlignLeft);
+    }
+    EditorArea()->addStretch(1);
+    connect(scores_, &TfraScoreChecks::Clicked, this, [this] {
+        if (!perMatch_) return;
+        std::string text;
+        for (const std::string& label : scores_->Checked())
+            text += label.substr(0, 1) + label.substr(2, 1);
+        edtScore_[static_cast<std::size_t>(current_)]->setText(Q(text));
+    });
+    if (perMatch_) SetCurrentMatch(0);
+}
+
+bool TfrmFltScoreCount::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
+        for (int m = 0; m < 4; ++m)
+            if (watched == edtScore_[static_cast<std::size_t>(m)]) SetCurrentMatch(m);
+    return TfrmSupFltBase::eventFilter(watched, event);
+}
+
+void TfrmFltScoreCount::SetCurrentMatch(int match) {
+    current_ = match;
+    for (int m = 0; m < 4; ++m)
+        edtScore_[static_cast<std::size_t>(m)]->setStyleSheet(m == match ? QStringLiteral("background: #fff3c0;")
+                                                                         : QString());
+    scores_->SetChecked(PairLabels(S(edtScore_[static_cast<std::size_t>(match)]->text())));
+}
+
+std::string TfrmFltScoreCount::ComposeLine() {
+    const std::string flags = matches_->GetChecks();
+    if (Selected(flags) == 0) {
+        WarnBox(kNoMatch, this);
+        return {};
+    }
+    std::string scores;
+    if (perMatch_) {
+        for (std::size_t m = 0; m < edtScore_.size(); ++m)
+            scores += (m ? "|" : "") + S(edtScore_[m]->text());
+        if (scores == "|||") scores.clear();
+    } else {
+        scores = Join(scores_->Checked(), "|");
+    }
+    if (scores.empty()) {
+        WarnBox(kNoScore, this);
+        return {};
+    }
+    const std::vector<std::string> counts = counts_->Checked();
+    if (counts.empty()) {
+        WarnBox(kNoCount, this);
+        return {};
+    }
+    return flags + ":" + scores + ":" + Join(counts, ",");
+}
+
+void TfrmFltScoreCount::ShowLine(const std::string& line) {
+    std::string flags, rest;
+    if (!SplitFlags(line, flags, rest)) return;
+    matches_->SetChecks(flags);
+    const std::size_t colon = rest.find(':');
+    const std::string scores = rest.substr(0, colon);
+    counts_->SetChecked(colon == std::string::npos ? std::vector<std::string>{}
+                                                   : SplitText(rest.substr(colon + 1), ","));
+    if (!perMatch_) {
+        scores_->SetChecked(SplitText(scores, "|"));
+        return;
+    }
+    const std::vector<std::string> texts = SplitText(scores, "|");
+    for (std::size_t m = 0; m < 4; ++m)
+        edtScore_[m]->setText(m < texts.size() ? Q(texts[m]) : QString());
+    SetCurrentMatch(current_);
+}
+
+std::string TfrmFltScoreCount::AssistantParams() const {
+    std::string params = matches_->GetChecks() + ":";
+    for (const std::string& label : scores_->Checked())
+        params += label + "|";
+    return params;
+}
+
+// ---- 310个数过滤 ----
+
+TfrmFlt310Count::TfrmFlt310Count(QWidget* parent, const std::string& kind)
+    : TfrmSupFltBase(parent, kind, kHelpFlt310Count) {
+    setObjectName(QStringLiteral("frmFlt310Count"));
+    ShowSteppers(false);
+    auto* row = new QHBoxLayout;
+    cbxFZType_ = new QComboBox(this);
+    cbxFZType_->setObjectName(QStringLiteral("cbxFZType"));
+    cbxFZType_->addItems({QStringLiteral("胜场数"), QStringLiteral("平场数"), QStringLiteral("负场数")});
+    QPushButton* history = NamedButton(this, QStringLiteral("历史统计"), QStringLiteral("btnFltAide"));
+    MarkNotYet(history, QStringLiteral("历史统计"));
+    row->addWidget(new QLabel(QStringLiteral("统计项目："), this));
+    row->addWidget(cbxFZType_, 1);
+    row->addWidget(history);
+    EditorArea()->addLayout(row);
+    matches_ = MatchFrame(this, EditorArea(), [this] { MatchesChanged(); });
+    counts_ = new TCheckGroup(this, QStringLiteral("chkgrpVal"), QStringLiteral("保留场数"), CountItems(), 5);
+    EditorArea()->addWidget(counts_);
+    auto* note =
+        new QLabel(QStringLiteral("注：对于主客队进球结果为“3:3”的场次，系统自动转换为任意胜平负（310）进行处理，"
+                                  "即该场任意一个310结果符合过滤条件即可被保留。"),
+                   this);
+    note->setWordWrap(true);
+    EditorArea()->addWidget(note);
+    EditorArea()->addStretch(1);
+    MatchesChanged();
+}
+
+void TfrmFlt310Count::MatchesChanged() {
+    counts_->EnableRange(0, Selected(matches_->GetChecks()));
+}
+
+std::string TfrmFlt310Count::ComposeLine() {
+    const std::string flags = matches_->GetChecks();
+    if (Selected(flags) == 0) {
+        WarnBox(kNoMatch, this);
+        return {};
+    }
+    const std::vector<std::string> counts = counts_->Checked();
+    if (counts.empty()) {
+        WarnBox(kNoCount, this);
+        return {};
+    }
+    return S(cbxFZType_->currentText()) + ":" + flags + ":" + Join(counts, ",");
+}
+
+void TfrmFlt310Count::ShowLine(const std::string& line) {
+    const std::size_t first = line.find(':');
+    const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) return;
+    const int item = cbxFZType_->findText(Q(line.substr(0, first)));
+    if (item >= 0) cbxFZType_->setCurrentIndex(item);
+    matches_->SetChecks(line.substr(first + 1, second - first - 1));
+    MatchesChanged();
+    counts_->SetChecked(SplitText(line.substr(second + 1), ","));
+}
+
+std::string TfrmFlt310Count::AssistantParams() const {
+    return S(cbxFZType_->currentText()) + ":" + matches_->GetChecks();
+}
+
+// ---- 310命中过滤 ----
+
+TfrmFlt310Hit::TfrmFlt310Hit(QWidget* parent, const std::string& kind) : TfrmSupFltBase(parent, kind, kHelpFlt310Hit) {
+    setObjectName(QStringLiteral("frmFlt310Hit"));
+    ShowSteppers(false);
+    outcomes_ = new TfraLot310Chip(this);
+    EditorArea()->addWidget(outcomes_);
+    counts_ = new TCheckGroup(this, QStringLiteral("chkgrpVal"), QStringLiteral("[选择命中保留范围]"), CountItems(), 5);
+    EditorArea()->addWidget(counts_);
+    QPushButton* import = NamedButton(this, QStringLiteral("导入足彩"), QStringLiteral("btnImport"));
+    EditorArea()->addWidget(import, 0, Qt::AlignLeft);
+    auto* note =
+        new QLabel(QStringLiteral("注：对于主客队进球结果为“3:3”的场次，系统自动转换为任意胜平负（310）进行处理，"
+                                  "即该场任意一个310结果符合过滤条件即可被保留。"),
+                   this);
+    note->setWordWrap(true);
+    EditorArea()->addWidget(note);
+    EditorArea()->addStretch(1);
+    connect(import, &QPushButton::clicked, this, [this] {
+        const std::string file = AskOpenFile("投注结果文件(*.txt)|*.txt|投注结果文件(*.zc)|*.zc", DefaultChipDir());
+        if (!file.empty()) ImportLines(file);
+    });
+}
+
+std::string TfrmFlt310Hit::ComposeLine() {
+    const std::vector<std::string> counts = counts_->Checked();
+    if (counts.empty()) {
+        WarnBox(kNoCount, this);
+        return {};
+    }
+    return outcomes_->Compound() + ":" + Join(counts, ",");
+}
+
+void TfrmFlt310Hit::ShowLine(const std::string& line) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return;
+    outcomes_->SetCompound(line.substr(0, colon));
+    counts_->SetChecked(SplitText(line.substr(colon + 1), ","));
+}
+
+void TfrmFlt310Hit::ImportLines(const std::string& fileName) {
+    std::string bytes;
+    if (TStatus st = TFileSystem::Real().ReadAll(fileName, bytes); !st) {
+        WarnBox("打开文件失败！\r\n文件格式错误或文件已损坏！", this);
+        return;
+    }
+    const std::vector<std::string> checked = counts_->Checked();
+    const std::string counts = checked.empty() ? "1,2,3" : Join(checked, ",");
+    std::vector<std::string> lines;
+    for (const std::string& raw : SplitLines(FileBytesToUtf8(bytes))) {
+        const std::string line(TrimView(raw));
+        if (line.size() < 4) break;
+        // The first four match groups: a group in parentheses counts as one.
+        std::size_t end = 4;
+        const std::size_t paren = line.find('(');
+        if (paren != std::string::npos && paren < 6) {
+            int groups = 0;
+            bool open = false;
+            for (end = 0; end < line.size() && groups < 4; ++end) {
+                if (line[end] == '(')
+                    open = true;
+                else if (line[end] == ')')
+                    open = false;
+                if (!open) ++groups;
+            }
+        }
+        lines.push_back(line.substr(0, end) + ":" + counts);
+    }
+    AppendLines(lines);
+}
+
+// ---- 进球差过滤 ----
+
+namespace {
+
+std::vector<std::string> DifferenceItems() {
+    std::vector<std::string> items;
+    for (int d = -12; d <= 12; ++d)
+        items.push_back(d < 0 ? std::to_string(d) : "+" + std::to_string(d));
+    return items;
+}
+
+} // namespace
+
+TfrmFltDecVal::TfrmFltDecVal(QWidget* parent, const std::string& kind) : TfrmSupFltBase(parent, kind, kHelpFltDecVal) {
+    setObjectName(QStringLiteral("frmFltDecVal"));
+    ShowSteppers(false);
+    matches_ = MatchFrame(this, EditorArea(), [this] { MatchesChanged(); });
+    differences_ =
+        new TCheckGroup(this, QStringLiteral("chkgrpDec"), QStringLiteral("[分组进球差]"), DifferenceItems(), 5);
+    EditorArea()->addWidget(differences_);
+    EditorArea()->addStretch(1);
+    MatchesChanged();
+}
+
+void TfrmFltDecVal::MatchesChanged() {
+    const int n = Selected(matches_->GetChecks());
+    differences_->EnableRange(12 - 3 * n, 12 + 3 * n);
+}
+
+std::string TfrmFltDecVal::ComposeLine() {
+    const std::string flags = matches_->GetChecks();
+    if (Selected(flags) == 0) {
+        WarnBox("对不起，请至少选择一场比赛！", this);
+        return {};
+    }
+    const std::vector<std::string> chosen = differences_->Checked();
+    if (chosen.empty()) {
+        WarnBox(kNoCount, this);
+        return {};
+    }
+    return flags + ":" + Join(chosen, "");
+}
+
+void TfrmFltDecVal::ShowLine(const std::string& line) {
+    std::string flags, rest;
+    if (!SplitFlags(line, flags, rest)) return;
+    matches_->SetChecks(flags);
+    MatchesChanged();
+    std::vector<std::string> chosen;
+    for (char c : rest) {
+        if (c == '+' || c == '-')
+            chosen.emplace_back(1, c);
+        else if (!chosen.empty())
+            chosen.back() += c;
+    }
+    for (std::string& d : chosen)
+        if (d == "-0") d = "+0";
+    differences_->SetChecked(chosen);
+}
+
+} // namespace qdg::ui
