@@ -9,6 +9,10 @@
 //                      of every bet index),
 //   KindWholeSet/k     each kind's whole-set evaluation alone (all 32 blocks),
 //   KindPrepare/k      each kind's preparation alone.
+// MatchOddsChain, MatchOddsNaive and MatchOddsPrepare do the same for the
+// odds, score, outcome-count and goal-difference kinds; their naive port
+// applies each filter's rules to the parsed text of every bet (the per-bet
+// explanation, which recomputes every condition).
 // The draw history is 400 random results in a scratch database.
 #include "bets/ChipStream.h"
 #include "data/DataModule.h"
@@ -42,6 +46,34 @@ const std::vector<std::pair<const char*, std::string>> kKinds = {
     {"胜负赔率过滤", kOdds + ",PLH:6.5~14.0"},
 };
 
+std::string GoalOdds() {
+    std::string text;
+    for (int p = 0; p < 8; ++p)
+        text += std::string(p ? "|" : "") + "1.9,2.6,3.4,5.5";
+    return text;
+}
+
+std::string ScoreOdds() {
+    const char* labels[] = {"1:0", "2:0", "2:1", "3:0", "3:1", "3:2", "0:0", "1:1",
+                            "2:2", "3:3", "0:1", "0:2", "1:2", "0:3", "1:3", "2:3"};
+    std::string text;
+    for (int m = 0; m < 4; ++m)
+        for (int i = 0; i < 16; ++i)
+            text += std::string(i ? "," : m ? "|" : "") + labels[i] + "-" + std::to_string(6 + i);
+    return text;
+}
+
+const std::vector<std::pair<const char*, std::string>> kMatchKinds = {
+    {"进球数赔率过滤", GoalOdds() + "\r\nK|赔率和:YYYYYYYY:18~30"},
+    {"波胆赔率过滤", ScoreOdds() + "\r\nD|赔率均值:YYYY:19.5~22"},
+    {"比分过滤", "nnYn:3-0|0-3|3-3|"},
+    {"比分个数过滤", "YYYY:0-0|1-1|2-2|3-3:0,1,2"},
+    {"冷门比分过滤", "YYYY:30|03|30|03:0"},
+    {"310个数过滤", "胜场数:YYYY:0,1,2,3"},
+    {"310命中过滤", "3(31)*(10):1,2,3"},
+    {"进球差过滤", "YYYY:-4-3-2-1+0+1+2+3+4"},
+};
+
 // A scratch database with 400 past draws, made once.
 const TFilterData& History() {
     static TdmLottery dm;
@@ -62,16 +94,16 @@ const TFilterData& History() {
     return data;
 }
 
-void BuildChain(TFilterFactory& chain) {
+void BuildChain(TFilterFactory& chain, const std::vector<std::pair<const char*, std::string>>& kinds = kKinds) {
     chain.Data = History();
-    for (const auto& [name, settings] : kKinds)
+    for (const auto& [name, settings] : kinds)
         chain.GetFilter(name)->Settings = settings;
     chain.PrepareAll();
 }
 
-void BM_PatternHitChain(benchmark::State& state) {
+void RunChain(benchmark::State& state, const std::vector<std::pair<const char*, std::string>>& kinds) {
     TFilterFactory chain;
-    BuildChain(chain);
+    BuildChain(chain, kinds);
     const TArrBinChipF records = bench::AllSingles();
     std::remove(bench::ScratchFile("ph-cur.tmp").c_str());
     std::remove(bench::ScratchFile("ph-flt.tmp").c_str());
@@ -86,7 +118,49 @@ void BM_PatternHitChain(benchmark::State& state) {
     state.counters["kept"] = static_cast<double>(kept);
     state.SetItemsProcessed(state.iterations() * kSingleBetCount);
 }
+
+void BM_PatternHitChain(benchmark::State& state) {
+    RunChain(state, kKinds);
+}
 BENCHMARK(BM_PatternHitChain)->Unit(benchmark::kMillisecond);
+
+void BM_MatchOddsChain(benchmark::State& state) {
+    RunChain(state, kMatchKinds);
+}
+BENCHMARK(BM_MatchOddsChain)->Unit(benchmark::kMillisecond);
+
+void BM_MatchOddsNaive(benchmark::State& state) {
+    TFilterFactory chain;
+    BuildChain(chain, kMatchKinds);
+    const TArrBinChipF all = bench::AllSingles();
+    TChipStream kept(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
+    TDebugResult why;
+    for (auto _ : state) {
+        kept.Clear();
+        removed.Clear();
+        for (const TBinChip& b : all) {
+            const TCurBet bet = TCurBet::FromText(TAChipFunc::ChipToText(b));
+            bool remove = false;
+            for (int i = 0; i < chain.Count() && !remove; ++i) {
+                chain.Item(i)->ExplainJudge(bet, false, why);
+                remove = why.Outcome > 0;
+            }
+            (remove ? removed : kept).AppendRecord(b);
+        }
+        kept.Flush();
+    }
+    state.counters["kept"] = kept.RecCount();
+    state.SetItemsProcessed(state.iterations() * kSingleBetCount);
+}
+BENCHMARK(BM_MatchOddsNaive)->Unit(benchmark::kMillisecond);
+
+void BM_MatchOddsPrepare(benchmark::State& state) {
+    TFilterFactory chain;
+    BuildChain(chain, kMatchKinds);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chain.PrepareAll());
+}
+BENCHMARK(BM_MatchOddsPrepare)->Unit(benchmark::kMillisecond);
 
 // The naive port: every rule bet by bet from the parsed text.
 struct TNaive {
@@ -210,7 +284,8 @@ void BM_PatternHitPrepare(benchmark::State& state) {
 BENCHMARK(BM_PatternHitPrepare)->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<TFilter> OneKind(benchmark::State& state) {
-    const auto& [name, settings] = kKinds[static_cast<std::size_t>(state.range(0))];
+    const std::size_t k = static_cast<std::size_t>(state.range(0));
+    const auto& [name, settings] = k < kKinds.size() ? kKinds[k] : kMatchKinds[k - kKinds.size()];
     state.SetLabel(name);
     std::unique_ptr<TFilter> f = CreateFilter(name);
     f->Data = &History();
@@ -230,13 +305,13 @@ void BM_KindWholeSet(benchmark::State& state) {
         }
     state.SetItemsProcessed(state.iterations() * kSingleBetCount);
 }
-BENCHMARK(BM_KindWholeSet)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KindWholeSet)->DenseRange(0, 18)->Unit(benchmark::kMicrosecond);
 
 void BM_KindPrepare(benchmark::State& state) {
     const std::unique_ptr<TFilter> f = OneKind(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(f->Prepare());
 }
-BENCHMARK(BM_KindPrepare)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KindPrepare)->DenseRange(0, 18)->Unit(benchmark::kMicrosecond);
 
 } // namespace

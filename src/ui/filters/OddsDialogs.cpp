@@ -39,6 +39,7 @@ QLineEdit* BoundEdit(QWidget* parent, const char* name) {
 
 TfrmFltOddsBet::TfrmFltOddsBet(QWidget* parent, const std::string& kind, int helpTopic, TOddsKind odds)
     : TfrmSupFltBase(parent, kind, helpTopic), kind_(odds) {
+    ShowSteppers(false); // decimal bounds
     const bool goals = odds == TOddsKind::GoalCount;
     if (goals)
         grid_ = new TfraBetJqsEdit(this);

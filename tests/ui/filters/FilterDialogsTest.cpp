@@ -298,7 +298,11 @@ TEST(FilterDialogsTest, FitsTheScreenScreenshot) {
                                                          {"交集保留", "intersection"},  {"开奖历史过滤", "kjrecord"},
                                                          {"号码个数过滤", "codecount"}, {"冷门过滤", "cool"},
                                                          {"命中场次过滤", "shotnum"},   {"平均命中过滤", "shotavg"},
-                                                         {"号码遗传过滤", "inherit"},   {"胜负赔率过滤", "eurobet"}};
+                                                         {"号码遗传过滤", "inherit"},   {"胜负赔率过滤", "eurobet"},
+                                                         {"进球数赔率过滤", "jqsbet"},  {"波胆赔率过滤", "scorebet"},
+                                                         {"比分过滤", "score"},         {"比分个数过滤", "scorecount"},
+                                                         {"冷门比分过滤", "scorecool"}, {"310个数过滤", "310count"},
+                                                         {"310命中过滤", "310hit"},     {"进球差过滤", "decval"}};
     for (const auto& [kind, name] : shots) {
         for (const TKindCase& c : kKinds) {
             if (std::string(c.Kind) != kind) continue;
