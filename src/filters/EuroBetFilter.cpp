@@ -1,6 +1,7 @@
 #include "filters/EuroBetFilter.h"
 
 #include "core/TextUtil.h"
+#include "data/Fixtures.h"
 
 #include <bit>
 #include <cstdio>
@@ -24,7 +25,20 @@ TEuroBetFilter::TEuroBetFilter() {
 bool TEuroBetFilter::ParseConditions() {
     PartOn.fill(false);
     if (!ParseTolerance()) return false;
-    const std::string line = Lines.front();
+    std::string line = Lines.front();
+    // Settings that start with their parts carry no odds: they are the issue's, from the database.
+    if (line.rfind("PL", 0) == 0 || line.rfind(",PL", 0) == 0) {
+        if (!Data || !Data->Db) {
+            Problem = "设置中没有赔率，也没有彩票数据库可读取本期胜负赔率。";
+            return false;
+        }
+        const std::string odds = TLotFixtures(*Data->Db).GetOdds(Data->Issue, TOddsKind::European);
+        if (odds.empty()) {
+            Problem = "第 " + Data->Issue + " 期没有胜负赔率数据。";
+            return false;
+        }
+        line = odds + (line.front() == ',' ? "" : ",") + line;
+    }
     const std::size_t comma = line.find(',');
     if (comma == std::string::npos || comma < 7) return false;
     Odds = TEuroBet::ParseBet310(std::string_view(line).substr(0, comma));

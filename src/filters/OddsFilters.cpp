@@ -2,6 +2,7 @@
 
 #include "core/LotFunc.h"
 #include "core/TextUtil.h"
+#include "data/Fixtures.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,12 +33,16 @@ bool TOddsFilter::ToFixedEven(std::string_view text, TOdds& value) {
 bool TOddsFilter::ParseConditions() {
     Conditions.clear();
     if (!ParseTolerance()) return false;
-    std::string odds(TrimView(Lines.front()));
+    // Settings that start with a condition carry no odds: they are the issue's, from the database.
+    const std::string_view first = TrimView(Lines.front());
+    const bool stored = !(first.size() > 2 && first[1] == '|' && first.find(':') != std::string_view::npos);
+    std::string odds = stored ? std::string(first) : IssueOdds();
+    if (odds.empty()) return false;
     for (char& c : odds)
         if (c == '|') c = ';';
     if (!ParseOdds(odds)) return false;
     ResetCounts();
-    for (std::size_t i = 1; i < Lines.size(); ++i) {
+    for (std::size_t i = stored ? 1 : 0; i < Lines.size(); ++i) {
         const std::string& line = Lines[i];
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos || colon < 1 || line.size() < 3) return false;
@@ -63,6 +68,17 @@ bool TOddsFilter::ParseConditions() {
         Conditions.push_back(std::move(c));
     }
     return true;
+}
+
+std::string TOddsFilter::IssueOdds() {
+    const char* what = Kind() == TOddsKind::Score ? "波胆赔率" : "球队进球数赔率";
+    if (!Data || !Data->Db) {
+        Problem = std::string("设置中没有赔率，也没有彩票数据库可读取本期") + what + "。";
+        return {};
+    }
+    const std::string odds = TLotFixtures(*Data->Db).GetOdds(Data->Issue, Kind());
+    if (odds.empty()) Problem = "第 " + Data->Issue + " 期没有" + what + "数据。";
+    return odds;
 }
 
 void TOddsFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {

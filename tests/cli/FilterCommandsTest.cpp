@@ -115,6 +115,28 @@ TEST(FilterCommandsTest, DrawHistoryComesFromTheDatabaseAndTheIssue) {
     EXPECT_EQ(Cli({"explain", "--project", project, "--db", dir.File("nope.db"), "01230123"}).Code, 1);
 }
 
+// Odds kinds whose settings carry no odds read the issue's from --db; an
+// issue without them stops the run with the reason.
+TEST(FilterCommandsTest, OddsComeFromTheDatabaseWhenTheSettingsHaveNone) {
+    test::TTempDir dir;
+    const std::string db = dir.File("qdg.db");
+    test::WriteBytes(dir.File("s.sql"), "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026150', '')\n"
+                                        "INSERT INTO FL_Bet310 (LotIssue, Bet310, BetJqs) VALUES ('2026150', "
+                                        "'1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4', "
+                                        "'1.8,2,3,4;2.4,3.5,3,4;1,1,1,1;1,1,1,1;1,1,1,1;1,1,1,1;1,1,1,1;1,1,1,1')\n");
+    ASSERT_EQ(Cli({"db", "--db", db, "exec-script", dir.File("s.sql")}).Code, 0);
+    const std::string project = dir.File("o.zcp");
+    test::WriteBytes(project, Utf8ToGb("[投注]\r\n彩票期号=2026150\r\n[过滤]\r\n"
+                                       "进球数赔率过滤=K|赔率和:YYnnnnnn:3.00~5.00\r\n胜负赔率过滤=PL1:nnnnY\r\n"));
+    TRun kept = Cli({"explain", "--project", project, "--db", db, "10102030"});
+    ASSERT_EQ(kept.Code, 0) << kept.Err;
+    EXPECT_EQ(kept.Out, "进球数赔率过滤\nK|赔率和:YYnnnnnn:3.00~5.00\t4.40\t0\noutcome\t0\n"
+                        "胜负赔率过滤\nPL1:nnnnY\t4\t0\noutcome\t0\nkeep\n");
+    TRun none = Cli({"explain", "--project", project, "--db", db, "--issue", "2026149", "10102030"});
+    EXPECT_EQ(none.Code, 1);
+    EXPECT_EQ(none.Err, "进球数赔率过滤 过滤条件设置错误：第 2026149 期没有球队进球数赔率数据。\n");
+}
+
 TEST(FilterCommandsTest, KindsListsTheKindTable) {
     TRun r = Cli({"kinds"});
     ASSERT_EQ(r.Code, 0) << r.Err;
