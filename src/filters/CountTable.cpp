@@ -74,16 +74,19 @@ TSplitTable TSplitTable::Hits(const TBinChip& masks) {
 
 void TCountTableFilter::ResetCounts() {
     counts_.assign(kSingleBetCount, 0);
+    superCounts_.clear();
 }
 
 void TCountTableFilter::Evaluate(const TCurBet& bet, int& base, int& super) const {
-    base = counts_.empty() ? 0 : counts_[static_cast<std::size_t>(bet.Index)];
-    super = 0;
+    const std::size_t i = static_cast<std::size_t>(bet.Index);
+    base = counts_.empty() ? 0 : counts_[i];
+    super = superCounts_.empty() ? 0 : superCounts_[i];
 }
 
-void TCountTableFilter::EvaluateBlock(TIndexMask, int first, TCountBlock base, TCountBlock) const {
+void TCountTableFilter::EvaluateBlock(TIndexMask, int first, TCountBlock base, TCountBlock super) const {
     if (counts_.empty()) return;
     std::copy_n(counts_.begin() + first, kBlockSize, base.begin());
+    if (!superCounts_.empty()) std::copy_n(superCounts_.begin() + first, kBlockSize, super.begin());
 }
 
 } // namespace qdg

@@ -58,6 +58,19 @@ protected:
                 row[lo] += fails(h + t.Lo[lo]) ? 1 : 0;
         }
     }
+    // Adds to the base count where `fails(value)` gives 1 or 2, and to the
+    // super count where it gives 2 (the condition failed both levels).
+    template <class TFails> void AddLevelFails(const TSplitTable& t, TFails fails) {
+        if (superCounts_.empty()) superCounts_.assign(counts_.size(), 0);
+        for (std::size_t hi = 0; hi < 256; ++hi) {
+            const std::int32_t h = t.Hi[hi];
+            for (std::size_t lo = 0; lo < 256; ++lo) {
+                const int f = fails(h + t.Lo[lo]);
+                counts_[hi * 256 + lo] += f > 0;
+                superCounts_[hi * 256 + lo] += f > 1;
+            }
+        }
+    }
     // Adds `count(codes)` at every bet index: for counts that are no sum over
     // positions, computed once per bet at preparation.
     template <class TCount> void CountEveryBet(TCount count) {
@@ -65,6 +78,7 @@ protected:
             counts_[i] += count(TAChipFunc::IndexToCodes(static_cast<int>(i)));
     }
     std::vector<std::int32_t> counts_;
+    std::vector<std::int32_t> superCounts_; // empty for the kinds without a super level
 };
 
 } // namespace qdg

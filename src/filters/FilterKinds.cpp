@@ -1,11 +1,13 @@
 #include "filters/FilterKinds.h"
 
 #include "core/TextUtil.h"
+#include "filters/ComboFilters.h"
 #include "filters/CommFilter.h"
 #include "filters/EuroBetFilter.h"
 #include "filters/GroupFilter.h"
 #include "filters/HitFilters.h"
 #include "filters/MatchFilters.h"
+#include "filters/MediaFilters.h"
 #include "filters/OddsFilters.h"
 #include "filters/PatternFilters.h"
 
@@ -37,21 +39,21 @@ constexpr TFilterKind kKinds[] = {
     {"断点过滤", 14, "断点过滤", 603, "group", &Make<TDDSFilter>},
     {"胜负赔率过滤", 18, "胜负赔率", 604, "odds", &Make<TEuroBetFilter>},
     {"数字特征过滤", 9, "数字特征", 633, "pattern", &Make<TCodeEigenFilter>},
-    {"超级媒体过滤", 13, "超级媒体", 631, "media", nullptr},
-    {"特征串过滤", 10, "特征串", 634, "combination", nullptr},
-    {"超级媒体对比过滤", 19, "超级对比", 623, "media", nullptr},
-    {"媒体同对同错过滤", 32, "同对同错", 625, "media", nullptr},
-    {"历史指标排除过滤", 20, "历史排除", 624, "combination", nullptr},
+    {"超级媒体过滤", 13, "超级媒体", 631, "media", &Make<TSupMTFilter>},
+    {"特征串过滤", 10, "特征串", 634, "combination", &Make<TCharacterFilter>},
+    {"超级媒体对比过滤", 19, "超级对比", 623, "media", &Make<TSupMCompFlt>},
+    {"媒体同对同错过滤", 32, "同对同错", 625, "media", &Make<TMtSameHitFlt>},
+    {"历史指标排除过滤", 20, "历史排除", 624, "combination", &Make<THisItemFilter>},
     {"进球差过滤", 21, "进球差", -1, "outcome", &Make<TDecValFilter>},
     {"310个数过滤", 22, "310个数", 642, "outcome", &Make<T310CountFilter>},
-    {"单注组合特征过滤", 23, "单注组合", -1, "combination", nullptr},
+    {"单注组合特征过滤", 23, "单注组合", -1, "combination", &Make<TChipCombFilter>},
     {"比分过滤", 25, "比分过滤", -1, "score", &Make<TScoreFilter>},
     {"比分个数过滤", 26, "比分个数", 644, "score", &Make<TScoreCountFilter>},
     {"冷门比分过滤", 27, "冷门比分", -1, "score", &Make<TScoreCoolFilter>},
     {"310命中过滤", 24, "310命中", -1, "outcome", &Make<T310HitFilter>},
     {"波胆赔率过滤", 28, "波胆赔率", 647, "odds", &Make<TScoreBetFilter>},
     {"进球数赔率过滤", 29, "进球赔率", 648, "odds", &Make<TJqsBetFilter>},
-    {"命中组合过滤", 30, "命中组合", 626, "combination", nullptr},
+    {"命中组合过滤", 30, "命中组合", 626, "combination", &Make<THitCombFilter>},
     {"批量分组分布过滤", 33, "批量分布", 803, "distribution", nullptr},
     {"媒体对比分布过滤", kPluginKindRow, "媒体对比分布", 801, "plug-in", nullptr},
     {"媒体命中分组分布过滤", kPluginKindRow, "媒体命中分组分布", 802, "plug-in", nullptr},

@@ -1,0 +1,255 @@
+#include "filters/MediaFilters.h"
+
+#include "core/Encoding.h"
+#include "core/FileSystem.h"
+#include "core/TextUtil.h"
+#include "data/Media.h"
+
+namespace qdg {
+
+namespace {
+
+// "4-6": at most two characters after the "-".
+bool DashRange(std::string_view text, std::int32_t& min, std::int32_t& max) {
+    const std::size_t dash = text.find('-', 1);
+    return dash != std::string_view::npos && TryParseInt(TrimView(text.substr(0, dash)), min) &&
+           TryParseInt(TrimView(text.substr(dash + 1, 2)), max);
+}
+
+bool Has(const TBinChip& tip, std::size_t p, std::size_t code) {
+    return (tip[p] >> code) & 1;
+}
+
+} // namespace
+
+// ---- 超级媒体过滤 ----
+
+TSupMTFilter::TSupMTFilter() {
+    Name = "超级媒体过滤";
+}
+
+bool TSupMTFilter::IsFilePath(std::string_view settings) {
+    return settings.size() < 500 && settings.find(".jsm", 1) != std::string_view::npos;
+}
+
+int TSupMTFilter::Level(const TCondition& c, int hits) {
+    const bool inHit = InRange(hits, c.HitMin, c.HitMax);
+    if (inHit != c.Remove) return 0;
+    return InRange(hits, c.TolMin, c.TolMax) == c.Remove ? 2 : 1;
+}
+
+bool TSupMTFilter::ParseConditions() {
+    Conditions.clear();
+    if (IsFilePath(TrimView(Settings))) {
+        const std::string path(TrimView(Settings));
+        std::string bytes;
+        if (TStatus st = TFileSystem::Real().ReadAll(path, bytes); !st) {
+            Problem = "超级媒体文件“" + path + "”无法读取：" + st.Message();
+            return false;
+        }
+        Settings = FileBytesToUtf8(bytes);
+        // The file's own tolerance lines are read again from its content.
+        TolOn = SupTolOn = false;
+        if (!ParseTolerance()) return false;
+    }
+    ResetCounts();
+    superCounts_.assign(counts_.size(), 0);
+    for (const std::string& line : Lines) {
+        if (line.empty() || (line[0] != 'Y' && line[0] != 'y')) continue;
+        const std::vector<std::string> f =
+            SplitText(std::string_view(line).substr(std::min<std::size_t>(2, line.size())), "|");
+        if (f.size() < 5) return false;
+        TCondition c;
+        if (!IsSelectionText(TrimView(f[1]))) {
+            Problem = "“" + f[1] + "”不是投注。";
+            return false;
+        }
+        c.Tip = TAChipFunc::TextToChip(TrimView(f[1]));
+        if (!DashRange(f[2], c.HitMin, c.HitMax) || !DashRange(f[3], c.TolMin, c.TolMax)) return false;
+        c.Remove = TrimView(f[4]) == "删除";
+        c.Line = line;
+        AddLevelFails(TSplitTable::Hits(c.Tip), [&c](int hits) { return Level(c, hits); });
+        Conditions.push_back(std::move(c));
+    }
+    return true;
+}
+
+void TSupMTFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {
+    TFilter::Explain(bet, listAll, out);
+    for (const TCondition& c : Conditions) {
+        const int hits = TLotFunc::HitCount(bet.Packed, c.Tip);
+        const int level = Level(c, hits);
+        out.BaseErrors += level > 0;
+        out.SuperErrors += level > 1;
+        if (level > 0 || listAll) out.Items.push_back({c.Line, std::to_string(hits), level});
+    }
+}
+
+// ---- 超级媒体对比过滤 ----
+
+TSupMCompFlt::TSupMCompFlt() {
+    Name = "超级媒体对比过滤";
+}
+
+TMtSameHitFlt::TMtSameHitFlt() {
+    Name = "媒体同对同错过滤";
+    hasSuper_ = false;
+}
+
+namespace {
+
+// "A|tipA-B|tipB": the two tips; false when the media part is malformed.
+bool MediaPair(std::string_view text, TBinChip& a, TBinChip& b) {
+    const std::size_t bar1 = text.find('|');
+    if (bar1 == std::string_view::npos) return false;
+    const std::size_t dash = text.find('-', bar1 + 1);
+    if (dash == std::string_view::npos) return false;
+    const std::size_t bar2 = text.find('|', dash + 1);
+    if (bar2 == std::string_view::npos) return false;
+    const std::string_view tipA = TrimView(text.substr(bar1 + 1, dash - bar1 - 1));
+    const std::string_view tipB = TrimView(text.substr(bar2 + 1));
+    if (!IsSelectionText(tipA) || !IsSelectionText(tipB)) return false;
+    a = TAChipFunc::TextToChip(tipA);
+    b = TAChipFunc::TextToChip(tipB);
+    return true;
+}
+
+} // namespace
+
+bool TSupMCompFlt::ParseLine(const std::string& line, TCondition& c) const {
+    const std::size_t colon = line.find(':', line.find('|'));
+    if (line.find('|') == std::string::npos || colon == std::string::npos) return false;
+    if (!MediaPair(std::string_view(line).substr(0, colon), c.A, c.B)) return false;
+    const std::string_view ranges = std::string_view(line).substr(colon + 1);
+    const std::size_t bar = ranges.find('|');
+    if (bar == std::string_view::npos) return false;
+    return ParseBounds(ranges.substr(0, bar), c.Min, c.Max) && ParseBounds(ranges.substr(bar + 1), c.SupMin, c.SupMax);
+}
+
+bool TMtSameHitFlt::ParseLine(const std::string& line, TCondition& c) const {
+    if (line.size() < 4 || line[2] != ':') return false;
+    std::string item = line.substr(0, 2);
+    for (char& ch : item)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    c.Item = item == "TC" ? 1 : item == "DC" ? 2 : 0;
+    const std::string_view rest = std::string_view(line).substr(3);
+    const std::size_t colon = rest.find(':', rest.find('|'));
+    if (colon == std::string_view::npos) return false;
+    return MediaPair(rest.substr(0, colon), c.A, c.B) && ParseBounds(rest.substr(colon + 1), c.Min, c.Max);
+}
+
+TSplitTable::TContributions TSupMCompFlt::Contributions(const TCondition& c) const {
+    TSplitTable::TContributions perCode{};
+    for (std::size_t p = 0; p < 8; ++p)
+        for (std::size_t code = 0; code < 4; ++code)
+            perCode[p][code] = int{Has(c.A, p, code)} - int{Has(c.B, p, code)};
+    return perCode;
+}
+
+TSplitTable::TContributions TMtSameHitFlt::Contributions(const TCondition& c) const {
+    TSplitTable::TContributions perCode{};
+    for (std::size_t p = 0; p < 8; ++p)
+        for (std::size_t code = 0; code < 4; ++code) {
+            const bool a = Has(c.A, p, code), b = Has(c.B, p, code);
+            const bool right = a && b, wrong = !a && !b;
+            perCode[p][code] = c.Item == 1 ? wrong : c.Item == 2 ? right || wrong : right;
+        }
+    return perCode;
+}
+
+int TSupMCompFlt::Value(const TCondition& c, const TBinChip& bet) const {
+    return TLotFunc::HitCount(bet, c.A) - TLotFunc::HitCount(bet, c.B);
+}
+
+int TMtSameHitFlt::Value(const TCondition& c, const TBinChip& bet) const {
+    return TLotFunc::SameHitCount(bet, c.A, c.B, c.Item == 0 ? 0 : c.Item);
+}
+
+bool TSupMCompFlt::ParseConditions() {
+    Conditions.clear();
+    if (!ParseTolerance()) return false;
+    if (!hasSuper_) SupTolOn = false;
+    Lines.erase(Lines.begin()); // the dialog's media list
+    ResetCounts();
+    for (const std::string& raw : Lines) {
+        const std::string line(TrimView(raw));
+        if (line.empty()) continue;
+        TCondition c;
+        if (!ParseLine(line, c)) return false;
+        c.Line = raw;
+        const TSplitTable t = TSplitTable::Of(Contributions(c));
+        if (hasSuper_)
+            AddLevelFails(t, [&c](int d) {
+                return InRange(d, c.Min, c.Max) ? 0 : InRange(d, c.SupMin, c.SupMax) ? 1 : 2;
+            });
+        else
+            AddFails(t, [&c](int v) { return !InRange(v, c.Min, c.Max); });
+        Conditions.push_back(std::move(c));
+    }
+    return true;
+}
+
+void TSupMCompFlt::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const {
+    TFilter::Explain(bet, listAll, out);
+    for (const TCondition& c : Conditions) {
+        const int v = Value(c, bet.Packed);
+        const int level = InRange(v, c.Min, c.Max) ? 0 : !hasSuper_ || InRange(v, c.SupMin, c.SupMax) ? 1 : 2;
+        out.BaseErrors += level > 0;
+        out.SuperErrors += level > 1;
+        if (level > 0 || listAll) out.Items.push_back({c.Line, std::to_string(v), level});
+    }
+}
+
+int TSupMCompFlt::AutoSetRanges(std::vector<std::string>& lines, const TBatFltSet& set) {
+    if (!Data || !Data->Db) return 0;
+    TMediaFunc media(*Data->Db);
+    int changed = 0;
+    for (std::string& line : lines) {
+        const std::string trimmed(TrimView(line));
+        const std::size_t colon = trimmed.find(':');
+        if (colon == std::string::npos || colon == 0) continue;
+        const std::string head = trimmed.substr(0, colon);
+        const std::string nameA = head.substr(0, head.find('|'));
+        const std::size_t dash = head.find('-');
+        if (dash == std::string::npos) continue;
+        const std::string nameB = head.substr(dash + 1, head.find('|', dash + 1) - dash - 1);
+        const TDiffHistory h = media.MediaHitDiffHistory(nameA, nameB);
+        const std::vector<std::int64_t> histogram(h.begin(), h.end());
+        const std::string r1 = TLotFunc::SuggestRange(histogram, false, 8, set.Coverage);
+        if (r1.empty()) continue;
+        line = head + ":" + r1 + "|" + TLotFunc::SuggestRange(histogram, false, 8, 10000);
+        ++changed;
+    }
+    return changed;
+}
+
+int TMtSameHitFlt::AutoSetRanges(std::vector<std::string>& lines, const TBatFltSet& set) {
+    if (!Data || !Data->Db) return 0;
+    TMediaFunc media(*Data->Db);
+    int changed = 0;
+    for (std::string& line : lines) {
+        const std::string trimmed(TrimView(line));
+        if (trimmed.size() < 4) continue;
+        std::string item = trimmed.substr(0, 2);
+        for (char& ch : item)
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        const std::string rest = trimmed.substr(3);
+        const std::size_t colon = rest.find(':');
+        if (colon == std::string::npos || colon == 0) continue;
+        const std::string head = rest.substr(0, colon);
+        const std::string nameA = head.substr(0, head.find('|'));
+        const std::size_t dash = head.find('-');
+        if (dash == std::string::npos) continue;
+        const std::string nameB = head.substr(dash + 1, head.find('|', dash + 1) - dash - 1);
+        const int kind = item == "TC" ? 1 : item == "DC" ? 2 : 0;
+        const TCountHistory h = media.MediaJointHistory(nameA, nameB, kind);
+        const std::vector<std::int64_t> histogram(h.begin(), h.end());
+        const std::string r = TLotFunc::SuggestRange(histogram, false, 0, set.Coverage);
+        if (r.empty()) continue;
+        line = item + ":" + head + ":" + r;
+        ++changed;
+    }
+    return changed;
+}
+
+} // namespace qdg

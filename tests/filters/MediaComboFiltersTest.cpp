@@ -1,0 +1,168 @@
+// The media-tip, media-comparison, hit-combination, pattern, code-relation
+// and history-indicator kinds: worked examples and both run paths.
+#include "filters/ComboFilters.h"
+#include "filters/FilterFactory.h"
+#include "filters/FilterKinds.h"
+#include "filters/FilterRun.h"
+#include "filters/MediaFilters.h"
+
+#include "core/Encoding.h"
+#include "data/DataModule.h"
+#include "support/TempDir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace qdg {
+namespace {
+
+std::unique_ptr<TFilter> Prepared(const char* kind, const std::string& settings, const TFilterData* data = nullptr) {
+    std::unique_ptr<TFilter> f = FindKind(kind)->Create();
+    f->Data = data;
+    f->Settings = settings;
+    EXPECT_TRUE(f->Prepare()) << kind << ": " << settings << " " << f->Problem;
+    return f;
+}
+
+std::pair<int, int> Counts(const TFilter& f, const char* bet) {
+    int base = 0, super = 0;
+    f.Evaluate(TCurBet::FromText(bet), base, super);
+    return {base, super};
+}
+
+TEST(MediaComboFiltersTest, MediaTipLevels) {
+    // Tip 00000000: the bet's hits are its positions with code 0.
+    std::unique_ptr<TFilter> keep = Prepared("超级媒体过滤", "Y|体坛|00000000|4-6|2-8|保留");
+    EXPECT_EQ(Counts(*keep, "00011111"), (std::pair{1, 0})) << "3 hits: the hit range only";
+    EXPECT_EQ(Counts(*keep, "01111111"), (std::pair{1, 1})) << "1 hit: both ranges";
+    EXPECT_EQ(Counts(*keep, "00001111"), (std::pair{0, 0}));
+    std::unique_ptr<TFilter> remove = Prepared("超级媒体过滤", "Y|体坛|00000000|0-2|0-1|删除");
+    EXPECT_EQ(Counts(*remove, "00111111"), (std::pair{1, 0}));
+    EXPECT_EQ(Counts(*remove, "01111111"), (std::pair{1, 1}));
+    EXPECT_EQ(Counts(*remove, "00000111"), (std::pair{0, 0}));
+    // A "#" position never hits; disabled lines are passed over.
+    std::unique_ptr<TFilter> hash =
+        Prepared("超级媒体过滤", "Y|体坛|#0000000|8-8|8-8|保留\r\nn|球报|11111111|8-8|8-8|保留");
+    for (int i = 0; i < kSingleBetCount; i += 97) {
+        TCurBet bet;
+        bet.SetIndex(i);
+        int base = 0, super = 0;
+        hash->Evaluate(bet, base, super);
+        EXPECT_EQ(base, 1) << bet.Text;
+    }
+    std::unique_ptr<TFilter> none = Prepared("超级媒体过滤", "n|体坛|00000000|8-8|8-8|保留");
+    EXPECT_EQ(Counts(*none, "33333333"), (std::pair{0, 0}));
+    TDebugResult why;
+    keep->ExplainJudge(TCurBet::FromText("01111111"), false, why);
+    ASSERT_EQ(why.Items.size(), 1u);
+    EXPECT_EQ(why.Items[0].Value, "1");
+    EXPECT_EQ(why.Items[0].State, 2);
+
+    // Settings naming a media-filter file are that file's content (GB18030).
+    test::TTempDir dir;
+    const std::string file = dir.File("体坛.jsm");
+    test::WriteBytes(file, Utf8ToGb("E|0-0\r\nY|体坛|00000000|4-6|2-8|保留\r\n"));
+    std::unique_ptr<TFilter> fromFile = Prepared("超级媒体过滤", file);
+    EXPECT_TRUE(fromFile->TolOn);
+    EXPECT_EQ(fromFile->Judge(TCurBet::FromText("00011111")), 1);
+    std::unique_ptr<TFilter> missing = FindKind("超级媒体过滤")->Create();
+    missing->Settings = dir.File("nope.jsm");
+    EXPECT_FALSE(missing->Prepare());
+    EXPECT_FALSE(missing->Problem.empty());
+    for (const char* bad : {"Y|体坛|00000000|4-6|2-8", "Y|体坛|0000|4-6|2-8|保留", "Y|体坛|00000000|a-6|2-8|保留"}) {
+        std::unique_ptr<TFilter> f = FindKind("超级媒体过滤")->Create();
+        f->Settings = bad;
+        EXPECT_FALSE(f->Prepare()) << bad;
+    }
+}
+
+TEST(MediaComboFiltersTest, MediaComparisonAndSameHit) {
+    // A = 00000000, B = 11111111: the difference is (0s) - (1s).
+    std::unique_ptr<TFilter> comp =
+        Prepared("超级媒体对比过滤", "体坛|00000000,球报|11111111\r\n体坛|00000000-球报|11111111:-2~2|-4~4");
+    EXPECT_EQ(Counts(*comp, "00001111"), (std::pair{0, 0}));
+    EXPECT_EQ(Counts(*comp, "00000111"), (std::pair{0, 0})) << "d = 2";
+    EXPECT_EQ(Counts(*comp, "00000011"), (std::pair{1, 0})) << "d = 4";
+    EXPECT_EQ(Counts(*comp, "00000001"), (std::pair{1, 1})) << "d = 6";
+    // Same right: the bet's code lies in both tips.
+    std::unique_ptr<TFilter> same = Prepared("媒体同对同错过滤", "\r\ntd:A|(01)(01)000000-B|(12)(12)111111:2~8");
+    EXPECT_EQ(Counts(*same, "11000000").first, 0) << "positions 1 and 2 right in both";
+    EXPECT_EQ(Counts(*same, "10000000").first, 1);
+    std::unique_ptr<TFilter> wrong = Prepared("媒体同对同错过滤", "\r\nTC:A|00000000-B|11111111:0~5");
+    EXPECT_EQ(Counts(*wrong, "22222222").first, 1) << "eight positions wrong in both";
+    EXPECT_EQ(Counts(*wrong, "22201111").first, 0);
+}
+
+TEST(MediaComboFiltersTest, CombinationPatternRelationAndHistoryExamples) {
+    // Tips with 2, 2 and 4 hits against 00000000.
+    const std::string tips = "00111111| 00222222| 00003333|";
+    TDebugResult why;
+    for (const auto& [counts, base, shown] : std::initializer_list<std::tuple<const char*, int, const char*>>{
+             {"2,5", 1, "未命中：5"}, {"2,4,5", 1, "未命中：5"}, {"2,5,6", 2, "未命中：5,6"}, {"2,4", 0, "未命中："}}) {
+        std::unique_ptr<TFilter> f = Prepared("命中组合过滤", tips + ":" + counts);
+        EXPECT_EQ(Counts(*f, "00000000").first, base) << counts;
+        f->ExplainJudge(TCurBet::FromText("00000000"), true, why);
+        ASSERT_EQ(why.Items.size(), 1u);
+        EXPECT_EQ(why.Items[0].Value, shown);
+        EXPECT_EQ(why.BaseErrors, base ? 1 : 0) << "one explanation line however many are missed";
+    }
+    EXPECT_EQ(Counts(*Prepared("命中组合过滤", tips + ":2,x"), "33333333").first, 0)
+        << "a malformed list requires nothing";
+
+    EXPECT_EQ(Counts(*Prepared("特征串过滤", "00:0~2"), "00010000").first, 1) << "three non-overlapping 00";
+    EXPECT_EQ(Counts(*Prepared("特征串过滤", "D|00:0~2"), "00010000").first, 0);
+
+    EXPECT_EQ(Counts(*Prepared("单注组合特征过滤", "C3C0:大于;"), "33300111").first, 1);
+    EXPECT_EQ(Counts(*Prepared("单注组合特征过滤", "C3C0:等于;"), "33300111").first, 0);
+    EXPECT_EQ(Counts(*Prepared("单注组合特征过滤", "SUM:偶数;"), "33300111").first, 1) << "sum 12";
+    EXPECT_EQ(Counts(*Prepared("单注组合特征过滤", "SUM:奇数;"), "33300111").first, 0);
+
+    test::TTempDir dir;
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(dir.File("qdg.db")));
+    ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026001', '33333333'), "
+                        "('2026002', '01230123'), ('2026003', '')"));
+    const TFilterData data{&dm, "2026003"};
+    std::unique_ptr<TFilter> his = Prepared("历史指标排除过滤", "G0:进球和值", &data);
+    for (int i = 0; i < kSingleBetCount; i += 37) {
+        TCurBet bet;
+        bet.SetIndex(i);
+        EXPECT_EQ(his->Judge(bet), TLotFunc::CodeSum(bet.Digits) == 12 ? 1 : 0) << bet.Text;
+    }
+    EXPECT_EQ(Counts(*Prepared("历史指标排除过滤", "G1:进3球个数", &data), "33333333").first, 1);
+    for (const char* bad : {"G2:进球和值", "G0:不知道"}) {
+        std::unique_ptr<TFilter> f = FindKind("历史指标排除过滤")->Create();
+        f->Data = &data;
+        f->Settings = bad;
+        EXPECT_FALSE(f->Prepare()) << bad;
+    }
+}
+
+// Base and super counts of every kind agree between the two run paths.
+TEST(MediaComboFiltersTest, BothRunPathsAgree) {
+    TFilterFactory chain;
+    chain.GetFilter("超级媒体过滤")->Settings = "E|0-1\r\nS|0-0\r\nY|a|0(12)(13)01230|3-6|2-8|保留\r\nY|b|(01)(01)(01)("
+                                                "01)2222|0-2|0-1|删除\r\nY|c|33333333|0-3|0-4|保留";
+    chain.GetFilter("超级媒体对比过滤")->Settings =
+        "E|0-0\r\nS|0-0\r\n\r\na|00112233-b|(012)3(01)2(12)0(13)3:-2~3|-5~5";
+    chain.GetFilter("媒体同对同错过滤")->Settings = "\r\nDC:a|00112233-b|(012)3(01)2(12)0(13)3:1~7";
+    chain.GetFilter("命中组合过滤")->Settings = "00112233| (012)3(01)2(12)0(13)3| 11111111|:1,2";
+    chain.GetFilter("特征串过滤")->Settings = "K|12:0~1\r\nD|333:1~3";
+    chain.GetFilter("单注组合特征过滤")->Settings = "C3C0:大于;C2C1:等于;";
+    ASSERT_TRUE(chain.PrepareAll());
+    TArrBinChipF all(kSingleBetCount);
+    for (int i = 0; i < kSingleBetCount; ++i)
+        all[static_cast<std::size_t>(i)] = TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i));
+    TArrBinChipF kept[2];
+    for (TSplitPath path : {TSplitPath::PerBet, TSplitPath::WholeSet}) {
+        TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
+        stream.WriteAll(all, kSingleBetCount);
+        ASSERT_TRUE(SplitStream(stream, chain, removed, "0", nullptr, path).Completed);
+        kept[path == TSplitPath::WholeSet] = stream.ReadAll();
+    }
+    EXPECT_EQ(kept[0], kept[1]);
+    EXPECT_GT(kept[0].size(), 0u);
+}
+
+} // namespace
+} // namespace qdg
