@@ -10,6 +10,7 @@
 #include "data/LotIssue.h"
 #include "filters/FilterKinds.h"
 #include "filters/FilterRun.h"
+#include "filters/MediaBatch.h"
 #include "project/Project.h"
 
 #include <CLI/CLI.hpp>
@@ -21,7 +22,8 @@ namespace qdg::cli {
 namespace {
 
 struct TFilterOptions {
-    std::string Project, In, Out, Removed, Bet, Db, Issue;
+    std::string Project, In, Out, Removed, Bet, Db, Issue, Total;
+    std::vector<std::string> Files;
 };
 
 // What the factory needs from this machine: the program folder for ".mod"
@@ -183,6 +185,30 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
             ctx.Out << "outcome\t" << result.Outcome << "\n";
         }
         ctx.Out << (host.Factory.JudgeBet(bet) ? "remove" : "keep") << "\n";
+    });
+
+    auto* media = app.add_subcommand(
+        "media-filter",
+        "Batch media filtering: each .jsm file is one media-tip filter, counted in the total tolerance");
+    media->add_option("IN", opt->In, "bets to filter (any result format)")->required();
+    media->add_option("OUT", opt->Out, "kept bets (.txt: compact lines, else raw stream)")->required();
+    media->add_option("--jsm", opt->Files, "media-filter files (.jsm), one filter each")->required();
+    media->add_option("--total", opt->Total, "total tolerance MIN-MAX (default: off)");
+    media->add_option("--removed", opt->Removed, "where to save the removed bets");
+    media->callback([&ctx, opt] {
+        TFactoryHost host;
+        TMediaBatch batch;
+        batch.Files = opt->Files;
+        if (!opt->Total.empty()) {
+            batch.TotalOn = TFilter::ParseTolLine("E|" + opt->Total, 'e', batch.TotalMin, batch.TotalMax);
+            if (!batch.TotalOn) {
+                UserError(ctx, "qdg-cli: --total wants MIN-MAX, not \"" + opt->Total + "\"");
+                return;
+            }
+        }
+        batch.BuildChain(host.Factory);
+        TChipStream stream(WorkFile());
+        if (LoadStream(ctx, stream, opt->In)) Filter(ctx, stream, host.Factory, *opt);
     });
 
     auto* kinds = app.add_subcommand("kinds", "List the filter kinds a chain may hold (tab-separated: name, "

@@ -137,6 +137,24 @@ TEST(FilterCommandsTest, OddsComeFromTheDatabaseWhenTheSettingsHaveNone) {
     EXPECT_EQ(none.Err, "进球数赔率过滤 过滤条件设置错误：第 2026149 期没有球队进球数赔率数据。\n");
 }
 
+TEST(FilterCommandsTest, MediaFilterRunsEveryFileWithTheTotalTolerance) {
+    test::TTempDir dir;
+    test::WriteBytes(dir.File("a.jsm"), Utf8ToGb("Y|体坛|00000000|4-8|0-8|保留\r\n"));
+    test::WriteBytes(dir.File("b.jsm"), Utf8ToGb("Y|球报|11111111|4-8|0-8|保留\r\n"));
+    test::WriteBytes(dir.File("in.txt"), "00000000\r\n11111111\r\n22222222\r\n00001111\r\n");
+    TRun both = Cli({"media-filter", dir.File("in.txt"), dir.File("out.txt"), "--jsm", dir.File("a.jsm"),
+                     dir.File("b.jsm"), "--removed", dir.File("rm.txt")});
+    ASSERT_EQ(both.Code, 0) << both.Err;
+    EXPECT_EQ(test::ReadBytes(dir.File("out.txt")), "00001111\r\n");
+    TRun total = Cli({"media-filter", dir.File("in.txt"), dir.File("out.txt"), "--jsm", dir.File("a.jsm"),
+                      dir.File("b.jsm"), "--total", "0-1"});
+    ASSERT_EQ(total.Code, 0) << total.Err;
+    EXPECT_EQ(test::ReadBytes(dir.File("out.txt")), "00000000\r\n11111111\r\n00001111\r\n");
+    TRun missing = Cli({"media-filter", dir.File("in.txt"), dir.File("out.txt"), "--jsm", dir.File("no.jsm")});
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_NE(missing.Err.find("no.jsm"), std::string::npos) << missing.Err;
+}
+
 TEST(FilterCommandsTest, KindsListsTheKindTable) {
     TRun r = Cli({"kinds"});
     ASSERT_EQ(r.Code, 0) << r.Err;

@@ -4,6 +4,7 @@
 #include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
 #include "filters/FilterRun.h"
+#include "filters/MediaBatch.h"
 #include "filters/MediaFilters.h"
 
 #include "core/Encoding.h"
@@ -136,6 +137,33 @@ TEST(MediaComboFiltersTest, CombinationPatternRelationAndHistoryExamples) {
         f->Settings = bad;
         EXPECT_FALSE(f->Prepare()) << bad;
     }
+}
+
+TEST(MediaComboFiltersTest, BatchChainAndTemplates) {
+    test::TTempDir dir;
+    const std::string a = dir.File("a.jsm"), b = dir.File("b.jsm");
+    test::WriteBytes(a, Utf8ToGb("Y|体坛|00000000|4-8|0-8|保留\r\n"));
+    test::WriteBytes(b, Utf8ToGb("Y|球报|11111111|4-8|0-8|保留\r\n"));
+    TMediaBatch batch{{a, b}, true, 0, 1};
+    EXPECT_EQ(TMediaBatch::FromStored(batch.Stored()).Stored(), batch.Stored());
+    EXPECT_EQ(batch.Stored(), "E|0-1;" + a + ";" + b);
+    TFilterFactory chain;
+    batch.BuildChain(chain);
+    ASSERT_EQ(chain.Count(), 2);
+    ASSERT_TRUE(chain.PrepareAll());
+    EXPECT_FALSE(chain.JudgeBet(TCurBet::FromText("00000000"))) << "fails one file: within the total";
+    EXPECT_TRUE(chain.JudgeBet(TCurBet::FromText("22222222"))) << "fails both";
+
+    TMediaTemplates templates(dir.File("ZCMTSet.mtm"));
+    std::vector<std::string> lines = {"Y|体坛|00000000|4-6|2-8|保留", "Y|球报|11111111|3-5|1-7|删除",
+                                      "Y||22222222|1-2|0-3|保留"};
+    ASSERT_TRUE(templates.Save("周末", lines));
+    EXPECT_EQ(templates.Names(), std::vector<std::string>{"周末"});
+    EXPECT_EQ(templates.Lines("周末"), (std::vector<std::string>{"Y|体坛||4-6|2-8|保留", "Y|球报||3-5|1-7|保留"}));
+    std::vector<std::string> other = {"Y|球报|(01)1111111|8-8|8-8|保留", "Y|足彩|00000000|8-8|8-8|保留"};
+    EXPECT_EQ(templates.Apply("周末", other), std::vector<std::size_t>{1});
+    EXPECT_EQ(other[0], "Y|球报|(01)1111111|3-5|1-7|保留");
+    EXPECT_EQ(other[1], "Y|足彩|00000000|8-8|8-8|保留");
 }
 
 // Base and super counts of every kind agree between the two run paths.

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/FileSystem.h"
+#include "core/Status.h"
+#include "filters/FilterFactory.h"
+
+#include <string>
+#include <vector>
+
+namespace qdg {
+
+// Batch media filtering: one media-tip filter per ".jsm" file, each counted
+// in the total tolerance, which is on when `total` is.
+struct TMediaBatch {
+    std::vector<std::string> Files;
+    bool TotalOn = false;
+    std::int32_t TotalMin = 0, TotalMax = 0;
+
+    // Replaces the chain by the files' filters.
+    void BuildChain(TFilterFactory& chain) const;
+    // The stored form of the batch page's list: "E|min-max;" when the total is
+    // on, then the files joined by ";"; and back.
+    std::string Stored() const;
+    static TMediaBatch FromStored(std::string_view text);
+};
+
+// The templates of the media dialog (a key-value file, a section per
+// template, a key per media name, "hit range@_@tolerance range").
+class TMediaTemplates {
+public:
+    explicit TMediaTemplates(std::string fileName, TFileSystem& fs = TFileSystem::Real())
+        : fileName_(std::move(fileName)), fs_(fs) {}
+
+    std::vector<std::string> Names() const;
+    bool Exists(const std::string& name) const;
+    // Writes the ranges of every condition line with a media name (replacing the template).
+    TStatus Save(const std::string& name, const std::vector<std::string>& lines);
+    // A condition line per media of the template: "Y|name||hit|tol|保留".
+    std::vector<std::string> Lines(const std::string& name) const;
+    // Gives every line whose media is in the template the template's ranges;
+    // returns the lines whose media it does not hold (their indices).
+    std::vector<std::size_t> Apply(const std::string& name, std::vector<std::string>& lines) const;
+
+private:
+    std::string fileName_;
+    TFileSystem& fs_;
+};
+
+// The fields of a media condition line "Y|name|tip|hit|tol|op" (six; empty when fewer).
+std::vector<std::string> MediaLineFields(std::string_view line);
+std::string MediaLine(const std::vector<std::string>& fields);
+
+} // namespace qdg
