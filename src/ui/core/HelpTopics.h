@@ -34,6 +34,15 @@ inline constexpr int kHelpFltScoreCool = 4571;
 inline constexpr int kHelpFlt310Count = 30031;
 inline constexpr int kHelpFlt310Hit = 448;
 inline constexpr int kHelpFltDecVal = 453;
+// The media, combination, pattern and history-indicator filters' dialogs.
+inline constexpr int kHelpFltSupMedia = 450;
+inline constexpr int kHelpSupFltShotSet = 4501;
+inline constexpr int kHelpFltSupMComp = 473;
+inline constexpr int kHelpFltMtSameHit = 30101;
+inline constexpr int kHelpFltHitComb = 31022;
+inline constexpr int kHelpFltCharacter = 451;
+inline constexpr int kHelpFltChipComb = 4581;
+inline constexpr int kHelpFltHisItem = 474;
 
 // clang-format off
 inline constexpr int kHelpTopics[] = {
@@ -42,7 +51,8 @@ inline constexpr int kHelpTopics[] = {
     kHelpFltFree, kHelpFltCodeEigen, kHelpFltIntersection, kHelpFltKjRecord, kHelpFltCodeCount, kHelpFltCool,
     kHelpFltShotNum, kHelpFltShotAvg, kHelpFltCodeInherit, kHelpFltEuroBet, kHelpUserShotSet,
     kHelpFltJqsBet, kHelpFltScoreBet, kHelpFltScore, kHelpFltScoreCount, kHelpFltScoreCool, kHelpFlt310Count,
-    kHelpFlt310Hit, kHelpFltDecVal};
+    kHelpFlt310Hit, kHelpFltDecVal, kHelpFltSupMComp, kHelpFltMtSameHit, kHelpFltHitComb,
+    kHelpFltCharacter, kHelpFltChipComb, kHelpFltHisItem};
 // clang-format on
 
 } // namespace qdg::ui

@@ -1,5 +1,6 @@
 // The dialogs of the pattern, bet-list, hit-count and odds kinds, opened from
 // the kind-to-dialog map as the filter rows open them.
+#include "ui/filters/ComboDialogs.h"
 #include "ui/filters/EuroBetDialog.h"
 #include "ui/filters/HitDialogs.h"
 #include "ui/filters/MatchDialogs.h"
@@ -92,6 +93,10 @@ const TKindCase kKinds[] = {
     {"310个数过滤", "胜场数:YYYY:2;\a平场数:YnYn:0,1"},
     {"310命中过滤", "3#*(10):3"},
     {"进球差过滤", "YYnn:+0;\aYYYY:-2+0+3"},
+    {"命中组合过滤", "E|0-1;\a00111111| 00222222|:2,5"},
+    {"特征串过滤", "K|00:0~2;\aD|333:1~3"},
+    {"单注组合特征过滤", "SUM:偶数;C3C0:大于;"},
+    {"历史指标排除过滤", "G0:进球和值;\aG1:进3球个数"},
 };
 
 // Each kind's row opens its own dialog, which shows the settings and gives
@@ -294,15 +299,15 @@ TEST(FilterDialogsTest, FitsTheScreenScreenshot) {
     fx.Context.CurIssue = test::kSampleIssue;
     ASSERT_TRUE(TLotFixtures(fx.Data).SaveOdds(test::kSampleIssue, TOddsKind::European, kOdds));
     const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
-    const std::pair<const char*, const char*> shots[] = {{"定位过滤", "free"},          {"数字特征过滤", "eigen"},
-                                                         {"交集保留", "intersection"},  {"开奖历史过滤", "kjrecord"},
-                                                         {"号码个数过滤", "codecount"}, {"冷门过滤", "cool"},
-                                                         {"命中场次过滤", "shotnum"},   {"平均命中过滤", "shotavg"},
-                                                         {"号码遗传过滤", "inherit"},   {"胜负赔率过滤", "eurobet"},
-                                                         {"进球数赔率过滤", "jqsbet"},  {"波胆赔率过滤", "scorebet"},
-                                                         {"比分过滤", "score"},         {"比分个数过滤", "scorecount"},
-                                                         {"冷门比分过滤", "scorecool"}, {"310个数过滤", "310count"},
-                                                         {"310命中过滤", "310hit"},     {"进球差过滤", "decval"}};
+    const std::pair<const char*, const char*> shots[] = {
+        {"定位过滤", "free"},           {"数字特征过滤", "eigen"},      {"交集保留", "intersection"},
+        {"开奖历史过滤", "kjrecord"},   {"号码个数过滤", "codecount"},  {"冷门过滤", "cool"},
+        {"命中场次过滤", "shotnum"},    {"平均命中过滤", "shotavg"},    {"号码遗传过滤", "inherit"},
+        {"胜负赔率过滤", "eurobet"},    {"进球数赔率过滤", "jqsbet"},   {"波胆赔率过滤", "scorebet"},
+        {"比分过滤", "score"},          {"比分个数过滤", "scorecount"}, {"冷门比分过滤", "scorecool"},
+        {"310个数过滤", "310count"},    {"310命中过滤", "310hit"},      {"进球差过滤", "decval"},
+        {"命中组合过滤", "hitcomb"},    {"特征串过滤", "character"},    {"单注组合特征过滤", "chipcomb"},
+        {"历史指标排除过滤", "hisitem"}};
     for (const auto& [kind, name] : shots) {
         for (const TKindCase& c : kKinds) {
             if (std::string(c.Kind) != kind) continue;
@@ -434,6 +439,51 @@ TEST(FilterDialogsTest, ScoreAndOutcomeDialogsComposeTheirLines) {
     Child<QCheckBox>(&dec, "chkgrpDec_12")->setChecked(true);
     Click(&dec, "btnAdd");
     EXPECT_EQ(dec.Lines(), std::vector<std::string>{"Ynnn:-1+0"});
+}
+
+TEST(FilterDialogsTest, CombinationDialogsComposeTheirSettings) {
+    TUiFixture fx(true);
+    fx.Context.CurIssue = test::kSampleIssue;
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '01230123' WHERE LotIssue = '26100'"));
+    TScriptedAnswers answers;
+
+    TfrmFltHitComb comb(nullptr, "命中组合过滤");
+    EXPECT_FALSE(comb.CanAccept());
+    EXPECT_EQ(answers.LastText(), "对不起，请至少录入一个以上媒体推荐复式！");
+    comb.AddTip("0(12)000000");
+    comb.AddTip("11111111");
+    EXPECT_FALSE(comb.CanAccept());
+    EXPECT_EQ(answers.LastText(), "对不起，请至少选择一个以上保留值！");
+    Child<QCheckBox>(&comb, "chkgrpVal_6")->setChecked(true);
+    Child<QCheckBox>(&comb, "chkgrpVal_2")->setChecked(true);
+    EXPECT_EQ(comb.ComposeSettings(), "0(12)000000| 11111111|:2,6");
+    ASSERT_TRUE(comb.ExportTips(fx.Dir.File("tips.txt")));
+    EXPECT_EQ(test::ReadBytes(fx.Dir.File("tips.txt")), "0(12)000000\r\n11111111\r\n");
+
+    TfrmFltCharacter character(nullptr, "特征串过滤");
+    EXPECT_EQ(Child<QComboBox>(&character, "cbxCharacter")->count(), 80);
+    Click(&character, "btnAll2");
+    ASSERT_EQ(character.Lines().size(), 16u);
+    EXPECT_EQ(character.Lines()[0], "K|00:0~2");
+    EXPECT_EQ(character.Lines()[15], "K|33:0~2");
+    Child<QComboBox>(&character, "cbxCharacter")->setCurrentText(QString());
+    Click(&character, "btnAdd");
+    EXPECT_EQ(answers.LastText(), "对不起，请正确设置特征串！");
+
+    TfrmFltChipComb chip(nullptr, "单注组合特征过滤");
+    EXPECT_FALSE(Child<QComboBox>(&chip, "cbxCount21")->isEnabled());
+    Child<QCheckBox>(&chip, "chkCount21")->setChecked(true);
+    Child<QComboBox>(&chip, "cbxCount21")->setCurrentText(QStringLiteral("不等于"));
+    Child<QCheckBox>(&chip, "chkSumOdd")->setChecked(true);
+    EXPECT_EQ(chip.ComposeSettings(), "SUM:奇数;C2C1:不等于;");
+
+    TfrmFltHisItem his(nullptr, "历史指标排除过滤");
+    EXPECT_EQ(Child<QComboBox>(&his, "cbxHisIssue")->currentText().toStdString(), "26100");
+    Child<QComboBox>(&his, "cbxFzType")->setCurrentIndex(6);
+    Click(&his, "btnAdd");
+    EXPECT_EQ(his.Lines(), std::vector<std::string>{"G0:进球和值"});
+    Click(&his, "btnAddAllItem");
+    EXPECT_EQ(his.Lines().size(), 24u) << "the other 23 indicators";
 }
 
 } // namespace
