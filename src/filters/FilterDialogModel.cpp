@@ -58,9 +58,8 @@ void TFilterDialogModel::LoadSettings(std::string_view text) {
     std::string rest(text);
     Base.On = TakeTolerance(rest, 'e', Base);
     Super.On = TakeTolerance(rest, 's', Super);
-    Lines.clear();
-    for (std::string& line : TFilter::SplitSettings(rest))
-        if (!TrimView(line).empty()) Lines.push_back(std::move(line));
+    // Blank lines stay: a dialog's first own line may be blank (an empty media list).
+    Lines = TFilter::SplitSettings(rest);
 }
 
 bool TFilterDialogModel::StepBounds(std::string& line, bool second, bool upper, int delta, int lowest, int highest) {

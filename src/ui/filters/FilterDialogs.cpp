@@ -6,6 +6,7 @@
 #include "ui/filters/FltCommFz.h"
 #include "ui/filters/HitDialogs.h"
 #include "ui/filters/MatchDialogs.h"
+#include "ui/filters/MediaPairDialog.h"
 #include "ui/filters/OddsDialogs.h"
 #include "ui/filters/PatternDialogs.h"
 #include "ui/filters/PlainFilterEditor.h"
@@ -50,6 +51,8 @@ constexpr TKindDialog kDialogs[] = {
     {"特征串过滤", &EditWithDialog<TfrmFltCharacter>},
     {"单注组合特征过滤", &EditWithDialog<TfrmFltChipComb>},
     {"历史指标排除过滤", &EditWithDialog<TfrmFltHisItem>},
+    {"超级媒体对比过滤", &EditWithDialog<TfrmFltMediaPair>},
+    {"媒体同对同错过滤", &EditWithDialog<TfrmFltMediaPair>},
 };
 
 } // namespace

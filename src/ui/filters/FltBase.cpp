@@ -250,8 +250,8 @@ void TfrmFltBase::LoadSettings(const std::string& text) {
     edtCanSupErr1_->setValue(model.Super.Min);
     edtCanSupErr2_->setValue(model.Super.Max);
     std::string own;
-    for (const std::string& line : model.Lines)
-        own += (own.empty() ? "" : "\r\n") + line;
+    for (std::size_t i = 0; i < model.Lines.size(); ++i)
+        own += (i ? "\r\n" : "") + model.Lines[i];
     LoadOwn(own);
 }
 

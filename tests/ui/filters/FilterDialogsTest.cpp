@@ -5,6 +5,7 @@
 #include "ui/filters/HitDialogs.h"
 #include "ui/filters/MatchDialogs.h"
 #include "ui/filters/MatchFrames.h"
+#include "ui/filters/MediaPairDialog.h"
 #include "ui/filters/OddsDialogs.h"
 #include "ui/filters/PatternDialogs.h"
 
@@ -97,6 +98,8 @@ const TKindCase kKinds[] = {
     {"特征串过滤", "K|00:0~2;\aD|333:1~3"},
     {"单注组合特征过滤", "SUM:偶数;C3C0:大于;"},
     {"历史指标排除过滤", "G0:进球和值;\aG1:进3球个数"},
+    {"超级媒体对比过滤", "E|0-1;\aS|0-0;\a体坛|00000000,球报|11111111;\a体坛|00000000-球报|11111111:-2~2|-4~4"},
+    {"媒体同对同错过滤", ";\aTC:A|0(12)000000-B|11111111:0~5"},
 };
 
 // Each kind's row opens its own dialog, which shows the settings and gives
@@ -484,6 +487,39 @@ TEST(FilterDialogsTest, CombinationDialogsComposeTheirSettings) {
     EXPECT_EQ(his.Lines(), std::vector<std::string>{"G0:进球和值"});
     Click(&his, "btnAddAllItem");
     EXPECT_EQ(his.Lines().size(), 24u) << "the other 23 indicators";
+}
+
+TEST(FilterDialogsTest, MediaPairDialogsBuildLinesFromTheMediaList) {
+    TUiFixture fx(true);
+    fx.Context.CurIssue = test::kSampleIssue;
+    fx.Context.CompSetFile = fx.Dir.File("ZCCompSet.mtm");
+    TScriptedAnswers answers;
+    TfrmFltMediaPair comp(nullptr, "超级媒体对比过滤");
+    Click(&comp, "btnAdd");
+    EXPECT_EQ(answers.LastText().rfind("对不起，请正确输入两个参与对比的媒体投注！", 0), 0u);
+    comp.ImportMedia();
+    ASSERT_EQ(Child<QTreeWidget>(&comp, "lvwMTData")->topLevelItemCount(), 2) << "the issue's tips";
+    comp.AddMedia("新", "(01)3333333");
+    Click(&comp, "btnAddBySort");
+    EXPECT_EQ(comp.Lines(), (std::vector<std::string>{"体坛周报|11111111-足球报|22222222:-2~2|-4~4",
+                                                      "足球报|22222222-新|(01)3333333:-2~2|-4~4"}));
+    Click(&comp, "btnAddAll");
+    EXPECT_EQ(comp.Lines().size(), 5u);
+    ASSERT_TRUE(comp.SaveTemplate("对比"));
+    comp.SelectLine(0);
+    Child<QComboBox>(&comp, "cbxMax")->setCurrentText(QStringLiteral("5"));
+    Click(&comp, "btnReplace");
+    EXPECT_EQ(comp.Lines()[0], "体坛周报|11111111-足球报|22222222:-2~5|-4~4");
+    EXPECT_EQ(comp.ApplyTemplate("对比"), 5);
+    EXPECT_EQ(comp.Lines()[0], "体坛周报|11111111-足球报|22222222:-2~2|-4~4");
+    EXPECT_EQ(comp.ComposeSettings().rfind("体坛周报|11111111,足球报|22222222,新|(01)3333333\r\n", 0), 0u);
+
+    TfrmFltMediaPair same(nullptr, "媒体同对同错过滤");
+    EXPECT_TRUE(Child<QCheckBox>(&same, "chkCanSupErr")->isHidden()) << "no super level";
+    same.ImportMedia();
+    Child<QRadioButton>(&same, "rdbSameAll")->setChecked(true);
+    Click(&same, "btnAddAll");
+    EXPECT_EQ(same.Lines(), std::vector<std::string>{"DC:体坛周报|11111111-足球报|22222222:0~8"});
 }
 
 } // namespace

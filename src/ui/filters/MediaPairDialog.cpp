@@ -1,0 +1,353 @@
+#include "ui/filters/MediaPairDialog.h"
+
+#include "config/ExtIniFile.h"
+#include "core/AChipFunc.h"
+#include "core/Encoding.h"
+#include "core/ProgramContext.h"
+#include "core/TextUtil.h"
+#include "data/IssueRecords.h"
+#include "filters/Filter.h"
+#include "ui/core/HelpTopics.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/core/NotYet.h"
+#include "ui/core/QtText.h"
+#include "ui/core/UiServices.h"
+#include "ui/entry/ChipEdit.h"
+#include "ui/filters/FilterFrames.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qdg::ui {
+
+namespace {
+
+constexpr const char* kItemCodes[3] = {"TD", "TC", "DC"};
+
+std::string TemplateFile() {
+    const TProgramContext* ctx = UiServices().Context;
+    return ctx ? ctx->CompSetFile : std::string();
+}
+
+// "A|tipA-B|tipB": the two names.
+std::pair<std::string, std::string> PairNames(std::string_view head) {
+    const std::size_t dash = head.find('-', head.find('|'));
+    if (dash == std::string_view::npos) return {};
+    const std::string_view b = head.substr(dash + 1);
+    return {std::string(head.substr(0, head.find('|'))), std::string(b.substr(0, b.find('|')))};
+}
+
+} // namespace
+
+TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
+    : TfrmSupFltBase(parent, kind, kind == "媒体同对同错过滤" ? kHelpFltMtSameHit : kHelpFltSupMComp),
+      sameHit_(kind == "媒体同对同错过滤") {
+    setObjectName(sameHit_ ? QStringLiteral("frmFltMtSameHit") : QStringLiteral("frmFltSupMComp"));
+    ShowSuperTolerance(!sameHit_);
+    ShowBatchAssistant(true);
+    auto* first = new QLabel(QStringLiteral("[第一步：录入媒体推荐投注]"), this);
+    EditorArea()->addWidget(first);
+    lvwMTData_ = new QTreeWidget(this);
+    lvwMTData_->setObjectName(QStringLiteral("lvwMTData"));
+    lvwMTData_->setHeaderLabels({QStringLiteral("媒体名称"), QStringLiteral("预测结果")});
+    lvwMTData_->setRootIsDecorated(false);
+    lvwMTData_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvwMTData_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    EditorArea()->addWidget(lvwMTData_, 1);
+    lblMTInfo_ = new QLabel(QStringLiteral("0/0"), this);
+    lblMTInfo_->setObjectName(QStringLiteral("lblMTInfo"));
+    auto* mediaButtons = new QHBoxLayout;
+    mediaButtons->addWidget(lblMTInfo_);
+    QPushButton* add = NamedButton(this, QStringLiteral("添加"), QStringLiteral("btnAddMedia"));
+    QPushButton* remove = NamedButton(this, QStringLiteral("删除"), QStringLiteral("btnDeleteMedia"));
+    QPushButton* clear = NamedButton(this, QStringLiteral("清空"), QStringLiteral("btnClearMedia"));
+    QPushButton* load = NamedButton(this, QStringLiteral("导入"), QStringLiteral("btnLoadChip"));
+    load->setToolTip(QStringLiteral("导入本期数据库中的媒体推荐"));
+    for (QPushButton* b : {add, remove, clear, load})
+        mediaButtons->addWidget(b);
+    EditorArea()->addLayout(mediaButtons);
+
+    EditorArea()->addWidget(new QLabel(QStringLiteral("[第二步：设置过滤条件]"), this));
+    auto* pair = new QGridLayout;
+    for (int side = 0; side < 2; ++side) {
+        cbxMTName_[side] = new QComboBox(this);
+        cbxMTName_[side]->setObjectName(QStringLiteral("cbxMTName%1").arg(side + 1));
+        cbxMTName_[side]->setEditable(true);
+        edtMedia_[side] = new QLineEdit(this);
+        edtMedia_[side]->setObjectName(QStringLiteral("edtMedia%1").arg(side + 1));
+        edtMedia_[side]->setReadOnly(true);
+        pair->addWidget(new QLabel(side ? QStringLiteral("B：") : QStringLiteral("A："), this), side, 0);
+        pair->addWidget(cbxMTName_[side], side, 1);
+        pair->addWidget(edtMedia_[side], side, 2);
+        connect(cbxMTName_[side], &QComboBox::activated, this, [this, side] { Chosen(side); });
+    }
+    pair->setColumnStretch(2, 1);
+    EditorArea()->addLayout(pair);
+    if (sameHit_) {
+        auto* items = new QHBoxLayout;
+        items->addWidget(new QLabel(QStringLiteral("过滤项目："), this));
+        const char* captions[3] = {"同对", "同错", "同对+同错场次数"};
+        const char* names[3] = {"rdbSameHit", "rdbSameErr", "rdbSameAll"};
+        for (int i = 0; i < 3; ++i) {
+            items_[i] = new QRadioButton(Q(captions[i]), this);
+            items_[i]->setObjectName(Q(names[i]));
+            items->addWidget(items_[i]);
+        }
+        items_[0]->setChecked(true);
+        items->addStretch(1);
+        EditorArea()->addLayout(items);
+        range_ = new TBoundRow(this, QStringLiteral("≤保留范围≤"), 0, 8);
+        EditorArea()->addWidget(range_);
+    } else {
+        range_ = new TBoundRow(this, QStringLiteral("≤媒体A-B 命中场次差范围≤"), -8, 8);
+        range_->Select(-2, 2);
+        errRange_ = new TBoundRow(this, QStringLiteral("≤媒体A-B 命中场次差容错范围≤"), -8, 8);
+        errRange_->Select(-4, 4);
+        errRange_->MinBox()->setObjectName(QStringLiteral("cbxErrMin"));
+        errRange_->MaxBox()->setObjectName(QStringLiteral("cbxErrMax"));
+        EditorArea()->addWidget(range_);
+        EditorArea()->addWidget(errRange_);
+    }
+    auto* more = new QHBoxLayout;
+    QPushButton* all = NamedButton(this, QStringLiteral("添加全部"), QStringLiteral("btnAddAll"));
+    QPushButton* bySort = NamedButton(this, QStringLiteral("按序添加"), QStringLiteral("btnAddBySort"));
+    QPushButton* apply = NamedButton(this, QStringLiteral("应用媒体对比模板"), QStringLiteral("btnApplyMod"));
+    QPushButton* save = NamedButton(this, QStringLiteral("导出媒体对比模板"), QStringLiteral("btnOuputMod"));
+    QPushButton* assistant = NamedButton(this, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
+    MarkNotYet(assistant, QStringLiteral("过滤助手"));
+    for (QPushButton* b : {all, bySort, apply, save, assistant})
+        more->addWidget(b);
+    EditorArea()->addLayout(more);
+
+    connect(lvwMTData_, &QTreeWidget::currentItemChanged, this, [this] {
+        lblMTInfo_->setText(QStringLiteral("%1/%2")
+                                .arg(lvwMTData_->indexOfTopLevelItem(lvwMTData_->currentItem()) + 1)
+                                .arg(lvwMTData_->topLevelItemCount()));
+    });
+    connect(add, &QPushButton::clicked, this, [this] {
+        TfrmMtChipEdit editor(this);
+        editor.ShowTeams(CurrentIssue());
+        editor.AutoCountBox()->hide();
+        editor.exec();
+        if (!editor.Cancelled()) AddMedia(S(editor.MediaNameBox()->currentText().trimmed()), editor.GetChipText());
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        for (QTreeWidgetItem* item : lvwMTData_->selectedItems()) {
+            const int i = lvwMTData_->indexOfTopLevelItem(item);
+            media_.erase(media_.begin() + i);
+            delete item;
+        }
+    });
+    connect(clear, &QPushButton::clicked, this, [this] {
+        media_.clear();
+        lvwMTData_->clear();
+        for (QComboBox* box : cbxMTName_)
+            box->clear();
+    });
+    connect(load, &QPushButton::clicked, this, &TfrmFltMediaPair::ImportMedia);
+    connect(all, &QPushButton::clicked, this, [this] { AddPairs(true); });
+    connect(bySort, &QPushButton::clicked, this, [this] { AddPairs(false); });
+    connect(save, &QPushButton::clicked, this, [this] {
+        bool ok = false;
+        const QString name =
+            QInputDialog::getText(this, QStringLiteral("新建模板"), QStringLiteral("请输入新模板的名称："),
+                                  QLineEdit::Normal, QString(), &ok);
+        if (ok && !name.trimmed().isEmpty()) SaveTemplate(S(name.trimmed()));
+    });
+    connect(apply, &QPushButton::clicked, this, [this] {
+        TExtIniFile file(TemplateFile());
+        QStringList names;
+        for (const std::string& line : file.Lines())
+            if (line.size() > 2 && line.front() == '[' && line.back() == ']')
+                names << Q(line.substr(1, line.size() - 2));
+        if (names.isEmpty()) {
+            WarnBox("对不起，还没有媒体对比模板！", this);
+            return;
+        }
+        bool ok = false;
+        const QString name = QInputDialog::getItem(this, QStringLiteral("应用媒体对比模板"), QStringLiteral("模板："),
+                                                   names, 0, false, &ok);
+        if (ok) ApplyTemplate(S(name));
+    });
+}
+
+void TfrmFltMediaPair::AddMedia(const std::string& name, const std::string& tip) {
+    if (tip.empty()) return;
+    media_.emplace_back(name, tip);
+    new QTreeWidgetItem(lvwMTData_, {Q(name), Q(tip)});
+    for (QComboBox* box : cbxMTName_)
+        box->addItem(Q(name));
+}
+
+void TfrmFltMediaPair::Chosen(int side) {
+    const int k = cbxMTName_[side]->currentIndex();
+    if (k >= 0 && k < static_cast<int>(media_.size()))
+        edtMedia_[side]->setText(Q(media_[static_cast<std::size_t>(k)].second));
+}
+
+void TfrmFltMediaPair::ImportMedia() {
+    TdmLottery* dm = UiServices().Data;
+    const auto tips = dm ? TIssueRecords(*dm).Tips(CurrentIssue()) : std::vector<std::pair<std::string, std::string>>{};
+    if (tips.empty()) {
+        WarnBox("对不起，您的数据库中本期媒体推荐数据为空！", this);
+        return;
+    }
+    for (const auto& [name, tip] : tips)
+        AddMedia(name, tip);
+}
+
+std::string TfrmFltMediaPair::PairLine(int a, int b) const {
+    const auto& ma = media_[static_cast<std::size_t>(a)];
+    const auto& mb = media_[static_cast<std::size_t>(b)];
+    const std::string pair = ma.first + "|" + ma.second + "-" + mb.first + "|" + mb.second;
+    if (sameHit_) {
+        int item = 0;
+        for (int i = 0; i < 3; ++i)
+            if (items_[i]->isChecked()) item = i;
+        return std::string(kItemCodes[item]) + ":" + pair + ":" + range_->Range();
+    }
+    return pair + ":" + range_->Range() + "|" + errRange_->Range();
+}
+
+void TfrmFltMediaPair::AddPairs(bool all) {
+    std::vector<std::string> lines;
+    const int n = static_cast<int>(media_.size());
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n && (all || b == a + 1); ++b)
+            lines.push_back(PairLine(a, b));
+    AppendLines(lines);
+}
+
+std::string TfrmFltMediaPair::ComposeLine() {
+    const std::string tipA(TrimView(S(edtMedia_[0]->text()))), tipB(TrimView(S(edtMedia_[1]->text())));
+    if (tipA.empty() || tipB.empty() || !TAChipFunc::CheckFsText(tipA).empty() ||
+        !TAChipFunc::CheckFsText(tipB).empty()) {
+        WarnBox("对不起，请正确输入两个参与对比的媒体投注！\r\n\r\n请按数字格式输入一个复式投注结果，例如：\r\n● "
+                "0(102)2(01)32(23)(02)",
+                this);
+        return {};
+    }
+    const std::string pair =
+        S(cbxMTName_[0]->currentText()) + "|" + tipA + "-" + S(cbxMTName_[1]->currentText()) + "|" + tipB;
+    if (sameHit_) {
+        int item = 0;
+        for (int i = 0; i < 3; ++i)
+            if (items_[i]->isChecked()) item = i;
+        return std::string(kItemCodes[item]) + ":" + pair + ":" + range_->Range();
+    }
+    return pair + ":" + range_->Range() + "|" + errRange_->Range();
+}
+
+void TfrmFltMediaPair::ShowLine(const std::string& text) {
+    std::string line = text;
+    if (sameHit_ && line.size() > 3 && line[2] == ':') {
+        const std::string code = line.substr(0, 2);
+        for (int i = 0; i < 3; ++i)
+            items_[i]->setChecked(code == kItemCodes[i] || (i == 0 && code != "TC" && code != "DC"));
+        line = line.substr(3);
+    }
+    const std::size_t colon = line.find(':', line.find('|'));
+    if (colon == std::string::npos) return;
+    const std::string head = line.substr(0, colon);
+    const std::size_t bar1 = head.find('|');
+    const std::size_t dash = head.find('-', bar1);
+    const std::size_t bar2 = dash == std::string::npos ? dash : head.find('|', dash);
+    if (bar2 == std::string::npos) return;
+    cbxMTName_[0]->setCurrentText(Q(head.substr(0, bar1)));
+    edtMedia_[0]->setText(Q(head.substr(bar1 + 1, dash - bar1 - 1)));
+    cbxMTName_[1]->setCurrentText(Q(head.substr(dash + 1, bar2 - dash - 1)));
+    edtMedia_[1]->setText(Q(head.substr(bar2 + 1)));
+    const std::string ranges = line.substr(colon + 1);
+    const std::size_t bar = ranges.find('|');
+    range_->ShowRange(ranges.substr(0, bar));
+    if (errRange_ && bar != std::string::npos) errRange_->ShowRange(ranges.substr(bar + 1));
+}
+
+std::string TfrmFltMediaPair::AssistantParams() const {
+    const std::string a = S(cbxMTName_[0]->currentText()), b = S(cbxMTName_[1]->currentText());
+    if (a.empty() || b.empty()) return {};
+    return sameHit_ ? std::string("TD:") + a + "|" + b : a + "|" + b;
+}
+
+std::string TfrmFltMediaPair::ComposeOwn() const {
+    std::string media;
+    for (std::size_t i = 0; i < media_.size(); ++i)
+        media += (i ? "," : "") + media_[i].first + "|" + media_[i].second;
+    const std::string lines = TfrmSupFltBase::ComposeOwn();
+    return media + "\r\n" + lines;
+}
+
+void TfrmFltMediaPair::LoadOwn(const std::string& text) {
+    std::vector<std::string> lines = SplitLines(TFilter::StoredToLines(text));
+    if (lines.empty()) return;
+    media_.clear();
+    lvwMTData_->clear();
+    for (QComboBox* box : cbxMTName_)
+        box->clear();
+    for (const std::string& entry : SplitText(lines.front(), ",")) {
+        const std::size_t bar = entry.find('|');
+        if (bar == std::string::npos) continue;
+        AddMedia(entry.substr(0, bar), entry.substr(bar + 1, 500));
+    }
+    lines.erase(lines.begin());
+    std::vector<std::string> conditions;
+    for (const std::string& l : lines)
+        if (!TrimView(l).empty()) conditions.push_back(l);
+    SetLines(conditions);
+}
+
+bool TfrmFltMediaPair::SaveTemplate(const std::string& name) {
+    TExtIniFile file(TemplateFile());
+    if (file.HasSection(name) && AskBox("该模板已经存在，要替换它吗？", QMessageBox::Yes | QMessageBox::No,
+                                        QMessageBox::No, this) != QMessageBox::Yes)
+        return false;
+    if (TStatus st = file.EraseSection(name); !st) {
+        WarnBox("对不起，保存模板失败！\r\n" + st.Message(), this);
+        return false;
+    }
+    for (const std::string& line : Lines()) {
+        const std::string body = sameHit_ && line.size() > 3 ? line.substr(3) : line;
+        const std::size_t colon = body.find(':', body.find('|'));
+        if (colon == std::string::npos) continue;
+        const auto [a, b] = PairNames(body.substr(0, colon));
+        std::string ranges = body.substr(colon + 1);
+        std::string value = sameHit_ ? ranges + "@_@0~8"
+                                     : ranges.substr(0, ranges.find('|')) + "@_@" + ranges.substr(ranges.find('|') + 1);
+        if (TStatus st = file.WriteString(name, a + "|" + b, value); !st) {
+            WarnBox("对不起，保存模板失败！\r\n" + st.Message(), this);
+            return false;
+        }
+    }
+    return true;
+}
+
+int TfrmFltMediaPair::ApplyTemplate(const std::string& name) {
+    TExtIniFile file(TemplateFile());
+    std::vector<std::string> lines = Lines();
+    int changed = 0;
+    for (std::string& line : lines) {
+        const std::size_t offset = sameHit_ && line.size() > 3 ? 3 : 0;
+        const std::size_t colon = line.find(':', line.find('|', offset));
+        if (colon == std::string::npos) continue;
+        const auto [a, b] = PairNames(std::string_view(line).substr(offset, colon - offset));
+        const std::string value = file.ReadString(name, a + "|" + b, "");
+        const std::size_t at = value.find("@_@");
+        if (at == std::string::npos) continue;
+        line = line.substr(0, colon + 1) + value.substr(0, at) + (sameHit_ ? "" : "|" + value.substr(at + 3));
+        ++changed;
+    }
+    SetLines(lines);
+    return changed;
+}
+
+} // namespace qdg::ui

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/filters/FilterDialogBase.h"
+
+#include <array>
+
+class QLineEdit;
+class QRadioButton;
+class QTreeWidget;
+
+namespace qdg::ui {
+
+class TBoundRow;
+
+// "超级媒体对比过滤" and "媒体同对同错过滤": first the media tips, then
+// conditions on two of them (the difference of the bet's hits on the two,
+// or the positions both get right or wrong if the bet were the draw).
+class TfrmFltMediaPair : public TfrmSupFltBase {
+    Q_OBJECT
+public:
+    TfrmFltMediaPair(QWidget* parent, const std::string& kind);
+    std::string ComposeOwn() const override;
+    void LoadOwn(const std::string& text) override;
+    std::string ComposeLine() override;
+    void ShowLine(const std::string& line) override;
+    std::string AssistantParams() const override;
+
+    void AddMedia(const std::string& name, const std::string& tip);
+    // The tips from the database.
+    void ImportMedia();
+    // "添加全部": a line for every pair of media; "按序添加": for each media and the next.
+    void AddPairs(bool all);
+    // Templates of ranges per media pair (the file of the program's context).
+    bool SaveTemplate(const std::string& name);
+    int ApplyTemplate(const std::string& name);
+    bool SameHit() const { return sameHit_; }
+
+private:
+    void Chosen(int side);
+    std::string PairLine(int a, int b) const;
+    std::vector<std::pair<std::string, std::string>> media_;
+    bool sameHit_;
+    QTreeWidget* lvwMTData_;
+    QLabel* lblMTInfo_;
+    std::array<QComboBox*, 2> cbxMTName_{};
+    std::array<QLineEdit*, 2> edtMedia_{};
+    TBoundRow* range_;
+    TBoundRow* errRange_ = nullptr;
+    std::array<QRadioButton*, 3> items_{};
+};
+
+} // namespace qdg::ui
