@@ -1,7 +1,11 @@
 #include "filters/MediaBatch.h"
 
 #include "config/ExtIniFile.h"
+#include "core/AChipFunc.h"
+#include "core/LotFunc.h"
 #include "core/TextUtil.h"
+
+#include <algorithm>
 
 namespace qdg {
 
@@ -120,6 +124,106 @@ std::vector<std::size_t> TMediaTemplates::Apply(const std::string& name, std::ve
         lines[i] = MediaLine(f);
     }
     return missing;
+}
+
+namespace {
+
+bool ReadRange(const std::string& text, int& lo, int& hi) {
+    const std::size_t dash = text.find('-', 1);
+    std::int32_t a = 0, b = 0;
+    if (dash == std::string::npos || !TryParseInt(TrimView(text.substr(0, dash)), a) ||
+        !TryParseInt(TrimView(text.substr(dash + 1)), b))
+        return false;
+    lo = a;
+    hi = b;
+    return true;
+}
+
+std::string Range(int lo, int hi) {
+    return std::to_string(lo) + "-" + std::to_string(hi);
+}
+
+// Nearest integer of fixed / 10000, halves to even.
+int NearestEven(std::int64_t fixed) {
+    const std::int64_t q = fixed >= 0 ? fixed / 10000 : -((-fixed) / 10000);
+    const std::int64_t r = fixed - q * 10000;
+    std::int64_t n = q;
+    if (r > 5000 || (r == 5000 && (q % 2 != 0))) ++n;
+    if (r < -5000 || (r == -5000 && (q % 2 != 0))) --n;
+    return static_cast<int>(n);
+}
+
+} // namespace
+
+int MediaBandRanges(std::vector<std::string>& lines, const std::vector<std::size_t>& which,
+                    const std::vector<TMediaBand>& bands) {
+    int changed = 0;
+    for (std::size_t i : which) {
+        if (i >= lines.size()) continue;
+        std::vector<std::string> f = MediaLineFields(lines[i]);
+        if (f.empty()) continue;
+        const std::int64_t size = TAChipFunc::TextChipCount(TrimView(f[2]));
+        for (const TMediaBand& band : bands) {
+            if (size < band.Low || size > band.High) continue;
+            f[3] = Range(band.HitMin, band.HitMax);
+            f[4] = Range(band.TolMin, band.TolMax);
+            lines[i] = MediaLine(f);
+            ++changed;
+            break;
+        }
+    }
+    return changed;
+}
+
+int MediaAccuracyRanges(std::vector<std::string>& lines, const TBinChip& believed, std::int64_t below,
+                        std::int64_t above) {
+    int changed = 0;
+    for (std::string& line : lines) {
+        std::vector<std::string> f = MediaLineFields(line);
+        if (f.empty()) continue;
+        const std::int64_t e = TLotFunc::ExpectedHits(believed, TAChipFunc::TextToChip(TrimView(f[2])));
+        const int hitMin = std::max(0, NearestEven(e - below));
+        const int hitMax = std::min(8, NearestEven(e + above));
+        f[3] = Range(hitMin, hitMax);
+        f[4] = Range(std::max(0, hitMin - 2), std::min(8, hitMax + 2));
+        line = MediaLine(f);
+        ++changed;
+    }
+    return changed;
+}
+
+bool StepMediaRange(std::string& line, bool tolerance, bool upper, int delta) {
+    std::vector<std::string> f = MediaLineFields(line);
+    int lo = 0, hi = 0;
+    if (f.empty() || !ReadRange(f[tolerance ? 4 : 3], lo, hi)) return false;
+    int& bound = upper ? hi : lo;
+    bound = std::clamp(bound + delta, 0, 8);
+    f[tolerance ? 4 : 3] = Range(lo, hi);
+    line = MediaLine(f);
+    return true;
+}
+
+int CheckMediaLines(const std::vector<std::string>& lines, std::string& why) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string> f = MediaLineFields(lines[i]);
+        if (f.empty()) {
+            why = "出错原因：过滤条件格式不正确！";
+            return static_cast<int>(i);
+        }
+        const std::string message = TAChipFunc::CheckFsText(TrimView(f[2]));
+        if (!message.empty()) {
+            why = message;
+            return static_cast<int>(i);
+        }
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+            const std::vector<std::string> g = MediaLineFields(lines[j]);
+            if (!g.empty() && g[1] == f[1] && TrimView(g[2]) == TrimView(f[2])) {
+                why = "出错原因：过滤条件中包含重复媒体推荐数据！";
+                return static_cast<int>(i);
+            }
+        }
+    }
+    return -1;
 }
 
 } // namespace qdg

@@ -46,6 +46,26 @@ private:
     TFileSystem& fs_;
 };
 
+// The batch settings of media condition lines (their hit and tolerance ranges).
+struct TMediaBand {
+    std::int64_t Low = 0, High = 0; // single bets of the tip
+    int HitMin = 0, HitMax = 0, TolMin = 0, TolMax = 0;
+};
+// The first band holding each line's tip size gives its ranges; returns the lines changed.
+int MediaBandRanges(std::vector<std::string>& lines, const std::vector<std::size_t>& which,
+                    const std::vector<TMediaBand>& bands);
+// Ranges from the expected hits of each tip on a believed result, less
+// `below` and plus `above` (times 10000), halves to even; the tolerance
+// range two wider. Returns the lines changed.
+int MediaAccuracyRanges(std::vector<std::string>& lines, const TBinChip& believed, std::int64_t below,
+                        std::int64_t above);
+// Steps the lower or upper bound of the hit (or tolerance) range of a line by
+// `delta`, within 0..8. False when the line is not a media condition.
+bool StepMediaRange(std::string& line, bool tolerance, bool upper, int delta);
+// "过滤条件验证": the first line whose tip is not a bet or repeats an earlier
+// medium and tip, and why; -1 when every line is sound.
+int CheckMediaLines(const std::vector<std::string>& lines, std::string& why);
+
 // The fields of a media condition line "Y|name|tip|hit|tol|op" (six; empty when fewer).
 std::vector<std::string> MediaLineFields(std::string_view line);
 std::string MediaLine(const std::vector<std::string>& fields);

@@ -52,7 +52,7 @@ inline constexpr int kHelpTopics[] = {
     kHelpFltShotNum, kHelpFltShotAvg, kHelpFltCodeInherit, kHelpFltEuroBet, kHelpUserShotSet,
     kHelpFltJqsBet, kHelpFltScoreBet, kHelpFltScore, kHelpFltScoreCount, kHelpFltScoreCool, kHelpFlt310Count,
     kHelpFlt310Hit, kHelpFltDecVal, kHelpFltSupMComp, kHelpFltMtSameHit, kHelpFltHitComb,
-    kHelpFltCharacter, kHelpFltChipComb, kHelpFltHisItem};
+    kHelpFltCharacter, kHelpFltChipComb, kHelpFltHisItem, kHelpFltSupMedia, kHelpSupFltShotSet};
 // clang-format on
 
 } // namespace qdg::ui

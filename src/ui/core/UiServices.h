@@ -8,7 +8,8 @@
 
 namespace qdg {
 class TdmLottery;
-}
+class TFilterFactory;
+} // namespace qdg
 
 namespace qdg::ui {
 
@@ -25,6 +26,8 @@ struct TUiServices {
     std::function<void(int topic)> ShowHelpTopic;
     // Brings up the bet assistant on match `index` (from 0) of the current issue.
     std::function<void(int index)> ShowBetAssistant;
+    // Runs a filter chain over the main window's bets (the media dialog's batch).
+    std::function<void(TFilterFactory& chain)> RunChain;
     // The member of the online services, from the start parameter (never stored).
     std::string MemberName;
     std::string MemberPassword;

@@ -150,6 +150,8 @@ public:
     void AppendLine(const std::string& line);
     // Appends many lines at once (imports); the last is selected.
     void AppendLines(const std::vector<std::string>& lines);
+    // Replaces every line (imports, batch settings).
+    void SetLines(const std::vector<std::string>& lines);
     void SelectLine(int index);
 
 protected:
@@ -168,8 +170,11 @@ protected:
     // The note under the list (what the lines do to the bets).
     void SetListNote(const QString& note, const QColor& color = QColor());
     std::vector<int> SelectedLines() const;
-    // Replaces every line (the batch settings of a dialog).
-    void SetLines(const std::vector<std::string>& lines);
+    // A list row as it is made (check boxes, colours).
+    virtual void Decorate(QTreeWidgetItem* /*item*/, const std::string& /*line*/) const {}
+    QTreeWidget* ListView() const { return list_; }
+    // Changes line i without rebuilding the list (a row already shows it).
+    void SetLineQuietly(int i, const std::string& line) { lines_[static_cast<std::size_t>(i)] = line; }
 
 private:
     void Build(const QStringList& columns);

@@ -10,6 +10,7 @@
 #include "ui/filters/OddsDialogs.h"
 #include "ui/filters/PatternDialogs.h"
 #include "ui/filters/PlainFilterEditor.h"
+#include "ui/filters/SupMediaDialog.h"
 
 namespace qdg::ui {
 
@@ -51,6 +52,7 @@ constexpr TKindDialog kDialogs[] = {
     {"特征串过滤", &EditWithDialog<TfrmFltCharacter>},
     {"单注组合特征过滤", &EditWithDialog<TfrmFltChipComb>},
     {"历史指标排除过滤", &EditWithDialog<TfrmFltHisItem>},
+    {"超级媒体过滤", &EditWithDialog<TfrmFltSupMedia>},
     {"超级媒体对比过滤", &EditWithDialog<TfrmFltMediaPair>},
     {"媒体同对同错过滤", &EditWithDialog<TfrmFltMediaPair>},
 };

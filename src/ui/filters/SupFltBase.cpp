@@ -157,6 +157,7 @@ void TfrmSupFltBase::Refill() {
     for (const std::string& line : lines_) {
         auto* item = new QTreeWidgetItem(list_, LineColumns(line));
         if (hints) item->setToolTip(0, Q(line));
+        Decorate(item, line);
     }
     btnReplace_->setEnabled(false);
     lblFltCountInfo_->setText(counter_.arg(0).arg(lines_.size()));

@@ -51,6 +51,7 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     : QMainWindow(parent), env_(env), chip_(env.Stream, env.Context.AppDir + "Matrix/") {
     setObjectName(QStringLiteral("frmMain"));
     RememberGeometry(this);
+    UiServices().RunChain = [this](TFilterFactory& chain) { RunChain(chain); };
     setWindowTitle(Q(std::string(kApplicationTitle) + " - " + kMainCaption));
     progress_ = new TfrmProgress(this);
 
@@ -101,7 +102,9 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
         m->setToolTipsVisible(true);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+    UiServices().RunChain = nullptr;
+}
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
@@ -428,6 +431,17 @@ bool TfrmMain::GenerateBets() {
 
 void TfrmMain::RunFilter() {
     if (filters_->DoChipBox()->isChecked() && !GenerateBets()) return;
+    // Kinds that judge against past draws or odds read them for the issue bet on.
+    env_.Factory.Data = {env_.Data, env_.Context.CurIssue};
+    if (!filters_->BuildChain(env_.Factory)) {
+        lastMessage_ = "对不起，生成过滤对象时发生错误！";
+        if (env_.Context.ShowFltInfo) Info(lastMessage_);
+        return;
+    }
+    RunChain(env_.Factory);
+}
+
+void TfrmMain::RunChain(TFilterFactory& chain) {
     const std::string before = results_->CountText();
     {
         TBusyCursor busy;
@@ -436,36 +450,27 @@ void TfrmMain::RunFilter() {
         RefreshResults();
     }
     QApplication::processEvents();
-    std::string message;
-    // Kinds that judge against past draws or odds read them for the issue bet on.
-    env_.Factory.Data = {env_.Data, env_.Context.CurIssue};
-    if (!filters_->BuildChain(env_.Factory)) {
-        message = "对不起，生成过滤对象时发生错误！";
-    } else {
-        TChipStream removed(env_.Context.FltBetFile);
-        bool snapshot = false;
-        const TAskContinue ask = [this](const std::string& question) {
-            return AskBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
-        };
-        TFilterRunResult result;
-        {
-            TBusyCursor busy;
-            if (env_.Stream.ChipTotal() > 0 && env_.Factory.Count() > 0) snapshot = env_.Undo.SaveSnapshot(env_.Stream);
-            result = qdg::RunFilter(env_.Stream, env_.Factory, removed, before, progress_, ask);
-            progress_->Finish();
-        }
-        if (snapshot) SetUndoEnabled(true);
-        RefreshResults();
-        message = result.Text;
-        if (!result.Status) {
-            // A failed write is always told, whatever the settings say.
-            lastMessage_ = message;
-            Warn(message);
-            return;
-        }
+    chain.Data = {env_.Data, env_.Context.CurIssue};
+    TChipStream removed(env_.Context.FltBetFile);
+    bool snapshot = false;
+    const TAskContinue ask = [this](const std::string& question) {
+        return AskBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
+    };
+    TFilterRunResult result;
+    {
+        TBusyCursor busy;
+        if (env_.Stream.ChipTotal() > 0 && chain.Count() > 0) snapshot = env_.Undo.SaveSnapshot(env_.Stream);
+        result = qdg::RunFilter(env_.Stream, chain, removed, before, progress_, ask);
+        progress_->Finish();
     }
-    lastMessage_ = message;
-    if (env_.Context.ShowFltInfo) Info(message);
+    if (snapshot) SetUndoEnabled(true);
+    RefreshResults();
+    lastMessage_ = result.Text;
+    // A failed write is always told, whatever the settings say.
+    if (!result.Status)
+        Warn(result.Text);
+    else if (env_.Context.ShowFltInfo)
+        Info(result.Text);
 }
 
 void TfrmMain::ShowSettings() {

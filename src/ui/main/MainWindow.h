@@ -49,8 +49,10 @@ public:
     void Start();
 
     // The workflow (each also an action).
-    bool GenerateBets();   // "投注" F5
-    void RunFilter();      // "过滤" F6
+    bool GenerateBets(); // "投注" F5
+    void RunFilter();    // "过滤" F6
+    // Runs a chain over the current bets (the main one, or the media dialog's batch).
+    void RunChain(TFilterFactory& chain);
     void Shrink(int code); // result shrink 1..10, free shrink 101..103
     void UndoResult();
     void RedoResult();

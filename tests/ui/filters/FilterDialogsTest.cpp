@@ -8,12 +8,14 @@
 #include "ui/filters/MediaPairDialog.h"
 #include "ui/filters/OddsDialogs.h"
 #include "ui/filters/PatternDialogs.h"
+#include "ui/filters/SupMediaDialog.h"
 
 #include "UiTestSupport.h"
 #include "config/ExtIniFile.h"
 #include "filters/FilterFactory.h"
 #include "project/Project.h"
 #include "ui/core/MessageBoxes.h"
+#include "ui/core/UiServices.h"
 #include "ui/data/OddsEditors.h"
 #include "ui/entry/CodeGrid.h"
 #include "ui/filters/FilterDialogs.h"
@@ -100,6 +102,7 @@ const TKindCase kKinds[] = {
     {"历史指标排除过滤", "G0:进球和值;\aG1:进3球个数"},
     {"超级媒体对比过滤", "E|0-1;\aS|0-0;\a体坛|00000000,球报|11111111;\a体坛|00000000-球报|11111111:-2~2|-4~4"},
     {"媒体同对同错过滤", ";\aTC:A|0(12)000000-B|11111111:0~5"},
+    {"超级媒体过滤", "E|0-1;\aS|0-0;\aY|体坛|00000000|4-6|2-8|保留;\an|球报|1(12)111111|3-5|1-7|删除"},
 };
 
 // Each kind's row opens its own dialog, which shows the settings and gives
@@ -520,6 +523,68 @@ TEST(FilterDialogsTest, MediaPairDialogsBuildLinesFromTheMediaList) {
     Child<QRadioButton>(&same, "rdbSameAll")->setChecked(true);
     Click(&same, "btnAddAll");
     EXPECT_EQ(same.Lines(), std::vector<std::string>{"DC:体坛周报|11111111-足球报|22222222:0~8"});
+}
+
+TEST(FilterDialogsTest, MediaDialogKeepsItsConditionsAndRunsTheBatch) {
+    TUiFixture fx(true);
+    fx.Context.CurIssue = test::kSampleIssue;
+    fx.Context.MediaSetFile = fx.Dir.File("ZCMTSet.mtm");
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '01230123' WHERE LotIssue = '26100'"));
+    TScriptedAnswers answers;
+    TfrmFltSupMedia media(nullptr, "超级媒体过滤");
+    ASSERT_TRUE(media.ImportFromDatabase());
+    EXPECT_EQ(media.Lines(),
+              (std::vector<std::string>{"Y|体坛周报|11111111|4-6|2-8|保留", "Y|足球报|22222222|4-6|2-8|保留"}));
+    // The check box is the state letter.
+    auto* view = Child<QTreeWidget>(&media, "lvwFilter");
+    view->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(media.Lines()[1], "n|足球报|22222222|4-6|2-8|保留");
+    media.SetStates(2);
+    EXPECT_EQ(media.Lines()[0][0], 'n');
+    EXPECT_EQ(media.Lines()[1][0], 'Y');
+    // Batch-modify mode writes a changed bound into every selected condition.
+    view->selectAll();
+    Child<QComboBox>(&media, "cbxZJNumMax")->setCurrentIndex(7);
+    emit Child<QComboBox>(&media, "cbxZJNumMax")->activated(7);
+    EXPECT_EQ(media.Lines()[0], "n|体坛周报|11111111|4-7|2-8|保留");
+    EXPECT_EQ(media.Lines()[1], "Y|足球报|22222222|4-7|2-8|保留");
+    media.StepRanges(true, true, 5);
+    EXPECT_EQ(media.Lines()[0], "n|体坛周报|11111111|4-7|2-8|保留") << "never beyond 8";
+    // Bands: a tip of 10000 single bets falls in the 4097-10000 band.
+    media.SetLines(
+        {"Y|大|(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)|4-6|2-8|保留", "Y|单|01230123|4-6|2-8|保留"});
+    media.ApplyBands({{1, 1, 7, 8, 6, 8}, {4097, 65536, 1, 3, 0, 4}}, true);
+    EXPECT_EQ(media.Lines()[0], "Y|大|(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)|1-3|0-4|保留");
+    EXPECT_EQ(media.Lines()[1], "Y|单|01230123|7-8|6-8|保留");
+    EXPECT_EQ(answers.LastText(), "本次共应用设置了 2 个媒体！");
+    // Validation finds a repeated medium and tip.
+    media.SetLines({"Y|a|01230123|4-6|2-8|保留", "Y|b|11111111|4-6|2-8|保留", "Y|a|01230123|1-2|0-3|删除"});
+    EXPECT_FALSE(media.Validate());
+    EXPECT_NE(answers.LastText().find("重复媒体推荐"), std::string::npos);
+    // A ".jsm" file saves the whole settings and loads back.
+    const std::string jsm = fx.Dir.File("m.jsm");
+    ASSERT_TRUE(media.SaveFile(jsm));
+    TfrmFltSupMedia again(nullptr, "超级媒体过滤");
+    ASSERT_TRUE(again.ImportFile(jsm));
+    EXPECT_EQ(again.ComposeSettings(), media.ComposeSettings());
+    EXPECT_NE(again.windowTitle().toStdString().find("m.jsm"), std::string::npos);
+    // Past draws, padded with "#".
+    again.ImportDraws();
+    EXPECT_EQ(again.Lines(), std::vector<std::string>{"Y|26100|01230123|4-6|2-8|保留"});
+    // The batch page runs its files through the main window's run.
+    int runs = 0;
+    int filters = 0;
+    UiServices().RunChain = [&](TFilterFactory& chain) {
+        ++runs;
+        filters = chain.Count();
+        EXPECT_TRUE(chain.TotalOn);
+    };
+    TfrmFltSupMedia batch(nullptr, "超级媒体过滤");
+    batch.SetBatch(TMediaBatch{{jsm, jsm}, true, 0, 1});
+    EXPECT_EQ(TMediaBatch::FromStored(batch.Batch().Stored()).Files.size(), 2u);
+    batch.RunBatch();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(filters, 2);
 }
 
 } // namespace

@@ -274,7 +274,8 @@ TEST_F(MainWindowTest, RowsOfKindsNotBuiltCannotBeTicked) {
     EXPECT_FALSE(panel->RowBox(33)->isEnabled());
     EXPECT_EQ(panel->RowEdit(33)->text().toStdString(), "E|0-1;\x07xyz");
     ASSERT_TRUE(window->SaveProject(fx.Dir.File("again.zcp")));
-    EXPECT_NE(test::ReadBytes(fx.Dir.File("again.zcp")).find(Utf8ToGb("批量分组分布过滤=E|0-1;\x07xyz")), std::string::npos);
+    EXPECT_NE(test::ReadBytes(fx.Dir.File("again.zcp")).find(Utf8ToGb("批量分组分布过滤=E|0-1;\x07xyz")),
+              std::string::npos);
 }
 
 // The window could not be made shorter than 791 pixels; now the entry and

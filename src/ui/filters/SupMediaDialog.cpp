@@ -1,0 +1,651 @@
+#include "ui/filters/SupMediaDialog.h"
+
+#include "config/SettingsKeys.h"
+#include "core/AChipFunc.h"
+#include "core/Encoding.h"
+#include "core/FileSystem.h"
+#include "core/ProgramContext.h"
+#include "core/TextUtil.h"
+#include "data/IssueRecords.h"
+#include "data/LotIssue.h"
+#include "filters/Filter.h"
+#include "filters/FilterDialogModel.h"
+#include "ui/core/HelpTopics.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/core/NotYet.h"
+#include "ui/core/QtText.h"
+#include "ui/core/UiServices.h"
+#include "ui/filters/FilterFrames.h"
+#include "ui/filters/HitDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qdg::ui {
+
+namespace {
+
+constexpr TSettingKey kEditMode{"SupMedia", "rdbEditMod", "0"};
+constexpr TSettingKey kModifyMode{"SupMedia", "rdbModifyMod", "1"};
+constexpr const char* kJsmFilter = "超级媒体文件(*.jsm)|*.jsm|投注结果文件(*.txt)|*.txt|投注结果文件(*.zc)|*.zc";
+
+std::string TemplateFile() {
+    const TProgramContext* ctx = UiServices().Context;
+    return ctx ? ctx->MediaSetFile : std::string();
+}
+
+// A template chosen among those of the file; empty when cancelled or there are none.
+std::string PickTemplate(QWidget* owner, const QString& title) {
+    QStringList names;
+    for (const std::string& n : TMediaTemplates(TemplateFile()).Names())
+        names << Q(n);
+    if (names.isEmpty()) {
+        WarnBox("对不起，还没有过滤模板！", owner);
+        return {};
+    }
+    bool ok = false;
+    const QString name = QInputDialog::getItem(owner, title, QStringLiteral("模板："), names, 0, false, &ok);
+    return ok ? S(name) : std::string();
+}
+
+QToolButton* MenuButton(QWidget* parent, const QString& caption, const QString& name, QMenu*& menu) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setPopupMode(QToolButton::InstantPopup);
+    menu = new QMenu(button);
+    button->setMenu(menu);
+    return button;
+}
+
+} // namespace
+
+// ---- 媒体命中范围批量设置 ----
+
+TfrmSupFltShotSet::TfrmSupFltShotSet(QWidget* parent)
+    : TfrmDialogShell(parent, QStringLiteral("frmSupFltShotSet"), QStringLiteral("媒体命中范围批量设置"),
+                      kHelpSupFltShotSet) {
+    const std::pair<std::int64_t, std::int64_t> bands[12] = {
+        {1, 1},     {2, 16},     {17, 32},     {33, 64},      {65, 128},      {129, 256},
+        {257, 512}, {513, 1024}, {1025, 4096}, {4097, 10000}, {10000, 50000}, {50000, 99999999}};
+    const char* captions[12] = {"单注推荐投注",          "2-16 注复式推荐",     "17-32 注复式推荐",
+                                "33-64 注复式推荐",      "65-128 注复式推荐",   "129-256 注复式推荐",
+                                "257-512 注复式推荐",    "513-1024 注复式推荐", "1025-4096 注复式推荐",
+                                "4097-10000 注复式推荐", "1万-5万 注复式推荐",  "5万以上 注复式推荐"};
+    auto* grid = new QGridLayout;
+    const char* heads[4] = {"命中下限", "命中上限", "容错下限", "容错上限"};
+    for (int c = 0; c < 4; ++c)
+        grid->addWidget(new QLabel(Q(heads[c]), this), 0, c + 1);
+    for (int i = 0; i < 12; ++i) {
+        TRow& row = rows_[static_cast<std::size_t>(i)];
+        row.Low = bands[i].first;
+        row.High = bands[i].second;
+        row.Check = new QCheckBox(Q(captions[i]), this);
+        row.Check->setObjectName(QStringLiteral("chkBand%1").arg(i + 1));
+        row.Check->setToolTip(QStringLiteral("%1-%2").arg(row.Low).arg(row.High));
+        grid->addWidget(row.Check, i + 1, 0);
+        // Defaults: hit min (i div 2) + 1, hit max i / 1.2 rounded (halves to even) + 1.
+        const int n = i + 1;
+        const int hitMin = n / 2 + 1, hitMax = static_cast<int>(std::nearbyint(n / 1.2)) + 1;
+        const int values[4] = {hitMin, hitMax, hitMin - 1, hitMax + 1};
+        for (int c = 0; c < 4; ++c) {
+            auto* box = new QComboBox(this);
+            for (int v = 0; v <= 8; ++v)
+                box->addItem(QString::number(v));
+            box->setCurrentIndex(values[c] <= 8 ? values[c] : -1);
+            box->setEnabled(false);
+            grid->addWidget(box, i + 1, c + 1);
+            row.Boxes[static_cast<std::size_t>(c)] = box;
+            connect(row.Check, &QCheckBox::toggled, box, &QWidget::setEnabled);
+        }
+    }
+    Body()->addLayout(grid);
+    chkAll_ = new QCheckBox(QStringLiteral("应用于全部媒体（否则只用于选中的媒体）"), this);
+    chkAll_->setObjectName(QStringLiteral("chkAll"));
+    chkAll_->setChecked(true);
+    Body()->addWidget(chkAll_);
+    QPushButton* load = AddButton(QStringLiteral("调出"), QStringLiteral("btnLoad"), true);
+    QPushButton* save = AddButton(QStringLiteral("保存"), QStringLiteral("btnSave"), true);
+    QPushButton* ok = AddButton(QStringLiteral("确 定"), QStringLiteral("btnOK"));
+    QPushButton* cancel = AddButton(QStringLiteral("取 消"), QStringLiteral("btnCancel"));
+    AddHelpButton();
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(save, &QPushButton::clicked, this, [this] {
+        const std::string file = AskSaveFile("媒体命中范围.txt", DefaultChipDir(), "txt", "文本文件(*.txt)|*.txt");
+        if (file.empty()) return;
+        if (TStatus st = TFileSystem::Real().WriteAtomic(file, Utf8ToGb(SaveText())); !st)
+            WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
+    });
+    connect(load, &QPushButton::clicked, this, [this] {
+        const std::string file = AskOpenFile("文本文件(*.txt)|*.txt", DefaultChipDir());
+        std::string bytes;
+        if (file.empty()) return;
+        if (TStatus st = TFileSystem::Real().ReadAll(file, bytes); !st) {
+            WarnBox("对不起，打开文件失败！\r\n" + st.Message(), this);
+            return;
+        }
+        LoadText(FileBytesToUtf8(bytes));
+    });
+}
+
+std::vector<TMediaBand> TfrmSupFltShotSet::Bands() const {
+    std::vector<TMediaBand> bands;
+    for (const TRow& row : rows_) {
+        if (!row.Check->isChecked()) continue;
+        TMediaBand b{row.Low, row.High, 0, 0, 0, 0};
+        int* values[4] = {&b.HitMin, &b.HitMax, &b.TolMin, &b.TolMax};
+        for (std::size_t c = 0; c < 4; ++c)
+            *values[c] = std::max(row.Boxes[c]->currentIndex(), 0);
+        bands.push_back(b);
+    }
+    return bands;
+}
+
+std::string TfrmSupFltShotSet::SaveText() const {
+    std::string text;
+    for (const TRow& row : rows_) {
+        if (!row.Check->isChecked()) continue;
+        const auto v = [&row](std::size_t c) { return std::to_string(std::max(row.Boxes[c]->currentIndex(), 0)); };
+        text += std::to_string(row.Low) + "-" + std::to_string(row.High) + "|" + v(0) + "-" + v(1) + ":" + v(2) + "-" +
+                v(3) + "\r\n";
+    }
+    return text;
+}
+
+void TfrmSupFltShotSet::LoadText(const std::string& text) {
+    for (TRow& row : rows_) {
+        row.Check->setChecked(false);
+        const std::string band = std::to_string(row.Low) + "-" + std::to_string(row.High) + "|";
+        for (const std::string& line : SplitLines(text)) {
+            if (line.rfind(band, 0) != 0) continue;
+            int v[4] = {0, 0, 0, 0};
+            if (std::sscanf(line.c_str() + band.size(), "%d-%d:%d-%d", &v[0], &v[1], &v[2], &v[3]) != 4) continue;
+            row.Check->setChecked(true);
+            for (std::size_t c = 0; c < 4; ++c)
+                row.Boxes[c]->setCurrentIndex(std::clamp(v[c], 0, 8));
+        }
+    }
+}
+
+// ---- 超级媒体过滤 ----
+
+TfrmFltSupMedia::TfrmFltSupMedia(QWidget* parent, const std::string& kind)
+    : TfrmSupFltBase2(parent, kind, kHelpFltSupMedia,
+                      {QStringLiteral("状态"), QStringLiteral("媒体名称"), QStringLiteral("推荐投注"),
+                       QStringLiteral("命中范围"), QStringLiteral("容错范围"), QStringLiteral("操作"),
+                       QStringLiteral("注数")}) {
+    setObjectName(QStringLiteral("frmFltSupMedia"));
+    ShowSuperTolerance(true);
+    ShowSteppers(false);
+    auto* nameRow = new QHBoxLayout;
+    cbxMTName_ = new QComboBox(this);
+    cbxMTName_->setObjectName(QStringLiteral("cbxMTName"));
+    cbxMTName_->setEditable(true);
+    for (const char* n : {"体坛周报", "足彩310", "足球大赢家", "南方体育", "球报球经", "体坛导报", "中国足球报",
+                          "中国体彩网", "体育时报", "羊城体育", "新世纪体育"})
+        cbxMTName_->addItem(Q(n));
+    nameRow->addWidget(new QLabel(QStringLiteral("媒体名称："), this));
+    nameRow->addWidget(cbxMTName_, 1);
+    EditorArea()->addLayout(nameRow);
+    fraChip_ = new TfraCompound(this);
+    EditorArea()->addWidget(fraChip_, 1);
+    hits_ = new TBoundRow(this, QStringLiteral("≤命中场数≤"));
+    hits_->Select(4, 6);
+    hits_->MinBox()->setObjectName(QStringLiteral("cbxZJNumMin"));
+    hits_->MaxBox()->setObjectName(QStringLiteral("cbxZJNumMax"));
+    tolerance_ = new TBoundRow(this, QStringLiteral("≤容错场数≤"));
+    tolerance_->Select(2, 8);
+    tolerance_->MinBox()->setObjectName(QStringLiteral("cbxZJErrorMin"));
+    tolerance_->MaxBox()->setObjectName(QStringLiteral("cbxZJErrorMax"));
+    EditorArea()->addWidget(hits_);
+    EditorArea()->addWidget(tolerance_);
+    keep_ = new TKeepDelete(this, QStringLiteral("符合命中范围的投注"));
+    EditorArea()->addWidget(keep_);
+    auto* modes = new QHBoxLayout;
+    rdbEditMod_ = new QRadioButton(QStringLiteral("普通模式"), this);
+    rdbEditMod_->setObjectName(QStringLiteral("rdbEditMod"));
+    rdbModifyMod_ = new QRadioButton(QStringLiteral("批量修改"), this);
+    rdbModifyMod_->setObjectName(QStringLiteral("rdbModifyMod"));
+    (ReadSettingInt(kEditMode) ? rdbEditMod_ : rdbModifyMod_)->setChecked(true);
+    modes->addWidget(rdbEditMod_);
+    modes->addWidget(rdbModifyMod_);
+    modes->addStretch(1);
+    EditorArea()->addLayout(modes);
+
+    // The commands of the list, in menus.
+    auto* commands = new QHBoxLayout;
+    QMenu* importMenu = nullptr;
+    QMenu* exportMenu = nullptr;
+    QMenu* listMenu = nullptr;
+    QMenu* rangeMenu = nullptr;
+    commands->addWidget(MenuButton(this, QStringLiteral("导入"), QStringLiteral("btnImport"), importMenu));
+    commands->addWidget(MenuButton(this, QStringLiteral("导出"), QStringLiteral("btnExport"), exportMenu));
+    commands->addWidget(MenuButton(this, QStringLiteral("条件"), QStringLiteral("btnList"), listMenu));
+    commands->addWidget(MenuButton(this, QStringLiteral("范围"), QStringLiteral("btnRange"), rangeMenu));
+    QPushButton* validate = NamedButton(this, QStringLiteral("过滤条件验证"), QStringLiteral("btnValidate"));
+    commands->addWidget(validate);
+    EditorArea()->addLayout(commands);
+    connect(validate, &QPushButton::clicked, this, &TfrmFltSupMedia::Validate);
+
+    connect(importMenu->addAction(QStringLiteral("从文件导入")), &QAction::triggered, this, [this] {
+        const std::string file = AskOpenFile(kJsmFilter, DefaultChipDir());
+        if (!file.empty()) ImportFile(file);
+    });
+    connect(importMenu->addAction(QStringLiteral("从数据库导入")), &QAction::triggered, this,
+            &TfrmFltSupMedia::ImportFromDatabase);
+    connect(importMenu->addAction(QStringLiteral("导入历史开奖记录")), &QAction::triggered, this,
+            &TfrmFltSupMedia::ImportDraws);
+    importMenu->addSeparator();
+    connect(importMenu->addAction(QStringLiteral("导入过滤模板")), &QAction::triggered, this, [this] {
+        const std::string name = PickTemplate(this, QStringLiteral("导入过滤模板"));
+        if (!name.empty()) SetLines(TMediaTemplates(TemplateFile()).Lines(name));
+    });
+    connect(importMenu->addAction(QStringLiteral("应用过滤模板")), &QAction::triggered, this, [this] {
+        const std::string name = PickTemplate(this, QStringLiteral("应用过滤模板"));
+        if (name.empty()) return;
+        std::vector<std::string> lines = Lines();
+        const std::vector<std::size_t> missing = TMediaTemplates(TemplateFile()).Apply(name, lines);
+        if (!missing.empty() && AskBox("有 " + std::to_string(missing.size()) +
+                                           " 个媒体推荐未包含在模板中！\r\n要取消对该部分媒体的选择吗？",
+                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes)
+            for (std::size_t i : missing)
+                lines[i][0] = 'n';
+        SetLines(lines);
+    });
+    connect(exportMenu->addAction(QStringLiteral("保存到文件")), &QAction::triggered, this, [this] {
+        const std::string file =
+            AskSaveFile(CurrentIssue() + ".jsm", DefaultChipDir(), "jsm", "超级媒体文件(*.jsm)|*.jsm");
+        if (!file.empty()) SaveFile(file);
+    });
+    connect(exportMenu->addAction(QStringLiteral("保存到数据库")), &QAction::triggered, this,
+            &TfrmFltSupMedia::SaveToDatabase);
+    connect(exportMenu->addAction(QStringLiteral("导出过滤模板")), &QAction::triggered, this, [this] {
+        bool ok = false;
+        const QString name =
+            QInputDialog::getText(this, QStringLiteral("新建模板"), QStringLiteral("请输入新模板的名称："),
+                                  QLineEdit::Normal, QString(), &ok);
+        if (!ok || name.trimmed().isEmpty()) return;
+        TMediaTemplates templates(TemplateFile());
+        if (templates.Exists(S(name.trimmed())) &&
+            AskBox("该模板已经存在，要替换它吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) !=
+                QMessageBox::Yes)
+            return;
+        if (TStatus st = templates.Save(S(name.trimmed()), Lines()); !st)
+            WarnBox("对不起，保存模板失败！\r\n" + st.Message(), this);
+    });
+    connect(listMenu->addAction(QStringLiteral("选择全部")), &QAction::triggered, this, [this] { SetStates(0); });
+    connect(listMenu->addAction(QStringLiteral("全部取消选择")), &QAction::triggered, this, [this] { SetStates(1); });
+    connect(listMenu->addAction(QStringLiteral("反向选择")), &QAction::triggered, this, [this] { SetStates(2); });
+    listMenu->addSeparator();
+    connect(listMenu->addAction(QStringLiteral("按投注大小排序")), &QAction::triggered, this, [this] { SortBy(true); });
+    connect(listMenu->addAction(QStringLiteral("按媒体名称排序")), &QAction::triggered, this,
+            [this] { SortBy(false); });
+    listMenu->addSeparator();
+    connect(listMenu->addAction(QStringLiteral("批量条件设置")), &QAction::triggered, this, [this] {
+        TfrmSupFltShotSet set(this);
+        if (set.exec() == QDialog::Accepted) ApplyBands(set.Bands(), set.AllBox()->isChecked());
+    });
+    connect(listMenu->addAction(QStringLiteral("正确度批量条件设置")), &QAction::triggered, this, [this] {
+        if (Lines().empty()) return;
+        TfrmUserShotSet ask(this);
+        std::string believed;
+        std::int64_t below = 0, above = 0;
+        if (!ask.Ask(believed, below, above)) return;
+        std::vector<std::string> lines = Lines();
+        const int changed = MediaAccuracyRanges(lines, TAChipFunc::TextToChip(believed), below, above);
+        SetLines(lines);
+        InfoBox("批量设置完成，本次成功更新 " + std::to_string(changed) + " 条过滤条件的参数值！", this);
+    });
+    MarkNotYet(listMenu->addAction(QStringLiteral("媒体号码统计")));
+    for (int which = 0; which < 2; ++which) {
+        QMenu* sub = rangeMenu->addMenu(which ? QStringLiteral("容错场数范围") : QStringLiteral("匹配场数范围"));
+        const std::pair<const char*, std::pair<bool, int>> steps[] = {
+            {"下限加1", {false, 1}}, {"下限减1", {false, -1}}, {"上限加1", {true, 1}}, {"上限减1", {true, -1}}};
+        for (const auto& [caption, step] : steps)
+            connect(sub->addAction(Q(caption)), &QAction::triggered, this,
+                    [this, which, step = step] { StepRanges(which == 1, step.first, step.second); });
+    }
+
+    // In batch-modify mode a changed range or operation goes into every selected condition.
+    for (auto [box, tol, upper] :
+         {std::tuple{hits_->MinBox(), false, false}, std::tuple{hits_->MaxBox(), false, true},
+          std::tuple{tolerance_->MinBox(), true, false}, std::tuple{tolerance_->MaxBox(), true, true}})
+        connect(box, &QComboBox::activated, this, [this, tol = tol, upper = upper] { RangeChanged(tol, upper); });
+    connect(ListView(), &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column != 0) return;
+        const int i = ListView()->indexOfTopLevelItem(item);
+        std::string line = Lines()[static_cast<std::size_t>(i)];
+        line[0] = item->checkState(0) == Qt::Checked ? 'Y' : 'n';
+        SetLineQuietly(i, line);
+        const QSignalBlocker block(ListView());
+        item->setText(0, Q(line.substr(0, 1)));
+    });
+    BuildBatchPage();
+}
+
+TfrmFltSupMedia::~TfrmFltSupMedia() {
+    WriteSettingInt(kEditMode, rdbEditMod_->isChecked() ? 1 : 0);
+    WriteSettingInt(kModifyMode, rdbModifyMod_->isChecked() ? 1 : 0);
+}
+
+QStringList TfrmFltSupMedia::LineColumns(const std::string& line) const {
+    const std::vector<std::string> f = MediaLineFields(line);
+    if (f.empty()) return {Q(line)};
+    QStringList columns;
+    for (const std::string& field : f)
+        columns << Q(field);
+    columns << QString::number(TAChipFunc::TextChipCount(TrimView(f[2])));
+    return columns;
+}
+
+void TfrmFltSupMedia::Decorate(QTreeWidgetItem* item, const std::string& line) const {
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, !line.empty() && (line[0] == 'Y' || line[0] == 'y') ? Qt::Checked : Qt::Unchecked);
+}
+
+std::string TfrmFltSupMedia::LineFor(const std::string& name, const std::string& tip) const {
+    return "Y|" + name + "|" + tip + "|" + std::to_string(hits_->Low()) + "-" + std::to_string(hits_->High()) + "|" +
+           std::to_string(tolerance_->Low()) + "-" + std::to_string(tolerance_->High()) + "|" +
+           (keep_->Deletes() ? "删除" : "保留");
+}
+
+std::string TfrmFltSupMedia::ComposeLine() {
+    const std::string tip = fraChip_->Text();
+    if (!fraChip_->Complete() || !TAChipFunc::CheckFsText(tip).empty()) {
+        WarnBox("对不起，请正确设置媒体推荐投注！", this);
+        return {};
+    }
+    if (!CheckRange(hits_->Low(), hits_->High(), true) || !CheckRange(tolerance_->Low(), tolerance_->High(), true))
+        return {};
+    return LineFor(S(cbxMTName_->currentText().trimmed()), tip);
+}
+
+void TfrmFltSupMedia::ShowLine(const std::string& line) {
+    const std::vector<std::string> f = MediaLineFields(line);
+    if (f.empty()) return;
+    cbxMTName_->setCurrentText(Q(f[1]));
+    fraChip_->SetText(f[2]);
+    hits_->ShowRange(std::string(f[3]).replace(f[3].find('-', 1) == std::string::npos ? 0 : f[3].find('-', 1), 1, "~"));
+    tolerance_->ShowRange(
+        std::string(f[4]).replace(f[4].find('-', 1) == std::string::npos ? 0 : f[4].find('-', 1), 1, "~"));
+    keep_->SetDeletes(TrimView(f[5]) == "删除");
+}
+
+void TfrmFltSupMedia::RangeChanged(bool tolerance, bool upper) {
+    if (!rdbModifyMod_->isChecked()) return;
+    const std::vector<int> rows = SelectedLines();
+    if (rows.empty()) return;
+    std::vector<std::string> lines = Lines();
+    const int value = (tolerance ? tolerance_ : hits_)->MinBox()->currentText().toInt();
+    const int high = (tolerance ? tolerance_ : hits_)->MaxBox()->currentText().toInt();
+    for (int r : rows) {
+        std::vector<std::string> f = MediaLineFields(lines[static_cast<std::size_t>(r)]);
+        if (f.empty()) continue;
+        std::string& range = f[tolerance ? 4 : 3];
+        const std::size_t dash = range.find('-', 1);
+        const std::string lo = range.substr(0, dash), hi = dash == std::string::npos ? "" : range.substr(dash + 1);
+        range = upper ? lo + "-" + std::to_string(high) : std::to_string(value) + "-" + hi;
+        lines[static_cast<std::size_t>(r)] = MediaLine(f);
+    }
+    SetLines(lines);
+    for (int r : rows)
+        ListView()->topLevelItem(r)->setSelected(true);
+}
+
+bool TfrmFltSupMedia::Validate() {
+    std::string why;
+    const int bad = CheckMediaLines(Lines(), why);
+    if (bad < 0) {
+        InfoBox("恭喜，您的超级媒体过滤条件设置有效（条件合法、无重复媒体）！", this);
+        return true;
+    }
+    SelectLine(bad);
+    WarnBox("超级媒体过滤条件设置错误！\r\n" + why, this);
+    return false;
+}
+
+bool TfrmFltSupMedia::ImportFromDatabase() {
+    TdmLottery* dm = UiServices().Data;
+    const auto tips = dm ? TIssueRecords(*dm).Tips(CurrentIssue()) : std::vector<std::pair<std::string, std::string>>{};
+    if (tips.empty()) {
+        WarnBox("对不起，您的数据库中本期媒体推荐数据为空！", this);
+        return false;
+    }
+    std::vector<std::string> lines;
+    for (const auto& [name, tip] : tips)
+        lines.push_back(LineFor(name, tip));
+    SetLines(lines);
+    return true;
+}
+
+void TfrmFltSupMedia::ImportDraws() {
+    TdmLottery* dm = UiServices().Data;
+    std::vector<std::vector<TDbValue>> rows;
+    if (dm)
+        dm->QueryRows("SELECT LotIssue, Result FROM FL_Issue WHERE Len(Trim(Result)) >= 8 ORDER BY LotIssue", {}, rows);
+    std::vector<std::string> lines;
+    for (const auto& row : rows) {
+        std::string result(TrimView(TdmLottery::ValueText(row[1])));
+        result.resize(8, '#');
+        lines.push_back(LineFor(TdmLottery::ValueText(row[0]), result));
+    }
+    SetLines(lines);
+}
+
+bool TfrmFltSupMedia::ImportFile(const std::string& fileName) {
+    const bool jsm = fileName.size() > 4 && TrimView(fileName.substr(fileName.size() - 4)) == ".jsm";
+    if (jsm) {
+        std::string bytes;
+        if (TStatus st = TFileSystem::Real().ReadAll(fileName, bytes); !st) {
+            WarnBox("打开文件失败！\r\n文件格式错误或文件已损坏！", this);
+            return false;
+        }
+        LoadSettings(FileBytesToUtf8(bytes));
+    } else {
+        const std::vector<std::string> bets = ReadBetFile(this, fileName);
+        if (bets.empty()) return false;
+        std::vector<std::string> lines;
+        for (const std::string& bet : bets)
+            lines.push_back(LineFor("投注结果", bet));
+        SetLines(lines);
+    }
+    setWindowTitle(Q(Kind()) + QStringLiteral("(") + Q(fileName) + QStringLiteral(")"));
+    return true;
+}
+
+bool TfrmFltSupMedia::SaveFile(const std::string& fileName) {
+    if (TStatus st = TFileSystem::Real().WriteAtomic(fileName, Utf8ToGb(ComposeSettings())); !st) {
+        WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
+        return false;
+    }
+    setWindowTitle(Q(Kind()) + QStringLiteral("(") + Q(fileName) + QStringLiteral(")"));
+    InfoBox("用户定义过滤条件已经保存!", this);
+    return true;
+}
+
+int TfrmFltSupMedia::SaveToDatabase() {
+    TdmLottery* dm = UiServices().Data;
+    if (!dm) return 0;
+    TIssueRecords records(*dm);
+    int saved = 0;
+    for (const std::string& line : Lines()) {
+        const std::vector<std::string> f = MediaLineFields(line);
+        if (!f.empty() && records.AddTip(CurrentIssue(), f[1], std::string(TrimView(f[2])))) ++saved;
+    }
+    InfoBox("媒体推荐数据保存完毕，本次共计保存成功：" + std::to_string(saved) + " 个媒体推荐数据！", this);
+    return saved;
+}
+
+void TfrmFltSupMedia::SetStates(int how) {
+    std::vector<std::string> lines = Lines();
+    for (std::string& line : lines) {
+        if (line.empty()) continue;
+        const bool on = line[0] == 'Y' || line[0] == 'y';
+        line[0] = how == 0 ? 'Y' : how == 1 ? 'n' : (on ? 'n' : 'Y');
+    }
+    SetLines(lines);
+}
+
+void TfrmFltSupMedia::StepRanges(bool tolerance, bool upper, int delta) {
+    const std::vector<int> rows = SelectedLines();
+    if (rows.empty()) {
+        WarnBox("对不起，请选择要修改的过滤条件！", this);
+        return;
+    }
+    std::vector<std::string> lines = Lines();
+    for (int r : rows)
+        StepMediaRange(lines[static_cast<std::size_t>(r)], tolerance, upper, delta);
+    SetLines(lines);
+    for (int r : rows)
+        ListView()->topLevelItem(r)->setSelected(true);
+}
+
+void TfrmFltSupMedia::SortBy(bool size) {
+    std::vector<std::string> lines = Lines();
+    const auto key = [size](const std::string& line) {
+        const std::vector<std::string> f = MediaLineFields(line);
+        return std::pair<std::int64_t, std::string>{size && !f.empty() ? TAChipFunc::TextChipCount(TrimView(f[2])) : 0,
+                                                    !size && !f.empty() ? f[1] : ""};
+    };
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&key](const std::string& a, const std::string& b) { return key(a) < key(b); });
+    SetLines(lines);
+}
+
+void TfrmFltSupMedia::ApplyBands(const std::vector<TMediaBand>& bands, bool all) {
+    std::vector<std::string> lines = Lines();
+    std::vector<std::size_t> which;
+    if (all) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            which.push_back(i);
+    } else {
+        for (int r : SelectedLines())
+            which.push_back(static_cast<std::size_t>(r));
+    }
+    const int changed = MediaBandRanges(lines, which, bands);
+    SetLines(lines);
+    InfoBox("本次共应用设置了 " + std::to_string(changed) + " 个媒体！", this);
+}
+
+// ---- 批量媒体过滤 ----
+
+void TfrmFltSupMedia::BuildBatchPage() {
+    auto* tabs = findChild<QTabWidget*>(QStringLiteral("pageFlt"));
+    auto* page = new QWidget(tabs);
+    page->setObjectName(QStringLiteral("tabBatch"));
+    auto* layout = new QVBoxLayout(page);
+    lstFltFiles_ = new QListWidget(page);
+    lstFltFiles_->setObjectName(QStringLiteral("lstFltFiles"));
+    lstFltFiles_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    layout->addWidget(new QLabel(QStringLiteral("超级媒体文件："), page));
+    layout->addWidget(lstFltFiles_, 1);
+    auto* fileButtons = new QHBoxLayout;
+    QPushButton* add = NamedButton(page, QStringLiteral("添加文件"), QStringLiteral("btnAddFile"));
+    QPushButton* remove = NamedButton(page, QStringLiteral("删除文件"), QStringLiteral("btnDeleteFile"));
+    QPushButton* clear = NamedButton(page, QStringLiteral("清空文件"), QStringLiteral("btnClearFile"));
+    QPushButton* save = NamedButton(page, QStringLiteral("保存条件"), QStringLiteral("btnSaveBatch"));
+    QPushButton* load = NamedButton(page, QStringLiteral("导入条件"), QStringLiteral("btnLoadBatch"));
+    for (QPushButton* b : {add, remove, clear, save, load})
+        fileButtons->addWidget(b);
+    fileButtons->addStretch(1);
+    layout->addLayout(fileButtons);
+    auto* run = new QHBoxLayout;
+    chkPLMT_ = new QCheckBox(QStringLiteral("总容错："), page);
+    chkPLMT_->setObjectName(QStringLiteral("chkPLMT"));
+    edtPLMTMin_ = new QSpinBox(page);
+    edtPLMTMin_->setObjectName(QStringLiteral("edtPLMTMin"));
+    edtPLMTMax_ = new QSpinBox(page);
+    edtPLMTMax_->setObjectName(QStringLiteral("edtPLMTMax"));
+    for (QSpinBox* e : {edtPLMTMin_, edtPLMTMax_})
+        e->setRange(0, 100000);
+    QPushButton* filter = NamedButton(page, QStringLiteral("过 滤"), QStringLiteral("btnSupMTFlt"));
+    QPushButton* check = NamedButton(page, QStringLiteral("批量校验"), QStringLiteral("btnBatValidate"));
+    MarkNotYet(check, QStringLiteral("批量校验"));
+    for (QWidget* w : std::initializer_list<QWidget*>{chkPLMT_, edtPLMTMin_, new QLabel(QStringLiteral("~"), page),
+                                                      edtPLMTMax_, filter, check})
+        run->addWidget(w);
+    run->addStretch(1);
+    layout->addLayout(run);
+    tabs->insertTab(1, page, QStringLiteral(" 批量媒体过滤 "));
+    if (!UiServices().RunChain) {
+        filter->setEnabled(false);
+        filter->setToolTip(QStringLiteral("批量媒体过滤在主窗口中打开本对话框时可用"));
+    }
+
+    connect(add, &QPushButton::clicked, this, [this] {
+        for (const std::string& file : SplitLines(AskOpenFile("超级媒体文件(*.jsm)|*.jsm", DefaultChipDir(), true)))
+            if (!file.empty()) lstFltFiles_->addItem(Q(file));
+    });
+    connect(remove, &QPushButton::clicked, this, [this] { qDeleteAll(lstFltFiles_->selectedItems()); });
+    connect(clear, &QPushButton::clicked, lstFltFiles_, &QListWidget::clear);
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (lstFltFiles_->count() == 0) {
+            WarnBox("对不起，请先设置过滤条件！", this);
+            return;
+        }
+        const std::string file = AskSaveFile("批量媒体过滤.flt", DefaultChipDir(), "flt", "过滤设置文件(*.flt)|*.flt");
+        if (file.empty()) return;
+        if (TStatus st = TFilterDialogModel::SaveFlt(file, "批量媒体过滤", Batch().Stored()); !st)
+            WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
+    });
+    connect(load, &QPushButton::clicked, this, [this] {
+        const std::string file = AskOpenFile("过滤设置文件(*.flt)|*.flt", DefaultChipDir());
+        std::string stored;
+        if (file.empty()) return;
+        if (!TFilterDialogModel::LoadFlt(file, "批量媒体过滤", stored)) {
+            WarnBox("对不起，打开文件失败！\r\n文件格式错误或文件已损坏！", this);
+            return;
+        }
+        SetBatch(TMediaBatch::FromStored(stored));
+    });
+    connect(filter, &QPushButton::clicked, this, &TfrmFltSupMedia::RunBatch);
+}
+
+TMediaBatch TfrmFltSupMedia::Batch() const {
+    TMediaBatch batch;
+    for (int i = 0; i < lstFltFiles_->count(); ++i)
+        batch.Files.push_back(S(lstFltFiles_->item(i)->text()));
+    batch.TotalOn = chkPLMT_->isChecked();
+    batch.TotalMin = edtPLMTMin_->value();
+    batch.TotalMax = edtPLMTMax_->value();
+    return batch;
+}
+
+void TfrmFltSupMedia::SetBatch(const TMediaBatch& batch) {
+    lstFltFiles_->clear();
+    for (const std::string& file : batch.Files)
+        lstFltFiles_->addItem(Q(file));
+    chkPLMT_->setChecked(batch.TotalOn);
+    edtPLMTMin_->setValue(batch.TotalMin);
+    edtPLMTMax_->setValue(batch.TotalMax);
+}
+
+void TfrmFltSupMedia::RunBatch() {
+    if (lstFltFiles_->count() == 0) {
+        WarnBox("对不起，请先设置过滤条件！", this);
+        return;
+    }
+    if (!UiServices().RunChain) return;
+    TFilterFactory chain;
+    Batch().BuildChain(chain);
+    UiServices().RunChain(chain);
+}
+
+} // namespace qdg::ui

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "filters/MediaBatch.h"
+#include "ui/filters/FilterDialogBase.h"
+
+#include <array>
+
+class QListWidget;
+class QRadioButton;
+class QSpinBox;
+
+namespace qdg::ui {
+
+class TBoundRow;
+class TfraCompound;
+class TKeepDelete;
+
+// "媒体命中范围批量设置": ranges per band of tip sizes.
+class TfrmSupFltShotSet : public TfrmDialogShell {
+    Q_OBJECT
+public:
+    explicit TfrmSupFltShotSet(QWidget* parent = nullptr);
+    // The checked rows as bands, in row order.
+    std::vector<TMediaBand> Bands() const;
+    // The rows as a text file and back ("band|hmin-hmax:tmin-tmax" per checked row).
+    std::string SaveText() const;
+    void LoadText(const std::string& text);
+    QCheckBox* Row(int i) const { return rows_[static_cast<std::size_t>(i)].Check; }
+    QCheckBox* AllBox() const { return chkAll_; }
+
+private:
+    struct TRow {
+        std::int64_t Low, High;
+        QCheckBox* Check;
+        std::array<QComboBox*, 4> Boxes;
+    };
+    std::array<TRow, 12> rows_{};
+    QCheckBox* chkAll_;
+};
+
+// "超级媒体过滤": one condition per media tip, with the batch settings,
+// templates, imports and exports, and the page that filters with a list of
+// media-filter files.
+class TfrmFltSupMedia : public TfrmSupFltBase2 {
+    Q_OBJECT
+public:
+    TfrmFltSupMedia(QWidget* parent, const std::string& kind);
+    ~TfrmFltSupMedia() override;
+    std::string ComposeLine() override;
+    void ShowLine(const std::string& line) override;
+
+    // The editor's ranges and operation for a tip from elsewhere.
+    std::string LineFor(const std::string& name, const std::string& tip) const;
+    bool Validate();
+    bool ImportFromDatabase();
+    void ImportDraws();
+    bool ImportFile(const std::string& fileName);
+    bool SaveFile(const std::string& fileName);
+    int SaveToDatabase();
+    void SetStates(int how); // 0 all, 1 none, 2 invert
+    void StepRanges(bool tolerance, bool upper, int delta);
+    void SortBy(bool size);
+    void ApplyBands(const std::vector<TMediaBand>& bands, bool all);
+    // The batch page: its files and total tolerance.
+    TMediaBatch Batch() const;
+    void SetBatch(const TMediaBatch& batch);
+    void RunBatch();
+    QListWidget* Files() const { return lstFltFiles_; }
+
+protected:
+    QStringList LineColumns(const std::string& line) const override;
+    void Decorate(QTreeWidgetItem* item, const std::string& line) const override;
+
+private:
+    void BuildBatchPage();
+    void RangeChanged(bool tolerance, bool upper);
+    QComboBox* cbxMTName_;
+    TfraCompound* fraChip_;
+    TBoundRow* hits_;
+    TBoundRow* tolerance_;
+    TKeepDelete* keep_;
+    QRadioButton* rdbEditMod_;
+    QRadioButton* rdbModifyMod_;
+    QListWidget* lstFltFiles_ = nullptr;
+    QCheckBox* chkPLMT_ = nullptr;
+    QSpinBox* edtPLMTMin_ = nullptr;
+    QSpinBox* edtPLMTMax_ = nullptr;
+};
+
+} // namespace qdg::ui
