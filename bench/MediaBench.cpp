@@ -1,0 +1,162 @@
+// The media-tip, media-comparison, same-hit, hit-combination, pattern,
+// code-relation and history-indicator kinds over all 65536 single bets, on
+// the tips of the demo database's last issue (built from the real league
+// results of ../shared/data; synthetic tips when those are not at hand):
+//   MediaChain     the engine's run of a chain of all seven kinds (compare
+//                  with RawPass/1),
+//   MediaNaive     the naive port: each filter's rules applied to the parsed
+//                  text of every bet (the per-bet explanation),
+//   MediaPrepare   preparing the chain,
+//   MediaKind/k    each kind's whole-set evaluation alone.
+#include "bets/ChipStream.h"
+#include "core/Encoding.h"
+#include "data/DataModule.h"
+#include "data/DemoData.h"
+#include "data/IssueRecords.h"
+#include "data/LotIssue.h"
+#include "data/MatchImport.h"
+#include "filters/FilterRun.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+
+namespace {
+
+using namespace qdg;
+
+struct TDemo {
+    TdmLottery Db;
+    std::string Issue;
+    std::vector<std::pair<std::string, std::string>> Tips;
+};
+
+TDemo& Demo() {
+    static TDemo d;
+    static const bool ready = [] {
+        d.Db.OpenDatabase(bench::ScratchFile("media.db"));
+        const std::string data = QDG_SHARED_DATA_DIR "/football/";
+        TImportCounts imported;
+        TDemoCounts built;
+        if (std::filesystem::exists(data + "matches.csv") &&
+            ImportMatches(d.Db, data + "matches.csv", data + "leagues.csv", imported) &&
+            BuildDemo(d.Db, TDemoOptions{1, 60}, built)) {
+            d.Issue = SplitLines(TLotIssue(d.Db).GetIssueList(true)).front();
+        } else {
+            d.Issue = "2099001";
+            d.Db.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2098001', '01230123'), ('2099001', '')");
+            for (const auto& [name, tip] :
+                 std::initializer_list<std::pair<const char*, const char*>>{{"甲", "(01)(12)0(23)1(012)3(01)"},
+                                                                            {"乙", "1(01)2(13)(02)0(123)1"},
+                                                                            {"丙", "(012)1(23)0(13)2(01)3"},
+                                                                            {"丁", "01230123"}})
+                benchmark::DoNotOptimize(static_cast<bool>(TIssueRecords(d.Db).AddTip(d.Issue, name, tip)));
+        }
+        d.Tips = TIssueRecords(d.Db).Tips(d.Issue);
+        return true;
+    }();
+    benchmark::DoNotOptimize(ready);
+    return d;
+}
+
+std::vector<std::pair<const char*, std::string>> Kinds() {
+    const auto& tips = Demo().Tips;
+    std::string media, combo;
+    for (const auto& [name, tip] : tips) {
+        media += "Y|" + name + "|" + tip + "|2-8|1-8|保留\r\n";
+        combo += tip + "| ";
+    }
+    const std::string a = tips[0].first + "|" + tips[0].second, b = tips[1].first + "|" + tips[1].second;
+    return {
+        {"超级媒体过滤", "E|0-1\r\n" + media},
+        {"超级媒体对比过滤", "\r\n" + a + "-" + b + ":-4~4|-6~6"},
+        {"媒体同对同错过滤", "\r\nDC:" + a + "-" + b + ":1~8"},
+        {"命中组合过滤", combo + ":1,2"},
+        {"特征串过滤", "K|00:0~2\r\nD|333:1~3"},
+        {"单注组合特征过滤", "C3C0:大于;"},
+        {"历史指标排除过滤", "G0:进球和值"},
+    };
+}
+
+void BuildChain(TFilterFactory& chain) {
+    chain.Data = {&Demo().Db, Demo().Issue};
+    for (const auto& [name, settings] : Kinds())
+        chain.GetFilter(name)->Settings = settings;
+    chain.PrepareAll();
+}
+
+void BM_MediaChain(benchmark::State& state) {
+    TFilterFactory chain;
+    BuildChain(chain);
+    const TArrBinChipF records = bench::AllSingles();
+    std::remove(bench::ScratchFile("md-cur.tmp").c_str());
+    std::remove(bench::ScratchFile("md-flt.tmp").c_str());
+    TChipStream stream(bench::ScratchFile("md-cur.tmp")), removed(bench::ScratchFile("md-flt.tmp"));
+    std::int64_t kept = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stream.WriteAll(records, static_cast<std::int64_t>(records.size()));
+        state.ResumeTiming();
+        kept = SplitStream(stream, chain, removed, "0", nullptr, TSplitPath::Auto).Kept;
+    }
+    state.counters["kept"] = static_cast<double>(kept);
+    state.counters["tips"] = static_cast<double>(Demo().Tips.size());
+    state.SetItemsProcessed(state.iterations() * kSingleBetCount);
+}
+BENCHMARK(BM_MediaChain)->Unit(benchmark::kMillisecond);
+
+void BM_MediaNaive(benchmark::State& state) {
+    TFilterFactory chain;
+    BuildChain(chain);
+    const TArrBinChipF all = bench::AllSingles();
+    TChipStream kept(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
+    TDebugResult why;
+    for (auto _ : state) {
+        kept.Clear();
+        removed.Clear();
+        for (const TBinChip& b : all) {
+            const TCurBet bet = TCurBet::FromText(TAChipFunc::ChipToText(b));
+            bool remove = false;
+            for (int i = 0; i < chain.Count() && !remove; ++i) {
+                chain.Item(i)->ExplainJudge(bet, false, why);
+                remove = why.Outcome > 0;
+            }
+            (remove ? removed : kept).AppendRecord(b);
+        }
+        kept.Flush();
+    }
+    state.counters["kept"] = kept.RecCount();
+    state.SetItemsProcessed(state.iterations() * kSingleBetCount);
+}
+BENCHMARK(BM_MediaNaive)->Unit(benchmark::kMillisecond);
+
+void BM_MediaPrepare(benchmark::State& state) {
+    TFilterFactory chain;
+    BuildChain(chain);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chain.PrepareAll());
+}
+BENCHMARK(BM_MediaPrepare)->Unit(benchmark::kMillisecond);
+
+void BM_MediaKind(benchmark::State& state) {
+    const auto kinds = Kinds();
+    const auto& [name, settings] = kinds[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(name);
+    TFilterData data{&Demo().Db, Demo().Issue};
+    std::unique_ptr<TFilter> f = CreateFilter(name);
+    f->Data = &data;
+    f->Settings = settings;
+    f->Prepare();
+    const TNeededIndices needed = TNeededIndices::All();
+    std::array<std::int32_t, kBlockSize> base{}, super{};
+    for (auto _ : state)
+        for (int first = 0; first < kSingleBetCount; first += static_cast<int>(kBlockSize)) {
+            f->CountBlock(needed, first, base, super);
+            benchmark::DoNotOptimize(base.data());
+        }
+    state.SetItemsProcessed(state.iterations() * kSingleBetCount);
+}
+BENCHMARK(BM_MediaKind)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+} // namespace
