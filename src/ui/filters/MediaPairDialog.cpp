@@ -54,6 +54,7 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
       sameHit_(kind == "媒体同对同错过滤") {
     setObjectName(sameHit_ ? QStringLiteral("frmFltMtSameHit") : QStringLiteral("frmFltSupMComp"));
     ShowSuperTolerance(!sameHit_);
+    ShowErrorBoundToggle(!sameHit_); // the steppers may work on the super range
     ShowBatchAssistant(true);
     auto* first = new QLabel(QStringLiteral("[第一步：录入媒体推荐投注]"), this);
     EditorArea()->addWidget(first);
@@ -277,6 +278,11 @@ std::string TfrmFltMediaPair::AssistantParams() const {
     const std::string a = S(cbxMTName_[0]->currentText()), b = S(cbxMTName_[1]->currentText());
     if (a.empty() || b.empty()) return {};
     return sameHit_ ? std::string("TD:") + a + "|" + b : a + "|" + b;
+}
+
+void TfrmFltMediaPair::BoundLimits(const std::string&, int& lowest, int& highest) const {
+    lowest = sameHit_ ? 0 : -8; // hit differences run from -8 to 8
+    highest = 8;
 }
 
 std::string TfrmFltMediaPair::ComposeOwn() const {

@@ -24,6 +24,7 @@ public:
     std::string ComposeLine() override;
     void ShowLine(const std::string& line) override;
     std::string AssistantParams() const override;
+    void BoundLimits(const std::string& line, int& lowest, int& highest) const override;
 
     void AddMedia(const std::string& name, const std::string& tip);
     // The tips from the database.

@@ -305,15 +305,31 @@ TEST(FilterDialogsTest, FitsTheScreenScreenshot) {
     fx.Context.CurIssue = test::kSampleIssue;
     ASSERT_TRUE(TLotFixtures(fx.Data).SaveOdds(test::kSampleIssue, TOddsKind::European, kOdds));
     const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
-    const std::pair<const char*, const char*> shots[] = {
-        {"定位过滤", "free"},           {"数字特征过滤", "eigen"},      {"交集保留", "intersection"},
-        {"开奖历史过滤", "kjrecord"},   {"号码个数过滤", "codecount"},  {"冷门过滤", "cool"},
-        {"命中场次过滤", "shotnum"},    {"平均命中过滤", "shotavg"},    {"号码遗传过滤", "inherit"},
-        {"胜负赔率过滤", "eurobet"},    {"进球数赔率过滤", "jqsbet"},   {"波胆赔率过滤", "scorebet"},
-        {"比分过滤", "score"},          {"比分个数过滤", "scorecount"}, {"冷门比分过滤", "scorecool"},
-        {"310个数过滤", "310count"},    {"310命中过滤", "310hit"},      {"进球差过滤", "decval"},
-        {"命中组合过滤", "hitcomb"},    {"特征串过滤", "character"},    {"单注组合特征过滤", "chipcomb"},
-        {"历史指标排除过滤", "hisitem"}};
+    const std::pair<const char*, const char*> shots[] = {{"定位过滤", "free"},
+                                                         {"数字特征过滤", "eigen"},
+                                                         {"交集保留", "intersection"},
+                                                         {"开奖历史过滤", "kjrecord"},
+                                                         {"号码个数过滤", "codecount"},
+                                                         {"冷门过滤", "cool"},
+                                                         {"命中场次过滤", "shotnum"},
+                                                         {"平均命中过滤", "shotavg"},
+                                                         {"号码遗传过滤", "inherit"},
+                                                         {"胜负赔率过滤", "eurobet"},
+                                                         {"进球数赔率过滤", "jqsbet"},
+                                                         {"波胆赔率过滤", "scorebet"},
+                                                         {"比分过滤", "score"},
+                                                         {"比分个数过滤", "scorecount"},
+                                                         {"冷门比分过滤", "scorecool"},
+                                                         {"310个数过滤", "310count"},
+                                                         {"310命中过滤", "310hit"},
+                                                         {"进球差过滤", "decval"},
+                                                         {"命中组合过滤", "hitcomb"},
+                                                         {"特征串过滤", "character"},
+                                                         {"单注组合特征过滤", "chipcomb"},
+                                                         {"历史指标排除过滤", "hisitem"},
+                                                         {"超级媒体对比过滤", "mcomp"},
+                                                         {"媒体同对同错过滤", "samehit"},
+                                                         {"超级媒体过滤", "supmedia"}};
     for (const auto& [kind, name] : shots) {
         for (const TKindCase& c : kKinds) {
             if (std::string(c.Kind) != kind) continue;
