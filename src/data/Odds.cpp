@@ -1,5 +1,7 @@
 #include "data/Odds.h"
 
+#include <cstdio>
+
 #include "config/ExtIniFile.h"
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
@@ -34,6 +36,12 @@ bool TEuroBet::ToFixed(std::string_view text, TOdds& value) {
     if (end != t.c_str() + t.size() || !std::isfinite(v)) return false;
     value = static_cast<TOdds>(std::llround(v * 10000.0));
     return true;
+}
+
+std::string TEuroBet::FixedText(TOdds value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value) / 10000.0);
+    return buf;
 }
 
 TOdds TEuroBet::MulFixed(TOdds p, TOdds v) {

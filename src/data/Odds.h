@@ -27,6 +27,8 @@ class TEuroBet {
 public:
     // Decimal text to fixed point ("1.85" -> 18500); false when not a number.
     static bool ToFixed(std::string_view text, TOdds& value);
+    // Fixed point as a decimal with two places ("4.20").
+    static std::string FixedText(TOdds value);
     // Sums add; a product starts at 1 and rounds at every step.
     static TOdds MulFixed(TOdds p, TOdds v);
 

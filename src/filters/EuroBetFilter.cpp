@@ -8,16 +8,6 @@
 
 namespace qdg {
 
-namespace {
-
-std::string Decimal(TOdds fixed) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(fixed) / 10000.0);
-    return buf;
-}
-
-} // namespace
-
 TEuroBetFilter::TEuroBetFilter() {
     Name = "胜负赔率过滤";
 }
@@ -111,7 +101,7 @@ void TEuroBetFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out
         if (k == 0) {
             TOdds low = 0, high = 0;
             TEuroBet::Bet310SumRange(Odds, bet.Digits, low, high);
-            value = low == high ? Decimal(low) : Decimal(low) + "-" + Decimal(high);
+            value = low == high ? TEuroBet::FixedText(low) : TEuroBet::FixedText(low) + "-" + TEuroBet::FixedText(high);
         } else {
             const int hits = TLotFunc::ResultHitCount(outcomes, RankMask[k - 1]);
             value = uncertain ? std::to_string(hits - uncertain) + "-" + std::to_string(hits) : std::to_string(hits);

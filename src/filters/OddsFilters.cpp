@@ -10,16 +10,6 @@
 
 namespace qdg {
 
-namespace {
-
-std::string Decimal(TOdds fixed) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%0.2f", static_cast<double>(fixed) / 10000.0);
-    return buf;
-}
-
-} // namespace
-
 bool TOddsFilter::ToFixedEven(std::string_view text, TOdds& value) {
     std::string t(1, '0'); // "0" in front: ".5" reads as 0.5
     t.append(TrimView(text));
@@ -87,7 +77,7 @@ void TOddsFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) c
         const TOdds v = Value(c, bet.Digits);
         const bool failed = (v >= c.Min && v <= c.Max) == c.Remove;
         out.BaseErrors += failed;
-        if (failed || listAll) out.Items.push_back({c.Line, Decimal(v), failed ? 1 : 0});
+        if (failed || listAll) out.Items.push_back({c.Line, TEuroBet::FixedText(v), failed ? 1 : 0});
     }
 }
 

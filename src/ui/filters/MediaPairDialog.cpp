@@ -210,7 +210,10 @@ void TfrmFltMediaPair::ImportMedia() {
 std::string TfrmFltMediaPair::PairLine(int a, int b) const {
     const auto& ma = media_[static_cast<std::size_t>(a)];
     const auto& mb = media_[static_cast<std::size_t>(b)];
-    const std::string pair = ma.first + "|" + ma.second + "-" + mb.first + "|" + mb.second;
+    return WithRanges(ma.first + "|" + ma.second + "-" + mb.first + "|" + mb.second);
+}
+
+std::string TfrmFltMediaPair::WithRanges(const std::string& pair) const {
     if (sameHit_) {
         int item = 0;
         for (int i = 0; i < 3; ++i)
@@ -238,15 +241,8 @@ std::string TfrmFltMediaPair::ComposeLine() {
                 this);
         return {};
     }
-    const std::string pair =
-        S(cbxMTName_[0]->currentText()) + "|" + tipA + "-" + S(cbxMTName_[1]->currentText()) + "|" + tipB;
-    if (sameHit_) {
-        int item = 0;
-        for (int i = 0; i < 3; ++i)
-            if (items_[i]->isChecked()) item = i;
-        return std::string(kItemCodes[item]) + ":" + pair + ":" + range_->Range();
-    }
-    return pair + ":" + range_->Range() + "|" + errRange_->Range();
+    return WithRanges(S(cbxMTName_[0]->currentText()) + "|" + tipA + "-" + S(cbxMTName_[1]->currentText()) + "|" +
+                      tipB);
 }
 
 void TfrmFltMediaPair::ShowLine(const std::string& text) {

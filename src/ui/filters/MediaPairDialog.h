@@ -39,6 +39,8 @@ public:
 private:
     void Chosen(int side);
     std::string PairLine(int a, int b) const;
+    // A media pair with the item and ranges of the editor.
+    std::string WithRanges(const std::string& pair) const;
     std::vector<std::pair<std::string, std::string>> media_;
     bool sameHit_;
     QTreeWidget* lvwMTData_;
