@@ -11,6 +11,7 @@
 #include "filters/FilterKinds.h"
 #include "filters/FilterRun.h"
 #include "filters/MediaBatch.h"
+#include "plugins/DllFilter.h"
 #include "project/Project.h"
 
 #include <CLI/CLI.hpp>
@@ -22,7 +23,7 @@ namespace qdg::cli {
 namespace {
 
 struct TFilterOptions {
-    std::string Project, In, Out, Removed, Bet, Db, Issue, Total;
+    std::string Project, In, Out, Removed, Bet, Db, Issue, Total, PluginDir;
     std::vector<std::string> Files;
 };
 
@@ -30,8 +31,19 @@ struct TFilterOptions {
 // files, the settings file for the plug-in registry, and the database the
 // kinds judging against past draws and odds read.
 struct TFactoryHost {
+    explicit TFactoryHost(const TFilterOptions& opt = {}) {
+        // Registered plug-ins load from the plug-in folder only (a copy per filter).
+        const std::string pluginDir = opt.PluginDir.empty() ? TShareFunc::ProgramDir() + "plugins/" : opt.PluginDir;
+        const std::string copyDir = TShareFunc::DataFolder() + "plugins-run/";
+        TFilterEnv env{TShareFunc::ProgramDir(), TShareFunc::DataFolder(), &Settings};
+        env.CreatePlugin = [pluginDir, copyDir](const std::string& name, const std::string& library) {
+            std::unique_ptr<TFilter> f = MakeDllFilter(name, library, pluginDir, copyDir);
+            return f;
+        };
+        Factory = TFilterFactory(std::move(env));
+    }
     TExtIniFile Settings{TShareFunc::DataFolder() + "qdg.ini"};
-    TFilterFactory Factory{TFilterEnv{TShareFunc::ProgramDir(), TShareFunc::DataFolder(), &Settings}};
+    TFilterFactory Factory;
     TdmLottery Data;
 
     // The database of --db, or the program's when it exists (never created
@@ -57,6 +69,9 @@ void AddDataOptions(CLI::App* command, TFilterOptions& opt) {
                         "lottery database for the kinds that read draws or odds (default: "
                         "Data/qdg.db beside the program, when it exists)");
     command->add_option("--issue", opt.Issue, "the issue bet on (default: the project's, else the one on sale)");
+    command->add_option("--plugin-dir", opt.PluginDir,
+                        "folder of the registered filter plug-ins (default: plugins/ "
+                        "beside the program); libraries elsewhere are refused");
 }
 
 std::string Lf(std::string text) {
@@ -117,7 +132,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
     filter->add_option("--removed", opt->Removed, "where to save the removed bets");
     AddDataOptions(filter, *opt);
     filter->callback([&ctx, opt] {
-        TFactoryHost host;
+        TFactoryHost host(*opt);
         if (!host.AttachData(ctx, *opt)) return;
         if (!TProject::LoadFilterSet(opt->Project, host.Factory)) {
             UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
@@ -133,7 +148,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
     run->add_option("--removed", opt->Removed, "where to save the removed bets");
     AddDataOptions(run, *opt);
     run->callback([&ctx, opt] {
-        TFactoryHost host;
+        TFactoryHost host(*opt);
         if (!host.AttachData(ctx, *opt)) return;
         TChipStream stream(WorkFile());
         TChip chip(stream, TShareFunc::AppPath("Matrix/"));
@@ -160,7 +175,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
             UserError(ctx, "qdg-cli: \"" + b + "\" is not a single bet (8 digits 0-3)");
             return;
         }
-        TFactoryHost host;
+        TFactoryHost host(*opt);
         if (!host.AttachData(ctx, *opt)) return;
         if (!TProject::LoadFilterSet(opt->Project, host.Factory)) {
             UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
@@ -196,7 +211,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
     media->add_option("--total", opt->Total, "total tolerance MIN-MAX (default: off)");
     media->add_option("--removed", opt->Removed, "where to save the removed bets");
     media->callback([&ctx, opt] {
-        TFactoryHost host;
+        TFactoryHost host(*opt);
         TMediaBatch batch;
         batch.Files = opt->Files;
         if (!opt->Total.empty()) {

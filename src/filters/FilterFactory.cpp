@@ -84,15 +84,24 @@ std::string TFilterFactory::PluginLibraryOf(std::string_view name) const {
     if (!env_.ProgramSettings) return {};
     std::string value = env_.ProgramSettings->ReadString("过滤插件", std::string(TrimView(name)), "");
     const std::vector<std::string> parts = SplitText(value, "&_&");
-    return parts.size() >= 3 ? Trim(parts[2]) : std::string();
+    if (parts.size() < 3 || Trim(parts[2]).empty()) return {};
+    const std::string file = Trim(parts[2]);
+    return file.front() == '/' ? file : env_.AppDir + file;
 }
 
 TFilter* TFilterFactory::GetFilter(std::string_view name) {
     const std::string key = KindKey(name);
     for (const auto& f : filters_)
         if (KindKey(f->Name) == key) return f.get();
-    // A registered plug-in kind is still a plain filter here: plug-in filters
-    // are loaded by the plug-in host.
+    // A registered plug-in is loaded by the host the environment names.
+    const TFilterKind* kind = FindKind(name);
+    if ((!kind || kind->Row == kPluginKindRow) && env_.CreatePlugin) {
+        const std::string library = PluginLibraryOf(name);
+        if (!library.empty()) {
+            Add(env_.CreatePlugin(std::string(TrimView(name)), library));
+            return filters_.back().get();
+        }
+    }
     Add(CreateFilter(name));
     return filters_.back().get();
 }

@@ -17,6 +17,9 @@ struct TFilterEnv {
     std::string DataDir;                      // data folder, trailing "/"
     TSettingsBase* ProgramSettings = nullptr; // "过滤插件" lookup; may be null
     TFileSystem* Files = nullptr;             // filter sets and ".mod" files; null: the real one
+    // Loads a registered plug-in (name, library path resolved against AppDir);
+    // null: plug-in kinds stay plain filters that cannot be prepared.
+    std::function<std::unique_ptr<TFilter>(const std::string& name, const std::string& library)> CreatePlugin{};
 };
 
 // Asked when a filter cannot be prepared: true ignores it and goes on.
@@ -43,7 +46,8 @@ public:
     // The chain's filter of that kind, or a new one appended. Unknown names
     // that are not registered plug-ins give a plain filter that cannot be prepared.
     TFilter* GetFilter(std::string_view name);
-    // The library file registered for a plug-in kind in "过滤插件", empty when none.
+    // The library file registered for a plug-in kind in "过滤插件", empty when
+    // none; a relative path is taken below the program folder.
     std::string PluginLibraryOf(std::string_view name) const;
 
     void SetTotal(bool on, std::int32_t min, std::int32_t max);

@@ -77,7 +77,7 @@ TEST(FilterFactoryTest, PluginRegistryLookup) {
         settings.WriteString("过滤插件", "媒体对比分布过滤", "GroupSpread&_&作者&_&Com/Flt/groupspread.so&_&1.0"));
     ASSERT_TRUE(settings.WriteString("过滤插件", "Short", "a&_&b"));
     TFilterFactory chain(TFilterEnv{"/opt/qdg/", "/tmp/", &settings});
-    EXPECT_EQ(chain.PluginLibraryOf("媒体对比分布过滤"), "Com/Flt/groupspread.so");
+    EXPECT_EQ(chain.PluginLibraryOf("媒体对比分布过滤"), "/opt/qdg/Com/Flt/groupspread.so"); // relative to the program folder
     EXPECT_EQ(chain.PluginLibraryOf("Short"), "");
     EXPECT_EQ(chain.PluginLibraryOf("None"), "");
 }

@@ -1,0 +1,202 @@
+#include "plugins/DllFilter.h"
+
+#include "core/Encoding.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
+namespace qdg {
+
+namespace {
+
+FltStatFunc& HostStat() {
+    static FltStatFunc func = nullptr;
+    return func;
+}
+
+// A text the plug-in returned, read no further than `limit` bytes.
+std::string Text(const char* text, std::size_t limit) {
+    return text ? GbToUtf8(std::string_view(text, ::strnlen(text, limit))) : std::string();
+}
+
+template <std::size_t N> std::string Field(const char (&field)[N]) {
+    return GbToUtf8(std::string_view(field, ::strnlen(field, N)));
+}
+
+constexpr int32_t kDebugLines = 1024;
+
+} // namespace
+
+void SetHostStatFunc(FltStatFunc func) {
+    HostStat() = func;
+}
+
+bool TDllFilterBase::IsAllowed(const std::string& library, const std::string& pluginDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path dir = fs::weakly_canonical(pluginDir, ec);
+    if (ec || pluginDir.empty()) return false;
+    const fs::path file = fs::weakly_canonical(library, ec);
+    if (ec) return false;
+    const fs::path rel = file.lexically_relative(dir);
+    return !rel.empty() && *rel.begin() != ".." && rel.is_relative() && fs::is_regular_file(file, ec);
+}
+
+TDllFilterBase::TDllFilterBase(std::string name, std::string library, std::string pluginDir, std::string copyDir)
+    : library_(std::move(library)) {
+    Name = name.empty() ? "过滤插件" : std::move(name);
+    if (!IsAllowed(library_, pluginDir)) {
+        loadError_ = "插件文件“" + library_ + "”不在程序的插件目录（" + pluginDir + "）中，拒绝加载。";
+        return;
+    }
+    // Each instance gets its own copy: a plug-in keeps one filter per loaded library.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(copyDir, ec);
+    std::string pattern = (fs::path(copyDir) / "qdg-plugin-XXXXXX.so").string();
+    const int fd = ::mkstemps(pattern.data(), 3);
+    if (fd < 0) {
+        loadError_ = "无法在 " + copyDir + " 中复制插件文件。";
+        return;
+    }
+    ::close(fd);
+    copy_ = pattern;
+    fs::copy_file(library_, copy_, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        loadError_ = "无法复制插件文件：" + ec.message();
+        return;
+    }
+    handle_ = ::dlopen(copy_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        const char* why = ::dlerror();
+        loadError_ = "无法加载插件“" + library_ + "”：" + (why ? why : "");
+    }
+}
+
+TDllFilterBase::~TDllFilterBase() {
+    fltExecute_ = nullptr;
+    zcExecute_ = nullptr;
+    if (handle_) ::dlclose(handle_);
+    if (!copy_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(copy_, ec);
+    }
+}
+
+void* TDllFilterBase::Symbol(const char* name) const {
+    return handle_ ? ::dlsym(handle_, name) : nullptr;
+}
+
+template <class T> void BindTo(T& slot, void* symbol) {
+    slot = reinterpret_cast<T>(symbol);
+}
+
+void TDllFilterBase::Bind() {
+    if (!handle_) return;
+    BindTo(fltExecute_, Symbol("FltExecute"));
+    BindTo(getFilterStr_, Symbol("GetFilterStr"));
+    BindTo(setFilterStr_, Symbol("SetFilterStr"));
+    if (fltExecute_) {
+        BindTo(fltDebug_, Symbol("FltDebug"));
+        BindTo(fltOpen_, Symbol("FltOpen"));
+        BindTo(fltPrepare_, Symbol("FltPrepare"));
+        BindTo(setBChipF_, Symbol("FltSetBChipF"));
+        BindTo(setBChipD_, Symbol("FltSetBChipD"));
+        BindTo(setStatFunc_, Symbol("SetFltStatFunc"));
+        if (setStatFunc_ && HostStat()) setStatFunc_(HostStat());
+    } else {
+        BindTo(zcExecute_, Symbol("ZcExecute"));
+        BindTo(zcDebug_, Symbol("ZcDebug"));
+        BindTo(zcOpen_, Symbol("ZcOpen"));
+        BindTo(zcPrepare_, Symbol("ZcPrepare"));
+    }
+}
+
+void TDllFilter::Bind() {
+    TDllFilterBase::Bind();
+    BindTo(setTeamVs_, Symbol("FltSetTeamVs"));
+}
+
+bool TDllFilterBase::ParseConditions() {
+    if (!handle_) {
+        Problem = loadError_;
+        return false;
+    }
+    if (Settings.size() > kMaxSettings) {
+        Problem = "插件过滤的设置过长。";
+        return false;
+    }
+    if (setFilterStr_) setFilterStr_(Utf8ToGb(Settings).c_str());
+    if (fltPrepare_) return fltPrepare_() != 0;
+    if (zcPrepare_) return zcPrepare_() != 0;
+    return true;
+}
+
+void TDllFilterBase::SetBet(const TCurBet& bet) const {
+    if (setBChipF_)
+        setBChipF_(bet.Packed.data());
+    else if (setBChipD_)
+        setBChipD_(bet.Digits.data());
+}
+
+void TDllFilterBase::Evaluate(const TCurBet& bet, int& base, int& super) const {
+    super = 0;
+    base = 0;
+    if (fltExecute_) {
+        SetBet(bet);
+        base = fltExecute_(bet.Text) > 0 ? 1 : 0;
+    } else if (zcExecute_) {
+        base = zcExecute_(bet.Text) > 0 ? 1 : 0;
+    }
+}
+
+void TDllFilterBase::Explain(const TCurBet& bet, bool listAll, qdg::TDebugResult& out) const {
+    TFilter::Explain(bet, listAll, out);
+    if (fltDebug_) {
+        SetBet(bet);
+        std::vector<::TOneDebugResult> lines(kDebugLines);
+        ::TDebugResult record{};
+        record.Items = lines.data();
+        record.ItemCapacity = kDebugLines;
+        fltDebug_(&record, bet.Text, listAll ? 1 : 0);
+        if (record.FilterName[0]) out.FilterName = Field(record.FilterName);
+        const int32_t count = std::clamp(record.ItemCount, 0, kDebugLines);
+        for (int32_t i = 0; i < count; ++i) {
+            const ::TOneDebugResult& line = lines[static_cast<std::size_t>(i)];
+            out.Items.push_back({Field(line.Condition), Field(line.Value), line.State});
+        }
+        out.Note = Field(record.Note);
+        out.BaseErrors = record.BaseErrors;
+        out.SuperErrors = record.SuperErrors;
+        out.Outcome = record.Outcome;
+    } else if (zcDebug_) {
+        out.Note = Text(zcDebug_(bet.Text, listAll ? 1 : 0), QDG_DEBUG_NOTE_SIZE * 4);
+    }
+}
+
+bool TDllFilterBase::EditSettings(void* owner) {
+    const TFltOpen open = fltOpen_ ? fltOpen_ : zcOpen_;
+    if (!open) return false;
+    if (setFilterStr_) setFilterStr_(Utf8ToGb(Settings).c_str());
+    if (!open(owner) || !getFilterStr_) return false;
+    Settings = Text(getFilterStr_(), kMaxSettings);
+    return true;
+}
+
+bool TDllFilter::EditSettings(void* owner) {
+    if (setTeamVs_) setTeamVs_("");
+    return TDllFilterBase::EditSettings(owner);
+}
+
+std::unique_ptr<TDllFilter> MakeDllFilter(const std::string& name, const std::string& library,
+                                          const std::string& pluginDir, const std::string& copyDir) {
+    auto filter = std::make_unique<TDllFilter>(name, library, pluginDir, copyDir);
+    filter->BindEntryPoints();
+    return filter;
+}
+
+} // namespace qdg

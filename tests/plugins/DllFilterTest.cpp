@@ -1,0 +1,105 @@
+// The plug-in host on the test plug-in (tests/plugins/TestPlugin.c, three
+// builds), through the real loading, binding and calls.
+#include "plugins/DllFilter.h"
+
+#include "filters/FilterFactory.h"
+#include "filters/FilterKinds.h"
+#include "support/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace qdg {
+namespace {
+
+const std::string kDir = QDG_TEST_PLUGINS;
+
+std::unique_ptr<TDllFilter> Load(int generation, const std::string& settings, const std::string& copies) {
+    auto f = MakeDllFilter("首位插件", kDir + "/qdg_test_plugin" + std::to_string(generation) + ".so", kDir, copies);
+    f->Settings = settings;
+    return f;
+}
+
+TEST(DllFilterTest, CurrentGenerationJudgesLikeTheBuiltInFilter) {
+    test::TTempDir dir;
+    std::unique_ptr<TDllFilter> plugin = Load(1, "03", dir.Path());
+    ASSERT_TRUE(plugin->Loaded()) << plugin->LoadError();
+    ASSERT_TRUE(plugin->Prepare());
+    std::unique_ptr<TFilter> builtIn = FindKind("定位过滤")->Create();
+    builtIn->Settings = "D|0*******\r\nD|3*******";
+    ASSERT_TRUE(builtIn->Prepare());
+    for (int i = 0; i < kSingleBetCount; i += 7) {
+        TCurBet bet;
+        bet.SetIndex(i);
+        ASSERT_EQ(plugin->Judge(bet), builtIn->Judge(bet)) << bet.Text;
+    }
+    // Its tolerance is its own: no failed condition lies outside 1-2.
+    std::unique_ptr<TDllFilter> tolerant = Load(1, "E|1-2\r\n03", dir.Path());
+    ASSERT_TRUE(tolerant->Prepare());
+    EXPECT_EQ(tolerant->Judge(TCurBet::FromText("11111111")), 1);
+    EXPECT_EQ(tolerant->Judge(TCurBet::FromText("01111111")), 0);
+    TDebugResult why;
+    plugin->ExplainJudge(TCurBet::FromText("31111111"), true, why);
+    EXPECT_EQ(why.FilterName, "首位插件");
+    ASSERT_EQ(why.Items.size(), 1u);
+    EXPECT_EQ(why.Items[0].Condition, "03");
+    EXPECT_EQ(why.Items[0].Value, "3");
+    EXPECT_EQ(why.Outcome, 1);
+}
+
+TEST(DllFilterTest, EachInstanceHasItsOwnCopyAndSettings) {
+    test::TTempDir dir;
+    TFilterFactory chain;
+    chain.Add(Load(1, "0", dir.Path()));
+    chain.Add(Load(1, "3", dir.Path()));
+    ASSERT_TRUE(chain.PrepareAll());
+    EXPECT_TRUE(chain.JudgeBet(TCurBet::FromText("01111111")));
+    EXPECT_TRUE(chain.JudgeBet(TCurBet::FromText("31111111")));
+    EXPECT_FALSE(chain.JudgeBet(TCurBet::FromText("11111111")));
+    int copies = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++copies;
+    EXPECT_EQ(copies, 2);
+    chain.Clear();
+    copies = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++copies;
+    EXPECT_EQ(copies, 0) << "the copies go with their filters";
+}
+
+TEST(DllFilterTest, OlderGenerationAndLibrariesWithoutExecute) {
+    test::TTempDir dir;
+    std::unique_ptr<TDllFilter> old = Load(2, "3", dir.Path());
+    ASSERT_TRUE(old->Prepare());
+    EXPECT_EQ(old->Judge(TCurBet::FromText("31111111")), 1);
+    EXPECT_EQ(old->Judge(TCurBet::FromText("11111111")), 0);
+    TDebugResult why;
+    old->ExplainJudge(TCurBet::FromText("31111111"), true, why);
+    EXPECT_TRUE(why.Items.empty());
+    EXPECT_EQ(why.Note, "首位 3：滤除") << "the older generation explains in the note";
+
+    std::unique_ptr<TDllFilter> none = Load(0, "3", dir.Path());
+    ASSERT_TRUE(none->Loaded());
+    EXPECT_FALSE(none->HasExecute());
+    ASSERT_TRUE(none->Prepare()) << "no prepare counts as prepared";
+    EXPECT_EQ(none->Judge(TCurBet::FromText("31111111")), 0) << "passes every bet";
+    EXPECT_FALSE(none->EditSettings(nullptr)) << "no dialog";
+}
+
+TEST(DllFilterTest, LibrariesOutsideThePluginFolderAreRefused) {
+    test::TTempDir dir, elsewhere;
+    const std::string outside = elsewhere.File("qdg_test_plugin1.so");
+    std::filesystem::copy_file(kDir + "/qdg_test_plugin1.so", outside);
+    for (const std::string& path :
+         {outside, kDir + "/../test-plugins/../test-plugins/../qdg_test_plugin1.so", kDir + "/missing.so"}) {
+        auto f = MakeDllFilter("首位插件", path, kDir, dir.Path());
+        EXPECT_FALSE(f->Loaded()) << path;
+        f->Settings = "3";
+        EXPECT_FALSE(f->Prepare());
+        EXPECT_FALSE(f->Problem.empty());
+    }
+    EXPECT_TRUE(TDllFilterBase::IsAllowed(kDir + "/../test-plugins/qdg_test_plugin1.so", kDir));
+}
+
+} // namespace
+} // namespace qdg

@@ -1,0 +1,109 @@
+/* A filter plug-in for the host's tests, in C against the interface header:
+ * "E|min-max" (optional), then the codes whose bets fail when one stands at
+ * position 1 (for example "03"). PLUGIN_GENERATION 1 exports the current entry
+ * points, 2 only the older ones, 0 neither execute. */
+#include "plugins/FltPlugin.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#ifndef PLUGIN_GENERATION
+#define PLUGIN_GENERATION 1
+#endif
+
+#define EXPORT __attribute__((visibility("default")))
+/* Not every build uses every helper. */
+#define MAYBE_UNUSED __attribute__((unused))
+
+static char settings[4096];
+static char codes[16];
+static int tolOn, tolMin, tolMax;
+MAYBE_UNUSED static uint8_t current[8];
+MAYBE_UNUSED static char note[256];
+
+EXPORT const char* GetFilterName(void) {
+    return "首位插件";
+}
+EXPORT const char* GetVersion(void) {
+    return "1.0";
+}
+EXPORT const char* GetAuthor(void) {
+    return "tests";
+}
+EXPORT const char* GetFilterStr(void) {
+    return settings;
+}
+EXPORT void SetFilterStr(const char* text) {
+    snprintf(settings, sizeof settings, "%s", text ? text : "");
+}
+
+MAYBE_UNUSED static int Prepare(void) {
+    const char* line = settings;
+    tolOn = 0;
+    if ((line[0] == 'E' || line[0] == 'e') && line[1] == '|') {
+        if (sscanf(line + 2, "%d-%d", &tolMin, &tolMax) != 2) return 0;
+        tolOn = 1;
+        line = strpbrk(line, "\r\n;");
+        if (!line) return 0;
+        while (*line == '\r' || *line == '\n' || *line == ';' || *line == '\a')
+            ++line;
+    }
+    /* The codes, at most a few; longer lines are cut. */
+    size_t n = strcspn(line, "\r\n;");
+    if (n >= sizeof codes) n = sizeof codes - 1;
+    memcpy(codes, line, n);
+    codes[n] = 0;
+    return codes[0] != 0;
+}
+
+MAYBE_UNUSED static int Fails(const char* bet) {
+    return strchr(codes, bet[0]) != NULL;
+}
+
+MAYBE_UNUSED static int Stage(int count) {
+    if (!tolOn) return count > 0;
+    if (count >= tolMin && count <= tolMax) return 0;
+    return 1;
+}
+
+#if PLUGIN_GENERATION == 1
+EXPORT uint8_t FltPrepare(void) {
+    return (uint8_t)Prepare();
+}
+EXPORT void FltSetBChipF(const uint8_t* packed) {
+    memcpy(current, packed, 8);
+}
+EXPORT int32_t FltExecute(const char* bet) {
+    /* The packed bet and the text agree: position 1's bit is the first code. */
+    char first = (char)('0' + (current[0] == 1 ? 0 : current[0] == 2 ? 1 : current[0] == 4 ? 2 : 3));
+    if (first != bet[0]) return 1;
+    return Stage(Fails(bet));
+}
+EXPORT void FltDebug(TDebugResult* record, const char* bet, uint8_t listAll) {
+    int failed = Fails(bet);
+    snprintf(record->FilterName, sizeof record->FilterName, "首位插件");
+    record->ItemCount = 0;
+    record->BaseErrors = failed;
+    record->SuperErrors = 0;
+    if ((failed || listAll) && record->ItemCapacity > 0) {
+        TOneDebugResult* line = &record->Items[record->ItemCount++];
+        snprintf(line->Condition, sizeof line->Condition, "%s", codes);
+        snprintf(line->Value, sizeof line->Value, "%c", bet[0]);
+        line->State = failed;
+    }
+    record->BaseErrors = Stage(failed);
+    record->Outcome = record->BaseErrors;
+}
+#elif PLUGIN_GENERATION == 2
+EXPORT uint8_t ZcPrepare(void) {
+    return (uint8_t)Prepare();
+}
+EXPORT int32_t ZcExecute(const char* bet) {
+    return Stage(Fails(bet));
+}
+EXPORT const char* ZcDebug(const char* bet, uint8_t listAll) {
+    (void)listAll;
+    snprintf(note, sizeof note, "首位 %c：%s", bet[0], Fails(bet) ? "滤除" : "保留");
+    return note;
+}
+#endif
