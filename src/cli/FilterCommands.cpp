@@ -12,9 +12,11 @@
 #include "filters/FilterRun.h"
 #include "filters/MediaBatch.h"
 #include "plugins/DllFilter.h"
+#include "plugins/PluginRegistry.h"
 #include "project/Project.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -32,16 +34,19 @@ struct TFilterOptions {
 // kinds judging against past draws and odds read.
 struct TFactoryHost {
     explicit TFactoryHost(const TFilterOptions& opt = {}) {
-        // Registered plug-ins load from the plug-in folder only (a copy per filter).
-        const std::string pluginDir = opt.PluginDir.empty() ? TShareFunc::ProgramDir() + "plugins/" : opt.PluginDir;
+        // Registered plug-ins load from the plug-in folders only (a copy per filter).
+        const std::vector<std::string> dirs =
+            opt.PluginDir.empty() ? Registry().PluginDirs() : std::vector<std::string>{opt.PluginDir};
         const std::string copyDir = TShareFunc::DataFolder() + "plugins-run/";
         TFilterEnv env{TShareFunc::ProgramDir(), TShareFunc::DataFolder(), &Settings};
-        env.CreatePlugin = [pluginDir, copyDir](const std::string& name, const std::string& library) {
-            std::unique_ptr<TFilter> f = MakeDllFilter(name, library, pluginDir, copyDir);
+        env.CreatePlugin = [dirs, copyDir](const std::string& name, const std::string& library) {
+            std::unique_ptr<TFilter> f = MakeDllFilter(name, library, dirs, copyDir);
             return f;
         };
         Factory = TFilterFactory(std::move(env));
     }
+    TPluginRegistry Registry() { return TPluginRegistry(Settings, TShareFunc::ProgramDir(), UserPluginDir()); }
+    static std::string UserPluginDir() { return TShareFunc::DataFolder() + "Com/Flt/"; }
     TExtIniFile Settings{TShareFunc::DataFolder() + "qdg.ini"};
     TFilterFactory Factory;
     TdmLottery Data;
@@ -70,8 +75,8 @@ void AddDataOptions(CLI::App* command, TFilterOptions& opt) {
                         "Data/qdg.db beside the program, when it exists)");
     command->add_option("--issue", opt.Issue, "the issue bet on (default: the project's, else the one on sale)");
     command->add_option("--plugin-dir", opt.PluginDir,
-                        "folder of the registered filter plug-ins (default: plugins/ "
-                        "beside the program); libraries elsewhere are refused");
+                        "folder of the registered filter plug-ins (default: Com/Flt/ beside the program "
+                        "and in the data folder); libraries elsewhere are refused");
 }
 
 std::string Lf(std::string text) {
@@ -224,6 +229,63 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
         batch.BuildChain(host.Factory);
         TChipStream stream(WorkFile());
         if (LoadStream(ctx, stream, opt->In)) Filter(ctx, stream, host.Factory, *opt);
+    });
+
+    auto* plugin = app.add_subcommand("plugin", "Maintain the registry of filter plug-ins (settings file, "
+                                                "section 过滤插件)");
+    plugin->require_subcommand(1);
+    plugin->add_subcommand("list", "List the registered filter plug-ins (name, version, maker, file, state)")
+        ->callback([&ctx] {
+            TFactoryHost host;
+            const TPluginRegistry registry = host.Registry();
+            for (const TDllFltInfo& row : registry.Read(TPluginRegistry::kFilterSection)) {
+                const bool inside =
+                    std::any_of(registry.PluginDirs().begin(), registry.PluginDirs().end(),
+                                [&row](const std::string& dir) { return TDllFilterBase::IsAllowed(row.File, dir); });
+                const char* state = !TFileSystem::Real().Exists(row.File) ? "missing" : inside ? "ok" : "refused";
+                ctx.Out << row.Name << "\t" << row.Version << "\t" << row.Maker << "\t" << row.File << "\t" << state
+                        << "\n";
+            }
+        });
+    auto* add = plugin->add_subcommand("add", "Register a filter plug-in library; a file outside the plug-in "
+                                              "folders is copied into the user's plug-in folder first");
+    add->add_option("FILE", opt->In, "the library (.so)")->required();
+    add->callback([&ctx, opt] {
+        TFactoryHost host;
+        const TPluginRegistry registry = host.Registry();
+        TDllFltInfo info;
+        std::string error;
+        if (!TPluginRegistry::Inspect(opt->In, false, info, error)) {
+            UserError(ctx, error);
+            return;
+        }
+        std::string adopted;
+        if (TStatus st = registry.Adopt(opt->In, adopted); !st) {
+            UserError(ctx, st.Message());
+            return;
+        }
+        info.File = adopted;
+        std::vector<TDllFltInfo> rows = registry.Read(TPluginRegistry::kFilterSection);
+        std::erase_if(rows, [&info](const TDllFltInfo& r) { return r.Name == info.Name; });
+        rows.push_back(info);
+        if (TStatus st = registry.Write(TPluginRegistry::kFilterSection, rows); !st) {
+            UserError(ctx, "qdg-cli: " + st.Message());
+            return;
+        }
+        ctx.Out << info.Name << "\t" << info.Version << "\t" << info.Maker << "\t" << adopted << "\n";
+    });
+    auto* remove = plugin->add_subcommand("remove", "Remove a filter plug-in from the registry (the file stays)");
+    remove->add_option("NAME", opt->Bet, "the plug-in's name")->required();
+    remove->callback([&ctx, opt] {
+        TFactoryHost host;
+        const TPluginRegistry registry = host.Registry();
+        std::vector<TDllFltInfo> rows = registry.Read(TPluginRegistry::kFilterSection);
+        if (std::erase_if(rows, [&opt](const TDllFltInfo& r) { return r.Name == Trim(opt->Bet); }) == 0) {
+            UserError(ctx, "qdg-cli: no filter plug-in named \"" + opt->Bet + "\"");
+            return;
+        }
+        if (TStatus st = registry.Write(TPluginRegistry::kFilterSection, rows); !st)
+            UserError(ctx, "qdg-cli: " + st.Message());
     });
 
     auto* kinds = app.add_subcommand("kinds", "List the filter kinds a chain may hold (tab-separated: name, "

@@ -4,6 +4,7 @@
 #include "filters/ComboFilters.h"
 #include "filters/CommFilter.h"
 #include "filters/EuroBetFilter.h"
+#include "filters/FzfbFilters.h"
 #include "filters/GroupFilter.h"
 #include "filters/HitFilters.h"
 #include "filters/MatchFilters.h"
@@ -54,7 +55,7 @@ constexpr TFilterKind kKinds[] = {
     {"波胆赔率过滤", 28, "波胆赔率", 647, "odds", &Make<TScoreBetFilter>},
     {"进球数赔率过滤", 29, "进球赔率", 648, "odds", &Make<TJqsBetFilter>},
     {"命中组合过滤", 30, "命中组合", 626, "combination", &Make<THitCombFilter>},
-    {"批量分组分布过滤", 33, "批量分布", 803, "distribution", nullptr},
+    {"批量分组分布过滤", 33, "批量分布", 803, "distribution", &Make<TBatFzfbFilter>},
     {"媒体对比分布过滤", kPluginKindRow, "媒体对比分布", 801, "plug-in", nullptr},
     {"媒体命中分组分布过滤", kPluginKindRow, "媒体命中分组分布", 802, "plug-in", nullptr},
 };

@@ -46,11 +46,13 @@ bool TDllFilterBase::IsAllowed(const std::string& library, const std::string& pl
     return !rel.empty() && *rel.begin() != ".." && rel.is_relative() && fs::is_regular_file(file, ec);
 }
 
-TDllFilterBase::TDllFilterBase(std::string name, std::string library, std::string pluginDir, std::string copyDir)
+TDllFilterBase::TDllFilterBase(std::string name, std::string library, const std::vector<std::string>& pluginDirs,
+                               std::string copyDir)
     : library_(std::move(library)) {
     Name = name.empty() ? "过滤插件" : std::move(name);
-    if (!IsAllowed(library_, pluginDir)) {
-        loadError_ = "插件文件“" + library_ + "”不在程序的插件目录（" + pluginDir + "）中，拒绝加载。";
+    if (std::none_of(pluginDirs.begin(), pluginDirs.end(),
+                     [this](const std::string& dir) { return IsAllowed(library_, dir); })) {
+        loadError_ = "插件文件“" + library_ + "”不在程序的插件目录中，拒绝加载。";
         return;
     }
     // Each instance gets its own copy: a plug-in keeps one filter per loaded library.
@@ -193,8 +195,8 @@ bool TDllFilter::EditSettings(void* owner) {
 }
 
 std::unique_ptr<TDllFilter> MakeDllFilter(const std::string& name, const std::string& library,
-                                          const std::string& pluginDir, const std::string& copyDir) {
-    auto filter = std::make_unique<TDllFilter>(name, library, pluginDir, copyDir);
+                                          const std::vector<std::string>& pluginDirs, const std::string& copyDir) {
+    auto filter = std::make_unique<TDllFilter>(name, library, pluginDirs, copyDir);
     filter->BindEntryPoints();
     return filter;
 }

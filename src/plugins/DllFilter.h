@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qdg {
 
@@ -14,9 +15,10 @@ namespace qdg {
 // applies no tolerance of its own: the plug-in's execute result is the judgement.
 class TDllFilterBase : public TFilter {
 public:
-    // `library` must lie in `pluginDir` (after resolving links); anything else is
-    // refused and the filter passes nothing (LoadError says why).
-    TDllFilterBase(std::string name, std::string library, std::string pluginDir, std::string copyDir);
+    // `library` must lie in one of `pluginDirs` (after resolving links);
+    // anything else is refused and the filter passes nothing (LoadError says why).
+    TDllFilterBase(std::string name, std::string library, const std::vector<std::string>& pluginDirs,
+                   std::string copyDir);
     ~TDllFilterBase() override;
     TDllFilterBase(const TDllFilterBase&) = delete;
     TDllFilterBase& operator=(const TDllFilterBase&) = delete;
@@ -81,7 +83,7 @@ private:
 
 // A loaded, bound plug-in filter of a registered name (what the factory asks for).
 std::unique_ptr<TDllFilter> MakeDllFilter(const std::string& name, const std::string& library,
-                                          const std::string& pluginDir, const std::string& copyDir);
+                                          const std::vector<std::string>& pluginDirs, const std::string& copyDir);
 
 // The host's filter assistant as the plug-ins call it (set by the window).
 void SetHostStatFunc(FltStatFunc func);

@@ -159,15 +159,16 @@ TEST(FilterCommandsTest, KindsListsTheKindTable) {
     TRun r = Cli({"kinds"});
     ASSERT_EQ(r.Code, 0) << r.Err;
     for (const char* line : {"常用过滤\t501\tframe\tcommon\tbuilt\n", "号码和值过滤\t506\t3\tgroup\tbuilt\n",
-                             "冷门过滤\t606\t5\thit\tbuilt\n", "批量分组分布过滤\t803\t33\tdistribution\tnot built\n",
+                             "冷门过滤\t606\t5\thit\tbuilt\n", "批量分组分布过滤\t803\t33\tdistribution\tbuilt\n",
                              "进球差过滤\t-\t21\toutcome\tbuilt\n", "媒体对比分布过滤\t801\t-\tplug-in\tplug-in\n"})
         EXPECT_NE(r.Out.find(line), std::string::npos) << line;
-    // A kind whose class is not built says so instead of blaming its settings.
+    // A group-distribution file that is not there is named.
     test::TTempDir dir;
-    test::WriteBytes(dir.File("cool.zcp"), Utf8ToGb("[过滤]\r\n批量分组分布过滤=E|0-1\r\n"));
-    TRun cool = Cli({"explain", "--project", dir.File("cool.zcp"), "00000013"});
-    EXPECT_EQ(cool.Code, 1);
-    EXPECT_EQ(cool.Err, "批量分组分布过滤 过滤尚未提供\n");
+    test::WriteBytes(dir.File("batch.zcp"), Utf8ToGb("[过滤]\r\n批量分组分布过滤=0-1|" + dir.File("no.flt") + "\r\n"));
+    TRun batch = Cli({"explain", "--project", dir.File("batch.zcp"), "00000013"});
+    EXPECT_EQ(batch.Code, 1);
+    EXPECT_EQ(batch.Err,
+              "批量分组分布过滤 过滤条件设置错误：不是分组分布过滤文件或过滤条件为空：" + dir.File("no.flt") + "\n");
 }
 
 } // namespace

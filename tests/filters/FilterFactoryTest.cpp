@@ -50,10 +50,10 @@ TEST(FilterFactoryTest, GetFilterFindsOrCreatesByKindName) {
     TFilter* comm = chain.GetFilter(" 常用过滤 ");
     EXPECT_NE(dynamic_cast<TCommFilter*>(comm), nullptr);
     EXPECT_EQ(chain.GetFilter("常用过滤"), comm);
-    TFilter* later = chain.GetFilter("批量分组分布过滤"); // its class is not built: a plain filter
-    EXPECT_EQ(later->Name, "批量分组分布过滤");
-    later->Settings = "E|0-1\r\nx";
-    EXPECT_FALSE(later->Prepare());
+    TFilter* batch = chain.GetFilter("批量分组分布过滤");
+    EXPECT_EQ(batch->Name, "批量分组分布过滤");
+    batch->Settings = "E|0-1\r\nx";
+    EXPECT_FALSE(batch->Prepare());
     TFilter* unknown = chain.GetFilter("Some Plugin");
     EXPECT_EQ(unknown->Name, "Some Plugin");
     EXPECT_EQ(chain.GetFilter("some plugin"), unknown);
@@ -66,7 +66,7 @@ TEST(FilterFactoryTest, GetFilterFindsOrCreatesByKindName) {
     };
     comm->Settings = "进0球个数:1~4;";
     EXPECT_TRUE(chain.PrepareAll(ask));
-    EXPECT_EQ(asked, (std::vector<std::string>{"批量分组分布过滤 过滤尚未提供，忽略并继续吗？",
+    EXPECT_EQ(asked, (std::vector<std::string>{"批量分组分布过滤 过滤条件设置错误，忽略并继续吗？",
                                                "Some Plugin 过滤条件设置错误，忽略并继续吗？"}));
     EXPECT_FALSE(chain.PrepareAll([](const std::string&) { return false; }));
 }
@@ -77,7 +77,8 @@ TEST(FilterFactoryTest, PluginRegistryLookup) {
         settings.WriteString("过滤插件", "媒体对比分布过滤", "GroupSpread&_&作者&_&Com/Flt/groupspread.so&_&1.0"));
     ASSERT_TRUE(settings.WriteString("过滤插件", "Short", "a&_&b"));
     TFilterFactory chain(TFilterEnv{"/opt/qdg/", "/tmp/", &settings});
-    EXPECT_EQ(chain.PluginLibraryOf("媒体对比分布过滤"), "/opt/qdg/Com/Flt/groupspread.so"); // relative to the program folder
+    EXPECT_EQ(chain.PluginLibraryOf("媒体对比分布过滤"),
+              "/opt/qdg/Com/Flt/groupspread.so"); // relative to the program folder
     EXPECT_EQ(chain.PluginLibraryOf("Short"), "");
     EXPECT_EQ(chain.PluginLibraryOf("None"), "");
 }

@@ -32,7 +32,7 @@ TEST(FilterKindsTest, EveryKindResolvesByNameRowAndStatisticsId) {
     EXPECT_EQ(FindKind("no such kind"), nullptr);
     EXPECT_EQ(KindOfRow(0), nullptr);
     EXPECT_STREQ(KindStatus(*FindKind("常用过滤")), "built");
-    EXPECT_STREQ(KindStatus(*FindKind("批量分组分布过滤")), "not built");
+    EXPECT_STREQ(KindStatus(*FindKind("批量分组分布过滤")), "built");
     EXPECT_STREQ(KindStatus(*FindKind("媒体对比分布过滤")), "plug-in");
 }
 

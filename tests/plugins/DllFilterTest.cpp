@@ -15,7 +15,7 @@ namespace {
 const std::string kDir = QDG_TEST_PLUGINS;
 
 std::unique_ptr<TDllFilter> Load(int generation, const std::string& settings, const std::string& copies) {
-    auto f = MakeDllFilter("首位插件", kDir + "/qdg_test_plugin" + std::to_string(generation) + ".so", kDir, copies);
+    auto f = MakeDllFilter("首位插件", kDir + "/qdg_test_plugin" + std::to_string(generation) + ".so", {kDir}, copies);
     f->Settings = settings;
     return f;
 }
@@ -92,7 +92,7 @@ TEST(DllFilterTest, LibrariesOutsideThePluginFolderAreRefused) {
     std::filesystem::copy_file(kDir + "/qdg_test_plugin1.so", outside);
     for (const std::string& path :
          {outside, kDir + "/../test-plugins/../test-plugins/../qdg_test_plugin1.so", kDir + "/missing.so"}) {
-        auto f = MakeDllFilter("首位插件", path, kDir, dir.Path());
+        auto f = MakeDllFilter("首位插件", path, {kDir}, dir.Path());
         EXPECT_FALSE(f->Loaded()) << path;
         f->Settings = "3";
         EXPECT_FALSE(f->Prepare());

@@ -254,24 +254,22 @@ TEST_F(MainWindowTest, ProjectSavedAndLoadedBack) {
     EXPECT_FALSE(fx.Context.ProjectModified);
 }
 
-// A kind whose filter is not built cannot be ticked; a project that holds one
-// still shows it and keeps its settings when saved again.
-TEST_F(MainWindowTest, RowsOfKindsNotBuiltCannotBeTicked) {
+// Every row can be ticked; a project's settings a filter cannot use are
+// still shown and kept when the project is saved again.
+TEST_F(MainWindowTest, RowsKeepSettingsTheyCannotUse) {
     TfraFilterPanel* panel = window->Filters();
     EXPECT_TRUE(panel->RowBox(1)->isEnabled());
-    EXPECT_FALSE(panel->RowBox(33)->isEnabled()); // 批量分组分布过滤
-    EXPECT_FALSE(panel->RowButton(33)->isEnabled());
-    EXPECT_NE(panel->RowBox(33)->toolTip().toStdString().find("尚未提供"), std::string::npos);
+    EXPECT_TRUE(panel->RowBox(33)->isEnabled()); // 批量分组分布过滤
+    EXPECT_TRUE(panel->RowButton(33)->isEnabled());
     panel->ToggleTabRows(3);
     EXPECT_TRUE(panel->RowBox(31)->isChecked()); // 号码场数差过滤
-    EXPECT_FALSE(panel->RowBox(33)->isChecked());
+    EXPECT_TRUE(panel->RowBox(33)->isChecked());
 
     const std::string file = fx.Dir.File("cool.zcp");
     test::WriteBytes(file, Utf8ToGb("[投注]\r\n投注复式=0(12)2(01)32(23)(02)\r\n[过滤]\r\n"
                                     "批量分组分布过滤=E|0-1;\x07xyz\r\n号码和值过滤=进球和值:YYYYYYYY:0~24\r\n"));
     ASSERT_TRUE(window->LoadProject(file));
     EXPECT_TRUE(panel->RowBox(33)->isChecked());
-    EXPECT_FALSE(panel->RowBox(33)->isEnabled());
     EXPECT_EQ(panel->RowEdit(33)->text().toStdString(), "E|0-1;\x07xyz");
     ASSERT_TRUE(window->SaveProject(fx.Dir.File("again.zcp")));
     EXPECT_NE(test::ReadBytes(fx.Dir.File("again.zcp")).find(Utf8ToGb("批量分组分布过滤=E|0-1;\x07xyz")),

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/Status.h"
+
+#include <string>
+#include <vector>
+
+namespace qdg {
+
+class TExtIniFile;
+
+// A registered plug-in as the manager lists it.
+struct TDllFltInfo {
+    std::string Name, Version, Maker, File;
+};
+
+// The plug-in registry of the settings file: one section per kind of plug-in,
+// key = the plug-in's name, value = version "&_&" maker "&_&" file (relative to
+// the program folder when it lies below it).
+class TPluginRegistry {
+public:
+    static constexpr const char* kFilterSection = "过滤插件";
+    static constexpr const char* kFuncSection = "功能插件";
+    static constexpr const char* kShippedFile = "Com/Flt/groupspread.so";
+
+    TPluginRegistry(TExtIniFile& settings, std::string programDir, std::string userDir);
+
+    // Folders a plug-in library may be loaded from: the program's plug-in
+    // folder and the user's (where the manager copies picked files).
+    std::vector<std::string> PluginDirs() const;
+    const std::string& UserPluginDir() const { return userDir_; }
+
+    std::vector<TDllFltInfo> Read(const std::string& section) const;
+    // Replaces the section with `rows` in their order (rows without a name are left out).
+    TStatus Write(const std::string& section, const std::vector<TDllFltInfo>& rows) const;
+    // Full path of a stored file, and the stored form of a full path.
+    std::string Resolve(const std::string& file) const;
+    std::string Stored(const std::string& file) const;
+
+    // Loads `file` to read its name, version and maker (function plug-ins:
+    // GetFuncName). A filter plug-in must let its settings be set and read
+    // back; without them, or without a name, it is refused and `error` says why.
+    static bool Inspect(const std::string& file, bool functionPlugin, TDllFltInfo& info, std::string& error);
+    // `file` as it will be loaded: itself when it lies in a plug-in folder,
+    // else a copy in the user's plug-in folder (replacing one of the same name).
+    TStatus Adopt(const std::string& file, std::string& adopted) const;
+    // On the first start, the shipped GroupSpread plug-in is registered (once:
+    // a user who removes it keeps it removed).
+    bool RegisterShipped() const;
+
+private:
+    TExtIniFile& settings_;
+    std::string programDir_;
+    std::string userDir_;
+};
+
+} // namespace qdg
