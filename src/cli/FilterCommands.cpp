@@ -17,6 +17,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -239,10 +240,9 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
             TFactoryHost host;
             const TPluginRegistry registry = host.Registry();
             for (const TDllFltInfo& row : registry.Read(TPluginRegistry::kFilterSection)) {
-                const bool inside =
-                    std::any_of(registry.PluginDirs().begin(), registry.PluginDirs().end(),
-                                [&row](const std::string& dir) { return TDllFilterBase::IsAllowed(row.File, dir); });
-                const char* state = !TFileSystem::Real().Exists(row.File) ? "missing" : inside ? "ok" : "refused";
+                const char* state = !TFileSystem::Real().Exists(row.File) ? "missing"
+                                    : registry.IsLoadable(row.File)       ? "ok"
+                                                                          : "refused";
                 ctx.Out << row.Name << "\t" << row.Version << "\t" << row.Maker << "\t" << row.File << "\t" << state
                         << "\n";
             }
@@ -265,6 +265,8 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
             return;
         }
         info.File = adopted;
+        std::error_code ec;
+        std::filesystem::create_directories(TShareFunc::DataFolder(), ec);
         std::vector<TDllFltInfo> rows = registry.Read(TPluginRegistry::kFilterSection);
         std::erase_if(rows, [&info](const TDllFltInfo& r) { return r.Name == info.Name; });
         rows.push_back(info);

@@ -172,12 +172,15 @@ void TDllFilterBase::Explain(const TCurBet& bet, bool listAll, qdg::TDebugResult
             out.Items.push_back({Field(line.Condition), Field(line.Value), line.State});
         }
         out.Note = Field(record.Note);
-        out.BaseErrors = record.BaseErrors;
         out.SuperErrors = record.SuperErrors;
-        out.Outcome = record.Outcome;
     } else if (zcDebug_) {
         out.Note = Text(zcDebug_(bet.Text, listAll ? 1 : 0), QDG_DEBUG_NOTE_SIZE * 4);
     }
+    // The verdict is the execute result, as in a run: a plug-in's own counts
+    // may come from a level the host does not stage (its super tolerance).
+    int base = 0, super = 0;
+    Evaluate(bet, base, super);
+    out.BaseErrors = base;
 }
 
 bool TDllFilterBase::EditSettings(void* owner) {

@@ -95,12 +95,17 @@ bool TPluginRegistry::Inspect(const std::string& file, bool functionPlugin, TDll
     return true;
 }
 
-TStatus TPluginRegistry::Adopt(const std::string& file, std::string& adopted) const {
+bool TPluginRegistry::IsLoadable(const std::string& file) const {
     for (const std::string& dir : PluginDirs())
-        if (TDllFilterBase::IsAllowed(file, dir)) {
-            adopted = file;
-            return {};
-        }
+        if (TDllFilterBase::IsAllowed(file, dir)) return true;
+    return false;
+}
+
+TStatus TPluginRegistry::Adopt(const std::string& file, std::string& adopted) const {
+    if (IsLoadable(file)) {
+        adopted = file;
+        return {};
+    }
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(userDir_, ec);

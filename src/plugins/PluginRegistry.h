@@ -28,6 +28,8 @@ public:
     // Folders a plug-in library may be loaded from: the program's plug-in
     // folder and the user's (where the manager copies picked files).
     std::vector<std::string> PluginDirs() const;
+    // Whether `file` lies in one of them.
+    bool IsLoadable(const std::string& file) const;
     const std::string& UserPluginDir() const { return userDir_; }
 
     std::vector<TDllFltInfo> Read(const std::string& section) const;

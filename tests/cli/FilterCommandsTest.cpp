@@ -2,6 +2,7 @@
 #include "support/CliRun.h"
 
 #include "core/Encoding.h"
+#include "core/ShareFunc.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -169,6 +170,52 @@ TEST(FilterCommandsTest, KindsListsTheKindTable) {
     EXPECT_EQ(batch.Code, 1);
     EXPECT_EQ(batch.Err,
               "批量分组分布过滤 过滤条件设置错误：不是分组分布过滤文件或过滤条件为空：" + dir.File("no.flt") + "\n");
+}
+
+// The registry is maintained from the command line, and a chain with the
+// GroupSpread plug-in filters as the program's own reading of the file its
+// dialog saves.
+TEST(FilterCommandsTest, PluginsRegisterAndFilterInAChain) {
+    test::TTempDir dir;
+    ::setenv("QDG_DATA_DIR", dir.File("data").c_str(), 1);
+    const std::string shipped = TShareFunc::ProgramDir() + "Com/Flt/groupspread.so";
+    TRun add = Cli({"plugin", "add", shipped});
+    ASSERT_EQ(add.Code, 0) << add.Err;
+    EXPECT_EQ(add.Out, "分组分布\t1.0.1\tNorvale\t" + shipped + "\n");
+    TRun refused = Cli({"plugin", "add", std::string(QDG_TEST_PLUGINS) + "/qdg_test_plugin3.so"});
+    EXPECT_EQ(refused.Code, 1);
+    EXPECT_NE(refused.Err.find("GetFilterStr、SetFilterStr"), std::string::npos) << refused.Err;
+    TRun list = Cli({"plugin", "list"});
+    EXPECT_EQ(list.Out, "分组分布\t1.0.1\tNorvale\t" + shipped + "\tok\n");
+
+    const std::string settings = "E|0-1;\x07S|0-0;\x07"
+                                 "00000111| 00000111| 00000011| 00011111| 00111111| 11111111| 11111111| 11111111| ;\x07"
+                                 "nnnnnYYnn:5.0~20.0|0.0~30.0;\x07YYYnnnnnn:40~80|20~90";
+    test::WriteBytes(dir.File("g.flt"), Utf8ToGb("[过滤]\r\n媒体命中分组分布过滤=" + settings + "\r\n"));
+    test::WriteBytes(dir.File("plugin.zcp"), Utf8ToGb("[过滤]\r\n分组分布=" + settings + "\r\n"));
+    test::WriteBytes(dir.File("file.zcp"), Utf8ToGb("[过滤]\r\n批量分组分布过滤=0-0|" + dir.File("g.flt") + "\r\n"));
+    ASSERT_EQ(Cli({"generate", "--chip", "(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)", dir.File("all.zsf")}).Code,
+              0);
+    TRun viaPlugin = Cli({"filter", "--project", dir.File("plugin.zcp"), dir.File("all.zsf"), dir.File("p.txt")});
+    ASSERT_EQ(viaPlugin.Code, 0) << viaPlugin.Err;
+    TRun viaFile = Cli({"filter", "--project", dir.File("file.zcp"), dir.File("all.zsf"), dir.File("f.txt")});
+    ASSERT_EQ(viaFile.Code, 0) << viaFile.Err;
+    EXPECT_EQ(viaPlugin.Out, viaFile.Out);
+    EXPECT_EQ(test::ReadBytes(dir.File("p.txt")), test::ReadBytes(dir.File("f.txt")));
+    TRun explain = Cli({"explain", "--project", dir.File("plugin.zcp"), "00000000"});
+    EXPECT_NE(explain.Out.find("nnnnnYYnn:5.0~20.0|0.0~30.0\t37.5\t2\n"), std::string::npos) << explain.Out;
+    EXPECT_NE(explain.Out.find("remove\n"), std::string::npos);
+
+    // A plug-in library named from elsewhere is refused with a message, not loaded.
+    TRun elsewhere = Cli({"filter", "--project", dir.File("plugin.zcp"), "--plugin-dir", dir.File("none"),
+                          dir.File("all.zsf"), dir.File("x.txt")});
+    EXPECT_EQ(elsewhere.Code, 1);
+    EXPECT_NE(elsewhere.Err.find("不在程序的插件目录中"), std::string::npos) << elsewhere.Err;
+
+    ASSERT_EQ(Cli({"plugin", "remove", "分组分布"}).Code, 0);
+    EXPECT_EQ(Cli({"plugin", "list"}).Out, "");
+    EXPECT_EQ(Cli({"plugin", "remove", "分组分布"}).Code, 1);
+    ::unsetenv("QDG_DATA_DIR");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 /* A filter plug-in for the host's tests, in C against the interface header:
  * "E|min-max" (optional), then the codes whose bets fail when one stands at
  * position 1 (for example "03"). PLUGIN_GENERATION 1 exports the current entry
- * points, 2 only the older ones, 0 neither execute. */
+ * points, 2 only the older ones, 0 neither execute, 3 neither execute nor the
+ * settings entry points (a library the manager must refuse). */
 #include "plugins/FltPlugin.h"
 
 #include <stdio.h>
@@ -30,12 +31,14 @@ EXPORT const char* GetVersion(void) {
 EXPORT const char* GetAuthor(void) {
     return "tests";
 }
+#if PLUGIN_GENERATION != 3
 EXPORT const char* GetFilterStr(void) {
     return settings;
 }
 EXPORT void SetFilterStr(const char* text) {
     snprintf(settings, sizeof settings, "%s", text ? text : "");
 }
+#endif
 
 MAYBE_UNUSED static int Prepare(void) {
     const char* line = settings;
