@@ -10,6 +10,7 @@
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
 #include "filters/FilterFactory.h"
+#include "plugins/PluginRegistry.h"
 #include "ui/core/HelpWindow.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
@@ -70,7 +71,15 @@ int main(int argc, char** argv) {
         undo.Enabled = ReadBoolSetting(*ctx.IniFile, keys::ReDo);
         undo.SetDepth(ReadIntSetting(*ctx.IniFile, keys::RedoTimes));
     }
-    TFilterFactory factory(TFilterEnv{ctx.AppDir, ctx.DataDir, ctx.IniFile.get()});
+    TFilterEnv env{ctx.AppDir, ctx.DataDir, ctx.IniFile.get()};
+    if (ctx.IniFile) {
+        // The shipped plug-in is registered on the first start; registered
+        // plug-ins load from the plug-in folders only, a private copy per filter.
+        const TPluginRegistry registry(*ctx.IniFile, ctx.AppDir, ctx.DataDir + "Com/Flt/");
+        registry.RegisterShipped();
+        env.CreatePlugin = registry.Creator(ctx.DataDir + "plugins-run/");
+    }
+    TFilterFactory factory(std::move(env));
 
     ui::TUiServices& services = ui::UiServices();
     services.Context = &ctx;

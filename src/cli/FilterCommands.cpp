@@ -36,14 +36,16 @@ struct TFilterOptions {
 struct TFactoryHost {
     explicit TFactoryHost(const TFilterOptions& opt = {}) {
         // Registered plug-ins load from the plug-in folders only (a copy per filter).
-        const std::vector<std::string> dirs =
-            opt.PluginDir.empty() ? Registry().PluginDirs() : std::vector<std::string>{opt.PluginDir};
-        const std::string copyDir = TShareFunc::DataFolder() + "plugins-run/";
         TFilterEnv env{TShareFunc::ProgramDir(), TShareFunc::DataFolder(), &Settings};
-        env.CreatePlugin = [dirs, copyDir](const std::string& name, const std::string& library) {
-            std::unique_ptr<TFilter> f = MakeDllFilter(name, library, dirs, copyDir);
-            return f;
-        };
+        const std::string copyDir = TShareFunc::DataFolder() + "plugins-run/";
+        if (opt.PluginDir.empty()) {
+            env.CreatePlugin = Registry().Creator(copyDir);
+        } else {
+            env.CreatePlugin = [dir = opt.PluginDir, copyDir](const std::string& name, const std::string& library) {
+                std::unique_ptr<TFilter> f = MakeDllFilter(name, library, {dir}, copyDir);
+                return f;
+            };
+        }
         Factory = TFilterFactory(std::move(env));
     }
     TPluginRegistry Registry() { return TPluginRegistry(Settings, TShareFunc::ProgramDir(), UserPluginDir()); }

@@ -89,6 +89,17 @@ std::string TFilterFactory::PluginLibraryOf(std::string_view name) const {
     return file.front() == '/' ? file : env_.AppDir + file;
 }
 
+TFilter* TFilterFactory::AddPluginFilter(std::string_view name, const std::string& library) {
+    const std::string key = KindKey(name);
+    for (const auto& f : filters_)
+        if (KindKey(f->Name) == key) return f.get();
+    if (env_.CreatePlugin)
+        Add(env_.CreatePlugin(std::string(TrimView(name)), library));
+    else
+        Add(CreateFilter(name));
+    return filters_.back().get();
+}
+
 TFilter* TFilterFactory::GetFilter(std::string_view name) {
     const std::string key = KindKey(name);
     for (const auto& f : filters_)
@@ -97,10 +108,7 @@ TFilter* TFilterFactory::GetFilter(std::string_view name) {
     const TFilterKind* kind = FindKind(name);
     if ((!kind || kind->Row == kPluginKindRow) && env_.CreatePlugin) {
         const std::string library = PluginLibraryOf(name);
-        if (!library.empty()) {
-            Add(env_.CreatePlugin(std::string(TrimView(name)), library));
-            return filters_.back().get();
-        }
+        if (!library.empty()) return AddPluginFilter(name, library);
     }
     Add(CreateFilter(name));
     return filters_.back().get();

@@ -49,6 +49,9 @@ public:
     // The library file registered for a plug-in kind in "过滤插件", empty when
     // none; a relative path is taken below the program folder.
     std::string PluginLibraryOf(std::string_view name) const;
+    // The plug-in filter `name` of the chain, or a new one loading `library`
+    // (a plain filter that cannot be prepared when no host is set).
+    TFilter* AddPluginFilter(std::string_view name, const std::string& library);
 
     void SetTotal(bool on, std::int32_t min, std::int32_t max);
 

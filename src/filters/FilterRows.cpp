@@ -21,6 +21,12 @@ bool BuildChainFromRows(const TFilterRows& rows, TFilterFactory& factory) {
         filter->Settings = factory.ResolveSettings(row.Text);
         filter->InTotal = row.InTotal && rows.TotalOn;
     }
+    for (const TFilterRows::TPluginRow& plugin : rows.Plugins) {
+        if (!plugin.Row.Ticked) continue;
+        TFilter* filter = factory.AddPluginFilter(plugin.Name, plugin.Library);
+        filter->Settings = factory.ResolveSettings(plugin.Row.Text);
+        filter->InTotal = plugin.Row.InTotal && rows.TotalOn;
+    }
     if (rows.TotalOn)
         factory.SetTotal(true, rows.TotalMin, rows.TotalMax);
     else
@@ -41,7 +47,13 @@ TFilterRows RowsFromChain(const TFilterFactory& factory, const TStoreRow& store)
             continue;
         }
         const TFilterKind* kind = FindKind(f->Name);
-        if (!kind || kind->Row < 1) continue;
+        if (!kind || kind->Row == kPluginKindRow) {
+            TFilterRows::TPluginRow plugin{f->Name, {}, {true, {}, f->InTotal}};
+            plugin.Row.Text = store ? store(f->Settings, f->Name) : TFilter::LinesToStored(f->Settings);
+            rows.Plugins.push_back(std::move(plugin));
+            continue;
+        }
+        if (kind->Row < 1) continue;
         TFilterRows::TRow& row = rows.Row(kind->Row);
         row.Ticked = true;
         row.Text = store ? store(f->Settings, kind->Name) : TFilter::LinesToStored(f->Settings);

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qdg {
 
@@ -21,6 +22,12 @@ struct TFilterRows {
     std::string Common;           // the frame's composed settings ("" when no row is ticked)
     std::string CommonTotalItems; // "name|" for each item in the total tolerance
     std::array<TRow, kFilterRows> Rows;
+    // The plug-in rows: one per registered filter plug-in, in registry order.
+    struct TPluginRow {
+        std::string Name, Library;
+        TRow Row;
+    };
+    std::vector<TPluginRow> Plugins;
     bool TotalOn = false;
     int TotalMin = 0, TotalMax = 4;
 
@@ -28,8 +35,8 @@ struct TFilterRows {
     const TRow& Row(int row) const { return Rows[static_cast<std::size_t>(row - 1)]; }
 };
 
-// Rebuilds the chain: the common filter, the ticked rows 1..33 in order, and
-// the total tolerance (off: 0, 0, and no filter counts in it). A row's text
+// Rebuilds the chain: the common filter, the ticked rows 1..33 in order, the
+// ticked plug-in rows, and the total tolerance (off: 0, 0, and no filter counts in it). A row's text
 // goes through ResolveSettings. False when a kind cannot be created.
 bool BuildChainFromRows(const TFilterRows& rows, TFilterFactory& factory);
 
@@ -38,6 +45,7 @@ using TStoreRow = std::function<std::string(const std::string& settings, const s
 
 // The controls showing a loaded chain: each row ticked exactly when the chain
 // has its kind, with its settings through `store` (null: the stored form).
+// Filters of no built-in kind become plug-in rows (name, settings, total).
 TFilterRows RowsFromChain(const TFilterFactory& factory, const TStoreRow& store = nullptr);
 
 } // namespace qdg

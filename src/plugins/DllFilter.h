@@ -28,6 +28,7 @@ public:
     bool Loaded() const { return handle_ != nullptr; }
     const std::string& LoadError() const { return loadError_; }
     bool HasExecute() const { return fltExecute_ || zcExecute_; }
+    bool HasDialog() const { return fltOpen_ || zcOpen_; }
 
     // Each bet goes through the plug-in: the interface is per bet by design,
     // so the generic per-index evaluation is the right one for this kind.

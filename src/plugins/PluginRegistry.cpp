@@ -1,7 +1,7 @@
 #include "plugins/PluginRegistry.h"
 
-#include "config/ExtIniFile.h"
 #include "core/Encoding.h"
+#include "core/SettingsBase.h"
 #include "core/TextUtil.h"
 #include "plugins/DllFilter.h"
 
@@ -32,7 +32,7 @@ std::string Answer(void* handle, const char* entry) {
 
 } // namespace
 
-TPluginRegistry::TPluginRegistry(TExtIniFile& settings, std::string programDir, std::string userDir)
+TPluginRegistry::TPluginRegistry(TSettingsBase& settings, std::string programDir, std::string userDir)
     : settings_(settings), programDir_(WithSlash(std::move(programDir))), userDir_(WithSlash(std::move(userDir))) {}
 
 std::vector<std::string> TPluginRegistry::PluginDirs() const {
@@ -93,6 +93,14 @@ bool TPluginRegistry::Inspect(const std::string& file, bool functionPlugin, TDll
         return false;
     }
     return true;
+}
+
+std::function<std::unique_ptr<TFilter>(const std::string&, const std::string&)>
+TPluginRegistry::Creator(const std::string& copyDir) const {
+    return [dirs = PluginDirs(), copyDir](const std::string& name, const std::string& library) {
+        std::unique_ptr<TFilter> f = MakeDllFilter(name, library, dirs, copyDir);
+        return f;
+    };
 }
 
 bool TPluginRegistry::IsLoadable(const std::string& file) const {

@@ -2,12 +2,15 @@
 
 #include "core/Status.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace qdg {
 
-class TExtIniFile;
+class TSettingsBase;
+class TFilter;
 
 // A registered plug-in as the manager lists it.
 struct TDllFltInfo {
@@ -23,11 +26,15 @@ public:
     static constexpr const char* kFuncSection = "功能插件";
     static constexpr const char* kShippedFile = "Com/Flt/groupspread.so";
 
-    TPluginRegistry(TExtIniFile& settings, std::string programDir, std::string userDir);
+    TPluginRegistry(TSettingsBase& settings, std::string programDir, std::string userDir);
 
     // Folders a plug-in library may be loaded from: the program's plug-in
     // folder and the user's (where the manager copies picked files).
     std::vector<std::string> PluginDirs() const;
+    // What the filter factory calls to load a registered plug-in: a loaded,
+    // bound filter whose library copy lives in `copyDir`.
+    std::function<std::unique_ptr<TFilter>(const std::string&, const std::string&)>
+    Creator(const std::string& copyDir) const;
     // Whether `file` lies in one of them.
     bool IsLoadable(const std::string& file) const;
     const std::string& UserPluginDir() const { return userDir_; }
@@ -51,7 +58,7 @@ public:
     bool RegisterShipped() const;
 
 private:
-    TExtIniFile& settings_;
+    TSettingsBase& settings_;
     std::string programDir_;
     std::string userDir_;
 };

@@ -41,6 +41,10 @@ inline constexpr int kHelpFltSupMComp = 473;
 inline constexpr int kHelpFltMtSameHit = 30101;
 inline constexpr int kHelpFltHitComb = 31022;
 inline constexpr int kHelpFltCharacter = 451;
+// The plug-in manager, the plug-in tab and the group-distribution file filter.
+inline constexpr int kHelpDllFltManage = 2002;
+inline constexpr int kHelpFltBatFzfb = 31014;
+inline constexpr int kHelpFltGroupSpread = 31005; // the plug-in's own dialog
 inline constexpr int kHelpFltChipComb = 4581;
 inline constexpr int kHelpFltHisItem = 474;
 
@@ -52,7 +56,8 @@ inline constexpr int kHelpTopics[] = {
     kHelpFltShotNum, kHelpFltShotAvg, kHelpFltCodeInherit, kHelpFltEuroBet, kHelpUserShotSet,
     kHelpFltJqsBet, kHelpFltScoreBet, kHelpFltScore, kHelpFltScoreCount, kHelpFltScoreCool, kHelpFlt310Count,
     kHelpFlt310Hit, kHelpFltDecVal, kHelpFltSupMComp, kHelpFltMtSameHit, kHelpFltHitComb,
-    kHelpFltCharacter, kHelpFltChipComb, kHelpFltHisItem, kHelpFltSupMedia, kHelpSupFltShotSet};
+    kHelpFltCharacter, kHelpFltChipComb, kHelpFltHisItem, kHelpFltSupMedia, kHelpSupFltShotSet,
+    kHelpDllFltManage, kHelpFltBatFzfb, kHelpFltGroupSpread};
 // clang-format on
 
 } // namespace qdg::ui

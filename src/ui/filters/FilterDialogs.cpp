@@ -4,6 +4,7 @@
 #include "ui/filters/ComboDialogs.h"
 #include "ui/filters/EuroBetDialog.h"
 #include "ui/filters/FltCommFz.h"
+#include "ui/filters/FzfbDialog.h"
 #include "ui/filters/HitDialogs.h"
 #include "ui/filters/MatchDialogs.h"
 #include "ui/filters/MediaPairDialog.h"
@@ -24,6 +25,7 @@ struct TKindDialog {
 // The kind-to-dialog map; a kind not listed edits its settings as text.
 constexpr TKindDialog kDialogs[] = {
     {"分组场次过滤", &EditWithDialog<TfrmFltCommFz>},
+    {"批量分组分布过滤", &EditWithDialog<TfrmFltBatFzfb>},
     {"号码和值过滤", &EditWithDialog<TfrmFltCommFz>},
     {"连续场次过滤", &EditWithDialog<TfrmFltCommFz>},
     {"断点过滤", &EditWithDialog<TfrmFltCommFz>},

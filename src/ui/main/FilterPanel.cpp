@@ -1,6 +1,7 @@
 #include "ui/main/FilterPanel.h"
 
 #include "filters/FilterRows.h"
+#include "plugins/PluginRegistry.h"
 #include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 #include "ui/entry/MethodPanel.h"
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qdg::ui {
 namespace {
@@ -25,8 +27,9 @@ namespace {
 // Rows of each "高级" tab.
 constexpr int kTabFirst[4] = {1, 12, 23, 34};
 
-// Plug-in rows come with the plug-in host; each adds one unit of total tolerance.
-constexpr int kPluginRows = 0;
+// The total tolerance counts items 0 to 47 (common items and rows), plus one per plug-in row.
+constexpr int kTotalItems = 47;
+constexpr int kPluginTab = 4;
 
 } // namespace
 
@@ -62,11 +65,7 @@ TfraFilterPanel::TfraFilterPanel(QWidget* parent) : QWidget(parent) {
     static const char* const tabNames[3] = {"高级A", "高级B", "高级C"};
     for (int t = 0; t < 3; ++t)
         tabs_->addTab(BuildRowTab(t + 1, kTabFirst[t], kTabFirst[t + 1] - 1), Q(tabNames[t]));
-    auto* pluginPage = new QWidget(tabs_);
-    auto* pluginLayout = new QVBoxLayout(pluginPage);
-    pluginLayout->addWidget(new QLabel(QStringLiteral("没有已注册的过滤插件。"), pluginPage));
-    pluginLayout->addStretch(1);
-    tabs_->addTab(pluginPage, QStringLiteral("过滤插件"));
+    BuildPluginTab();
     layout->addWidget(tabs_, 1);
 
     auto* total = new QHBoxLayout;
@@ -76,10 +75,7 @@ TfraFilterPanel::TfraFilterPanel(QWidget* parent) : QWidget(parent) {
     cbxTotalErr1_->setObjectName(QStringLiteral("cbxTotalErr1"));
     cbxTotalErr2_ = new QComboBox(this);
     cbxTotalErr2_->setObjectName(QStringLiteral("cbxTotalErr2"));
-    for (int i = 0; i <= 47 + kPluginRows; ++i) {
-        cbxTotalErr1_->addItem(QString::number(i));
-        cbxTotalErr2_->addItem(QString::number(i));
-    }
+    FillTotalRange();
     cbxTotalErr1_->setCurrentIndex(0);
     cbxTotalErr2_->setCurrentIndex(4);
     total->addWidget(chkTotalErr_);
@@ -119,6 +115,99 @@ TfraFilterPanel::TfraFilterPanel(QWidget* parent) : QWidget(parent) {
     connect(method_, &TfraChipMethod::Modified, this, &TfraFilterPanel::Modified);
     connect(chkDoChip_, &QCheckBox::clicked, this, &TfraFilterPanel::Modified);
     SyncTotal();
+}
+
+void TfraFilterPanel::FillTotalRange() {
+    for (QComboBox* box : {cbxTotalErr1_, cbxTotalErr2_}) {
+        const int keep = box->currentIndex();
+        box->clear();
+        for (int i = 0; i <= kTotalItems + PluginCount(); ++i)
+            box->addItem(QString::number(i));
+        if (keep >= 0) box->setCurrentIndex(std::min(keep, box->count() - 1));
+    }
+}
+
+void TfraFilterPanel::BuildPluginTab() {
+    auto* page = new QWidget(tabs_);
+    page->setObjectName(QStringLiteral("tsDllFlt"));
+    auto* outer = new QVBoxLayout(page);
+    auto* head = new QHBoxLayout;
+    auto* select = new QPushButton(QStringLiteral("选择"), page);
+    select->setObjectName(QStringLiteral("btnSelectFlt%1").arg(kPluginTab));
+    auto* canErr = new QPushButton(QStringLiteral("容错"), page);
+    canErr->setObjectName(QStringLiteral("btnCanErr%1").arg(kPluginTab));
+    connect(select, &QPushButton::clicked, this, [this] { ToggleTabRows(kPluginTab); });
+    connect(canErr, &QPushButton::clicked, this, [this] { ToggleTabErrs(kPluginTab); });
+    head->addWidget(select);
+    head->addStretch(1);
+    head->addWidget(canErr);
+    outer->addLayout(head);
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("scbDllDlt"));
+    scroll->setWidgetResizable(true);
+    pluginBox_ = new QWidget(scroll);
+    auto* grid = new QGridLayout(pluginBox_);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(new QLabel(QStringLiteral("没有已注册的过滤插件。"), pluginBox_), 0, 0);
+    grid->setRowStretch(1, 1);
+    scroll->setWidget(pluginBox_);
+    outer->addWidget(scroll, 1);
+    tabs_->addTab(page, QStringLiteral("过滤插件"));
+}
+
+void TfraFilterPanel::SetPlugins(const std::vector<TDllFltInfo>& plugins) {
+    delete pluginBox_->layout();
+    qDeleteAll(pluginBox_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    pluginRows_.clear();
+    plugins_.clear();
+    auto* grid = new QGridLayout(pluginBox_);
+    grid->setVerticalSpacing(2);
+    if (plugins.empty()) grid->addWidget(new QLabel(QStringLiteral("没有已注册的过滤插件。"), pluginBox_), 0, 0);
+    for (std::size_t i = 0; i < plugins.size(); ++i) {
+        const int n = static_cast<int>(i);
+        plugins_.emplace_back(plugins[i].Name, plugins[i].File);
+        TRow row;
+        row.Check = new QCheckBox(Q(plugins[i].Name), pluginBox_);
+        row.Check->setObjectName(QStringLiteral("chkDllFlt%1").arg(n));
+        row.Check->setToolTip(Q(plugins[i].Name));
+        row.Edit = new QLineEdit(pluginBox_);
+        row.Edit->setObjectName(QStringLiteral("edtDllFlt%1").arg(n));
+        row.Edit->setReadOnly(true);
+        row.Edit->setEnabled(false);
+        row.Button = new QPushButton(QStringLiteral("…"), pluginBox_);
+        row.Button->setObjectName(QStringLiteral("btnDllFlt%1").arg(n));
+        row.Button->setToolTip(Q(plugins[i].Name + "&_&" + plugins[i].File));
+        row.Button->setFixedWidth(row.Button->fontMetrics().horizontalAdvance(QStringLiteral("……")) + 12);
+        row.Err = new QCheckBox(pluginBox_);
+        row.Err->setObjectName(QStringLiteral("chkDllError%1").arg(n));
+        row.Err->setToolTip(QStringLiteral("计入总容错"));
+        grid->addWidget(row.Check, n, 0);
+        grid->addWidget(row.Edit, n, 1);
+        grid->addWidget(row.Button, n, 2);
+        grid->addWidget(row.Err, n, 3);
+        connect(row.Check, &QCheckBox::toggled, this, [this, n](bool on) {
+            PluginEdit(n)->setEnabled(on);
+            SyncTotal();
+            emit Modified();
+        });
+        connect(row.Err, &QCheckBox::clicked, this, &TfraFilterPanel::Modified);
+        connect(row.Button, &QPushButton::clicked, this, [this, n] { EditPlugin(n); });
+        pluginRows_.push_back(row);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(std::max<int>(1, static_cast<int>(plugins.size())), 1);
+    FillTotalRange();
+    SyncTotal();
+}
+
+void TfraFilterPanel::EditPlugin(int i) {
+    if (!pluginEditor_) return;
+    const auto& [name, library] = plugins_[static_cast<std::size_t>(i)];
+    std::string settings = S(PluginEdit(i)->text());
+    if (ResolveRow) settings = ResolveRow(settings);
+    if (!pluginEditor_(this, name, library, settings)) return;
+    PluginEdit(i)->setText(Q(StoreRow ? StoreRow(settings, name) : TFilter::LinesToStored(settings)));
+    emit Modified();
 }
 
 QWidget* TfraFilterPanel::BuildRowTab(int tab, int firstRow, int lastRow) {
@@ -189,11 +278,20 @@ void TfraFilterPanel::SyncTotal() {
     common_->SetTotalEnabled(on);
     for (int r = 1; r <= kRows; ++r)
         RowErrBox(r)->setEnabled(on && RowBox(r)->isChecked());
+    for (int i = 0; i < PluginCount(); ++i)
+        PluginErrBox(i)->setEnabled(on && PluginBox(i)->isChecked());
     cbxTotalErr1_->setEnabled(on);
     cbxTotalErr2_->setEnabled(on);
 }
 
 void TfraFilterPanel::ToggleTabRows(int tab) {
+    if (tab == kPluginTab) {
+        if (PluginCount() == 0) return;
+        const bool on = !PluginBox(0)->isChecked();
+        for (int i = 0; i < PluginCount(); ++i)
+            PluginBox(i)->setChecked(on);
+        return;
+    }
     // Rows of kinds not built yet keep their state: they cannot be ticked.
     const int first = kTabFirst[tab - 1], last = kTabFirst[tab] - 1;
     int lead = first;
@@ -206,6 +304,14 @@ void TfraFilterPanel::ToggleTabRows(int tab) {
 }
 
 void TfraFilterPanel::ToggleTabErrs(int tab) {
+    if (tab == kPluginTab) {
+        if (PluginCount() == 0) return;
+        const bool on = !PluginErrBox(0)->isChecked();
+        for (int i = 0; i < PluginCount(); ++i)
+            PluginErrBox(i)->setChecked(on);
+        emit Modified();
+        return;
+    }
     const int first = kTabFirst[tab - 1], last = kTabFirst[tab] - 1;
     const bool on = !RowErrBox(first)->isChecked();
     for (int r = first; r <= last; ++r)
@@ -229,6 +335,10 @@ TFilterRows TfraFilterPanel::Rows() const {
     rows.CommonTotalItems = common_->ComposeTotalItems();
     for (int r = 1; r <= kRows; ++r)
         rows.Row(r) = {RowBox(r)->isChecked(), S(RowEdit(r)->text()), RowErrBox(r)->isChecked()};
+    for (int i = 0; i < PluginCount(); ++i)
+        rows.Plugins.push_back({plugins_[static_cast<std::size_t>(i)].first,
+                                plugins_[static_cast<std::size_t>(i)].second,
+                                {PluginBox(i)->isChecked(), S(PluginEdit(i)->text()), PluginErrBox(i)->isChecked()}});
     rows.TotalOn = chkTotalErr_->isChecked();
     rows.TotalMin = cbxTotalErr1_->currentText().toInt();
     rows.TotalMax = cbxTotalErr2_->currentText().toInt();
@@ -248,6 +358,16 @@ void TfraFilterPanel::ShowRows(const TFilterRows& rows) {
         RowEdit(r)->setText(Q(row.Text));
         RowErrBox(r)->setChecked(row.InTotal);
     }
+    for (int i = 0; i < PluginCount(); ++i) {
+        const std::string& name = plugins_[static_cast<std::size_t>(i)].first;
+        const auto found = std::find_if(rows.Plugins.begin(), rows.Plugins.end(),
+                                        [&name](const TFilterRows::TPluginRow& p) { return p.Name == name; });
+        const bool ticked = found != rows.Plugins.end() && found->Row.Ticked;
+        PluginBox(i)->setChecked(ticked);
+        if (!ticked) continue;
+        PluginEdit(i)->setText(Q(found->Row.Text));
+        PluginErrBox(i)->setChecked(found->Row.InTotal);
+    }
     SyncTotal();
 }
 
@@ -265,6 +385,11 @@ void TfraFilterPanel::ClearAllRows() {
         RowBox(r)->setChecked(false);
         RowEdit(r)->clear();
         RowErrBox(r)->setChecked(false);
+    }
+    for (int i = 0; i < PluginCount(); ++i) {
+        PluginBox(i)->setChecked(false);
+        PluginEdit(i)->clear();
+        PluginErrBox(i)->setChecked(false);
     }
     chkTotalErr_->setChecked(false);
     SyncTotal();

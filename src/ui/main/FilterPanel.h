@@ -4,6 +4,8 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -15,6 +17,7 @@ class QTabWidget;
 namespace qdg {
 class TFilterFactory;
 struct TFilterRows;
+struct TDllFltInfo;
 } // namespace qdg
 
 namespace qdg::ui {
@@ -61,7 +64,21 @@ public:
     // Stores an edited text (long texts go to ".mod" files); set by the window.
     std::function<std::string(const std::string& settings, const std::string& kind)> StoreRow;
 
-    // "选择" and "容错" of a row tab (tags 1, 2, 3).
+    // The plug-in rows of "过滤插件", one per registered filter plug-in; each
+    // adds one unit to the range of the total tolerance.
+    void SetPlugins(const std::vector<TDllFltInfo>& plugins);
+    int PluginCount() const { return static_cast<int>(pluginRows_.size()); }
+    QCheckBox* PluginBox(int i) const { return pluginRows_[static_cast<std::size_t>(i)].Check; }
+    QLineEdit* PluginEdit(int i) const { return pluginRows_[static_cast<std::size_t>(i)].Edit; }
+    QPushButton* PluginButton(int i) const { return pluginRows_[static_cast<std::size_t>(i)].Button; }
+    QCheckBox* PluginErrBox(int i) const { return pluginRows_[static_cast<std::size_t>(i)].Err; }
+    // The plug-in's own settings dialog; `settings` resolved, true with it changed on OK.
+    using TPluginEditor = std::function<bool(QWidget* parent, const std::string& name, const std::string& library,
+                                             std::string& settings)>;
+    void SetPluginEditor(TPluginEditor editor) { pluginEditor_ = std::move(editor); }
+    void EditPlugin(int i);
+
+    // "选择" and "容错" of a row tab (tags 1, 2, 3; 4 is the plug-in tab).
     void ToggleTabRows(int tab);
     void ToggleTabErrs(int tab);
 
@@ -91,7 +108,14 @@ private:
     // Row boxes, tolerance boxes and the common frame follow "chkTotalErr".
     void SyncTotal();
 
+    void BuildPluginTab();
+    void FillTotalRange();
+
     std::array<TRow, kRows> rows_;
+    std::vector<TRow> pluginRows_;
+    std::vector<std::pair<std::string, std::string>> plugins_; // name, library
+    QWidget* pluginBox_ = nullptr;
+    TPluginEditor pluginEditor_;
     QTabWidget* tabs_;
     TfraChipMethod* method_;
     TfrmCommFlt* common_;

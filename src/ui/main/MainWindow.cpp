@@ -1,5 +1,7 @@
 #include "ui/main/MainWindow.h"
 
+#include "plugins/PluginRegistry.h"
+
 #include "bets/ChipStream.h"
 #include "bets/UnDoList.h"
 #include "config/LotteryInit.h"
@@ -141,7 +143,7 @@ void TfrmMain::BuildMenus() {
 
     QMenu* sys = menuBar()->addMenu(QStringLiteral("系统(&S)"));
     AddAction(sys, "actSysConfig", "系统设置");
-    later(AddAction(sys, "actSysFilterDll", "过滤插件管理"));
+    AddAction(sys, "actSysFilterDll", "过滤插件管理");
     sys->addSeparator();
     later(AddAction(sys, "actNotepad", "记事本"));
     later(AddAction(sys, "actCalc", "计算器"));
@@ -327,6 +329,7 @@ void TfrmMain::ConnectActions() {
     on("actCodeSmart", [this] { entry_->Frame()->SmartCodes(); });
     ConnectProjectActions();
     ConnectResultFileActions();
+    ConnectPluginActions();
 
     const TfraChipEntry::TBetMenu& menu = entry_->BetMenu();
     connect(menu.SaveSettings, &QAction::triggered, Action("actFileSaveChipSet"), &QAction::trigger);

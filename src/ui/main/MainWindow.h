@@ -17,6 +17,7 @@ class TFilterFactory;
 class TProgramContext;
 class TUnDoList;
 class TdmLottery;
+class TPluginRegistry;
 } // namespace qdg
 
 namespace qdg::ui {
@@ -112,6 +113,11 @@ private:
     void ConnectActions();
     void ConnectProjectActions();
     void ConnectResultFileActions();
+    void ConnectPluginActions();
+    std::unique_ptr<TPluginRegistry> MakeRegistry() const;
+    // A plug-in row's button: the plug-in's own dialog over this window.
+    bool EditPluginSettings(const std::string& name, const std::string& library, std::string& settings);
+    void RunFunctionPlugin(const std::string& library);
     // Asks for a project-type file to open or save; empty when cancelled.
     std::string AskProjectFile(bool save, const std::string& defaultName, bool inChipDir);
     void SetUndoEnabled(bool undo);
@@ -131,6 +137,7 @@ private:
     std::map<std::string, QAction*> actions_;
     std::string lastMessage_;
     bool started_ = false;
+    std::unique_ptr<TPluginRegistry> registry_;
 };
 
 } // namespace qdg::ui
