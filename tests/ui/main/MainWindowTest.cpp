@@ -9,8 +9,11 @@
 #include "bets/ChipStream.h"
 #include "bets/UnDoList.h"
 #include "core/Encoding.h"
+#include "filters/FilterDialogModel.h"
 #include "filters/FilterFactory.h"
 #include "filters/FilterRun.h"
+#include "filters/FzfbFilters.h"
+#include "plugins/PluginRegistry.h"
 #include "ui/core/FileBase.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/ProgressWindow.h"
@@ -30,6 +33,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -512,6 +516,73 @@ TEST_F(MainWindowTest, MergeKeepsBetsByHowOftenTheyOccur) {
     ASSERT_TRUE(dialog.ReturnBets(2, 2));
     EXPECT_EQ(stream.ChipTotal(), 1) << "only the bet found in both files";
     EXPECT_EQ(stream.GetText(), "00000001\r\n");
+}
+
+// The shipped plug-in, registered on the first start, is a row of the
+// plug-in tab: its button opens the plug-in's own dialog, the accepted
+// settings come back into the row, and the ticked row filters as the
+// program's own reading of the same settings does.
+TEST_F(MainWindowTest, PluginRowEditsThroughThePluginsDialogAndFilters) {
+    const TPluginRegistry registry(*fx.Context.IniFile, fx.Context.AppDir, fx.Dir.File("user/"));
+    ASSERT_TRUE(registry.RegisterShipped());
+    TFilterEnv env{fx.Context.AppDir, fx.Dir.Path(), fx.Context.IniFile.get()};
+    env.CreatePlugin = registry.Creator(fx.Dir.File("run/"));
+    TFilterFactory chain(std::move(env));
+    window = std::make_unique<TfrmMain>(TMainEnv{fx.Context, stream, undo, chain, &fx.Data});
+    window->show();
+    TfraFilterPanel* panel = window->Filters();
+    ASSERT_EQ(panel->PluginCount(), 1);
+    EXPECT_EQ(panel->PluginBox(0)->text().toStdString(), "分组分布");
+    EXPECT_EQ(panel->TotalMax()->count(), 49) << "0..47 and one per plug-in row";
+
+    test::WhenModal([](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName().toStdString(), "frmFltGroupSpread");
+        auto* tips = w->findChild<QListWidget*>(QStringLiteral("lstMT"));
+        for (const char* tip :
+             {"00000111", "00000111", "00000011", "00011111", "00111111", "11111111", "11111111", "11111111"})
+            tips->addItem(QString::fromUtf8(tip));
+        w->findChild<QCheckBox*>(QStringLiteral("chkShot5"))->setChecked(true);
+        w->findChild<QCheckBox*>(QStringLiteral("chkShot6"))->setChecked(true);
+        w->findChild<QPushButton*>(QStringLiteral("btnAdd"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    panel->PluginBox(0)->setChecked(true);
+    panel->PluginButton(0)->click();
+    const std::string stored = panel->PluginEdit(0)->text().toStdString();
+    EXPECT_EQ(stored.substr(0, 10), "00000111| ");
+    EXPECT_NE(stored.find("nnnnnYYnn:5.0~20.0|0.0~30.0"), std::string::npos) << stored;
+    test::WhenModal([](QWidget* w) {
+        EXPECT_EQ(w->findChild<QListWidget*>(QStringLiteral("lstMT"))->count(), 8);
+        EXPECT_EQ(w->findChild<QListWidget*>(QStringLiteral("lstFilter"))->count(), 1);
+        w->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    });
+    panel->PluginButton(0)->click();
+    EXPECT_EQ(panel->PluginEdit(0)->text().toStdString(), stored) << "closing the dialog changes nothing";
+
+    ASSERT_TRUE(window->Entry()->SetEntryText("********"));
+    Trigger("actChip");
+    Trigger("actFilter");
+    ASSERT_TRUE(TFilterDialogModel::SaveFlt(fx.Dir.File("g.flt"), kGroupSpreadKey, TFilter::StoredToLines(stored)));
+    TFzfbFilter file;
+    file.Settings = fx.Dir.File("g.flt");
+    ASSERT_TRUE(file.Prepare()) << file.Problem;
+    int kept = 0;
+    for (int i = 0; i < kSingleBetCount; ++i) {
+        TCurBet bet;
+        bet.SetIndex(i);
+        kept += file.Judge(bet) == 0;
+    }
+    EXPECT_EQ(Count(), std::to_string(kept));
+
+    // A saved project ticks the row again with its settings.
+    ASSERT_TRUE(window->SaveProject(fx.Dir.File("p.zcp")));
+    panel->ClearAllRows();
+    EXPECT_FALSE(panel->PluginBox(0)->isChecked());
+    ASSERT_TRUE(window->LoadProject(fx.Dir.File("p.zcp")));
+    EXPECT_TRUE(panel->PluginBox(0)->isChecked());
+    EXPECT_EQ(panel->PluginEdit(0)->text().toStdString(), stored);
+    window.reset();
 }
 
 } // namespace

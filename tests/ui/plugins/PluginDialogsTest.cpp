@@ -1,0 +1,119 @@
+// The plug-in manager and the batch group-distribution dialog.
+#include "ui/filters/FzfbDialog.h"
+#include "ui/plugins/DllFltManage.h"
+
+#include "UiTestSupport.h"
+#include "config/ExtIniFile.h"
+#include "filters/FilterDialogModel.h"
+#include "filters/FzfbFilters.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/filters/FilterDialogs.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace qdg::ui {
+namespace {
+
+const std::string kPlugins = QDG_TEST_PLUGINS;
+
+TEST(PluginDialogsTest, ManagerRegistersOrdersAndRemovesPlugins) {
+    test::TUiFixture fx(false);
+    const TPluginRegistry registry(*fx.Context.IniFile, fx.Dir.File("prog"), fx.Dir.File("user/"));
+    TScriptedAnswers answers;
+    TfrmDllFltManage manager(nullptr, registry, 0);
+    EXPECT_EQ(manager.windowTitle().toStdString(), "过滤插件管理器");
+    EXPECT_EQ(manager.Grid()->rowCount(), 0);
+
+    // A file from elsewhere is loaded only after the user agreed to that file.
+    answers.Push(QMessageBox::No);
+    manager.AddFile(kPlugins + "/qdg_test_plugin1.so");
+    EXPECT_EQ(manager.Grid()->rowCount(), 0);
+    EXPECT_NE(answers.LastText().find(kPlugins + "/qdg_test_plugin1.so"), std::string::npos);
+    answers.Push(QMessageBox::Yes);
+    manager.AddFile(kPlugins + "/qdg_test_plugin1.so");
+    ASSERT_EQ(manager.Grid()->rowCount(), 1);
+    EXPECT_EQ(manager.Rows()[0].Name, "首位插件");
+    EXPECT_EQ(manager.Rows()[0].File, fx.Dir.File("user/qdg_test_plugin1.so"));
+    EXPECT_TRUE(std::filesystem::exists(fx.Dir.File("user/qdg_test_plugin1.so")));
+    // One without the settings entry points is refused, naming them.
+    answers.Push(QMessageBox::Yes);
+    manager.AddFile(kPlugins + "/qdg_test_plugin3.so");
+    EXPECT_EQ(manager.Grid()->rowCount(), 1);
+    EXPECT_NE(answers.LastText().find("GetFilterStr、SetFilterStr"), std::string::npos) << answers.LastText();
+    // Inside the user's plug-in folder no question is asked.
+    std::filesystem::copy_file(kPlugins + "/qdg_test_plugin2.so", fx.Dir.File("user/old.so"));
+    const std::size_t asked = answers.Texts().size();
+    manager.AddFile(fx.Dir.File("user/old.so"));
+    EXPECT_EQ(answers.Texts().size(), asked);
+    ASSERT_EQ(manager.Grid()->rowCount(), 2);
+
+    manager.Grid()->selectRow(0);
+    manager.MoveSelected(-1); // the first row stays first
+    EXPECT_EQ(manager.Rows()[0].File, fx.Dir.File("user/qdg_test_plugin1.so"));
+    manager.MoveSelected(1);
+    EXPECT_EQ(manager.Rows()[1].File, fx.Dir.File("user/qdg_test_plugin1.so"));
+    manager.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    std::vector<TDllFltInfo> rows = registry.Read(TPluginRegistry::kFilterSection);
+    ASSERT_EQ(rows.size(), 1U) << "both are named 首位插件: one key";
+
+    TfrmDllFltManage again(nullptr, registry, 0);
+    ASSERT_EQ(again.Grid()->rowCount(), 1);
+    again.Grid()->selectRow(0);
+    again.RemoveSelected();
+    again.RemoveSelected(); // nothing selected: nothing happens
+    again.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    EXPECT_TRUE(registry.Read(TPluginRegistry::kFilterSection).empty());
+}
+
+TEST(PluginDialogsTest, BatchDistributionDialogListsFilesAndRoundTrips) {
+    test::TUiFixture fx(false);
+    TScriptedAnswers answers;
+    std::vector<std::string> files;
+    for (int k = 0; k < 3; ++k) {
+        files.push_back(fx.Dir.File("g" + std::to_string(k) + ".flt"));
+        ASSERT_TRUE(
+            TFilterDialogModel::SaveFlt(files.back(), kGroupSpreadKey, "0*******| \r\nnnnnnnnnY:100~100|0~100"));
+    }
+    ASSERT_TRUE(TFilterDialogModel::SaveFlt(fx.Dir.File("other.flt"), "定位过滤", "D|0*******"));
+
+    TfrmFltBatFzfb dialog(nullptr, "批量分组分布过滤");
+    EXPECT_EQ(dialog.ErrMin()->count(), 1);
+    dialog.AddFiles({files[0], fx.Dir.File("other.flt"), files[1], files[2]});
+    EXPECT_EQ(dialog.Files(), files);
+    EXPECT_EQ(answers.LastText(),
+              "以下文件不是分组分布过滤文件或过滤条件为空，请检查：\r\n\r\n" + fx.Dir.File("other.flt") + "\r\n");
+    EXPECT_EQ(dialog.ErrMax()->count(), 4);
+    dialog.ErrMin()->setCurrentText(QStringLiteral("0"));
+    dialog.ErrMax()->setCurrentText(QStringLiteral("2"));
+    const std::string line = dialog.ComposeLine();
+    EXPECT_EQ(line, "0-2|" + files[0] + "|" + files[1] + "|" + files[2]);
+    // Fewer files: the boxes reach the count, a choice beyond it becomes the last.
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstFltFile"));
+    list->item(0)->setSelected(true);
+    list->item(1)->setSelected(true);
+    dialog.findChild<QPushButton*>(QStringLiteral("btnDeleteFltFile"))->click();
+    EXPECT_EQ(dialog.ErrMax()->count(), 2);
+    EXPECT_EQ(dialog.ErrMax()->currentText().toStdString(), "1");
+    dialog.ShowLine(line);
+    EXPECT_EQ(dialog.Files(), files);
+    EXPECT_EQ(dialog.ErrMax()->currentText().toStdString(), "2");
+
+    // Opened from its row: the settings come back as they went in.
+    std::string stored = "E|0-1;\x07" + line;
+    test::WhenModal([](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->findChild<QTreeWidget*>()->topLevelItemCount(), 1);
+        w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    ASSERT_TRUE(FilterEditorOf("批量分组分布过滤")(nullptr, "批量分组分布过滤", stored));
+    EXPECT_EQ(TFilter::StoredToLines(stored), "E|0-1\r\n" + line);
+}
+
+} // namespace
+} // namespace qdg::ui
