@@ -1,12 +1,12 @@
 #include "filters/GroupSpread.h"
 
 #include "core/AChipFunc.h"
-#include "core/LotFunc.h"
 #include "core/TextUtil.h"
 
-#include <cfenv>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace qdg {
 
@@ -109,21 +109,33 @@ bool TGroupSpread::Parse(const std::vector<std::string>& lines, std::string& pro
         }
         Conditions.push_back(std::move(c));
     }
+    // Every share a bet can have: d of the N tips, d = 0..N. Judging then
+    // looks shares up instead of dividing per bet.
+    shares_.resize(Tips.size() + 1);
+    for (std::size_t d = 0; d <= Tips.size(); ++d)
+        shares_[d] = RoundShare(static_cast<long double>(d) * 100 / static_cast<long double>(Tips.size()) * 10000);
     return true;
 }
 
 void TGroupSpread::Count(const TBinChip& bet, std::array<int, 9>& counts) const {
     counts.fill(0);
-    for (const TBinChip& tip : Tips)
-        ++counts[static_cast<std::size_t>(TLotFunc::HitCount(bet, tip))];
+    // All eight positions at once: a position hits when its code bits meet.
+    std::uint64_t b = 0;
+    std::memcpy(&b, bet.data(), sizeof b);
+    for (const TBinChip& tip : Tips) {
+        std::uint64_t t = 0;
+        std::memcpy(&t, tip.data(), sizeof t);
+        std::uint64_t x = b & t;
+        x = (x | x >> 1 | x >> 2 | x >> 3 | x >> 4 | x >> 5 | x >> 6 | x >> 7) & 0x0101010101010101ULL;
+        ++counts[static_cast<std::size_t>(std::popcount(x))];
+    }
 }
 
 std::int64_t TGroupSpread::Share(const std::array<int, 9>& counts, const TMzfbCondition& c) const {
-    int d = 0;
+    std::size_t d = 0;
     for (std::size_t k = 0; k < 9; ++k)
-        if (c.Flags[k]) d += counts[k];
-    // The ratio in extended precision, then rounded once: 3 of 8 is 37.5 % exactly.
-    return RoundShare(static_cast<long double>(d) * 100 / static_cast<long double>(Tips.size()) * 10000);
+        if (c.Flags[k]) d += static_cast<std::size_t>(counts[k]);
+    return shares_[d];
 }
 
 void TGroupSpread::Evaluate(const TBinChip& bet, int& base, int& super) const {

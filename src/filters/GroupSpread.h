@@ -52,6 +52,8 @@ public:
 private:
     std::int64_t Share(const std::array<int, 9>& counts, const TMzfbCondition& c) const;
     void Count(const TBinChip& bet, std::array<int, 9>& counts) const;
+    // The share of d tips, d = 0..N: percent × 10000, rounded half to even.
+    std::vector<std::int64_t> shares_;
 };
 
 } // namespace qdg

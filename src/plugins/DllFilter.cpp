@@ -160,7 +160,10 @@ void TDllFilterBase::Explain(const TCurBet& bet, bool listAll, qdg::TDebugResult
     TFilter::Explain(bet, listAll, out);
     if (fltDebug_) {
         SetBet(bet);
-        std::vector<::TOneDebugResult> lines(kDebugLines);
+        // One line buffer per filter, made at the first explanation; the
+        // host reads no line past ItemCount and no text past its field.
+        std::vector<::TOneDebugResult>& lines = debugLines_;
+        lines.resize(kDebugLines);
         ::TDebugResult record{};
         record.Items = lines.data();
         record.ItemCapacity = kDebugLines;

@@ -53,6 +53,7 @@ protected:
 
     std::string library_;
     std::string copy_;
+    mutable std::vector<::TOneDebugResult> debugLines_;
     void* handle_ = nullptr;
     std::string loadError_;
     TFltExecute fltExecute_ = nullptr;
