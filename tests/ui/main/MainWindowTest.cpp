@@ -534,6 +534,11 @@ TEST_F(MainWindowTest, PluginRowEditsThroughThePluginsDialogAndFilters) {
     ASSERT_EQ(panel->PluginCount(), 1);
     EXPECT_EQ(panel->PluginBox(0)->text().toStdString(), "分组分布");
     EXPECT_EQ(panel->TotalMax()->count(), 49) << "0..47 and one per plug-in row";
+    if (const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        panel->Tabs()->setCurrentIndex(panel->Tabs()->count() - 1);
+        QApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/main-plugins.png")));
+    }
 
     test::WhenModal([](QWidget* w) {
         ASSERT_NE(w, nullptr);

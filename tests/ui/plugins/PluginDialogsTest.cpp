@@ -6,9 +6,11 @@
 #include "config/ExtIniFile.h"
 #include "filters/FilterDialogModel.h"
 #include "filters/FzfbFilters.h"
+#include "plugins/DllFilter.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/filters/FilterDialogs.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -113,6 +115,47 @@ TEST(PluginDialogsTest, BatchDistributionDialogListsFilesAndRoundTrips) {
     });
     ASSERT_TRUE(FilterEditorOf("批量分组分布过滤")(nullptr, "批量分组分布过滤", stored));
     EXPECT_EQ(TFilter::StoredToLines(stored), "E|0-1\r\n" + line);
+}
+
+// The plug-in's own dialog (loaded as the program loads it), the manager and
+// the batch dialog fit a small screen; with QDG_SCREENSHOT_DIR set they are
+// saved as pictures.
+TEST(PluginDialogsTest, PluginWindowsFitTheScreenScreenshot) {
+    test::TUiFixture fx(false);
+    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
+    const auto shoot = [&dir](QWidget* w, const char* name) {
+        EXPECT_LE(w->minimumSizeHint().width(), 1280) << name;
+        EXPECT_LE(w->minimumSizeHint().height(), 760) << name;
+        if (dir.isEmpty()) return;
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/") + QString::fromUtf8(name) +
+                                   QStringLiteral(".png")));
+    };
+    const std::string shipped = QCoreApplication::applicationDirPath().toStdString() + "/Com/Flt/groupspread.so";
+    std::unique_ptr<TDllFilter> plugin =
+        MakeDllFilter("分组分布", shipped, {std::filesystem::path(shipped).parent_path().string()}, fx.Dir.File("run"));
+    ASSERT_TRUE(plugin->Loaded()) << plugin->LoadError();
+    plugin->Settings = "E|0-1\r\nS|0-0\r\n0(12)000000| 1(23)111111| 22222222| 3(01)2(123)0(13)1(02)| \r\n"
+                       "nnnnnYYnn:5.0~20.0|0.0~30.0\r\nYYYnnnnnn:40~80|20~90";
+    test::WhenModal([&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        w->findChild<QListWidget*>(QStringLiteral("lstFilter"))->setCurrentRow(0);
+        EXPECT_TRUE(w->findChild<QCheckBox*>(QStringLiteral("chkShot5"))->isChecked());
+        shoot(w, "plugin-groupspread");
+        w->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    });
+    EXPECT_FALSE(plugin->EditSettings(nullptr)) << "closed: nothing changes";
+
+    const TPluginRegistry registry(*fx.Context.IniFile, QCoreApplication::applicationDirPath().toStdString(),
+                                   fx.Dir.File("user/"));
+    ASSERT_TRUE(registry.RegisterShipped());
+    TfrmDllFltManage manager(nullptr, registry, 0);
+    manager.show();
+    shoot(&manager, "plugin-manager");
+
+    TfrmFltBatFzfb batch(nullptr, "批量分组分布过滤");
+    batch.show();
+    shoot(&batch, "flt-batfzfb");
 }
 
 } // namespace
