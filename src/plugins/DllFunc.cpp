@@ -38,16 +38,4 @@ bool TDllFuncBase::RunApp(const std::string& resultFile, void* owner) {
     return true;
 }
 
-bool TDllFuncBase::RunFixed(const std::string& database, void* owner) {
-    if (!handle_) {
-        error_ = "对不起，功能文件没有成功装入!\r\n" + library_;
-        return false;
-    }
-    using TSetConn = void (*)(const char*);
-    using TShowMain = void (*)(void*);
-    if (auto set = reinterpret_cast<TSetConn>(Symbol("SetADOConnStr"))) set(Utf8ToGb(database).c_str());
-    if (auto show = reinterpret_cast<TShowMain>(Symbol("ShowMain"))) show(owner);
-    return true;
-}
-
 } // namespace qdg

@@ -22,9 +22,6 @@ public:
     // "RunApp"(result file, owner window): the plug-in may rewrite the file.
     // False (Error set) when the library has no such entry point.
     bool RunApp(const std::string& resultFile, void* owner);
-    // The fixed tools: "SetADOConnStr"(database) when exported, then
-    // "ShowMain"(owner) when exported.
-    bool RunFixed(const std::string& database, void* owner);
 
 private:
     void* Symbol(const char* name) const;

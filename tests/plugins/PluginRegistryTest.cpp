@@ -4,6 +4,7 @@
 
 #include "config/ExtIniFile.h"
 #include "core/Encoding.h"
+#include "plugins/DllFunc.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -80,6 +81,27 @@ TEST(PluginRegistryTest, TheShippedPluginIsRegisteredOnce) {
     ASSERT_TRUE(registry.Write(TPluginRegistry::kFilterSection, {}));
     EXPECT_FALSE(registry.RegisterShipped());
     EXPECT_TRUE(registry.Read(TPluginRegistry::kFilterSection).empty());
+}
+
+// A function plug-in works on the result file it is handed, from the plug-in folders only.
+TEST(PluginRegistryTest, FunctionPluginsRunOnTheResultFile) {
+    test::TTempDir dir;
+    TDllFltInfo info;
+    std::string error;
+    ASSERT_TRUE(TPluginRegistry::Inspect(kDir + "/qdg_test_plugin4.so", true, info, error)) << error;
+    EXPECT_EQ(info.Name, "追加插件");
+    test::WriteBytes(dir.File("r.txt"), "00000000\r\n");
+    TDllFuncBase func(kDir + "/qdg_test_plugin4.so", {kDir});
+    ASSERT_TRUE(func.Loaded()) << func.Error();
+    ASSERT_TRUE(func.RunApp(dir.File("r.txt"), nullptr));
+    EXPECT_EQ(test::ReadBytes(dir.File("r.txt")), "00000000\r\n33333333\r\n");
+    TDllFuncBase noRunApp(kDir + "/qdg_test_plugin1.so", {kDir});
+    EXPECT_FALSE(noRunApp.RunApp(dir.File("r.txt"), nullptr));
+    EXPECT_EQ(noRunApp.Error(), "过滤模块没有成功装入，文件被破坏或丢失!\r\n" + kDir + "/qdg_test_plugin1.so");
+    TDllFuncBase elsewhere(kDir + "/qdg_test_plugin4.so", {dir.Path()});
+    EXPECT_FALSE(elsewhere.Loaded());
+    EXPECT_FALSE(elsewhere.RunApp(dir.File("r.txt"), nullptr));
+    EXPECT_EQ(test::ReadBytes(dir.File("r.txt")), "00000000\r\n33333333\r\n");
 }
 
 } // namespace

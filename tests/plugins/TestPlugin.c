@@ -2,7 +2,8 @@
  * "E|min-max" (optional), then the codes whose bets fail when one stands at
  * position 1 (for example "03"). PLUGIN_GENERATION 1 exports the current entry
  * points, 2 only the older ones, 0 neither execute, 3 neither execute nor the
- * settings entry points (a library the manager must refuse). */
+ * settings entry points (a library the manager must refuse), 4 a function
+ * plug-in whose RunApp appends 33333333 to the result file. */
 #include "plugins/FltPlugin.h"
 
 #include <stdio.h>
@@ -108,5 +109,18 @@ EXPORT const char* ZcDebug(const char* bet, uint8_t listAll) {
     (void)listAll;
     snprintf(note, sizeof note, "首位 %c：%s", bet[0], Fails(bet) ? "滤除" : "保留");
     return note;
+}
+#endif
+
+#if PLUGIN_GENERATION == 4
+EXPORT const char* GetFuncName(void) {
+    return "追加插件";
+}
+EXPORT void RunApp(const char* file, void* owner) {
+    (void)owner;
+    FILE* f = fopen(file, "ab");
+    if (!f) return;
+    fputs("33333333\r\n", f);
+    fclose(f);
 }
 #endif

@@ -33,6 +33,47 @@ constexpr int kPluginTab = 4;
 
 } // namespace
 
+QVBoxLayout* TfraFilterPanel::TabHead(QWidget* page, int tab) {
+    auto* outer = new QVBoxLayout(page);
+    auto* head = new QHBoxLayout;
+    auto* select = new QPushButton(QStringLiteral("选择"), page);
+    select->setObjectName(QStringLiteral("btnSelectFlt%1").arg(tab));
+    select->setProperty("tag", tab);
+    auto* canErr = new QPushButton(QStringLiteral("容错"), page);
+    canErr->setObjectName(QStringLiteral("btnCanErr%1").arg(tab));
+    canErr->setProperty("tag", tab);
+    connect(select, &QPushButton::clicked, this, [this, tab] { ToggleTabRows(tab); });
+    connect(canErr, &QPushButton::clicked, this, [this, tab] { ToggleTabErrs(tab); });
+    head->addWidget(select);
+    head->addStretch(1);
+    head->addWidget(canErr);
+    outer->addLayout(head);
+    return outer;
+}
+
+TfraFilterPanel::TRow TfraFilterPanel::AddRow(QWidget* box, QGridLayout* grid, int line, const QString& caption,
+                                              const QString& checkName, const QString& editName,
+                                              const QString& buttonName, const QString& errName) {
+    TRow row;
+    row.Check = new QCheckBox(caption, box);
+    row.Check->setObjectName(checkName);
+    row.Edit = new QLineEdit(box);
+    row.Edit->setObjectName(editName);
+    row.Edit->setEnabled(false);
+    row.Button = new QPushButton(QStringLiteral("…"), box);
+    row.Button->setObjectName(buttonName);
+    row.Button->setFixedWidth(row.Button->fontMetrics().horizontalAdvance(QStringLiteral("……")) + 12);
+    row.Err = new QCheckBox(box);
+    row.Err->setObjectName(errName);
+    row.Err->setToolTip(QStringLiteral("计入总容错"));
+    grid->addWidget(row.Check, line, 0);
+    grid->addWidget(row.Edit, line, 1);
+    grid->addWidget(row.Button, line, 2);
+    grid->addWidget(row.Err, line, 3);
+    connect(row.Err, &QCheckBox::clicked, this, &TfraFilterPanel::Modified);
+    return row;
+}
+
 const char* TfraFilterPanel::RowKind(int row) {
     return KindOfRow(row)->Name;
 }
@@ -130,18 +171,7 @@ void TfraFilterPanel::FillTotalRange() {
 void TfraFilterPanel::BuildPluginTab() {
     auto* page = new QWidget(tabs_);
     page->setObjectName(QStringLiteral("tsDllFlt"));
-    auto* outer = new QVBoxLayout(page);
-    auto* head = new QHBoxLayout;
-    auto* select = new QPushButton(QStringLiteral("选择"), page);
-    select->setObjectName(QStringLiteral("btnSelectFlt%1").arg(kPluginTab));
-    auto* canErr = new QPushButton(QStringLiteral("容错"), page);
-    canErr->setObjectName(QStringLiteral("btnCanErr%1").arg(kPluginTab));
-    connect(select, &QPushButton::clicked, this, [this] { ToggleTabRows(kPluginTab); });
-    connect(canErr, &QPushButton::clicked, this, [this] { ToggleTabErrs(kPluginTab); });
-    head->addWidget(select);
-    head->addStretch(1);
-    head->addWidget(canErr);
-    outer->addLayout(head);
+    QVBoxLayout* outer = TabHead(page, kPluginTab);
     auto* scroll = new QScrollArea(page);
     scroll->setObjectName(QStringLiteral("scbDllDlt"));
     scroll->setWidgetResizable(true);
@@ -166,31 +196,17 @@ void TfraFilterPanel::SetPlugins(const std::vector<TDllFltInfo>& plugins) {
     for (std::size_t i = 0; i < plugins.size(); ++i) {
         const int n = static_cast<int>(i);
         plugins_.emplace_back(plugins[i].Name, plugins[i].File);
-        TRow row;
-        row.Check = new QCheckBox(Q(plugins[i].Name), pluginBox_);
-        row.Check->setObjectName(QStringLiteral("chkDllFlt%1").arg(n));
+        TRow row = AddRow(pluginBox_, grid, n, Q(plugins[i].Name), QStringLiteral("chkDllFlt%1").arg(n),
+                          QStringLiteral("edtDllFlt%1").arg(n), QStringLiteral("btnDllFlt%1").arg(n),
+                          QStringLiteral("chkDllError%1").arg(n));
         row.Check->setToolTip(Q(plugins[i].Name));
-        row.Edit = new QLineEdit(pluginBox_);
-        row.Edit->setObjectName(QStringLiteral("edtDllFlt%1").arg(n));
         row.Edit->setReadOnly(true);
-        row.Edit->setEnabled(false);
-        row.Button = new QPushButton(QStringLiteral("…"), pluginBox_);
-        row.Button->setObjectName(QStringLiteral("btnDllFlt%1").arg(n));
         row.Button->setToolTip(Q(plugins[i].Name + "&_&" + plugins[i].File));
-        row.Button->setFixedWidth(row.Button->fontMetrics().horizontalAdvance(QStringLiteral("……")) + 12);
-        row.Err = new QCheckBox(pluginBox_);
-        row.Err->setObjectName(QStringLiteral("chkDllError%1").arg(n));
-        row.Err->setToolTip(QStringLiteral("计入总容错"));
-        grid->addWidget(row.Check, n, 0);
-        grid->addWidget(row.Edit, n, 1);
-        grid->addWidget(row.Button, n, 2);
-        grid->addWidget(row.Err, n, 3);
         connect(row.Check, &QCheckBox::toggled, this, [this, n](bool on) {
             PluginEdit(n)->setEnabled(on);
             SyncTotal();
             emit Modified();
         });
-        connect(row.Err, &QCheckBox::clicked, this, &TfraFilterPanel::Modified);
         connect(row.Button, &QPushButton::clicked, this, [this, n] { EditPlugin(n); });
         pluginRows_.push_back(row);
     }
@@ -212,20 +228,7 @@ void TfraFilterPanel::EditPlugin(int i) {
 
 QWidget* TfraFilterPanel::BuildRowTab(int tab, int firstRow, int lastRow) {
     auto* page = new QWidget(tabs_);
-    auto* outer = new QVBoxLayout(page);
-    auto* head = new QHBoxLayout;
-    auto* select = new QPushButton(QStringLiteral("选择"), page);
-    select->setObjectName(QStringLiteral("btnSelectFlt%1").arg(tab));
-    select->setProperty("tag", tab);
-    auto* canErr = new QPushButton(QStringLiteral("容错"), page);
-    canErr->setObjectName(QStringLiteral("btnCanErr%1").arg(tab));
-    canErr->setProperty("tag", tab);
-    connect(select, &QPushButton::clicked, this, [this, tab] { ToggleTabRows(tab); });
-    connect(canErr, &QPushButton::clicked, this, [this, tab] { ToggleTabErrs(tab); });
-    head->addWidget(select);
-    head->addStretch(1);
-    head->addWidget(canErr);
-    outer->addLayout(head);
+    QVBoxLayout* outer = TabHead(page, tab);
 
     auto* scroll = new QScrollArea(page);
     scroll->setWidgetResizable(true);
@@ -234,36 +237,17 @@ QWidget* TfraFilterPanel::BuildRowTab(int tab, int firstRow, int lastRow) {
     grid->setVerticalSpacing(2);
     for (int r = firstRow; r <= lastRow; ++r) {
         TRow& row = rows_[Index(r)];
-        row.Check = new QCheckBox(Q(RowCaption(r)), box);
-        row.Check->setObjectName(QStringLiteral("chkSupFlt%1").arg(r));
-        // A kind whose filter is not built cannot be ticked; a loaded project
-        // may still tick it, and its settings are kept.
-        const bool built = KindOfRow(r)->Create != nullptr;
-        row.Check->setEnabled(built);
-        row.Check->setToolTip(built ? Q(RowKind(r)) : NotYetText(Q(RowKind(r))));
-        row.Edit = new QLineEdit(box);
-        row.Edit->setObjectName(QStringLiteral("edtSupFlt%1").arg(r));
-        row.Edit->setEnabled(false);
-        row.Button = new QPushButton(QStringLiteral("…"), box);
-        row.Button->setObjectName(QStringLiteral("btnSupFlt%1").arg(r));
-        row.Button->setToolTip(row.Check->toolTip());
-        row.Button->setEnabled(built);
-        row.Button->setFixedWidth(row.Button->fontMetrics().horizontalAdvance(QStringLiteral("……")) + 12);
-        row.Err = new QCheckBox(box);
-        row.Err->setObjectName(QStringLiteral("chkSupFltErr%1").arg(r));
-        row.Err->setToolTip(QStringLiteral("计入总容错"));
-        const int line = r - firstRow;
-        grid->addWidget(row.Check, line, 0);
-        grid->addWidget(row.Edit, line, 1);
-        grid->addWidget(row.Button, line, 2);
-        grid->addWidget(row.Err, line, 3);
+        row = AddRow(box, grid, r - firstRow, Q(RowCaption(r)), QStringLiteral("chkSupFlt%1").arg(r),
+                     QStringLiteral("edtSupFlt%1").arg(r), QStringLiteral("btnSupFlt%1").arg(r),
+                     QStringLiteral("chkSupFltErr%1").arg(r));
+        row.Check->setToolTip(Q(RowKind(r)));
+        row.Button->setToolTip(Q(RowKind(r)));
         connect(row.Check, &QCheckBox::toggled, this, [this, r](bool on) {
             RowEdit(r)->setEnabled(on && RowBox(r)->isEnabled());
             SyncTotal();
             emit Modified();
         });
         connect(row.Edit, &QLineEdit::textEdited, this, &TfraFilterPanel::Modified);
-        connect(row.Err, &QCheckBox::clicked, this, &TfraFilterPanel::Modified);
         connect(row.Button, &QPushButton::clicked, this, [this, r] { EditRow(r); });
     }
     grid->setColumnStretch(1, 1);

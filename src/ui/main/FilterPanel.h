@@ -8,6 +8,8 @@
 #include <vector>
 
 class QCheckBox;
+class QGridLayout;
+class QVBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -105,6 +107,11 @@ private:
     };
     static std::size_t Index(int row) { return static_cast<std::size_t>(row - 1); }
     QWidget* BuildRowTab(int tab, int firstRow, int lastRow);
+    // A tab's "选择" and "容错" buttons; the layout below them.
+    QVBoxLayout* TabHead(QWidget* page, int tab);
+    // One row's controls on line `line` of `grid`.
+    TRow AddRow(QWidget* box, QGridLayout* grid, int line, const QString& caption, const QString& checkName,
+                const QString& editName, const QString& buttonName, const QString& errName);
     // Row boxes, tolerance boxes and the common frame follow "chkTotalErr".
     void SyncTotal();
 
