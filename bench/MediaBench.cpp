@@ -13,6 +13,7 @@
 #include "filters/FilterRun.h"
 
 #include "BenchSupport.h"
+#include "ChainRun.h"
 #include "DemoTips.h"
 
 #include <benchmark/benchmark.h>
@@ -52,20 +53,8 @@ void BuildChain(TFilterFactory& chain) {
 void BM_MediaChain(benchmark::State& state) {
     TFilterFactory chain;
     BuildChain(chain);
-    const TArrBinChipF records = bench::AllSingles();
-    std::remove(bench::ScratchFile("md-cur.tmp").c_str());
-    std::remove(bench::ScratchFile("md-flt.tmp").c_str());
-    TChipStream stream(bench::ScratchFile("md-cur.tmp")), removed(bench::ScratchFile("md-flt.tmp"));
-    std::int64_t kept = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        stream.WriteAll(records, static_cast<std::int64_t>(records.size()));
-        state.ResumeTiming();
-        kept = SplitStream(stream, chain, removed, "0", nullptr, TSplitPath::Auto).Kept;
-    }
-    state.counters["kept"] = static_cast<double>(kept);
+    bench::RunAllSingles(state, chain, "md");
     state.counters["tips"] = static_cast<double>(Demo().Tips.size());
-    state.SetItemsProcessed(state.iterations() * kSingleBetCount);
 }
 BENCHMARK(BM_MediaChain)->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,7 @@
 #include "filters/PatternFilters.h"
 
 #include "BenchSupport.h"
+#include "ChainRun.h"
 
 #include <benchmark/benchmark.h>
 #include <random>
@@ -104,19 +105,7 @@ void BuildChain(TFilterFactory& chain, const std::vector<std::pair<const char*, 
 void RunChain(benchmark::State& state, const std::vector<std::pair<const char*, std::string>>& kinds) {
     TFilterFactory chain;
     BuildChain(chain, kinds);
-    const TArrBinChipF records = bench::AllSingles();
-    std::remove(bench::ScratchFile("ph-cur.tmp").c_str());
-    std::remove(bench::ScratchFile("ph-flt.tmp").c_str());
-    TChipStream stream(bench::ScratchFile("ph-cur.tmp")), removed(bench::ScratchFile("ph-flt.tmp"));
-    std::int64_t kept = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        stream.WriteAll(records, static_cast<std::int64_t>(records.size()));
-        state.ResumeTiming();
-        kept = SplitStream(stream, chain, removed, "0", nullptr, TSplitPath::Auto).Kept;
-    }
-    state.counters["kept"] = static_cast<double>(kept);
-    state.SetItemsProcessed(state.iterations() * kSingleBetCount);
+    bench::RunAllSingles(state, chain, "ph");
 }
 
 void BM_PatternHitChain(benchmark::State& state) {

@@ -15,6 +15,7 @@
 #include "plugins/DllFilter.h"
 
 #include "BenchSupport.h"
+#include "ChainRun.h"
 #include "DemoTips.h"
 
 #include <benchmark/benchmark.h>
@@ -64,19 +65,9 @@ void BM_PluginChain(benchmark::State& state) {
     if (state.range(0) == 1) chain.AddPluginFilter("分组分布", QDG_GROUPSPREAD)->Settings = Settings();
     if (state.range(0) == 2) chain.GetFilter("批量分组分布过滤")->Settings = "0-0|" + FltFile();
     chain.PrepareAll();
-    const TArrBinChipF records = bench::AllSingles();
-    TChipStream stream(bench::ScratchFile("pl-cur.tmp")), removed(bench::ScratchFile("pl-flt.tmp"));
-    std::int64_t kept = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        stream.WriteAll(records, static_cast<std::int64_t>(records.size()));
-        state.ResumeTiming();
-        kept = SplitStream(stream, chain, removed, "0", nullptr, TSplitPath::Auto).Kept;
-    }
+    bench::RunAllSingles(state, chain, "pl");
     state.SetLabel(state.range(0) == 0 ? "without" : state.range(0) == 1 ? "with plug-in" : "with file filter");
-    state.counters["kept"] = static_cast<double>(kept);
     state.counters["tips"] = static_cast<double>(Demo().Tips.size());
-    state.SetItemsProcessed(state.iterations() * kSingleBetCount);
 }
 BENCHMARK(BM_PluginChain)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
