@@ -5,7 +5,9 @@
 
 #include "bets/Chip.h"
 #include "bets/ChipStream.h"
+#include "bets/Coverage.h"
 #include "core/AChipFunc.h"
+#include "core/Encoding.h"
 #include "core/FileSystem.h"
 #include "core/ShareFunc.h"
 
@@ -18,8 +20,9 @@ namespace qdg::cli {
 namespace {
 
 struct TBetOptions {
-    std::string In, Out, Chip, Mode = "全排列", Set;
+    std::string In, Out, Chip, Mode = "全排列", Set, Report;
     int Code = 0;
+    int Want = 7;
     int Tag = 1;
 };
 
@@ -123,6 +126,37 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
         }
         if (SaveStream(ctx, stream, opt->Out))
             ctx.Out << "缩水处理前：" << before << " 注\n缩水处理后：" << after << " 注\n";
+    });
+
+    auto* cover = app.add_subcommand("cover", "What a (shrunk) set guarantees: for every single bet of ORIGINAL, "
+                                              "the most hits a bet of SHRUNK gets if it is drawn");
+    cover->add_option("SHRUNK", opt->In, "the covering set (any result format)")->required();
+    cover->add_option("ORIGINAL", opt->Out, "the bets to cover (any result format)")->required();
+    cover->add_option("--want", opt->Want, "the guarantee asked for, 0-8 (default 7): bets below it are listed")
+        ->check(CLI::Range(0, 8));
+    cover->add_option("--report", opt->Report, "write the HTML report there (GB18030)");
+    cover->callback([&ctx, opt] {
+        TChipStream shrunk(WorkFile()), original(WorkFile());
+        if (!LoadStream(ctx, shrunk, opt->In) || !LoadStream(ctx, original, opt->Out)) return;
+        if (original.ChipTotal() <= 0) {
+            UserError(ctx, "qdg-cli: " + opt->Out + " holds no single bet");
+            return;
+        }
+        TCoverage coverage;
+        coverage.SetCovering(shrunk.ReadAll());
+        TCoverage::TReport r;
+        if (TStatus st = coverage.Report(original, opt->Want, r); !st) {
+            UserError(ctx, "qdg-cli: " + st.Message());
+            return;
+        }
+        ctx.Out << TCoverage::Lines(r);
+        ctx.Out << "低于中8保" << r.Wanted << "=" << r.BelowWanted << "\n";
+        for (const auto& [bet, best] : r.FirstBelow)
+            ctx.Out << bet << "\t" << best << "\n";
+        if (opt->Report.empty()) return;
+        if (TStatus st = TFileSystem::Real().WriteAtomic(opt->Report, Utf8ToGb(TCoverage::Html(r, opt->In, opt->Out)));
+            !st)
+            UserError(ctx, "qdg-cli: " + st.Message());
     });
 
     auto* sort = app.add_subcommand("sort", "Sort a result: tag 1 by bet, 21/22 by number of single bets");

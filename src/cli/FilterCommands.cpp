@@ -4,12 +4,14 @@
 #include "cli/TerminalProgress.h"
 
 #include "config/ExtIniFile.h"
+#include "core/Encoding.h"
 #include "core/FileSystem.h"
 #include "core/ShareFunc.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
 #include "filters/FilterKinds.h"
 #include "filters/FilterRun.h"
+#include "filters/FilterValidation.h"
 #include "filters/MediaBatch.h"
 #include "plugins/DllFilter.h"
 #include "plugins/PluginRegistry.h"
@@ -26,7 +28,9 @@ namespace qdg::cli {
 namespace {
 
 struct TFilterOptions {
-    std::string Project, In, Out, Removed, Bet, Db, Issue, Total, PluginDir;
+    std::string Project, In, Out, Removed, Bet, Db, Issue, Total, PluginDir, Mode, Report, Bets;
+    int Issues = 30;
+    bool All = false;
     std::vector<std::string> Files;
 };
 
@@ -126,6 +130,109 @@ bool Filter(TCommandContext& ctx, TChipStream& stream, TFilterFactory& factory, 
     }
     ctx.Out << Lf(r.Text) << "\n";
     return true;
+}
+
+
+// Prepares the chain as the window does before a validation: a filter that
+// cannot be prepared stops it with the window's question as a statement.
+bool PrepareForValidation(TCommandContext& ctx, TFilterFactory& chain) {
+    std::string unprepared;
+    if (chain.PrepareAll([&unprepared](const std::string& q) {
+            unprepared = Unprepared(q);
+            return false;
+        }))
+        return true;
+    return UserError(ctx, unprepared);
+}
+
+void ValidateHistory(TCommandContext& ctx, TFactoryHost& host, const TFilterOptions& opt) {
+    if (!host.Factory.Data.Db) {
+        UserError(ctx, "qdg-cli: the history validation needs a database (--db)");
+        return;
+    }
+    TdmLottery& db = *host.Factory.Data.Db;
+    const std::vector<std::string> issues = SplitLines(TLotIssue(db).GetIssueList(true));
+    if (issues.empty()) {
+        UserError(ctx, "qdg-cli: the database holds no issue");
+        return;
+    }
+    const std::string to =
+        std::find(issues.begin(), issues.end(), host.Factory.Data.Issue) != issues.end() ? host.Factory.Data.Issue
+                                                                                         : issues.front();
+    const std::string from = TFilterValidation::RangeStart(issues, to, opt.Issues);
+    TFilterValidation::THistory history;
+    std::string problem;
+    if (!TFilterValidation::History(db, from, to, host.Factory, history, problem)) {
+        UserError(ctx, problem);
+        return;
+    }
+    ctx.Out << "期号\t开奖号码";
+    for (const std::string& name : history.Filters)
+        ctx.Out << "\t" << name;
+    ctx.Out << "\t总容错\n";
+    for (const auto& row : history.Rows) {
+        ctx.Out << row.Issue << "\t" << row.Result;
+        for (int a : row.Marks)
+            ctx.Out << "\t" << (a == 1 ? "×" : a < 2 ? "√" : std::to_string(a));
+        ctx.Out << "\t" << row.Total << "\n";
+    }
+    ctx.Out << "合计\t" << history.Rows.size() << " 期";
+    for (int total : history.ColumnTotals)
+        ctx.Out << "\t" << total;
+    ctx.Out << "\t" << history.Total << "\n";
+    if (opt.Report.empty()) return;
+    if (TStatus st =
+            TFileSystem::Real().WriteAtomic(opt.Report, Utf8ToGb(TFilterValidation::HistoryHtml(history)));
+        !st)
+        UserError(ctx, "qdg-cli: " + st.Message());
+}
+
+void Validate(TCommandContext& ctx, const TFilterOptions& opt) {
+    TFactoryHost host(opt);
+    if (!host.AttachData(ctx, opt)) return;
+    TChipStream stream(WorkFile());
+    TChip chip(stream, TShareFunc::AppPath("Matrix/"));
+    const bool needBets = (opt.Mode == "bets" || opt.Mode == "removed") && opt.Bets.empty();
+    if (!(needBets ? TProject::LoadProject(opt.Project, chip, host.Factory)
+                   : TProject::LoadFilterSet(opt.Project, host.Factory))) {
+        UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt.Project + ")");
+        return;
+    }
+    if (!PrepareForValidation(ctx, host.Factory)) return;
+    if (opt.Mode == "history") {
+        ValidateHistory(ctx, host, opt);
+        return;
+    }
+    if (opt.Mode == "one") {
+        if (opt.Bet.empty()) {
+            UserError(ctx, "qdg-cli: mode one wants --bet");
+            return;
+        }
+        // Short entries end in "#" (no code there), as the window pads them.
+        stream.AddText((TLotIssue::CleanResult(opt.Bet) + "########").substr(0, 8));
+    } else if (!opt.Bets.empty()) {
+        if (!LoadStream(ctx, stream, opt.Bets)) return;
+    } else {
+        if (chip.ChipMode.empty()) chip.ChipMode = kChipModes[0];
+        if (!chip.CheckSettings() || chip.Generate(CliProgress()) <= 0) {
+            UserError(ctx, chip.Message);
+            return;
+        }
+    }
+    TChipStream removed(WorkFile());
+    TChipStream* bets = &stream;
+    if (opt.Mode == "removed") {
+        SplitStream(stream, host.Factory, removed, "0", nullptr, TSplitPath::Auto);
+        bets = &removed;
+    }
+    std::string text;
+    if (TStatus st = TFilterValidation::WriteDetailReport(*bets, host.Factory, opt.All || opt.Mode == "one", opt.Report,
+                                                          nullptr, &text);
+        !st) {
+        UserError(ctx, "对不起，过滤校验失败！ (" + st.Message() + ")");
+        return;
+    }
+    ctx.Out << text << "校验注数：" << bets->ChipTotal() << "\n";
 }
 
 } // namespace
@@ -233,6 +340,20 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
         TChipStream stream(WorkFile());
         if (LoadStream(ctx, stream, opt->In)) Filter(ctx, stream, host.Factory, *opt);
     });
+
+    auto* validate = app.add_subcommand("validate", "Filter validation: how the chain of a project judges one bet, "
+                                                    "its bets, the bets it removes, or past draws");
+    validate->add_option("--project", opt->Project, "project file (.zcp)")->required();
+    validate->add_option("--mode", opt->Mode, "one, bets, removed or history")
+        ->required()
+        ->check(CLI::IsMember({"one", "bets", "removed", "history"}));
+    validate->add_option("--bet", opt->Bet, "mode one: the bet (8 places 0-3, * or #; short ones end in #)");
+    validate->add_option("--bets", opt->Bets, "modes bets and removed: the bets (default: generated from the project)");
+    validate->add_option("--issues", opt->Issues, "mode history: how many issues up to --issue (default 30)");
+    validate->add_option("--report", opt->Report, "write the HTML report there (GB18030)");
+    validate->add_flag("--all", opt->All, "list every condition, not only the failing ones (always on in mode one)");
+    AddDataOptions(validate, *opt);
+    validate->callback([&ctx, opt] { Validate(ctx, *opt); });
 
     auto* plugin = app.add_subcommand("plugin", "Maintain the registry of filter plug-ins (settings file, "
                                                 "section 过滤插件)");

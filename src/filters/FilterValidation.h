@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/Progress.h"
+#include "core/Status.h"
+#include "filters/FilterFactory.h"
+
+#include <string>
+#include <vector>
+
+namespace qdg {
+
+class TChipStream;
+class TdmLottery;
+
+// "过滤校验": how the chain judges given bets, as an HTML report in GB18030
+// (the page the validation window shows and qdg-cli writes).
+class TFilterValidation {
+public:
+    // The HTML block of one bet: a row per explained condition of every filter
+    // (only failing ones without `showAll`); empty when no filter adds a row.
+    static std::string BetBlock(const TCurBet& bet, const TFilterFactory& chain, bool showAll);
+    // The same as text lines: "bet<TAB>filter<TAB>本容<TAB>超容<TAB>总容错", then
+    // "<TAB>condition<TAB>value<TAB>对|错|超错" per condition (or the note).
+    static std::string BetText(const TCurBet& bet, const TFilterFactory& chain, bool showAll);
+    // Each filter's explanation that has a condition line or a note.
+    static std::vector<TDebugResult> Explained(const TCurBet& bet, const TFilterFactory& chain, bool showAll);
+
+    // Report of every single bet of `bets` (compound records expanded), in
+    // stream order, written to `reportFile` whole or not at all. Cancelled
+    // through `progress` (checked every 500 bets): kind Cancelled, no file.
+    // With `text`, the report's rows are also appended to it as BetText lines
+    // (an empty `reportFile` then writes no file).
+    static TStatus WriteDetailReport(TChipStream& bets, const TFilterFactory& chain, bool showAll,
+                                     const std::string& reportFile, TProgress* progress = nullptr,
+                                     std::string* text = nullptr);
+
+    // The history table: one row per drawn issue between `from` and `to`
+    // (oldest first when `from` is the older), a column per filter.
+    struct THistoryRow {
+        std::string Issue, Result;
+        std::vector<int> Marks; // JudgeRaw per filter (999999 counted as 1)
+        int Total = 0;
+    };
+    struct THistory {
+        std::vector<std::string> Filters;
+        std::vector<THistoryRow> Rows;
+        std::vector<int> ColumnTotals;
+        int Total = 0;
+    };
+    // False (with `problem`) when the database cannot be read or the range
+    // holds no drawn issue.
+    static bool History(TdmLottery& db, const std::string& from, const std::string& to, const TFilterFactory& chain,
+                        THistory& out, std::string& problem, TProgress* progress = nullptr);
+    static std::string HistoryHtml(const THistory& history);
+
+    // The "从" issue of a history range: `issues` newest first, `to` the
+    // chosen newest issue, `count` issues long (the last entry when shorter).
+    static std::string RangeStart(const std::vector<std::string>& issues, const std::string& to, int count);
+
+    static constexpr const char* kEmptyResult = "过滤结果为空，请先进行投注和过滤操作！";
+    static constexpr const char* kCancelled = "过滤校验操作被取消！";
+};
+
+} // namespace qdg
