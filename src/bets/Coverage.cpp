@@ -17,7 +17,8 @@ int IndexOf(const TBinChip& single) {
 
 std::string Percent(std::int64_t n, std::int64_t total) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f%%", total > 0 ? 100.0 * static_cast<double>(n) / static_cast<double>(total) : 0.0);
+    std::snprintf(text, sizeof text, "%.2f%%",
+                  total > 0 ? 100.0 * static_cast<double>(n) / static_cast<double>(total) : 0.0);
     return text;
 }
 
@@ -117,8 +118,9 @@ std::string TCoverage::Html(const TReport& r, const std::string& shrunk, const s
     }
     html += "</table>\r\n<p><b>保证：中8保" + std::to_string(r.Guarantee) + "</b></p>\r\n";
     if (r.BelowWanted > 0) {
-        html += "<p>低于中8保" + std::to_string(r.Wanted) + "的原投注：" + std::to_string(r.BelowWanted) +
-                " 注，前 " + std::to_string(r.FirstBelow.size()) + " 注：</p>\r\n<table border=\"1\" cellspacing=\"0\" "
+        html += "<p>低于中8保" + std::to_string(r.Wanted) + "的原投注：" + std::to_string(r.BelowWanted) + " 注，前 " +
+                std::to_string(r.FirstBelow.size()) +
+                " 注：</p>\r\n<table border=\"1\" cellspacing=\"0\" "
                 "cellpadding=\"4\"><tr bgcolor=\"#F3F3F3\"><td>投注</td><td>最多命中</td></tr>\r\n";
         for (const auto& [bet, best] : r.FirstBelow)
             html += "<tr><td>" + bet + "</td><td align=\"right\">" + std::to_string(best) + "</td></tr>\r\n";

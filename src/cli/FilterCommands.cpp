@@ -132,7 +132,6 @@ bool Filter(TCommandContext& ctx, TChipStream& stream, TFilterFactory& factory, 
     return true;
 }
 
-
 // Prepares the chain as the window does before a validation: a filter that
 // cannot be prepared stops it with the window's question as a statement.
 bool PrepareForValidation(TCommandContext& ctx, TFilterFactory& chain) {
@@ -156,9 +155,9 @@ void ValidateHistory(TCommandContext& ctx, TFactoryHost& host, const TFilterOpti
         UserError(ctx, "qdg-cli: the database holds no issue");
         return;
     }
-    const std::string to =
-        std::find(issues.begin(), issues.end(), host.Factory.Data.Issue) != issues.end() ? host.Factory.Data.Issue
-                                                                                         : issues.front();
+    const std::string to = std::find(issues.begin(), issues.end(), host.Factory.Data.Issue) != issues.end()
+                               ? host.Factory.Data.Issue
+                               : issues.front();
     const std::string from = TFilterValidation::RangeStart(issues, to, opt.Issues);
     TFilterValidation::THistory history;
     std::string problem;
@@ -181,8 +180,7 @@ void ValidateHistory(TCommandContext& ctx, TFactoryHost& host, const TFilterOpti
         ctx.Out << "\t" << total;
     ctx.Out << "\t" << history.Total << "\n";
     if (opt.Report.empty()) return;
-    if (TStatus st =
-            TFileSystem::Real().WriteAtomic(opt.Report, Utf8ToGb(TFilterValidation::HistoryHtml(history)));
+    if (TStatus st = TFileSystem::Real().WriteAtomic(opt.Report, Utf8ToGb(TFilterValidation::HistoryHtml(history)));
         !st)
         UserError(ctx, "qdg-cli: " + st.Message());
 }

@@ -25,16 +25,18 @@ std::string DetailHead() {
     head += kStyle;
     head += "\r\n";
     head += kTable;
-    head += "<tr align=\"center\" bgcolor=\"#C0C0C0\"><td width=\"100\" height=\"25\">被校验投注</td><td "
-            "width=\"80\">过滤名称</td><td width=\"210\">过滤条件</td><td width=\"60\">校验结果</td><td "
-            "width=\"40\">判定</td><td width=\"30\">本容</td><td width=\"30\">超容</td><td width=\"40\">总容错</td></tr>"
-            "</table>\r\n";
+    head +=
+        "<tr align=\"center\" bgcolor=\"#C0C0C0\"><td width=\"100\" height=\"25\">被校验投注</td><td "
+        "width=\"80\">过滤名称</td><td width=\"210\">过滤条件</td><td width=\"60\">校验结果</td><td "
+        "width=\"40\">判定</td><td width=\"30\">本容</td><td width=\"30\">超容</td><td width=\"40\">总容错</td></tr>"
+        "</table>\r\n";
     return head;
 }
 
 const char* Verdict(int state) {
-    return state == 0 ? "<font color=\"blue\">对</font>" : state == 1 ? "<font color=\"red\">错</font>"
-                                                                      : "<font color=\"red\">超错</font>";
+    return state == 0   ? "<font color=\"blue\">对</font>"
+           : state == 1 ? "<font color=\"red\">错</font>"
+                        : "<font color=\"red\">超错</font>";
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -62,7 +64,10 @@ std::string TFilterValidation::BetText(const TCurBet& bet, const TFilterFactory&
                 std::to_string(d.SuperErrors) + "\t" + std::to_string(d.Outcome) + "\n";
         for (const TOneDebugResult& item : d.Items)
             text += "\t" + item.Condition + "\t" + item.Value + "\t" +
-                    (item.State == 0 ? "对" : item.State == 1 ? "错" : "超错") + "\n";
+                    (item.State == 0   ? "对"
+                     : item.State == 1 ? "错"
+                                       : "超错") +
+                    "\n";
         if (d.Items.empty()) text += "\t" + Replace(d.Note, "\r\n", " ") + "\n";
     }
     return text;
@@ -153,8 +158,7 @@ TStatus TFilterValidation::WriteDetailReport(TChipStream& bets, const TFilterFac
 }
 
 bool TFilterValidation::History(TdmLottery& db, const std::string& from, const std::string& to,
-                                const TFilterFactory& chain, THistory& out, std::string& problem,
-                                TProgress* progress) {
+                                const TFilterFactory& chain, THistory& out, std::string& problem, TProgress* progress) {
     out = {};
     std::vector<TLotIssueInfo> issues;
     if (!TLotIssue(db).GetDrawnRange(from, to, issues)) {

@@ -3,8 +3,10 @@
 
 #include "core/Encoding.h"
 #include "core/ShareFunc.h"
+#include "data/DataModule.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -216,6 +218,55 @@ TEST(FilterCommandsTest, PluginsRegisterAndFilterInAChain) {
     EXPECT_EQ(Cli({"plugin", "list"}).Out, "");
     EXPECT_EQ(Cli({"plugin", "remove", "分组分布"}).Code, 1);
     ::unsetenv("QDG_DATA_DIR");
+}
+
+TEST(FilterCommandsTest, ValidatePrintsWhatTheWindowReports) {
+    test::TTempDir dir;
+    const std::string project = dir.File("p.zcp");
+    test::WriteBytes(project, Utf8ToGb(kProject));
+    TRun one = Cli({"validate", "--project", project, "--mode", "one", "--bet", "21331203"});
+    ASSERT_EQ(one.Code, 0) << one.Err;
+    EXPECT_EQ(one.Out, "21331203\t常用过滤\t0\t0\t0\n\t进0球个数:1~4\t1\t对\n\t断点数:4~7\t6\t对\n"
+                       "21331203\t号码和值过滤\t0\t0\t0\n\tK|进球和值:YnYnYnYn:0~6\t6\t对\n校验注数：1\n");
+    // The removed bets are exactly those filter --removed writes; each has a failing line.
+    TRun removed = Cli({"validate", "--project", project, "--mode", "removed", "--report", dir.File("r.htm")});
+    ASSERT_EQ(removed.Code, 0) << removed.Err;
+    TRun run = Cli({"run", project, dir.File("kept.txt"), "--removed", dir.File("removed.txt")});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    const std::string removedBets = test::ReadBytes(dir.File("removed.txt"));
+    const auto lines = std::count(removedBets.begin(), removedBets.end(), '\n');
+    EXPECT_NE(removed.Out.find("校验注数：" + std::to_string(lines) + "\n"), std::string::npos) << removed.Out;
+    EXPECT_EQ(GbToUtf8(test::ReadBytes(dir.File("r.htm"))).rfind("<head><title>Quadrigo过滤校验结果</title>", 0), 0U);
+
+    // Past draws from a database: one row per drawn issue, a total row.
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(dir.File("d.db")));
+    ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026148', '21331203'), "
+                        "('2026149', '33333333'), ('2026150', '')"));
+    TRun history = Cli({"validate", "--project", project, "--mode", "history", "--db", dir.File("d.db"), "--issues",
+                        "3", "--report", dir.File("h.htm")});
+    ASSERT_EQ(history.Code, 0) << history.Err;
+    EXPECT_EQ(history.Out, "期号\t开奖号码\t常用过滤\t号码和值过滤\t总容错\n2026148\t21331203\t√\t√\t0\n"
+                           "2026149\t33333333\t2\t×\t3\n合计\t2 期\t2\t1\t3\n");
+    TRun none = Cli({"validate", "--project", project, "--mode", "history", "--db", dir.File("d.db"), "--issues", "1"});
+    EXPECT_EQ(none.Code, 1);
+    EXPECT_NE(none.Err.find("没有已开奖的期号"), std::string::npos) << none.Err;
+}
+
+TEST(FilterCommandsTest, CoverReportsWhatAShrunkSetGuarantees) {
+    test::TTempDir dir;
+    ASSERT_EQ(Cli({"generate", "--chip", "(0123)(0123)(0123)(0123)0000", dir.File("all.txt")}).Code, 0);
+    test::WriteBytes(dir.File("one.txt"), "00000000\r\n");
+    TRun r = Cli({"cover", dir.File("one.txt"), dir.File("all.txt"), "--want", "6", "--report", dir.File("c.htm")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    // 256 bets around 00000000: 1 at 8 hits, 12 at 7, 54 at 6, 108 at 5, 81 at 4.
+    EXPECT_EQ(r.Out.substr(0, r.Out.find("低于")),
+              "命中8=1\n命中7=12\n命中6=54\n命中5=108\n命中4及以下=81\n保证=中8保4\n");
+    EXPECT_NE(r.Out.find("低于中8保6=189\n"), std::string::npos) << r.Out;
+    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 7 + 10) << "the first ten below are listed";
+    EXPECT_NE(GbToUtf8(test::ReadBytes(dir.File("c.htm"))).find("保证：中8保4"), std::string::npos);
+    test::WriteBytes(dir.File("empty.txt"), "");
+    EXPECT_EQ(Cli({"cover", dir.File("one.txt"), dir.File("empty.txt")}).Code, 1);
 }
 
 } // namespace
