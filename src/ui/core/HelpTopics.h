@@ -45,6 +45,9 @@ inline constexpr int kHelpFltCharacter = 451;
 inline constexpr int kHelpDllFltManage = 2002;
 inline constexpr int kHelpFltBatFzfb = 31014;
 inline constexpr int kHelpFltGroupSpread = 31005; // the plug-in's own dialog
+// Filter validation and the coverage report.
+inline constexpr int kHelpFltValidate = 480;
+inline constexpr int kHelpCoverage = 481;
 inline constexpr int kHelpFltChipComb = 4581;
 inline constexpr int kHelpFltHisItem = 474;
 
@@ -57,7 +60,7 @@ inline constexpr int kHelpTopics[] = {
     kHelpFltJqsBet, kHelpFltScoreBet, kHelpFltScore, kHelpFltScoreCount, kHelpFltScoreCool, kHelpFlt310Count,
     kHelpFlt310Hit, kHelpFltDecVal, kHelpFltSupMComp, kHelpFltMtSameHit, kHelpFltHitComb,
     kHelpFltCharacter, kHelpFltChipComb, kHelpFltHisItem, kHelpFltSupMedia, kHelpSupFltShotSet,
-    kHelpDllFltManage, kHelpFltBatFzfb, kHelpFltGroupSpread};
+    kHelpDllFltManage, kHelpFltBatFzfb, kHelpFltGroupSpread, kHelpFltValidate, kHelpCoverage};
 // clang-format on
 
 } // namespace qdg::ui

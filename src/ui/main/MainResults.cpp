@@ -3,13 +3,17 @@
 #include "ui/main/MainWindow.h"
 
 #include "bets/ChipStream.h"
+#include "bets/Coverage.h"
 #include "bets/UnDoList.h"
 #include "core/AChipFunc.h"
+#include "core/Encoding.h"
+#include "core/FileSystem.h"
 #include "core/ProgramContext.h"
 #include "data/Fixtures.h"
 #include "data/Odds.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/FileBase.h"
+#include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
@@ -18,12 +22,14 @@
 #include "ui/entry/ChipEntry.h"
 #include "ui/main/MergeDialog.h"
 #include "ui/main/ResultList.h"
+#include "ui/validation/ReportWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QLabel>
+#include <filesystem>
 
 namespace qdg::ui {
 
@@ -108,6 +114,9 @@ void TfrmMain::Shrink(int code) {
         TBusyCursor busy;
         SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
         env_.Stream.ExpandChips(progress_);
+        // The bets before the shrink, for the coverage report.
+        if (env_.Stream.SaveRaw(ShrinkOriginalFile()) < 0) std::filesystem::remove(ShrinkOriginalFile());
+        lastShrinkWanted_ = 8 - code % 100;
         kept = chip_.Shrink(code, progress_);
         progress_->Finish();
     }
@@ -121,6 +130,46 @@ void TfrmMain::Shrink(int code) {
     RefreshResults();
     lastMessage_ = message;
     if (env_.Context.ShowChipInfo || kept < 0 || chip_.ShrinkFailed) Info(message);
+}
+
+std::string TfrmMain::ShrinkOriginalFile() const {
+    return env_.Context.DataDir + "~ShrinkOrig.tmp";
+}
+
+void TfrmMain::ShowCoverage() {
+    if (env_.Stream.ChipTotal() <= 0) {
+        Info("投注结果为空，请先进行投注操作！");
+        return;
+    }
+    std::string original = ShrinkOriginalFile();
+    if (!std::filesystem::exists(original)) {
+        TfrmFileBase files(this);
+        original = files.AskOpenFile(kResultFilter, env_.Context.DefaultChipDir);
+        if (original.empty()) return;
+    }
+    TChipStream bets(TBlockFile::InMemory());
+    if (bets.LoadFromFile(original) < 0 || !bets.Ok()) {
+        Warn(kOpenFailed);
+        return;
+    }
+    TCoverage::TReport report;
+    {
+        TBusyCursor busy;
+        TCoverage coverage;
+        coverage.SetCovering(env_.Stream.ReadAll());
+        if (TStatus st = coverage.Report(bets, lastShrinkWanted_, report); !st) {
+            Warn(st.Message());
+            return;
+        }
+    }
+    const std::string file = env_.Context.DataDir + "~Cover.htm";
+    const std::string html = TCoverage::Html(report, "当前投注结果（" + results_->CountText() + " 注）",
+                                             original == ShrinkOriginalFile() ? "缩水前的投注结果" : original);
+    if (TStatus st = TFileSystem::Real().WriteAtomic(file, Utf8ToGb(html)); !st) {
+        Warn(st.Message());
+        return;
+    }
+    TfrmReport::ShowFile(this, QStringLiteral("覆盖报告"), kHelpCoverage, file);
 }
 
 void TfrmMain::SortResult(int tag) {

@@ -1,6 +1,7 @@
 #include "ui/main/MainWindow.h"
 
 #include "plugins/PluginRegistry.h"
+#include "ui/validation/FltValidate.h"
 
 #include "bets/ChipStream.h"
 #include "bets/UnDoList.h"
@@ -46,6 +47,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace qdg::ui {
 
@@ -175,8 +177,13 @@ void TfrmMain::BuildMenus() {
     QMenu* filter = menuBar()->addMenu(QStringLiteral("过滤(&L)"));
     AddAction(filter, "actFilter", "过滤", QKeySequence(Qt::Key_F6));
     QMenu* validate = filter->addMenu(QStringLiteral("过滤校验"));
-    for (const char* caption : {"过滤前校验", "被滤除注校验", "单注校验", "历史开奖校验"})
-        MarkNotYet(validate->addAction(Q(caption)));
+    // The tag of each entry is its validation mode.
+    for (const auto& [name, caption, mode] :
+         {std::tuple{"actFltValidateBefore", "过滤前校验", 1}, std::tuple{"actFltValidateRemoved", "被滤除注校验", 2},
+          std::tuple{"actFltValidateOne", "单注校验", 0}, std::tuple{"actFltValidateHistory", "历史开奖校验", 3}}) {
+        QAction* a = AddAction(validate, name, caption);
+        connect(a, &QAction::triggered, this, [this, m = mode] { OpenValidation(m); });
+    }
     later(AddAction(filter, "actBatchFilter", "批量过滤"));
     later(AddAction(filter, "actBatBatFilter", "批量批量过滤"));
     later(AddAction(filter, "actFltCallback", "过滤回溯"));
@@ -239,6 +246,7 @@ void TfrmMain::BuildMenus() {
         a->setObjectName(QStringLiteral("actResultShrink%1").arg(k));
         connect(a, &QAction::triggered, this, [this, k] { Shrink(k); });
     }
+    AddAction(pop, "actCoverReport", "覆盖报告");
     AddAction(pop, "actResultUnite", "合并投注");
     pop->addSeparator();
     later(AddAction(pop, "actResultAdjust", "投注结果替换"));
@@ -320,6 +328,7 @@ void TfrmMain::ConnectActions() {
     on("actFileNewProj", [this] { NewProject(); });
     on("actClearFilters", [this] { ClearFilters(); });
     on("actSysConfig", [this] { ShowSettings(); });
+    on("actCoverReport", [this] { ShowCoverage(); });
     on("actFileExit", [this] { close(); });
     on("actHelp", [] { ShowHelpTopic(kHelpContents); });
     on("actCodeInput", [this] { entry_->Frame()->InputCodes(); });
@@ -474,6 +483,31 @@ void TfrmMain::RunChain(TFilterFactory& chain) {
         Warn(result.Text);
     else if (env_.Context.ShowFltInfo)
         Info(result.Text);
+}
+
+void TfrmMain::OpenValidation(int mode) {
+    env_.Factory.Data = {env_.Data, env_.Context.CurIssue};
+    if (!filters_->BuildChain(env_.Factory)) {
+        Warn("对不起，生成过滤对象时发生错误！");
+        return;
+    }
+    const TAskContinue ask = [this](const std::string& question) {
+        return AskBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
+    };
+    if (!env_.Factory.PrepareAll(ask)) return;
+    TfrmReportBase* window = nullptr;
+    if (mode == 3) {
+        if (!hisValidate_) hisValidate_ = new TfrmHisFltValidate(this, env_.Factory);
+        hisValidate_->FillIssues();
+        window = hisValidate_;
+    } else {
+        if (!validate_) validate_ = new TfrmFltValidate(this, env_.Factory, env_.Stream);
+        validate_->SetMode(mode);
+        window = validate_;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void TfrmMain::ShowSettings() {

@@ -22,6 +22,9 @@ class TPluginRegistry;
 
 namespace qdg::ui {
 
+class TfrmFltValidate;
+class TfrmHisFltValidate;
+
 class TfraChipEntry;
 class TfraFilterPanel;
 class TfraResultList;
@@ -118,6 +121,12 @@ private:
     // A plug-in row's button: the plug-in's own dialog over this window.
     bool EditPluginSettings(const std::string& name, const std::string& library, std::string& settings);
     void RunFunctionPlugin(const std::string& library);
+    // "过滤校验" in mode 0..3 on the chain of the rows, prepared first.
+    void OpenValidation(int mode);
+    // "覆盖报告": what the results guarantee for the bets before the last
+    // shrink (or a file the user picks).
+    void ShowCoverage();
+    std::string ShrinkOriginalFile() const;
     // Asks for a project-type file to open or save; empty when cancelled.
     std::string AskProjectFile(bool save, const std::string& defaultName, bool inChipDir);
     void SetUndoEnabled(bool undo);
@@ -138,6 +147,9 @@ private:
     std::string lastMessage_;
     bool started_ = false;
     std::unique_ptr<TPluginRegistry> registry_;
+    TfrmFltValidate* validate_ = nullptr;
+    TfrmHisFltValidate* hisValidate_ = nullptr;
+    int lastShrinkWanted_ = 7;
 };
 
 } // namespace qdg::ui

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ui/validation/ReportWindow.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+
+namespace qdg {
+class TChipStream;
+class TFilterFactory;
+class TdmLottery;
+} // namespace qdg
+
+namespace qdg::ui {
+
+class TfrmProgress;
+
+// "过滤校验" on one typed bet (mode 0), the current results (1) or the bets
+// the last run removed (2): every bet's conditions, values and verdicts.
+class TfrmFltValidate : public TfrmReportBase {
+    Q_OBJECT
+public:
+    TfrmFltValidate(QWidget* parent, TFilterFactory& chain, TChipStream& results);
+
+    void SetMode(int mode);
+    // "开始校验" of a tab; false (after saying why) when no report was made.
+    bool Validate(int mode);
+    QLineEdit* BetEdit() const { return edtAChip_; }
+    QCheckBox* ShowAllBox(int mode) const { return mode == 0 ? chkShowAll0_ : chkShowAll1_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TFilterFactory& chain_;
+    TChipStream& results_;
+    TfrmProgress* progress_;
+    QTabWidget* pages_;
+    QLineEdit* edtAChip_;
+    QCheckBox* chkShowAll0_;
+    QCheckBox* chkShowAll1_;
+};
+
+// "历史开奖校验": which filters would have removed each past draw.
+class TfrmHisFltValidate : public TfrmReportBase {
+    Q_OBJECT
+public:
+    TfrmHisFltValidate(QWidget* parent, TFilterFactory& chain);
+
+    // Both lists hold every issue, newest first: "至" the issue bet on, "从"
+    // the default number of issues back.
+    void FillIssues();
+    bool Validate();
+    QComboBox* FromBox() const { return cbxFrom_; }
+    QComboBox* ToBox() const { return cbxTo_; }
+
+private:
+    TFilterFactory& chain_;
+    TfrmProgress* progress_;
+    QComboBox* cbxFrom_;
+    QComboBox* cbxTo_;
+};
+
+} // namespace qdg::ui
