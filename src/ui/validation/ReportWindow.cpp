@@ -87,7 +87,8 @@ void TfrmReportBase::ClearReport() {
 }
 
 bool TfrmReportBase::ExportPdf(const std::string& file) {
-    QPrinter printer(QPrinter::HighResolution);
+    // The report sizes its text in pixels: print at screen resolution so they keep their size.
+    QPrinter printer(QPrinter::ScreenResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(Q(file));
     printer.setPageOrientation(QPageLayout::Portrait);

@@ -24,6 +24,7 @@
 #include "ui/filters/CommFilterFrame.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/main/ResultList.h"
+#include "ui/validation/FltValidate.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -41,6 +42,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -588,6 +590,82 @@ TEST_F(MainWindowTest, PluginRowEditsThroughThePluginsDialogAndFilters) {
     EXPECT_TRUE(panel->PluginBox(0)->isChecked());
     EXPECT_EQ(panel->PluginEdit(0)->text().toStdString(), stored);
     window.reset();
+}
+
+// The four validations from the filter menu on the rows' chain, the report
+// window's PDF export, and the coverage report after a shrink.
+TEST_F(MainWindowTest, ValidationAndCoverageReports) {
+    ASSERT_TRUE(window->Entry()->SetEntryText("(0123)(0123)(0123)(0123)(0123)(01)00"));
+    Trigger("actChip");
+    TickCommonRow(6, "10", "14"); // 进球和值
+    const QByteArray shots = qgetenv("QDG_SCREENSHOT_DIR");
+    const auto shoot = [&shots](QWidget* w, const char* name) {
+        if (shots.isEmpty()) return;
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/") + QString::fromUtf8(name) +
+                                   QStringLiteral(".png")));
+    };
+
+    Trigger("actFltValidateOne");
+    auto* validate = window->findChild<TfrmFltValidate*>();
+    ASSERT_NE(validate, nullptr);
+    EXPECT_TRUE(validate->isVisible());
+    validate->BetEdit()->setText(QStringLiteral("2133"));
+    ASSERT_TRUE(validate->Validate(0));
+    EXPECT_EQ(validate->Browser()->toPlainText().indexOf(QStringLiteral("进球和值")), -1)
+        << "2133#### has no code at its last places: no single bet to validate";
+    validate->BetEdit()->setText(QStringLiteral("21331203"));
+    ASSERT_TRUE(validate->Validate(0));
+    EXPECT_NE(validate->Browser()->toPlainText().indexOf(QStringLiteral("21331203")), -1);
+    validate->resize(900, 600);
+    shoot(validate, "validate-one");
+    ASSERT_TRUE(validate->ExportPdf(fx.Dir.File("report.pdf")));
+    EXPECT_EQ(test::ReadBytes(fx.Dir.File("report.pdf")).substr(0, 5), "%PDF-");
+    if (!shots.isEmpty()) {
+        EXPECT_TRUE(validate->ExportPdf(shots.toStdString() + "/validate-one.pdf"));
+    }
+
+    // Before any run there are no removed bets.
+    Trigger("actFltValidateRemoved");
+    EXPECT_FALSE(validate->Validate(2));
+    EXPECT_NE(answers.LastText().find("过滤结果为空"), std::string::npos);
+    Trigger("actFilter");
+    const int kept = std::stoi(Count());
+    Trigger("actFltValidateRemoved");
+    ASSERT_TRUE(validate->Validate(2));
+    // "错" once in the header's "总容错", then once per failed condition.
+    EXPECT_EQ(validate->Browser()->toPlainText().count(QStringLiteral("错")) - 1, 2048 - kept)
+        << "each removed bet fails its one condition";
+    Trigger("actFltValidateBefore");
+    validate->ShowAllBox(1)->setChecked(false);
+    ASSERT_TRUE(validate->Validate(1));
+    EXPECT_EQ(validate->Browser()->toPlainText().count(QStringLiteral("错")), 1) << "the kept bets all pass";
+
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '21331203' WHERE LotIssue = '26100'"));
+    Trigger("actFltValidateHistory");
+    auto* history = window->findChild<TfrmHisFltValidate*>();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->ToBox()->currentText().toStdString(), test::kSampleIssue);
+    EXPECT_EQ(history->FromBox()->currentText().toStdString(), "26100") << "the list is shorter than 30";
+    ASSERT_TRUE(history->Validate());
+    EXPECT_NE(history->Browser()->toPlainText().indexOf(QStringLiteral("21331203")), -1);
+    shoot(history, "validate-history");
+    history->close();
+    validate->close();
+
+    // The coverage report of a 中8保7 free shrink of all the bets.
+    Trigger("actChip");
+    window->findChild<QAction*>(QStringLiteral("actResultFreeShrink101"))->trigger();
+    test::WhenModal([&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        const QString text = w->findChild<QTextBrowser*>()->toPlainText();
+        EXPECT_NE(text.indexOf(QStringLiteral("保证：中8保7")), -1) << text.toStdString();
+        EXPECT_NE(text.indexOf(QStringLiteral("原投注全部满足中8保7")), -1);
+        w->resize(700, 520);
+        shoot(w, "coverage");
+        w->close();
+    });
+    Trigger("actCoverReport");
 }
 
 } // namespace
