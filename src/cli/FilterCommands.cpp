@@ -15,6 +15,7 @@
 #include "filters/MediaBatch.h"
 #include "plugins/DllFilter.h"
 #include "plugins/PluginRegistry.h"
+#include "project/BatchFilter.h"
 #include "project/Project.h"
 
 #include <CLI/CLI.hpp>
@@ -352,6 +353,53 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
     validate->add_flag("--all", opt->All, "list every condition, not only the failing ones (always on in mode one)");
     AddDataOptions(validate, *opt);
     validate->callback([&ctx, opt] { Validate(ctx, *opt); });
+
+    auto* batch = app.add_subcommand("batch", "Batch filtering: the chains of a .zcb file's projects (or a .zbb "
+                                              "file's batch files) over a result file, with the batch tolerance");
+    batch->add_option("LIST", opt->Project, "the batch file (.zcb: projects, .zbb: batch files)")->required();
+    batch->add_option("IN", opt->In, "bets to filter (any result format)")->required();
+    batch->add_option("OUT", opt->Out, "kept bets (.txt: compact lines, else raw stream)")->required();
+    batch->add_option("--removed", opt->Removed, "where to save the removed bets");
+    AddDataOptions(batch, *opt);
+    batch->callback([&ctx, opt] {
+        TFactoryHost host(*opt);
+        if (!host.AttachData(ctx, *opt)) return;
+        TBatchList list;
+        if (!TBatchList::Load(opt->Project, list)) {
+            UserError(ctx, "qdg-cli: cannot read the batch file " + opt->Project);
+            return;
+        }
+        std::string ext = std::filesystem::path(opt->Project).extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const bool ofBatches = ext == ".zbb";
+        TBatchRun batchRun(list, ofBatches, host.Factory.Env(), host.Factory.Data);
+        if (!batchRun.Prepare()) {
+            UserError(ctx, batchRun.Error());
+            return;
+        }
+        TChipStream stream(WorkFile());
+        if (!LoadStream(ctx, stream, opt->In)) return;
+        if (stream.ChipTotal() <= 0) {
+            UserError(ctx, kBatchNoBets);
+            return;
+        }
+        TChipStream removed(WorkFile());
+        const TBatchRun::TResult r = batchRun.Split(stream, removed, CliProgress());
+        if (!r.Completed) {
+            UserError(ctx, r.Text);
+            return;
+        }
+        std::vector<std::pair<TChipStream*, std::string>> saves;
+        if (!opt->Removed.empty()) saves.emplace_back(&removed, opt->Removed);
+        saves.emplace_back(&stream, opt->Out);
+        // The kept file last: it is there only when both are complete.
+        if (TStatus st = TChipStream::SaveTogether(saves, TFileSystem::Real()); !st) {
+            UserError(ctx, "对不起，投注结果保存失败！ (" + st.Message() + ")");
+            return;
+        }
+        ctx.Out << Lf(r.Text) << "\n";
+    });
 
     auto* plugin = app.add_subcommand("plugin", "Maintain the registry of filter plug-ins (settings file, "
                                                 "section 过滤插件)");

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "bets/ChipStream.h"
+#include "core/Progress.h"
+#include "core/Status.h"
+#include "filters/FilterFactory.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qdg {
+
+// One entry of a batch list: a project (or, one level up, a batch file) and
+// whether it takes part in the batch tolerance.
+struct TFltProjectSet {
+    std::string FileName;
+    bool Ticked = false;
+};
+using TArrFltProject = std::vector<TFltProjectSet>;
+
+// A batch list as its ".zcb"/".zbb" file holds it: the batch tolerance (off:
+// 0 and 0) and the entries in order.
+struct TBatchList {
+    bool TolOn = false;
+    std::int32_t TolMin = 0, TolMax = 0;
+    TArrFltProject Projects;
+
+    // False when the file does not exist or cannot be read.
+    static bool Load(const std::string& fileName, TBatchList& out, TFileSystem& fs = TFileSystem::Real());
+    // "E|min-max" when the tolerance is on, then "@1 <tick> --- --- <path>" per entry.
+    TStatus Save(const std::string& fileName, TFileSystem& fs = TFileSystem::Real()) const;
+    // A bet removed by `c` entries, `untickedRemoved` telling whether an
+    // unticked one was among them: removed?
+    bool Removes(int c, bool untickedRemoved) const { return untickedRemoved || c > TolMax || c < TolMin; }
+};
+
+// One batch file used as a filter: every entry's project chain, judged with
+// the batch rule.
+class TBatchFltFactory {
+public:
+    std::string ErrorText;
+    TBatchList List;
+
+    explicit TBatchFltFactory(TFilterEnv env = {}, TFilterData data = {}) : env_(std::move(env)), data_(data) {}
+    bool LoadBatchFile(const std::string& fileName);
+    // Loads and prepares every project; false at the first that fails
+    // (ErrorText names it).
+    bool PrepareAll();
+    // True when the batch set removes the bet.
+    bool JudgeBet(const TCurBet& bet) const;
+    const std::vector<std::unique_ptr<TFilterFactory>>& Factories() const { return factories_; }
+
+private:
+    TFilterEnv env_;
+    TFilterData data_;
+    std::vector<std::unique_ptr<TFilterFactory>> factories_;
+};
+
+// The judges of a batch run: one per entry of the list (a project's chain or
+// a batch file's set), each saying whether it removes a bet.
+class TBatchRun {
+public:
+    // `ofBatches`: the entries are batch files ("批量批量方案过滤"), else projects.
+    TBatchRun(TBatchList list, bool ofBatches, TFilterEnv env = {}, TFilterData data = {});
+    // Loads and prepares every entry; false with Error naming the first that
+    // cannot be used ("方案文件不存在…", "过滤条件设置错误…").
+    bool Prepare();
+    const std::string& Error() const { return error_; }
+    const TBatchList& List() const { return list_; }
+    std::size_t Count() const { return list_.Projects.size(); }
+    // Whether entry i removes the bet.
+    bool EntryRemoves(std::size_t i, const TCurBet& bet) const;
+    // The batch decision, stopping at the first entry that decides removal;
+    // `count` gets the number of entries that removed the bet.
+    bool Removes(const TCurBet& bet, int* count = nullptr) const;
+
+    // Splits `stream` (compound records expanded) into the bets kept (left in
+    // `stream`) and those removed (written to `removed`); both are changed
+    // only when the run completes. The result text is the filter run's.
+    struct TResult {
+        bool Completed = false;
+        bool Cancelled = false;
+        std::string Text;
+        std::int64_t Kept = 0, Removed = 0;
+    };
+    TResult Split(TChipStream& stream, TChipStream& removed, TProgress* progress = nullptr) const;
+
+private:
+    TBatchList list_;
+    bool ofBatches_;
+    TFilterEnv env_;
+    TFilterData data_;
+    std::vector<std::unique_ptr<TFilterFactory>> projects_;
+    std::vector<std::unique_ptr<TBatchFltFactory>> batches_;
+    std::string error_;
+};
+
+inline constexpr const char* kBatchNoBets = "对不起，投注结果为空，请先进行投注操作！";
+inline constexpr const char* kBatchNoFiles = "对不起，请选择添加方案文件后再进行批量过滤！";
+inline constexpr const char* kBatchMissingFile = "方案文件不存在，请检查或删除后重试！\r\n";
+inline constexpr const char* kBatchCancelled = "批量过滤操作被取消！";
+
+} // namespace qdg

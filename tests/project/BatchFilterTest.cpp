@@ -1,0 +1,146 @@
+// Batch filtering: batch files, the batch decision, runs over projects and
+// over batch files.
+#include "project/BatchFilter.h"
+
+#include "core/Encoding.h"
+#include "filters/FilterRun.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace qdg {
+namespace {
+
+// Project k removes the bets whose position k + 1 is 0.
+std::string Project(const test::TTempDir& dir, int k) {
+    std::string pattern = "********";
+    pattern[static_cast<std::size_t>(k)] = '0';
+    const std::string file = dir.File("p" + std::to_string(k) + ".zcp");
+    test::WriteBytes(file, Utf8ToGb("[过滤]\r\n定位过滤=D|" + pattern + "\r\n"));
+    return file;
+}
+
+TEST(BatchFilterTest, BatchFilesRoundTripInEveryForm) {
+    test::TTempDir dir;
+    TBatchList list{true, 1, 2, {{"/a/方案一.zcp", true}, {"/b/two.zcp", false}}};
+    ASSERT_TRUE(list.Save(dir.File("l.zcb")));
+    EXPECT_EQ(GbToUtf8(test::ReadBytes(dir.File("l.zcb"))),
+              "E|1-2\r\n@1 1 --- --- /a/方案一.zcp\r\n@1 0 --- --- /b/two.zcp\r\n");
+    TBatchList back;
+    ASSERT_TRUE(TBatchList::Load(dir.File("l.zcb"), back));
+    EXPECT_TRUE(back.TolOn);
+    EXPECT_EQ(back.TolMin, 1);
+    EXPECT_EQ(back.TolMax, 2);
+    ASSERT_EQ(back.Projects.size(), 2U);
+    EXPECT_EQ(back.Projects[0].FileName, "/a/方案一.zcp");
+    EXPECT_TRUE(back.Projects[0].Ticked);
+    EXPECT_FALSE(back.Projects[1].Ticked);
+    // The older "&" form and a bare path; no tolerance line.
+    test::WriteBytes(dir.File("old.zcb"), "&1 1 /c/x.zcp\r\n/d/y.zcp\r\n");
+    ASSERT_TRUE(TBatchList::Load(dir.File("old.zcb"), back));
+    EXPECT_FALSE(back.TolOn);
+    ASSERT_EQ(back.Projects.size(), 2U);
+    EXPECT_EQ(back.Projects[0].FileName, "/c/x.zcp");
+    EXPECT_TRUE(back.Projects[0].Ticked);
+    EXPECT_EQ(back.Projects[1].FileName, "/d/y.zcp");
+    EXPECT_FALSE(TBatchList::Load(dir.File("none.zcb"), back));
+}
+
+TEST(BatchFilterTest, TheBatchDecisionCountsTheProjectsThatRemoveABet) {
+    test::TTempDir dir;
+    const TArrFltProject ticked = {{Project(dir, 0), true}, {Project(dir, 1), true}, {Project(dir, 2), true}};
+    struct TCase {
+        bool TolOn;
+        int Min, Max;
+        bool FirstTicked;
+        const char* Bet;
+        bool Removed;
+    };
+    for (const TCase& c : {
+             TCase{true, 1, 2, true, "11100000", true}, // removed by none: below 1
+             TCase{true, 1, 2, true, "01100000", false},
+             TCase{true, 1, 2, true, "00100000", false},
+             TCase{true, 1, 2, true, "00000000", true},   // by three: above 2
+             TCase{false, 5, 9, true, "11100000", false}, // off: 0-0, only a bet no project removes stays
+             TCase{false, 5, 9, true, "11000000", true},
+             TCase{true, 0, 3, false, "01100000", true}, // the unticked first project removes it
+             TCase{true, 0, 3, false, "10000000", false},
+         }) {
+        TBatchList list{c.TolOn, c.Min, c.Max, ticked};
+        list.Projects[0].Ticked = c.FirstTicked;
+        TBatchRun run(list, false);
+        ASSERT_TRUE(run.Prepare()) << run.Error();
+        EXPECT_EQ(run.Removes(TCurBet::FromText(c.Bet)), c.Removed) << c.Bet << " " << c.Min << "-" << c.Max;
+    }
+}
+
+TEST(BatchFilterTest, RunsEqualTheProjectsOneAfterTheOtherAndBatchFilesNest) {
+    test::TTempDir dir;
+    TBatchList list{false, 0, 0, {{Project(dir, 0), true}, {Project(dir, 3), false}}};
+    TArrBinChipF all;
+    for (int i = 0; i < 4096; ++i)
+        all.push_back(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i * 16 + 5)));
+    TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
+    stream.WriteAll(all, static_cast<std::int64_t>(all.size()));
+    TBatchRun run(list, false);
+    ASSERT_TRUE(run.Prepare()) << run.Error();
+    const TBatchRun::TResult r = run.Split(stream, removed);
+    ASSERT_TRUE(r.Completed);
+    EXPECT_EQ(r.Text.rfind("过滤前为：4096 注。\r\n过滤后为：" + std::to_string(r.Kept) + " 注。", 0), 0U);
+
+    // The same bets through each project's own run in turn.
+    TChipStream one(TBlockFile::InMemory()), scratch(TBlockFile::InMemory());
+    one.WriteAll(all, static_cast<std::int64_t>(all.size()));
+    for (const TFltProjectSet& p : list.Projects) {
+        TBatchRun single({false, 0, 0, {p}}, false);
+        ASSERT_TRUE(single.Prepare());
+        ASSERT_TRUE(single.Split(one, scratch).Completed);
+    }
+    EXPECT_EQ(stream.ReadAll(), one.ReadAll());
+    EXPECT_EQ(removed.ChipTotal() + stream.ChipTotal(), 4096);
+
+    // One level up: a batch of the batch file acts like it.
+    ASSERT_TRUE(list.Save(dir.File("a.zcb")));
+    TBatchList outer{false, 0, 0, {{dir.File("a.zcb"), true}}};
+    ASSERT_TRUE(outer.Save(dir.File("b.zbb")));
+    ASSERT_TRUE(TBatchList::Load(dir.File("b.zbb"), outer));
+    TChipStream again(TBlockFile::InMemory()), removedAgain(TBlockFile::InMemory());
+    again.WriteAll(all, static_cast<std::int64_t>(all.size()));
+    TBatchRun batches(outer, true);
+    ASSERT_TRUE(batches.Prepare()) << batches.Error();
+    ASSERT_TRUE(batches.Split(again, removedAgain).Completed);
+    EXPECT_EQ(again.ReadAll(), stream.ReadAll());
+}
+
+TEST(BatchFilterTest, BadListsAreNamedAndACancelledRunChangesNothing) {
+    test::TTempDir dir;
+    TBatchRun empty(TBatchList{}, false);
+    EXPECT_FALSE(empty.Prepare());
+    EXPECT_EQ(empty.Error(), kBatchNoFiles);
+    TBatchRun missing({false, 0, 0, {{Project(dir, 0), true}, {dir.File("gone.zcp"), true}}}, false);
+    EXPECT_FALSE(missing.Prepare());
+    EXPECT_EQ(missing.Error(), std::string(kBatchMissingFile) + dir.File("gone.zcp"));
+    test::WriteBytes(dir.File("bad.zcp"), Utf8ToGb("[过滤]\r\n号码和值过滤=nonsense\r\n"));
+    TBatchRun bad({false, 0, 0, {{dir.File("bad.zcp"), true}}}, false);
+    EXPECT_FALSE(bad.Prepare());
+    EXPECT_EQ(bad.Error(), "过滤条件设置错误，过滤操作被取消！\r\n" + dir.File("bad.zcp"));
+
+    TBatchRun run({false, 0, 0, {{Project(dir, 0), true}}}, false);
+    ASSERT_TRUE(run.Prepare());
+    TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
+    stream.AddText("********");
+    struct TCancelAt500 : TSilentProgress {
+        void SetPos(std::int64_t pos, bool hideAtEnd = false) override {
+            TSilentProgress::SetPos(pos, hideAtEnd);
+            if (pos == 500) Cancel();
+        }
+    } progress;
+    const TBatchRun::TResult r = run.Split(stream, removed, &progress);
+    EXPECT_TRUE(r.Cancelled);
+    EXPECT_EQ(r.Text, kBatchCancelled);
+    EXPECT_EQ(stream.RecCount(), 1) << "the compound record is still there";
+    EXPECT_EQ(removed.RecCount(), 0);
+}
+
+} // namespace
+} // namespace qdg
