@@ -86,6 +86,15 @@ public:
     };
     TResult Split(TChipStream& stream, TChipStream& removed, TProgress* progress = nullptr) const;
 
+    // "批量方案过滤校验" / "批量批量方案过滤校验": a row per bet (compound
+    // records expanded) with a column per entry (× removes, √ keeps), the
+    // count and the verdict; for projects only the removed bets unless
+    // `showAll`, for batch files every bet and a footer of each set's counts.
+    // Written to `reportFile` (GB18030) whole; a cancel writes nothing.
+    TStatus WriteReport(TChipStream& bets, bool showAll, const std::string& reportFile,
+                        TProgress* progress = nullptr) const;
+    bool OfBatches() const { return ofBatches_; }
+
 private:
     TBatchList list_;
     bool ofBatches_;

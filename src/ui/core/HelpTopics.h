@@ -48,6 +48,9 @@ inline constexpr int kHelpFltGroupSpread = 31005; // the plug-in's own dialog
 // Filter validation and the coverage report.
 inline constexpr int kHelpFltValidate = 480;
 inline constexpr int kHelpCoverage = 481;
+// Filter models and batch filtering.
+inline constexpr int kHelpFltModels = 482;
+inline constexpr int kHelpBatchFlt = 483;
 inline constexpr int kHelpFltChipComb = 4581;
 inline constexpr int kHelpFltHisItem = 474;
 
@@ -60,7 +63,8 @@ inline constexpr int kHelpTopics[] = {
     kHelpFltJqsBet, kHelpFltScoreBet, kHelpFltScore, kHelpFltScoreCount, kHelpFltScoreCool, kHelpFlt310Count,
     kHelpFlt310Hit, kHelpFltDecVal, kHelpFltSupMComp, kHelpFltMtSameHit, kHelpFltHitComb,
     kHelpFltCharacter, kHelpFltChipComb, kHelpFltHisItem, kHelpFltSupMedia, kHelpSupFltShotSet,
-    kHelpDllFltManage, kHelpFltBatFzfb, kHelpFltGroupSpread, kHelpFltValidate, kHelpCoverage};
+    kHelpDllFltManage, kHelpFltBatFzfb, kHelpFltGroupSpread, kHelpFltValidate, kHelpCoverage,
+    kHelpFltModels, kHelpBatchFlt};
 // clang-format on
 
 } // namespace qdg::ui

@@ -128,10 +128,8 @@ TfraFilterPanel::TfraFilterPanel(QWidget* parent) : QWidget(parent) {
     btnFilter_->setObjectName(QStringLiteral("btnFilter"));
     auto* addModel = new QPushButton(QStringLiteral("加入模型管家"), this);
     addModel->setObjectName(QStringLiteral("btnAddToModel"));
-    MarkNotYet(addModel, addModel->text());
     auto* models = new QPushButton(QStringLiteral("模型管家"), this);
     models->setObjectName(QStringLiteral("btnFltModel"));
-    MarkNotYet(models, models->text());
     auto* menuButton = new QPushButton(QStringLiteral("过滤操作"), this);
     menuButton->setObjectName(QStringLiteral("btnFilterMenu"));
     popFilter_ = new QMenu(menuButton);

@@ -5,20 +5,28 @@
 #include "bets/ChipStream.h"
 #include "bets/UnDoList.h"
 #include "config/ExtIniFile.h"
+#include "core/Encoding.h"
+#include "core/FileSystem.h"
 #include "core/ProgramContext.h"
+#include "core/TextUtil.h"
+#include "data/FltModels.h"
 #include "filters/FilterFactory.h"
 #include "project/Project.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/FileBase.h"
 #include "ui/core/MessageBoxes.h"
+#include "ui/core/QtText.h"
 #include "ui/entry/ChipEntry.h"
 #include "ui/entry/ChipFrames.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/main/ResultList.h"
+#include "ui/validation/FltModels.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
 
 namespace qdg::ui {
 
@@ -67,12 +75,57 @@ void TfrmMain::ConnectProjectActions() {
         TBusyCursor busy;
         if (!LoadFilterSet(name)) Warn(kOpenFailed);
     });
+    connect(Action("actAddToModel"), &QAction::triggered, this, &TfrmMain::AddToModels);
+    connect(Action("actFltModel"), &QAction::triggered, this, &TfrmMain::ManageModels);
     connect(Action("actFileSaveFltSet"), &QAction::triggered, this, [this, &ctx] {
         const std::string name = AskProjectFile(true, ctx.CurIssue + "过滤方案", false);
         if (name.empty()) return;
         TBusyCursor busy;
         if (!SaveFilterSet(name)) Warn("保存投注方案失败，请检查设置条件是否正确！");
     });
+}
+
+std::string TfrmMain::ModelFile() const {
+    return env_.Context.DataDir + "~model.tmp";
+}
+
+void TfrmMain::AddToModels() {
+    if (!env_.Data) {
+        Warn("没有可用的数据库，无法保存过滤模型！");
+        return;
+    }
+    bool ok = false;
+    const std::string name = Trim(
+        S(QInputDialog::getText(this, QStringLiteral("加入模型管家"), QStringLiteral("请输入新模型的名称：          "),
+                                QLineEdit::Normal, QString(), &ok)));
+    if (!ok || name.empty()) return;
+    TFltModels models(*env_.Data);
+    if (models.ModelExists(name)) {
+        Warn("模型名称已经存在，请输入其他的模型名称加入！");
+        return;
+    }
+    std::string bytes;
+    if (!SaveProject(ModelFile()) || !TFileSystem::Real().ReadAll(ModelFile(), bytes) ||
+        !models.AddModel(name, GbToUtf8(bytes))) {
+        Warn("过滤模型保存失败，请检查！");
+        return;
+    }
+    Info("过滤模型保存成功，感谢使用！");
+}
+
+void TfrmMain::ManageModels() {
+    if (!env_.Data) {
+        Warn("没有可用的数据库，无法打开模型管家！");
+        return;
+    }
+    const std::string text = TfrmFltModels::ChooseModel(this, *env_.Data);
+    if (text.empty()) return;
+    // The model's filters and total tolerance; the bets stay as they are.
+    if (!TFileSystem::Real().WriteAtomic(ModelFile(), Utf8ToGb(text)) || !LoadFilterSet(ModelFile())) {
+        Warn(kOpenFailed);
+        return;
+    }
+    env_.Context.ProjectModified = true;
 }
 
 bool TfrmMain::LoadChipSet(const std::string& fileName) {

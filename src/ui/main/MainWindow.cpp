@@ -1,6 +1,7 @@
 #include "ui/main/MainWindow.h"
 
 #include "plugins/PluginRegistry.h"
+#include "ui/validation/BatchFlt.h"
 #include "ui/validation/FltValidate.h"
 
 #include "bets/ChipStream.h"
@@ -184,11 +185,11 @@ void TfrmMain::BuildMenus() {
         QAction* a = AddAction(validate, name, caption);
         connect(a, &QAction::triggered, this, [this, m = mode] { OpenValidation(m); });
     }
-    later(AddAction(filter, "actBatchFilter", "批量过滤"));
-    later(AddAction(filter, "actBatBatFilter", "批量批量过滤"));
+    AddAction(filter, "actBatchFilter", "批量过滤");
+    AddAction(filter, "actBatBatFilter", "批量批量过滤");
     later(AddAction(filter, "actFltCallback", "过滤回溯"));
-    later(AddAction(filter, "actFltModel", "模型管家"));
-    later(AddAction(filter, "actAddToModel", "加入模型管家"));
+    AddAction(filter, "actFltModel", "模型管家");
+    AddAction(filter, "actAddToModel", "加入模型管家");
     filter->addSeparator();
     AddAction(filter, "actClearFilters", "清空过滤条件");
     later(AddAction(filter, "actTotalAide", "总容错助手"));
@@ -329,6 +330,13 @@ void TfrmMain::ConnectActions() {
     on("actClearFilters", [this] { ClearFilters(); });
     on("actSysConfig", [this] { ShowSettings(); });
     on("actCoverReport", [this] { ShowCoverage(); });
+    on("actBatchFilter", [this] { OpenBatch(false); });
+    on("actBatBatFilter", [this] { OpenBatch(true); });
+    // The filter panel's model buttons are the menu's entries.
+    for (const auto& [button, action] :
+         {std::pair{"btnAddToModel", "actAddToModel"}, std::pair{"btnFltModel", "actFltModel"}})
+        connect(filters_->findChild<QPushButton*>(QString::fromUtf8(button)), &QPushButton::clicked, Action(action),
+                &QAction::trigger);
     on("actFileExit", [this] { close(); });
     on("actHelp", [] { ShowHelpTopic(kHelpContents); });
     on("actCodeInput", [this] { entry_->Frame()->InputCodes(); });
@@ -504,6 +512,21 @@ void TfrmMain::OpenValidation(int mode) {
         if (!validate_) validate_ = new TfrmFltValidate(this, env_.Factory, env_.Stream);
         validate_->SetMode(mode);
         window = validate_;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void TfrmMain::OpenBatch(bool ofBatches) {
+    TfrmBaseBatchFlt*& window = ofBatches ? batBatFlt_ : batchFlt_;
+    if (!window) {
+        if (ofBatches)
+            window = new TfrmBatBatFlt(this, env_.Stream, env_.Factory.Env());
+        else
+            window = new TfrmBatchFlt(this, env_.Stream, env_.Factory.Env());
+        window->BeforeRun = [this] { SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream)); };
+        window->ResultsChanged = [this] { RefreshResults(); };
     }
     window->show();
     window->raise();

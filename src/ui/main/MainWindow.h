@@ -22,6 +22,7 @@ class TPluginRegistry;
 
 namespace qdg::ui {
 
+class TfrmBaseBatchFlt;
 class TfrmFltValidate;
 class TfrmHisFltValidate;
 
@@ -126,6 +127,12 @@ private:
     // "覆盖报告": what the results guarantee for the bets before the last
     // shrink (or a file the user picks).
     void ShowCoverage();
+    // "批量过滤" (projects) and "批量批量过滤" (batch files).
+    void OpenBatch(bool ofBatches);
+    // "加入模型管家" and "模型管家".
+    void AddToModels();
+    void ManageModels();
+    std::string ModelFile() const;
     std::string ShrinkOriginalFile() const;
     // Asks for a project-type file to open or save; empty when cancelled.
     std::string AskProjectFile(bool save, const std::string& defaultName, bool inChipDir);
@@ -149,6 +156,8 @@ private:
     std::unique_ptr<TPluginRegistry> registry_;
     TfrmFltValidate* validate_ = nullptr;
     TfrmHisFltValidate* hisValidate_ = nullptr;
+    TfrmBaseBatchFlt* batchFlt_ = nullptr;
+    TfrmBaseBatchFlt* batBatFlt_ = nullptr;
     int lastShrinkWanted_ = 7;
 };
 

@@ -42,8 +42,17 @@ QPushButton* StartButton(QWidget* page, int mode) {
 } // namespace
 
 TfrmFltValidate::TfrmFltValidate(QWidget* parent, TFilterFactory& chain, TChipStream& results)
-    : TfrmReportBase(parent, QStringLiteral("frmFltValidate"), QStringLiteral("过滤校验"), kHelpFltValidate),
-      chain_(chain), results_(results), progress_(new TfrmProgress(this)) {
+    : TfrmFltValidate(
+          parent, results,
+          [&chain](TChipStream& bets, bool showAll, const std::string& file, TProgress* progress) {
+              return TFilterValidation::WriteDetailReport(bets, chain, showAll, file, progress);
+          },
+          QStringLiteral("frmFltValidate"), QStringLiteral("过滤校验")) {}
+
+TfrmFltValidate::TfrmFltValidate(QWidget* parent, TChipStream& results, TReportFn report, const QString& name,
+                                 const QString& caption)
+    : TfrmReportBase(parent, name, caption, kHelpFltValidate), results_(results), report_(std::move(report)),
+      progress_(new TfrmProgress(this)) {
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("pgcValidate"));
 
@@ -129,7 +138,7 @@ bool TfrmFltValidate::Validate(int mode) {
     TStatus st;
     {
         TBusyCursor busy;
-        st = TFilterValidation::WriteDetailReport(*bets, chain_, showAll, CheckFile(), progress_);
+        st = report_(*bets, showAll, CheckFile(), progress_);
         progress_->Finish();
     }
     if (!st) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/Progress.h"
+#include "core/Status.h"
 #include "ui/validation/ReportWindow.h"
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -22,6 +26,12 @@ class TfrmProgress;
 class TfrmFltValidate : public TfrmReportBase {
     Q_OBJECT
 public:
+    // Writes the report of `bets` to `file`; the batch windows bring their own.
+    using TReportFn =
+        std::function<TStatus(TChipStream& bets, bool showAll, const std::string& file, TProgress* progress)>;
+    TfrmFltValidate(QWidget* parent, TChipStream& results, TReportFn report, const QString& name,
+                    const QString& caption);
+    // The validation of a filter chain.
     TfrmFltValidate(QWidget* parent, TFilterFactory& chain, TChipStream& results);
 
     void SetMode(int mode);
@@ -34,8 +44,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    TFilterFactory& chain_;
     TChipStream& results_;
+    TReportFn report_;
     TfrmProgress* progress_;
     QTabWidget* pages_;
     QLineEdit* edtAChip_;
