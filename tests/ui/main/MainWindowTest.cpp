@@ -24,6 +24,8 @@
 #include "ui/filters/CommFilterFrame.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/main/ResultList.h"
+#include "ui/validation/BatchFlt.h"
+#include "ui/validation/FltModels.h"
 #include "ui/validation/FltValidate.h"
 
 #include <QAbstractItemModelTester>
@@ -32,6 +34,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +47,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace qdg::ui {
@@ -666,6 +670,96 @@ TEST_F(MainWindowTest, ValidationAndCoverageReports) {
         w->close();
     });
     Trigger("actCoverReport");
+}
+
+// "加入模型管家" stores the rows' chain; "模型管家" loads it back into the
+// rows (never the bets) and shows its detail.
+TEST_F(MainWindowTest, FilterModelsStoreAndLoadTheRows) {
+    ASSERT_TRUE(window->Entry()->SetEntryText("0(12)2(01)32(23)(02)"));
+    Trigger("actChip");
+    TickCommonRow(6, "10", "14");
+    window->Filters()->RowBox(3)->setChecked(true);
+    window->Filters()->RowEdit(3)->setText(QStringLiteral("K|进球和值:YnYnYnYn:0~6"));
+    test::WhenModal([](QWidget* w) {
+        auto* input = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(input, nullptr);
+        input->setTextValue(QStringLiteral(" 周末 "));
+        input->accept();
+    });
+    Trigger("actAddToModel");
+    EXPECT_EQ(answers.LastText(), "过滤模型保存成功，感谢使用！");
+    test::WhenModal([](QWidget* w) {
+        static_cast<QInputDialog*>(w)->setTextValue(QStringLiteral("周末"));
+        static_cast<QInputDialog*>(w)->accept();
+    });
+    Trigger("actAddToModel");
+    EXPECT_EQ(answers.LastText(), "模型名称已经存在，请输入其他的模型名称加入！");
+
+    window->Filters()->ClearAllRows();
+    const std::string count = Count();
+    test::WhenModal([](QWidget* w) {
+        auto* models = qobject_cast<TfrmFltModels*>(w);
+        ASSERT_NE(models, nullptr);
+        ASSERT_EQ(models->List()->topLevelItemCount(), 1);
+        EXPECT_EQ(models->List()->topLevelItem(0)->text(0).toStdString(), "周末");
+        models->Import(); // nothing selected
+        models->List()->setCurrentItem(models->List()->topLevelItem(0));
+        models->Import();
+    });
+    Trigger("actFltModel");
+    EXPECT_TRUE(window->Filters()->Common()->RowBox(6)->isChecked());
+    EXPECT_TRUE(window->Filters()->RowBox(3)->isChecked());
+    EXPECT_EQ(window->Filters()->RowEdit(3)->text().toStdString(), "K|进球和值:YnYnYnYn:0~6");
+    EXPECT_EQ(Count(), count) << "the bets stay";
+
+    TFltModels models(fx.Data);
+    const std::int32_t id = models.GetModelID("周末");
+    TfrmFltModelDetail detail(nullptr, "周末", models.GetModelText(id));
+    ASSERT_EQ(detail.List()->topLevelItemCount(), 2);
+    EXPECT_EQ(detail.List()->topLevelItem(1)->text(1).toStdString(), "号码和值过滤");
+    EXPECT_EQ(detail.List()->topLevelItem(1)->text(2).toStdString(), "共选择了1个条件");
+}
+
+// "批量过滤" over two projects with the batch tolerance, its validation
+// report, and a list that names a missing project.
+TEST_F(MainWindowTest, BatchFilteringOverProjects) {
+    const auto project = [this](const char* name, const char* pattern) {
+        const std::string file = fx.Dir.File(name);
+        test::WriteBytes(file, Utf8ToGb(std::string("[过滤]\r\n定位过滤=D|") + pattern + "\r\n"));
+        return file;
+    };
+    const std::string a = project("a.zcp", "0*******"), b = project("b.zcp", "*0******");
+    fx.Context.LastBatFile = fx.Dir.File("LastBat.tmp");
+    ASSERT_TRUE(window->Entry()->SetEntryText("(01)(01)000000"));
+    Trigger("actChip");
+    Trigger("actBatchFilter");
+    auto* batch = window->findChild<TfrmBatchFlt*>();
+    ASSERT_NE(batch, nullptr);
+    batch->AddFiles({a, b});
+    // One of the two may remove a bet: only 00000000 (removed by both) goes.
+    batch->FileList()->item(0)->setCheckState(Qt::Checked);
+    batch->FileList()->item(1)->setCheckState(Qt::Checked);
+    batch->ToleranceBox()->setChecked(true);
+    batch->ToleranceMax()->setValue(1);
+    batch->findChild<QPushButton*>(QStringLiteral("btnValidate"))->click();
+    ASSERT_NE(batch->Validation(), nullptr);
+    ASSERT_TRUE(batch->Validation()->Validate(1));
+    const QString report = batch->Validation()->Browser()->toPlainText();
+    EXPECT_EQ(report.count(QStringLiteral("滤除")), 1) << report.toStdString();
+    batch->Validation()->close();
+    ASSERT_TRUE(batch->Run());
+    EXPECT_EQ(Count(), "3");
+    EXPECT_EQ(batch->LastMessage().rfind("过滤前为：4 注。\r\n过滤后为：3 注。", 0), 0U);
+    EXPECT_TRUE(window->Action("actUnDo")->isEnabled());
+
+    batch->AddFiles({fx.Dir.File("gone.zcp")});
+    EXPECT_FALSE(batch->Run());
+    EXPECT_EQ(batch->LastMessage(), std::string(kBatchMissingFile) + fx.Dir.File("gone.zcp"));
+    EXPECT_EQ(Count(), "3");
+    batch->close();
+    TBatchList last;
+    ASSERT_TRUE(TBatchList::Load(fx.Dir.File("LastBat.tmp"), last)) << "the list is kept for the next opening";
+    EXPECT_EQ(last.Projects.size(), 3U);
 }
 
 } // namespace
