@@ -157,6 +157,89 @@ TStatus TFilterValidation::WriteDetailReport(TChipStream& bets, const TFilterFac
     return st;
 }
 
+TStatus TFilterValidation::WriteColumnReport(TChipStream& bets, const TColumnReport& report, bool showAll,
+                                             const std::string& reportFile, TProgress* progress) {
+    const std::string table = "<table border=\"1\" width=\"" + std::to_string(64 + report.Columns * 50 + 100) +
+                              "\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\" style=\"BORDER-COLLAPSE: "
+                              "collapse\" bordercolor=#669999>";
+    std::string head = "<head><title>" + report.Title +
+                       "</title><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\"><STYLE "
+                       "type=text/css>BODY {FONT-SIZE: 12px; COLOR: #666666; FONT-FAMILY: 宋体}TD {FONT-SIZE: 12px; "
+                       "COLOR: #666666; FONT-FAMILY: 宋体}Title {FONT-SIZE: 16px; COLOR: #666666; FONT-FAMILY: "
+                       "宋体}.input {color: #000000; background-color: #ffffff; border: 1 solid #000000}</STYLE></head>"
+                       "<body text=\"#000000\" leftmargin=\"5\" topmargin=\"5\">" +
+                       table +
+                       "<tr align=\"center\" bgcolor=\"#C0C0C0\"><td height=\"25\" width=\"64\">被校验投注</td>";
+    for (std::size_t k = 1; k <= report.Columns; ++k)
+        head += "<td width=\"50\">" + report.ColumnPrefix + std::to_string(k) + "</td>";
+    head += "<td width=\"50\">判定</td><td width=\"50\">容错</td></tr></table>\r\n";
+    if (progress) {
+        progress->SetMax(bets.ChipTotal());
+        progress->SetInfo("正在进行过滤条件校验，请稍等 ...");
+        progress->SetPos(0);
+    }
+    bool cancelled = false;
+    std::int64_t k = 0;
+    std::vector<bool> removedBy(report.Columns);
+    const TChunkSource source = [&](const TChunkPut& put) -> TStatus {
+        if (TStatus st = put(Utf8ToGb(head)); !st) return st;
+        std::string chunk;
+        TStatus st = bets.ForEachChunk([&](const TBinChip* records, std::size_t count) -> TStatus {
+            for (std::size_t i = 0; i < count && !cancelled; ++i)
+                ForEachExpanded(records[i], 8, [&](const TBinChip& single) {
+                    if (cancelled) return;
+                    if (progress && ++k % 500 == 0) {
+                        progress->SetPos(k);
+                        cancelled = progress->Cancelled();
+                    }
+                    TCurBet bet;
+                    bet.Set(single);
+                    std::string cells;
+                    int c = 0;
+                    for (std::size_t col = 0; col < report.Columns; ++col) {
+                        removedBy[col] = report.Removes(col, bet);
+                        c += removedBy[col];
+                        cells += removedBy[col] ? "<td width=\"50\"><font color=red>×</font></td>"
+                                                : "<td width=\"50\"><font color=blue>√</font></td>";
+                    }
+                    const bool out = report.Decide(c, removedBy);
+                    if (!out && !showAll) return;
+                    chunk += table + "<tr align=\"center\"><td width=\"64\">" + std::string(bet.TextView()) + "</td>" +
+                             cells +
+                             (out ? "<td width=\"50\"><font color=red>滤除</font></td>"
+                                  : "<td width=\"50\"><font color=blue>保留</font></td>") +
+                             "<td width=\"50\">" + std::to_string(c) + "</td></tr></table>\r\n";
+                });
+            if (cancelled) return TStatus::Cancelled("批量过滤操作被取消！");
+            if (chunk.size() < (1 << 20)) return {};
+            TStatus written = put(Utf8ToGb(chunk));
+            chunk.clear();
+            return written;
+        });
+        if (!st) return st;
+        chunk += "</body></html>";
+        return put(Utf8ToGb(chunk));
+    };
+    TStatus st = TFileSystem::Real().WriteAtomicFrom(reportFile, source);
+    if (progress) progress->SetPos(progress->GetPos(), true);
+    return st;
+}
+
+TStatus TFilterValidation::WriteMediaBatchReport(TChipStream& bets, const TFilterFactory& chain, bool showAll,
+                                                 const std::string& reportFile, TProgress* progress) {
+    TColumnReport report;
+    report.Title = "Quadrigo批量媒体过滤校验结果";
+    report.ColumnPrefix = "媒体";
+    report.Columns = static_cast<std::size_t>(chain.Count());
+    report.Removes = [&chain](std::size_t col, const TCurBet& bet) {
+        return chain.Item(static_cast<int>(col))->Judge(bet) > 0;
+    };
+    report.Decide = [&chain](int c, const std::vector<bool>&) {
+        return chain.TotalOn ? c < chain.TotalMin || c > chain.TotalMax : c > 0;
+    };
+    return WriteColumnReport(bets, report, showAll, reportFile, progress);
+}
+
 bool TFilterValidation::History(TdmLottery& db, const std::string& from, const std::string& to,
                                 const TFilterFactory& chain, THistory& out, std::string& problem, TProgress* progress) {
     out = {};

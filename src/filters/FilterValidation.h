@@ -4,6 +4,7 @@
 #include "core/Status.h"
 #include "filters/FilterFactory.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,24 @@ public:
     static TStatus WriteDetailReport(TChipStream& bets, const TFilterFactory& chain, bool showAll,
                                      const std::string& reportFile, TProgress* progress = nullptr,
                                      std::string* text = nullptr);
+
+    // The batch reports' table: a column per judge (a project, a media
+    // filter), × or √ per bet, then the verdict and the count; only the
+    // removed bets unless `showAll`.
+    struct TColumnReport {
+        std::string Title;        // "Quadrigo批量方案过滤校验结果"
+        std::string ColumnPrefix; // "方案", "媒体"
+        std::size_t Columns = 0;
+        std::function<bool(std::size_t column, const TCurBet& bet)> Removes;
+        // The verdict from the count and which columns removed the bet.
+        std::function<bool(int count, const std::vector<bool>& removedBy)> Decide;
+    };
+    static TStatus WriteColumnReport(TChipStream& bets, const TColumnReport& report, bool showAll,
+                                     const std::string& reportFile, TProgress* progress = nullptr);
+    // "批量超媒过滤校验": the report of batch media filtering's chain, one
+    // column per filter, judged with the chain's total tolerance.
+    static TStatus WriteMediaBatchReport(TChipStream& bets, const TFilterFactory& chain, bool showAll,
+                                         const std::string& reportFile, TProgress* progress = nullptr);
 
     // The history table: one row per drawn issue between `from` and `to`
     // (oldest first when `from` is the older), a column per filter.

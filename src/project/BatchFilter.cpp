@@ -5,6 +5,7 @@
 #include "core/FileSystem.h"
 #include "core/TextUtil.h"
 #include "filters/FilterRun.h"
+#include "filters/FilterValidation.h"
 #include "project/Project.h"
 
 namespace qdg {
@@ -185,26 +186,25 @@ TBatchRun::TResult TBatchRun::Split(TChipStream& stream, TChipStream& removed, T
 
 TStatus TBatchRun::WriteReport(TChipStream& bets, bool showAll, const std::string& reportFile,
                                TProgress* progress) const {
-    const std::string head =
-        std::string("<head><title>") +
-        (ofBatches_ ? "Quadrigo批量批量方案过滤校验结果" : "Quadrigo批量方案过滤校验结果") +
-        "</title><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\"><STYLE type=text/css>BODY "
-        "{FONT-SIZE: 12px; COLOR: #666666; FONT-FAMILY: 宋体}TD {FONT-SIZE: 12px; COLOR: #666666; FONT-FAMILY: "
-        "宋体}Title "
-        "{FONT-SIZE: 16px; COLOR: #666666; FONT-FAMILY: 宋体}.input {color: #000000; background-color: #ffffff; "
-        "border: 1 "
-        "solid #000000}</STYLE></head><body text=\"#000000\" leftmargin=\"5\" topmargin=\"5\">";
-    const std::string width = std::to_string(64 + Count() * 50 + 100);
-    const std::string table = "<table border=\"1\" width=\"" + width +
-                              "\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\" style=\"BORDER-COLLAPSE: "
-                              "collapse\" bordercolor=#669999>";
-    std::string header;
-    if (ofBatches_) {
-        header = "<tr align=\"center\" bgcolor=\"#C0C0C0\"><td height=\"25\" nowrap>被校验投注</td>";
-        for (std::size_t k = 1; k <= Count(); ++k)
-            header += "<td width=\"40\">方案" + std::to_string(k) + "</td>";
-        header += "<td width=\"40\">容错</td><td width=\"40\">判定</td></tr>";
+    if (!ofBatches_) {
+        TFilterValidation::TColumnReport report;
+        report.Title = "Quadrigo批量方案过滤校验结果";
+        report.ColumnPrefix = "方案";
+        report.Columns = Count();
+        report.Removes = [this](std::size_t e, const TCurBet& bet) { return EntryRemoves(e, bet); };
+        report.Decide = [this](int c, const std::vector<bool>& removedBy) {
+            bool unticked = false;
+            for (std::size_t e = 0; e < removedBy.size(); ++e)
+                unticked = unticked || (removedBy[e] && !list_.Projects[e].Ticked);
+            return list_.Removes(c, unticked);
+        };
+        return TFilterValidation::WriteColumnReport(bets, report, showAll, reportFile, progress);
     }
+    // Batch files: every bet, and a footer of what each set removed and kept.
+    std::string header = "<tr align=\"center\" bgcolor=\"#C0C0C0\"><td height=\"25\" nowrap>被校验投注</td>";
+    for (std::size_t k = 1; k <= Count(); ++k)
+        header += "<td width=\"40\">方案" + std::to_string(k) + "</td>";
+    header += "<td width=\"40\">容错</td><td width=\"40\">判定</td></tr>";
     std::vector<std::int64_t> removedBy(Count(), 0), keptBy(Count(), 0);
     if (progress) {
         progress->SetMax(bets.ChipTotal());
@@ -214,17 +214,15 @@ TStatus TBatchRun::WriteReport(TChipStream& bets, bool showAll, const std::strin
     bool cancelled = false;
     std::int64_t k = 0;
     const TChunkSource source = [&](const TChunkPut& put) -> TStatus {
-        std::string page = head;
-        if (ofBatches_) {
-            page += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" align=\"center\" "
-                    "style=\"BORDER-COLLAPSE: collapse\" bordercolor=#669999>" +
-                    header;
-        } else {
-            page += table + "<tr align=\"center\" bgcolor=\"#C0C0C0\"><td height=\"25\" width=\"64\">被校验投注</td>";
-            for (std::size_t e = 1; e <= Count(); ++e)
-                page += "<td width=\"50\">方案" + std::to_string(e) + "</td>";
-            page += "<td width=\"50\">判定</td><td width=\"50\">容错</td></tr></table>\r\n";
-        }
+        const std::string page =
+            "<head><title>Quadrigo批量批量方案过滤校验结果</title><meta http-equiv=\"Content-Type\" "
+            "content=\"text/html; charset=gb2312\"><STYLE type=text/css>BODY {FONT-SIZE: 12px; COLOR: #666666; "
+            "FONT-FAMILY: 宋体}TD {FONT-SIZE: 12px; COLOR: #666666; FONT-FAMILY: 宋体}Title {FONT-SIZE: 16px; COLOR: "
+            "#666666; FONT-FAMILY: 宋体}.input {color: #000000; background-color: #ffffff; border: 1 solid "
+            "#000000}</STYLE></head><body text=\"#000000\" leftmargin=\"5\" topmargin=\"5\"><table border=\"1\" "
+            "cellspacing=\"0\" cellpadding=\"4\" align=\"center\" style=\"BORDER-COLLAPSE: collapse\" "
+            "bordercolor=#669999>" +
+            header;
         if (TStatus st = put(Utf8ToGb(page)); !st) return st;
         std::string chunk;
         TStatus st = bets.ForEachChunk([&](const TBinChip* records, std::size_t count) -> TStatus {
@@ -237,34 +235,18 @@ TStatus TBatchRun::WriteReport(TChipStream& bets, bool showAll, const std::strin
                     }
                     TCurBet bet;
                     bet.Set(single);
-                    const std::string text(bet.TextView());
-                    std::string cells;
+                    chunk += "<tr align=\"center\"><td nowrap>" + std::string(bet.TextView()) + "</td>";
                     int c = 0;
-                    bool untickedRemoved = false;
                     for (std::size_t e = 0; e < Count(); ++e) {
                         const bool removes = EntryRemoves(e, bet);
                         c += removes;
-                        untickedRemoved = untickedRemoved || (removes && !list_.Projects[e].Ticked);
                         (removes ? removedBy : keptBy)[e] += 1;
-                        const char* mark = removes ? "<font color=red>×</font>" : "<font color=blue>√</font>";
-                        cells += ofBatches_ ? std::string("<td>") + mark + "</td>"
-                                            : std::string("<td width=\"50\">") + mark + "</td>";
+                        chunk += removes ? "<td><font color=red>×</font></td>" : "<td><font color=blue>√</font></td>";
                     }
-                    if (ofBatches_) {
-                        const bool out = c < list_.TolMin || c > list_.TolMax;
-                        chunk +=
-                            "<tr align=\"center\"><td nowrap>" + text + "</td>" + cells + "<td>" + std::to_string(c) +
-                            "</td>" +
-                            (out ? "<td><font color=red>滤除</font></td>" : "<td><font color=blue>保留</font></td>") +
-                            "</tr>\r\n";
-                        return;
-                    }
-                    const bool out = list_.Removes(c, untickedRemoved);
-                    if (!out && !showAll) return;
-                    chunk += table + "<tr align=\"center\"><td width=\"64\">" + text + "</td>" + cells +
-                             (out ? "<td width=\"50\"><font color=red>滤除</font></td>"
-                                  : "<td width=\"50\"><font color=blue>保留</font></td>") +
-                             "<td width=\"50\">" + std::to_string(c) + "</td></tr></table>\r\n";
+                    chunk += "<td>" + std::to_string(c) + "</td>" +
+                             (c < list_.TolMin || c > list_.TolMax ? "<td><font color=red>滤除</font></td>"
+                                                                   : "<td><font color=blue>保留</font></td>") +
+                             "</tr>\r\n";
                 });
             if (cancelled) return TStatus::Cancelled(kBatchCancelled);
             if (chunk.size() < (1 << 20)) return {};
@@ -273,17 +255,13 @@ TStatus TBatchRun::WriteReport(TChipStream& bets, bool showAll, const std::strin
             return written;
         });
         if (!st) return st;
-        if (ofBatches_) {
-            chunk += header + "<tr align=\"center\"><td>过滤注数</td>";
-            for (std::int64_t n : removedBy)
-                chunk += "<td>" + std::to_string(n) + "</td>";
-            chunk += "<td colspan=2>过滤注数</td></tr><tr align=\"center\"><td>保留注数</td>";
-            for (std::int64_t n : keptBy)
-                chunk += "<td>" + std::to_string(n) + "</td>";
-            chunk += "<td colspan=2>保留注数</td></tr></table></body></html>";
-        } else {
-            chunk += "</body></html>";
-        }
+        chunk += header + "<tr align=\"center\"><td>过滤注数</td>";
+        for (std::int64_t n : removedBy)
+            chunk += "<td>" + std::to_string(n) + "</td>";
+        chunk += "<td colspan=2>过滤注数</td></tr><tr align=\"center\"><td>保留注数</td>";
+        for (std::int64_t n : keptBy)
+            chunk += "<td>" + std::to_string(n) + "</td>";
+        chunk += "<td colspan=2>保留注数</td></tr></table></body></html>";
         return put(Utf8ToGb(chunk));
     };
     TStatus st = TFileSystem::Real().WriteAtomicFrom(reportFile, source);

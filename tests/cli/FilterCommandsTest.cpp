@@ -269,5 +269,24 @@ TEST(FilterCommandsTest, CoverReportsWhatAShrunkSetGuarantees) {
     EXPECT_EQ(Cli({"cover", dir.File("one.txt"), dir.File("empty.txt")}).Code, 1);
 }
 
+TEST(FilterCommandsTest, BatchRunsTheProjectsOfAListAndWritesWholeOrNothing) {
+    test::TTempDir dir;
+    test::WriteBytes(dir.File("a.zcp"), Utf8ToGb("[过滤]\r\n定位过滤=D|0*******\r\n"));
+    test::WriteBytes(dir.File("b.zcp"), Utf8ToGb("[过滤]\r\n定位过滤=D|*0******\r\n"));
+    test::WriteBytes(dir.File("l.zcb"), Utf8ToGb("E|0-1\r\n@1 1 --- --- " + dir.File("a.zcp") + "\r\n@1 1 --- --- " +
+                                                 dir.File("b.zcp") + "\r\n"));
+    test::WriteBytes(dir.File("in.txt"), "(01)(01)000000\r\n");
+    TRun r = Cli({"batch", dir.File("l.zcb"), dir.File("in.txt"), dir.File("out.txt"), "--removed", dir.File("r.txt")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out.rfind("过滤前为：4 注。\n过滤后为：3 注。", 0), 0U) << r.Out;
+    EXPECT_EQ(test::ReadBytes(dir.File("r.txt")), "00000000\r\n");
+    // A list that names a missing project writes nothing.
+    test::WriteBytes(dir.File("bad.zcb"), dir.File("gone.zcp") + "\r\n");
+    TRun bad = Cli({"batch", dir.File("bad.zcb"), dir.File("in.txt"), dir.File("none.txt")});
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_NE(bad.Err.find(dir.File("gone.zcp")), std::string::npos) << bad.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("none.txt")));
+}
+
 } // namespace
 } // namespace qdg::cli

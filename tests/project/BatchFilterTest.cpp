@@ -142,5 +142,35 @@ TEST(BatchFilterTest, BadListsAreNamedAndACancelledRunChangesNothing) {
     EXPECT_EQ(removed.RecCount(), 0);
 }
 
+TEST(BatchFilterTest, ValidationReportsMarkEachEntry) {
+    test::TTempDir dir;
+    TBatchList list{true, 0, 1, {{Project(dir, 0), true}, {Project(dir, 1), true}}};
+    TChipStream bets(TBlockFile::InMemory());
+    bets.AddText("(01)(01)000000"); // 00… removed by both, 01… and 10… by one, 11… by none
+    TBatchRun projects(list, false);
+    ASSERT_TRUE(projects.Prepare());
+    ASSERT_TRUE(projects.WriteReport(bets, false, dir.File("p.htm")));
+    const std::string page = GbToUtf8(test::ReadBytes(dir.File("p.htm")));
+    EXPECT_EQ(page.rfind("<head><title>Quadrigo批量方案过滤校验结果</title>", 0), 0U);
+    EXPECT_NE(page.find("<td width=\"64\">00000000</td><td width=\"50\"><font color=red>×</font></td><td "
+                        "width=\"50\"><font color=red>×</font></td><td width=\"50\"><font color=red>滤除</font></td>"
+                        "<td width=\"50\">2</td>"),
+              std::string::npos);
+    EXPECT_EQ(page.find(">01000000<"), std::string::npos) << "kept bets only with show-all";
+    ASSERT_TRUE(projects.WriteReport(bets, true, dir.File("p.htm")));
+    EXPECT_NE(GbToUtf8(test::ReadBytes(dir.File("p.htm"))).find(">01000000<"), std::string::npos);
+
+    ASSERT_TRUE(list.Save(dir.File("a.zcb")));
+    TBatchRun batches({false, 0, 0, {{dir.File("a.zcb"), true}}}, true);
+    ASSERT_TRUE(batches.Prepare()) << batches.Error();
+    ASSERT_TRUE(batches.WriteReport(bets, false, dir.File("b.htm")));
+    const std::string nested = GbToUtf8(test::ReadBytes(dir.File("b.htm")));
+    EXPECT_NE(nested.find("<tr align=\"center\"><td nowrap>11000000</td><td><font color=blue>√</font></td><td>0</td>"
+                          "<td><font color=blue>保留</font></td></tr>"),
+              std::string::npos);
+    EXPECT_NE(nested.find("<td>过滤注数</td><td>1</td>"), std::string::npos) << "the set removes 00000000 only";
+    EXPECT_NE(nested.find("<td>保留注数</td><td>3</td>"), std::string::npos);
+}
+
 } // namespace
 } // namespace qdg

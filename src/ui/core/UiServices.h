@@ -4,6 +4,7 @@
 #include "core/ProgramContext.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace qdg {
@@ -28,6 +29,9 @@ struct TUiServices {
     std::function<void(int index)> ShowBetAssistant;
     // Runs a filter chain over the main window's bets (the media dialog's batch).
     std::function<void(TFilterFactory& chain)> RunChain;
+    // Opens the batch media validation on the main window's bets with a
+    // prepared chain (one media filter per file, with its total tolerance).
+    std::function<void(std::shared_ptr<TFilterFactory> chain)> ValidateMediaChain;
     // The member of the online services, from the start parameter (never stored).
     std::string MemberName;
     std::string MemberPassword;

@@ -577,7 +577,6 @@ void TfrmFltSupMedia::BuildBatchPage() {
         e->setRange(0, 100000);
     QPushButton* filter = NamedButton(page, QStringLiteral("过 滤"), QStringLiteral("btnSupMTFlt"));
     QPushButton* check = NamedButton(page, QStringLiteral("批量校验"), QStringLiteral("btnBatValidate"));
-    MarkNotYet(check, QStringLiteral("批量校验"));
     for (QWidget* w : std::initializer_list<QWidget*>{chkPLMT_, edtPLMTMin_, new QLabel(QStringLiteral("~"), page),
                                                       edtPLMTMax_, filter, check})
         run->addWidget(w);
@@ -588,6 +587,11 @@ void TfrmFltSupMedia::BuildBatchPage() {
         filter->setEnabled(false);
         filter->setToolTip(QStringLiteral("批量媒体过滤在主窗口中打开本对话框时可用"));
     }
+    if (!UiServices().ValidateMediaChain) {
+        check->setEnabled(false);
+        check->setToolTip(QStringLiteral("批量校验在主窗口中打开本对话框时可用"));
+    }
+    connect(check, &QPushButton::clicked, this, &TfrmFltSupMedia::ValidateBatch);
 
     connect(add, &QPushButton::clicked, this, [this] {
         for (const std::string& file : SplitLines(AskOpenFile("超级媒体文件(*.jsm)|*.jsm", DefaultChipDir(), true)))
@@ -635,6 +639,22 @@ void TfrmFltSupMedia::SetBatch(const TMediaBatch& batch) {
     chkPLMT_->setChecked(batch.TotalOn);
     edtPLMTMin_->setValue(batch.TotalMin);
     edtPLMTMax_->setValue(batch.TotalMax);
+}
+
+void TfrmFltSupMedia::ValidateBatch() {
+    if (lstFltFiles_->count() == 0) {
+        WarnBox("对不起，请先设置过滤条件！", this);
+        return;
+    }
+    if (!UiServices().ValidateMediaChain) return;
+    auto chain = std::make_shared<TFilterFactory>();
+    Batch().BuildChain(*chain);
+    chain->Data = FilterData();
+    if (!chain->PrepareAll()) {
+        WarnBox("对不起，过滤条件设置错误，批量校验取消！", this);
+        return;
+    }
+    UiServices().ValidateMediaChain(chain);
 }
 
 void TfrmFltSupMedia::RunBatch() {

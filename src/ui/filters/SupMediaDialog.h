@@ -65,6 +65,8 @@ public:
     TMediaBatch Batch() const;
     void SetBatch(const TMediaBatch& batch);
     void RunBatch();
+    // "批量校验": the batch chain's validation over the main window's bets.
+    void ValidateBatch();
     QListWidget* Files() const { return lstFltFiles_; }
 
 protected:

@@ -1,5 +1,6 @@
 #include "ui/main/MainWindow.h"
 
+#include "filters/FilterValidation.h"
 #include "plugins/PluginRegistry.h"
 #include "ui/validation/BatchFlt.h"
 #include "ui/validation/FltValidate.h"
@@ -57,6 +58,19 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     RememberGeometry(this);
     UiServices().RunChain = [this](TFilterFactory& chain) { RunChain(chain); };
+    UiServices().ValidateMediaChain = [this](std::shared_ptr<TFilterFactory> chain) {
+        mediaChain_ = std::move(chain);
+        if (!mediaValidate_)
+            mediaValidate_ = new TfrmFltValidate(
+                this, env_.Stream,
+                [this](TChipStream& bets, bool showAll, const std::string& file, TProgress* progress) {
+                    return TFilterValidation::WriteMediaBatchReport(bets, *mediaChain_, showAll, file, progress);
+                },
+                QStringLiteral("frmBatZsmFltValidate"), QStringLiteral("批量超媒过滤校验"));
+        mediaValidate_->SetMode(1);
+        mediaValidate_->show();
+        mediaValidate_->raise();
+    };
     setWindowTitle(Q(std::string(kApplicationTitle) + " - " + kMainCaption));
     progress_ = new TfrmProgress(this);
 
@@ -109,6 +123,7 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
     UiServices().RunChain = nullptr;
+    UiServices().ValidateMediaChain = nullptr;
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -158,6 +158,8 @@ private:
     TfrmHisFltValidate* hisValidate_ = nullptr;
     TfrmBaseBatchFlt* batchFlt_ = nullptr;
     TfrmBaseBatchFlt* batBatFlt_ = nullptr;
+    TfrmFltValidate* mediaValidate_ = nullptr;
+    std::shared_ptr<TFilterFactory> mediaChain_;
     int lastShrinkWanted_ = 7;
 };
 
