@@ -286,6 +286,15 @@ TEST_F(MainWindowTest, RowsKeepSettingsTheyCannotUse) {
               std::string::npos);
 }
 
+// Saves a window as a picture when QDG_SCREENSHOT_DIR is set.
+void Shoot(QWidget* w, const char* name) {
+    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/") + QString::fromUtf8(name) +
+                               QStringLiteral(".png")));
+}
+
 // The window could not be made shorter than 791 pixels; now the entry and
 // the filters scroll, and the window keeps its size for the next start.
 TEST_F(MainWindowTest, FitsSmallScreensAndRemembersItsSize) {
@@ -704,6 +713,7 @@ TEST_F(MainWindowTest, FilterModelsStoreAndLoadTheRows) {
         EXPECT_EQ(models->List()->topLevelItem(0)->text(0).toStdString(), "周末");
         models->Import(); // nothing selected
         models->List()->setCurrentItem(models->List()->topLevelItem(0));
+        Shoot(models, "models");
         models->Import();
     });
     Trigger("actFltModel");
@@ -718,6 +728,8 @@ TEST_F(MainWindowTest, FilterModelsStoreAndLoadTheRows) {
     ASSERT_EQ(detail.List()->topLevelItemCount(), 2);
     EXPECT_EQ(detail.List()->topLevelItem(1)->text(1).toStdString(), "号码和值过滤");
     EXPECT_EQ(detail.List()->topLevelItem(1)->text(2).toStdString(), "共选择了1个条件");
+    detail.show();
+    Shoot(&detail, "model-detail");
 }
 
 // "批量过滤" over two projects with the batch tolerance, its validation
@@ -746,6 +758,9 @@ TEST_F(MainWindowTest, BatchFilteringOverProjects) {
     ASSERT_TRUE(batch->Validation()->Validate(1));
     const QString report = batch->Validation()->Browser()->toPlainText();
     EXPECT_EQ(report.count(QStringLiteral("滤除")), 1) << report.toStdString();
+    Shoot(batch, "batch");
+    batch->Validation()->resize(800, 500);
+    Shoot(batch->Validation(), "batch-validate");
     batch->Validation()->close();
     ASSERT_TRUE(batch->Run());
     EXPECT_EQ(Count(), "3");
