@@ -112,8 +112,10 @@ std::string TFilterValidation::BetBlock(const TCurBet& bet, const TFilterFactory
     return block;
 }
 
-TStatus TFilterValidation::WriteDetailReport(TChipStream& bets, const TFilterFactory& chain, bool showAll,
-                                             const std::string& reportFile, TProgress* progress, std::string* text) {
+TStatus TFilterValidation::WriteBetReport(TChipStream& bets, const std::string& head,
+                                          const std::function<std::string(const TCurBet&)>& row,
+                                          const std::function<std::string()>& tail, const std::string& reportFile,
+                                          TProgress* progress, const char* cancelText) {
     if (progress) {
         progress->SetMax(bets.ChipTotal());
         progress->SetInfo("正在进行过滤条件校验，请稍等 ...");
@@ -122,7 +124,7 @@ TStatus TFilterValidation::WriteDetailReport(TChipStream& bets, const TFilterFac
     std::int64_t k = 0;
     bool cancelled = false;
     const TChunkSource source = [&](const TChunkPut& put) -> TStatus {
-        if (TStatus st = put(Utf8ToGb(DetailHead())); !st) return st;
+        if (TStatus st = put(Utf8ToGb(head)); !st) return st;
         std::string chunk;
         TStatus st = bets.ForEachChunk([&](const TBinChip* records, std::size_t count) -> TStatus {
             for (std::size_t i = 0; i < count && !cancelled; ++i)
@@ -130,31 +132,38 @@ TStatus TFilterValidation::WriteDetailReport(TChipStream& bets, const TFilterFac
                     if (cancelled) return;
                     if (++k % 500 == 0 && progress) {
                         progress->SetPos(k);
-                        if (progress->Cancelled()) {
-                            cancelled = true;
-                            return;
-                        }
+                        cancelled = progress->Cancelled();
+                        if (cancelled) return;
                     }
                     TCurBet bet;
                     bet.Set(single);
-                    std::string block = BetBlock(bet, chain, showAll);
-                    if (!block.empty()) chunk += block + "\r\n";
-                    if (text) *text += BetText(bet, chain, showAll);
+                    chunk += row(bet);
                 });
-            if (cancelled) return TStatus::Cancelled(kCancelled);
+            if (cancelled) return TStatus::Cancelled(cancelText);
             if (chunk.size() < (1 << 20)) return {};
             TStatus written = put(Utf8ToGb(chunk));
             chunk.clear();
             return written;
         });
         if (!st) return st;
-        chunk += "</body></html>";
-        return put(Utf8ToGb(chunk));
+        return put(Utf8ToGb(chunk + tail()));
     };
     TStatus st = reportFile.empty() ? source([](std::string_view) { return TStatus{}; })
                                     : TFileSystem::Real().WriteAtomicFrom(reportFile, source);
     if (progress) progress->SetPos(progress->GetPos(), true);
     return st;
+}
+
+TStatus TFilterValidation::WriteDetailReport(TChipStream& bets, const TFilterFactory& chain, bool showAll,
+                                             const std::string& reportFile, TProgress* progress, std::string* text) {
+    return WriteBetReport(
+        bets, DetailHead(),
+        [&](const TCurBet& bet) {
+            if (text) *text += BetText(bet, chain, showAll);
+            std::string block = BetBlock(bet, chain, showAll);
+            return block.empty() ? block : block + "\r\n";
+        },
+        [] { return std::string("</body></html>"); }, reportFile, progress, kCancelled);
 }
 
 TStatus TFilterValidation::WriteColumnReport(TChipStream& bets, const TColumnReport& report, bool showAll,
@@ -173,56 +182,26 @@ TStatus TFilterValidation::WriteColumnReport(TChipStream& bets, const TColumnRep
     for (std::size_t k = 1; k <= report.Columns; ++k)
         head += "<td width=\"50\">" + report.ColumnPrefix + std::to_string(k) + "</td>";
     head += "<td width=\"50\">判定</td><td width=\"50\">容错</td></tr></table>\r\n";
-    if (progress) {
-        progress->SetMax(bets.ChipTotal());
-        progress->SetInfo("正在进行过滤条件校验，请稍等 ...");
-        progress->SetPos(0);
-    }
-    bool cancelled = false;
-    std::int64_t k = 0;
     std::vector<bool> removedBy(report.Columns);
-    const TChunkSource source = [&](const TChunkPut& put) -> TStatus {
-        if (TStatus st = put(Utf8ToGb(head)); !st) return st;
-        std::string chunk;
-        TStatus st = bets.ForEachChunk([&](const TBinChip* records, std::size_t count) -> TStatus {
-            for (std::size_t i = 0; i < count && !cancelled; ++i)
-                ForEachExpanded(records[i], 8, [&](const TBinChip& single) {
-                    if (cancelled) return;
-                    if (progress && ++k % 500 == 0) {
-                        progress->SetPos(k);
-                        cancelled = progress->Cancelled();
-                    }
-                    TCurBet bet;
-                    bet.Set(single);
-                    std::string cells;
-                    int c = 0;
-                    for (std::size_t col = 0; col < report.Columns; ++col) {
-                        removedBy[col] = report.Removes(col, bet);
-                        c += removedBy[col];
-                        cells += removedBy[col] ? "<td width=\"50\"><font color=red>×</font></td>"
-                                                : "<td width=\"50\"><font color=blue>√</font></td>";
-                    }
-                    const bool out = report.Decide(c, removedBy);
-                    if (!out && !showAll) return;
-                    chunk += table + "<tr align=\"center\"><td width=\"64\">" + std::string(bet.TextView()) + "</td>" +
-                             cells +
-                             (out ? "<td width=\"50\"><font color=red>滤除</font></td>"
-                                  : "<td width=\"50\"><font color=blue>保留</font></td>") +
-                             "<td width=\"50\">" + std::to_string(c) + "</td></tr></table>\r\n";
-                });
-            if (cancelled) return TStatus::Cancelled("批量过滤操作被取消！");
-            if (chunk.size() < (1 << 20)) return {};
-            TStatus written = put(Utf8ToGb(chunk));
-            chunk.clear();
-            return written;
-        });
-        if (!st) return st;
-        chunk += "</body></html>";
-        return put(Utf8ToGb(chunk));
-    };
-    TStatus st = TFileSystem::Real().WriteAtomicFrom(reportFile, source);
-    if (progress) progress->SetPos(progress->GetPos(), true);
-    return st;
+    return WriteBetReport(
+        bets, head,
+        [&](const TCurBet& bet) {
+            std::string cells;
+            int c = 0;
+            for (std::size_t col = 0; col < report.Columns; ++col) {
+                removedBy[col] = report.Removes(col, bet);
+                c += removedBy[col];
+                cells += removedBy[col] ? "<td width=\"50\"><font color=red>×</font></td>"
+                                        : "<td width=\"50\"><font color=blue>√</font></td>";
+            }
+            const bool out = report.Decide(c, removedBy);
+            if (!out && !showAll) return std::string();
+            return table + "<tr align=\"center\"><td width=\"64\">" + std::string(bet.TextView()) + "</td>" + cells +
+                   (out ? "<td width=\"50\"><font color=red>滤除</font></td>"
+                        : "<td width=\"50\"><font color=blue>保留</font></td>") +
+                   "<td width=\"50\">" + std::to_string(c) + "</td></tr></table>\r\n";
+        },
+        [] { return std::string("</body></html>"); }, reportFile, progress, "批量过滤操作被取消！");
 }
 
 TStatus TFilterValidation::WriteMediaBatchReport(TChipStream& bets, const TFilterFactory& chain, bool showAll,

@@ -35,6 +35,15 @@ public:
                                      const std::string& reportFile, TProgress* progress = nullptr,
                                      std::string* text = nullptr);
 
+    // The frame of every per-bet report: `head`, then `row` of each single bet
+    // of `bets` (compound records expanded, in order), then `tail()`, written
+    // to `reportFile` whole (an empty name writes nothing). The progress is
+    // set every 500 bets; a cancel ends with kind Cancelled and `cancelText`.
+    static TStatus WriteBetReport(TChipStream& bets, const std::string& head,
+                                  const std::function<std::string(const TCurBet&)>& row,
+                                  const std::function<std::string()>& tail, const std::string& reportFile,
+                                  TProgress* progress, const char* cancelText);
+
     // The batch reports' table: a column per judge (a project, a media
     // filter), × or √ per bet, then the verdict and the count; only the
     // removed bets unless `showAll`.

@@ -206,67 +206,39 @@ TStatus TBatchRun::WriteReport(TChipStream& bets, bool showAll, const std::strin
         header += "<td width=\"40\">方案" + std::to_string(k) + "</td>";
     header += "<td width=\"40\">容错</td><td width=\"40\">判定</td></tr>";
     std::vector<std::int64_t> removedBy(Count(), 0), keptBy(Count(), 0);
-    if (progress) {
-        progress->SetMax(bets.ChipTotal());
-        progress->SetInfo("正在进行过滤条件校验，请稍等 ...");
-        progress->SetPos(0);
-    }
-    bool cancelled = false;
-    std::int64_t k = 0;
-    const TChunkSource source = [&](const TChunkPut& put) -> TStatus {
-        const std::string page =
-            "<head><title>Quadrigo批量批量方案过滤校验结果</title><meta http-equiv=\"Content-Type\" "
-            "content=\"text/html; charset=gb2312\"><STYLE type=text/css>BODY {FONT-SIZE: 12px; COLOR: #666666; "
-            "FONT-FAMILY: 宋体}TD {FONT-SIZE: 12px; COLOR: #666666; FONT-FAMILY: 宋体}Title {FONT-SIZE: 16px; COLOR: "
-            "#666666; FONT-FAMILY: 宋体}.input {color: #000000; background-color: #ffffff; border: 1 solid "
-            "#000000}</STYLE></head><body text=\"#000000\" leftmargin=\"5\" topmargin=\"5\"><table border=\"1\" "
-            "cellspacing=\"0\" cellpadding=\"4\" align=\"center\" style=\"BORDER-COLLAPSE: collapse\" "
-            "bordercolor=#669999>" +
-            header;
-        if (TStatus st = put(Utf8ToGb(page)); !st) return st;
-        std::string chunk;
-        TStatus st = bets.ForEachChunk([&](const TBinChip* records, std::size_t count) -> TStatus {
-            for (std::size_t i = 0; i < count && !cancelled; ++i)
-                ForEachExpanded(records[i], 8, [&](const TBinChip& single) {
-                    if (cancelled) return;
-                    if (progress && ++k % 500 == 0) {
-                        progress->SetPos(k);
-                        cancelled = progress->Cancelled();
-                    }
-                    TCurBet bet;
-                    bet.Set(single);
-                    chunk += "<tr align=\"center\"><td nowrap>" + std::string(bet.TextView()) + "</td>";
-                    int c = 0;
-                    for (std::size_t e = 0; e < Count(); ++e) {
-                        const bool removes = EntryRemoves(e, bet);
-                        c += removes;
-                        (removes ? removedBy : keptBy)[e] += 1;
-                        chunk += removes ? "<td><font color=red>×</font></td>" : "<td><font color=blue>√</font></td>";
-                    }
-                    chunk += "<td>" + std::to_string(c) + "</td>" +
-                             (c < list_.TolMin || c > list_.TolMax ? "<td><font color=red>滤除</font></td>"
-                                                                   : "<td><font color=blue>保留</font></td>") +
-                             "</tr>\r\n";
-                });
-            if (cancelled) return TStatus::Cancelled(kBatchCancelled);
-            if (chunk.size() < (1 << 20)) return {};
-            TStatus written = put(Utf8ToGb(chunk));
-            chunk.clear();
-            return written;
-        });
-        if (!st) return st;
-        chunk += header + "<tr align=\"center\"><td>过滤注数</td>";
-        for (std::int64_t n : removedBy)
-            chunk += "<td>" + std::to_string(n) + "</td>";
-        chunk += "<td colspan=2>过滤注数</td></tr><tr align=\"center\"><td>保留注数</td>";
-        for (std::int64_t n : keptBy)
-            chunk += "<td>" + std::to_string(n) + "</td>";
-        chunk += "<td colspan=2>保留注数</td></tr></table></body></html>";
-        return put(Utf8ToGb(chunk));
+    const std::string head =
+        "<head><title>Quadrigo批量批量方案过滤校验结果</title><meta http-equiv=\"Content-Type\" "
+        "content=\"text/html; charset=gb2312\"><STYLE type=text/css>BODY {FONT-SIZE: 12px; COLOR: #666666; "
+        "FONT-FAMILY: 宋体}TD {FONT-SIZE: 12px; COLOR: #666666; FONT-FAMILY: 宋体}Title {FONT-SIZE: 16px; COLOR: "
+        "#666666; FONT-FAMILY: 宋体}.input {color: #000000; background-color: #ffffff; border: 1 solid "
+        "#000000}</STYLE></head><body text=\"#000000\" leftmargin=\"5\" topmargin=\"5\"><table border=\"1\" "
+        "cellspacing=\"0\" cellpadding=\"4\" align=\"center\" style=\"BORDER-COLLAPSE: collapse\" "
+        "bordercolor=#669999>" +
+        header;
+    const auto row = [&](const TCurBet& bet) {
+        std::string line = "<tr align=\"center\"><td nowrap>" + std::string(bet.TextView()) + "</td>";
+        int c = 0;
+        for (std::size_t e = 0; e < Count(); ++e) {
+            const bool removes = EntryRemoves(e, bet);
+            c += removes;
+            (removes ? removedBy : keptBy)[e] += 1;
+            line += removes ? "<td><font color=red>×</font></td>" : "<td><font color=blue>√</font></td>";
+        }
+        return line + "<td>" + std::to_string(c) + "</td>" +
+               (c < list_.TolMin || c > list_.TolMax ? "<td><font color=red>滤除</font></td>"
+                                                     : "<td><font color=blue>保留</font></td>") +
+               "</tr>\r\n";
     };
-    TStatus st = TFileSystem::Real().WriteAtomicFrom(reportFile, source);
-    if (progress) progress->SetPos(progress->GetPos(), true);
-    return st;
+    const auto tail = [&] {
+        std::string footer = header + "<tr align=\"center\"><td>过滤注数</td>";
+        for (std::int64_t n : removedBy)
+            footer += "<td>" + std::to_string(n) + "</td>";
+        footer += "<td colspan=2>过滤注数</td></tr><tr align=\"center\"><td>保留注数</td>";
+        for (std::int64_t n : keptBy)
+            footer += "<td>" + std::to_string(n) + "</td>";
+        return footer + "<td colspan=2>保留注数</td></tr></table></body></html>";
+    };
+    return TFilterValidation::WriteBetReport(bets, head, row, tail, reportFile, progress, kBatchCancelled);
 }
 
 } // namespace qdg
