@@ -61,12 +61,11 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     UiServices().ValidateMediaChain = [this](std::shared_ptr<TFilterFactory> chain) {
         mediaChain_ = std::move(chain);
         if (!mediaValidate_)
-            mediaValidate_ = new TfrmFltValidate(
+            mediaValidate_ = new TfrmBatZsmFltValidate(
                 this, env_.Stream,
                 [this](TChipStream& bets, bool showAll, const std::string& file, TProgress* progress) {
                     return TFilterValidation::WriteMediaBatchReport(bets, *mediaChain_, showAll, file, progress);
-                },
-                QStringLiteral("frmBatZsmFltValidate"), QStringLiteral("批量超媒过滤校验"));
+                });
         mediaValidate_->SetMode(1);
         mediaValidate_->show();
         mediaValidate_->raise();

@@ -259,13 +259,14 @@ void TfrmBaseBatchFlt::OpenValidation() {
         return;
     }
     if (!validate_) {
-        validate_ = new TfrmFltValidate(
-            this, results_,
-            [this](TChipStream& bets, bool showAll, const std::string& file, TProgress* progress) {
-                return validationRun_->WriteReport(bets, showAll, file, progress);
-            },
-            ofBatches_ ? QStringLiteral("frmBatBatFltValidate") : QStringLiteral("frmBatchFltValidate"),
-            ofBatches_ ? QStringLiteral("批量批量方案过滤校验") : QStringLiteral("批量方案过滤校验"));
+        TfrmFltValidate::TReportFn report = [this](TChipStream& bets, bool showAll, const std::string& file,
+                                                   TProgress* progress) {
+            return validationRun_->WriteReport(bets, showAll, file, progress);
+        };
+        if (ofBatches_)
+            validate_ = new TfrmBatBatFltValidate(this, results_, std::move(report));
+        else
+            validate_ = new TfrmBatchFltValidate(this, results_, std::move(report));
     }
     validate_->SetMode(1);
     validate_->show();

@@ -53,6 +53,30 @@ private:
     QCheckBox* chkShowAll1_;
 };
 
+// The batch windows' validations: the same tabs, their own reports.
+class TfrmBatchFltValidate : public TfrmFltValidate {
+    Q_OBJECT
+public:
+    TfrmBatchFltValidate(QWidget* parent, TChipStream& results, TReportFn report)
+        : TfrmFltValidate(parent, results, std::move(report), QStringLiteral("frmBatchFltValidate"),
+                          QStringLiteral("批量方案过滤校验")) {}
+};
+class TfrmBatBatFltValidate : public TfrmFltValidate {
+    Q_OBJECT
+public:
+    TfrmBatBatFltValidate(QWidget* parent, TChipStream& results, TReportFn report)
+        : TfrmFltValidate(parent, results, std::move(report), QStringLiteral("frmBatBatFltValidate"),
+                          QStringLiteral("批量批量方案过滤校验")) {}
+};
+// The media dialog's "批量校验" of batch media filtering.
+class TfrmBatZsmFltValidate : public TfrmFltValidate {
+    Q_OBJECT
+public:
+    TfrmBatZsmFltValidate(QWidget* parent, TChipStream& results, TReportFn report)
+        : TfrmFltValidate(parent, results, std::move(report), QStringLiteral("frmBatZsmFltValidate"),
+                          QStringLiteral("批量超媒过滤校验")) {}
+};
+
 // "历史开奖校验": which filters would have removed each past draw.
 class TfrmHisFltValidate : public TfrmReportBase {
     Q_OBJECT
