@@ -1,6 +1,7 @@
 #include "bets/Chip.h"
 
 #include "bets/MatrixFile.h"
+#include "bets/MinShrink.h"
 #include "bets/PackedChip.h"
 #include "core/AChipFunc.h"
 #include "core/ChipExpand.h"
@@ -452,7 +453,63 @@ std::int64_t TChip::Shrink(int code, TProgress* progress) {
     ShrinkFailed = false;
     if (code >= 1 && code <= 20) return ResultShrink(code, progress);
     if (code >= 101 && code <= 200) return FreeShrink(code % 100, progress);
+    if (code >= 201 && code <= 203) return MinShrink(code - 200, progress);
     return stream_.ChipTotal();
+}
+
+std::int64_t TChip::MinShrink(int k, TProgress* progress) {
+    const TArrBinChipF results = DistinctSinglesOf(stream_).Chips;
+    if (results.empty()) return 0;
+    if (progress) {
+        progress->SetInfo("正在进行最少注数缩水，请稍等 ...");
+        progress->SetPos(0);
+    }
+    // Candidates: every bet inside the union of the results' codes per position.
+    const TBinChip unionChip = TAChipFunc::TextToChip(stream_.ResultUnion());
+    std::vector<std::uint8_t> allowed(kSingleBetCount, 0);
+    for (int i = 0; i < kSingleBetCount; ++i) {
+        const TCodeChip codes = TAChipFunc::IndexToCodes(i);
+        bool inside = true;
+        for (std::size_t p = 0; p < codes.size() && inside; ++p)
+            inside = (unionChip[p] >> codes[p]) & 1;
+        allowed[static_cast<std::size_t>(i)] = inside;
+    }
+    std::vector<int> targets;
+    targets.reserve(results.size());
+    for (const TBinChip& r : results)
+        targets.push_back(TAChipFunc::ChipToIndex(r));
+    const TMinShrink search(targets, allowed, k);
+
+    // Start from the smallest of the greedy covering and the two other shrinks.
+    std::vector<int> start = search.Greedy();
+    for (const int code : {k, 100 + k}) {
+        TChipStream copy(TBlockFile::InMemory());
+        copy.WriteAll(results, static_cast<std::int64_t>(results.size()));
+        TChip other(copy, matrixDir_);
+        if (other.Shrink(code, nullptr) <= 0 || other.ShrinkFailed) continue;
+        std::vector<int> found;
+        for (const TBinChip& c : copy.ReadAll())
+            ForEachExpanded(c, 8, [&](const TBinChip& single) { found.push_back(TAChipFunc::ChipToIndex(single)); });
+        if (found.size() < start.size() && search.Covers(found)) start = std::move(found);
+    }
+    bool cancelled = false;
+    const std::vector<int> best = search.Search(start, {k, ShrinkSeconds, 1, progress}, cancelled);
+    // A cancelled search changes nothing; a covering that misses a bet is never applied.
+    if (cancelled) return -1;
+    if (!search.Covers(best)) {
+        ShrinkFailed = true;
+        Message = kMsgFreeShrinkFailed;
+        return static_cast<std::int64_t>(stream_.ChipTotal());
+    }
+    TArrBinChipF chips;
+    chips.reserve(best.size());
+    for (int i : best)
+        chips.push_back(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i)));
+    TLotFunc::SortChips(chips, false);
+    stream_.Clear();
+    stream_.WriteAll(chips, static_cast<std::int64_t>(chips.size()));
+    if (progress) progress->SetPos(progress->GetPos(), true);
+    return static_cast<std::int64_t>(chips.size());
 }
 
 std::int64_t TChip::ResultShrink(int k, TProgress* progress) {

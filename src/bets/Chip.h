@@ -45,6 +45,8 @@ public:
     std::int32_t SlotCount = 8;
     // Set by a free shrink that left result bets uncovered (Message says so).
     bool ShrinkFailed = false;
+    // The time the smallest shrink (codes 201..203) may search.
+    double ShrinkSeconds = 5;
 
     void InitFields();
     // False with Message set when the settings cannot work.
@@ -53,7 +55,8 @@ public:
     // (Message set). 0 leaves Message at kMsgGenerateFailed.
     std::int64_t Generate(TProgress* progress = nullptr);
     // Codes 1..20: result shrink keeping bets within `code` misses; 101..200:
-    // free shrink through the covering matrices. The count kept, -1 when
+    // free shrink through the covering matrices; 201..203: the smallest shrink
+    // ("最少注数缩水") within code - 200 misses. The count kept, -1 when
     // cancelled (the stream is then untouched).
     std::int64_t Shrink(int code, TProgress* progress = nullptr);
     std::int64_t GetChipTotal() const { return stream_.ChipTotal(); }
@@ -82,6 +85,7 @@ private:
                                const void* ctx = nullptr);
     std::int64_t ResultShrink(int k, TProgress* progress);
     std::int64_t FreeShrink(int k, TProgress* progress);
+    std::int64_t MinShrink(int k, TProgress* progress);
 
     TChipStream& stream_;
     std::string matrixDir_;

@@ -23,6 +23,7 @@ struct TBetOptions {
     std::string In, Out, Chip, Mode = "全排列", Set, Report;
     int Code = 0;
     int Want = 7;
+    double Seconds = 5;
     int Tag = 1;
 };
 
@@ -96,13 +97,19 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
         if (SaveStream(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
     });
 
-    auto* shrink = app.add_subcommand("shrink", "Shrink a result: codes 1-20 result shrink, 101-200 free shrink");
-    shrink->add_option("--code", opt->Code, "shrink code, e.g. 1 for 中8保7, 101 for the free 中8保7")->required();
+    auto* shrink = app.add_subcommand("shrink", "Shrink a result: codes 1-20 result shrink, 101-200 free shrink, "
+                                                "201-203 the smallest shrink (最少注数缩水)");
+    shrink
+        ->add_option("--code", opt->Code,
+                     "shrink code, e.g. 1 for 中8保7, 101 for the free 中8保7, 201 for the "
+                     "smallest 中8保7 (202 中8保6, 203 中8保5)")
+        ->required();
+    shrink->add_option("--seconds", opt->Seconds, "codes 201-203: the time the search may take (default 5)");
     shrink->add_option("IN", opt->In, "input file")->required();
     shrink->add_option("OUT", opt->Out, "output file")->required();
     shrink->callback([&ctx, opt] {
-        if (!((opt->Code >= 1 && opt->Code <= 20) || (opt->Code >= 101 && opt->Code <= 200))) {
-            UserError(ctx, "qdg-cli: shrink code must be 1-20 or 101-200");
+        if (!((opt->Code >= 1 && opt->Code <= 20) || (opt->Code >= 101 && opt->Code <= 203))) {
+            UserError(ctx, "qdg-cli: shrink code must be 1-20, 101-200 or 201-203");
             return;
         }
         TChipStream stream(WorkFile());
@@ -114,6 +121,7 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
         const std::int32_t before = stream.ChipTotal();
         stream.ExpandChips(CliProgress());
         TChip chip(stream, MatrixDir());
+        chip.ShrinkSeconds = opt->Seconds;
         std::int64_t after = chip.Shrink(opt->Code, CliProgress());
         if (after < 0) {
             UserError(ctx, kMsgShrinkCancelled);

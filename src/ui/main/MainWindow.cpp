@@ -261,6 +261,13 @@ void TfrmMain::BuildMenus() {
         a->setObjectName(QStringLiteral("actResultShrink%1").arg(k));
         connect(a, &QAction::triggered, this, [this, k] { Shrink(k); });
     }
+    // The smallest shrink searches for a few seconds, from the better of the two above.
+    QMenu* minShrink = pop->addMenu(QStringLiteral("最少注数缩水"));
+    for (int k = 1; k <= 3; ++k) {
+        QAction* a = minShrink->addAction(QStringLiteral("中8保%1缩水").arg(8 - k));
+        a->setObjectName(QStringLiteral("actResultMinShrink%1").arg(200 + k));
+        connect(a, &QAction::triggered, this, [this, k] { Shrink(200 + k); });
+    }
     AddAction(pop, "actCoverReport", "覆盖报告");
     AddAction(pop, "actResultUnite", "合并投注");
     pop->addSeparator();

@@ -1,0 +1,400 @@
+#include "bets/MinShrink.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace qdg {
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+int Distance(int a, int b) {
+    int x = a ^ b;
+    // A position differs when either bit of its digit does.
+    x = (x | (x >> 1)) & 0x5555;
+    return __builtin_popcount(static_cast<unsigned>(x));
+}
+
+// Every bet index at exactly `d` misses from `index`.
+template <class Fn> void ForEachAt(int index, int d, int from, Fn& fn) {
+    if (d == 0) {
+        fn(index);
+        return;
+    }
+    for (int p = from; p <= kPositionCount - d; ++p) {
+        const int shift = 2 * (kPositionCount - 1 - p);
+        const int digit = (index >> shift) & 3;
+        for (int c = 0; c < 4; ++c)
+            if (c != digit) ForEachAt((index & ~(3 << shift)) | (c << shift), d - 1, p + 1, fn);
+    }
+}
+
+// The covering being searched: its bets, how many of them cover each target,
+// and the targets no bet covers.
+class TState {
+public:
+    TState(const std::vector<std::uint8_t>& isTarget, int radius, const std::vector<int>& code)
+        : isTarget_(isTarget), radius_(radius), cover_(kSingleBetCount, 0), where_(kSingleBetCount, -1),
+          at_(kSingleBetCount, 0), who_(kSingleBetCount, -1) {
+        for (int p = 0; p < kSingleBetCount; ++p)
+            if (isTarget_[static_cast<std::size_t>(p)]) Insert(p);
+        for (int c : code)
+            AddWord(c);
+    }
+
+    const std::vector<int>& Code() const { return code_; }
+    std::size_t Uncovered() const { return uncovered_.size(); }
+    int RandomUncovered(std::mt19937_64& rng) const { return uncovered_[rng() % uncovered_.size()]; }
+    // A word at bet p, or -1.
+    int WordAt(int p) const { return at_[static_cast<std::size_t>(p)] > 0 ? who_[static_cast<std::size_t>(p)] : -1; }
+
+    // Change of the uncovered count if word w moved to q.
+    int Delta(std::size_t w, int q) const {
+        const int from = code_[w];
+        if (from == q) return 0;
+        int loss = 0, gain = 0;
+        TMinShrink::ForEachWithin(from, radius_, [&](int t) {
+            loss += isTarget_[static_cast<std::size_t>(t)] && cover_[static_cast<std::size_t>(t)] == 1 &&
+                    Distance(t, q) > radius_;
+        });
+        TMinShrink::ForEachWithin(q, radius_, [&](int t) {
+            gain += isTarget_[static_cast<std::size_t>(t)] && cover_[static_cast<std::size_t>(t)] == 0;
+        });
+        return loss - gain;
+    }
+
+    void Move(std::size_t w, int q) {
+        Cover(code_[w], -1);
+        Vacate(code_[w], w);
+        code_[w] = q;
+        Cover(q, +1);
+        Occupy(q, w);
+    }
+
+    // The word whose removal uncovers the fewest targets.
+    void DropCheapest(std::mt19937_64& rng) {
+        std::size_t best = 0;
+        int bestLoss = 1 << 30;
+        for (std::size_t w = 0; w < code_.size(); ++w) {
+            int loss = 0;
+            TMinShrink::ForEachWithin(code_[w], radius_, [&](int t) {
+                loss += isTarget_[static_cast<std::size_t>(t)] && cover_[static_cast<std::size_t>(t)] == 1;
+            });
+            if (loss < bestLoss || (loss == bestLoss && rng() % 2)) {
+                bestLoss = loss;
+                best = w;
+            }
+        }
+        Cover(code_[best], -1);
+        Vacate(code_[best], best);
+        // The last word takes the dropped one's index.
+        const std::size_t last = code_.size() - 1;
+        if (best != last) {
+            Vacate(code_[last], last);
+            code_[best] = code_[last];
+            Occupy(code_[best], best);
+        }
+        code_.pop_back();
+    }
+
+private:
+    void AddWord(int c) {
+        code_.push_back(c);
+        Occupy(c, code_.size() - 1);
+        Cover(c, +1);
+    }
+    void Occupy(int p, std::size_t w) {
+        ++at_[static_cast<std::size_t>(p)];
+        who_[static_cast<std::size_t>(p)] = static_cast<int>(w);
+    }
+    void Vacate(int p, std::size_t w) {
+        const std::size_t i = static_cast<std::size_t>(p);
+        --at_[i];
+        if (at_[i] == 0) {
+            who_[i] = -1;
+            return;
+        }
+        if (who_[i] != static_cast<int>(w)) return;
+        // Another word still sits there: find it.
+        for (std::size_t k = 0; k < code_.size(); ++k)
+            if (code_[k] == p && k != w) {
+                who_[i] = static_cast<int>(k);
+                return;
+            }
+    }
+    void Cover(int c, int step) {
+        TMinShrink::ForEachWithin(c, radius_, [&](int t) {
+            if (!isTarget_[static_cast<std::size_t>(t)]) return;
+            int& n = cover_[static_cast<std::size_t>(t)];
+            if (step > 0 && n++ == 0) Erase(t);
+            if (step < 0 && --n == 0) Insert(t);
+        });
+    }
+    void Insert(int p) {
+        where_[static_cast<std::size_t>(p)] = static_cast<int>(uncovered_.size());
+        uncovered_.push_back(p);
+    }
+    void Erase(int p) {
+        const int at = where_[static_cast<std::size_t>(p)];
+        if (at < 0) return;
+        const int last = uncovered_.back();
+        uncovered_[static_cast<std::size_t>(at)] = last;
+        where_[static_cast<std::size_t>(last)] = at;
+        uncovered_.pop_back();
+        where_[static_cast<std::size_t>(p)] = -1;
+    }
+
+    const std::vector<std::uint8_t>& isTarget_;
+    int radius_;
+    std::vector<int> code_;
+    std::vector<int> cover_;
+    std::vector<int> where_;
+    std::vector<int> uncovered_;
+    std::vector<int> at_;  // words per bet
+    std::vector<int> who_; // one word at the bet
+};
+
+// Weighted local search for the covering at a fixed size: targets left
+// uncovered grow heavier, a move drops the word whose targets weigh least
+// and adds the allowed bet that covers the most weight of a random uncovered
+// target's neighbourhood. Scores are kept per bet and updated as counts change.
+class TWeighted {
+public:
+    TWeighted(const std::vector<std::uint8_t>& isTarget, const std::vector<std::uint8_t>& allowed, int radius,
+              const std::vector<int>& code)
+        : isTarget_(isTarget), allowed_(allowed), radius_(radius), cover_(kSingleBetCount, 0),
+          weight_(kSingleBetCount, 1), score_(kSingleBetCount, 0), inCode_(kSingleBetCount, 0),
+          where_(kSingleBetCount, -1), stamp_(kSingleBetCount, 0) {
+        for (int t = 0; t < kSingleBetCount; ++t)
+            if (isTarget_[static_cast<std::size_t>(t)]) {
+                Insert(t);
+                TMinShrink::ForEachWithin(t, radius_, [&](int c) { score_[static_cast<std::size_t>(c)] += 1; });
+            }
+        for (int c : code)
+            Add(c);
+    }
+
+    std::vector<int> Code() const { return code_; }
+    std::size_t Size() const { return code_.size(); }
+    std::size_t Uncovered() const { return uncovered_.size(); }
+
+    // Drops the word whose removal loses the least weight (the oldest on
+    // ties), not `keep`; returns it.
+    // Large coverings look at a sample of words only: a good word is found
+    // in far less time than a scan of all of them takes.
+    int DropBest(int keep, std::mt19937_64& rng) {
+        std::size_t best = code_.size();
+        const std::size_t looks = std::min<std::size_t>(code_.size(), 100);
+        for (std::size_t k = 0; k < looks; ++k) {
+            const std::size_t i = looks == code_.size() ? k : rng() % code_.size();
+            if (code_[i] == keep && code_.size() > 1) continue;
+            if (best == code_.size() || Better(code_[i], code_[best])) best = i;
+        }
+        if (best == code_.size()) best = code_[0] == keep && code_.size() > 1 ? 1 : 0;
+        const int dropped = code_[best];
+        Remove(dropped);
+        return dropped;
+    }
+
+    // Adds, for a random uncovered target, the allowed bet near it with the
+    // best score (not `tabu`, the bet just dropped, unless it is the only
+    // one); returns it.
+    int AddNear(std::mt19937_64& rng, int tabu) {
+        const int u = uncovered_[rng() % uncovered_.size()];
+        int best = -1;
+        TMinShrink::ForEachWithin(u, radius_, [&](int c) {
+            if (!allowed_[static_cast<std::size_t>(c)] || inCode_[static_cast<std::size_t>(c)] || c == tabu) return;
+            if (best < 0 || Better(c, best)) best = c;
+        });
+        if (best < 0) best = tabu;
+        Add(best);
+        return best;
+    }
+
+    // The targets still uncovered weigh one more.
+    void Weigh() {
+        for (int t : uncovered_) {
+            ++weight_[static_cast<std::size_t>(t)];
+            TMinShrink::ForEachWithin(t, radius_, [&](int c) { score_[static_cast<std::size_t>(c)] += 1; });
+        }
+    }
+
+private:
+    bool Better(int a, int b) const {
+        const auto sa = score_[static_cast<std::size_t>(a)], sb = score_[static_cast<std::size_t>(b)];
+        return sa > sb || (sa == sb && stamp_[static_cast<std::size_t>(a)] < stamp_[static_cast<std::size_t>(b)]);
+    }
+    // A bet's score: in the covering, minus the weight only it covers; out of
+    // it, the weight it would newly cover.
+    void Add(int c) {
+        code_.push_back(c);
+        inCode_[static_cast<std::size_t>(c)] = 1;
+        stamp_[static_cast<std::size_t>(c)] = ++clock_;
+        score_[static_cast<std::size_t>(c)] = -score_[static_cast<std::size_t>(c)];
+        TMinShrink::ForEachWithin(c, radius_, [&](int t) {
+            if (!isTarget_[static_cast<std::size_t>(t)]) return;
+            const std::int64_t w = weight_[static_cast<std::size_t>(t)];
+            int& n = cover_[static_cast<std::size_t>(t)];
+            if (n == 0) {
+                Erase(t);
+                // Others no longer gain it by joining.
+                TMinShrink::ForEachWithin(t, radius_, [&](int d) {
+                    if (d != c && !inCode_[static_cast<std::size_t>(d)]) score_[static_cast<std::size_t>(d)] -= w;
+                });
+            } else if (n == 1) {
+                // Its one word no longer loses it by leaving.
+                TMinShrink::ForEachWithin(t, radius_, [&](int d) {
+                    if (d != c && inCode_[static_cast<std::size_t>(d)]) score_[static_cast<std::size_t>(d)] += w;
+                });
+            }
+            ++n;
+        });
+    }
+    void Remove(int c) {
+        auto it = std::find(code_.begin(), code_.end(), c);
+        *it = code_.back();
+        code_.pop_back();
+        inCode_[static_cast<std::size_t>(c)] = 0;
+        stamp_[static_cast<std::size_t>(c)] = ++clock_;
+        score_[static_cast<std::size_t>(c)] = -score_[static_cast<std::size_t>(c)];
+        TMinShrink::ForEachWithin(c, radius_, [&](int t) {
+            if (!isTarget_[static_cast<std::size_t>(t)]) return;
+            const std::int64_t w = weight_[static_cast<std::size_t>(t)];
+            int& n = cover_[static_cast<std::size_t>(t)];
+            --n;
+            if (n == 0) {
+                Insert(t);
+                TMinShrink::ForEachWithin(t, radius_, [&](int d) {
+                    if (d != c && !inCode_[static_cast<std::size_t>(d)]) score_[static_cast<std::size_t>(d)] += w;
+                });
+            } else if (n == 1) {
+                TMinShrink::ForEachWithin(t, radius_, [&](int d) {
+                    if (d != c && inCode_[static_cast<std::size_t>(d)]) score_[static_cast<std::size_t>(d)] -= w;
+                });
+            }
+        });
+    }
+    void Insert(int p) {
+        where_[static_cast<std::size_t>(p)] = static_cast<int>(uncovered_.size());
+        uncovered_.push_back(p);
+    }
+    void Erase(int p) {
+        const int at = where_[static_cast<std::size_t>(p)];
+        if (at < 0) return;
+        const int last = uncovered_.back();
+        uncovered_[static_cast<std::size_t>(at)] = last;
+        where_[static_cast<std::size_t>(last)] = at;
+        uncovered_.pop_back();
+        where_[static_cast<std::size_t>(p)] = -1;
+    }
+
+    const std::vector<std::uint8_t>& isTarget_;
+    const std::vector<std::uint8_t>& allowed_;
+    int radius_;
+    std::vector<int> cover_;
+    std::vector<std::int64_t> weight_;
+    std::vector<std::int64_t> score_;
+    std::vector<std::uint8_t> inCode_;
+    std::vector<int> where_;
+    std::vector<std::uint64_t> stamp_;
+    std::uint64_t clock_ = 0;
+    std::vector<int> code_;
+    std::vector<int> uncovered_;
+};
+
+} // namespace
+
+TMinShrink::TMinShrink(const std::vector<int>& targets, std::vector<std::uint8_t> allowed, int radius)
+    : isTarget_(kSingleBetCount, 0), allowed_(std::move(allowed)), radius_(radius) {
+    for (int t : targets)
+        if (!isTarget_[static_cast<std::size_t>(t)]) {
+            isTarget_[static_cast<std::size_t>(t)] = 1;
+            targets_.push_back(t);
+        }
+}
+
+bool TMinShrink::Covers(const std::vector<int>& code) const {
+    std::vector<std::uint8_t> covered(kSingleBetCount, 0);
+    for (int c : code)
+        ForEachWithin(c, radius_, [&](int t) { covered[static_cast<std::size_t>(t)] = 1; });
+    return std::all_of(targets_.begin(), targets_.end(),
+                       [&](int t) { return covered[static_cast<std::size_t>(t)] != 0; });
+}
+
+std::vector<int> TMinShrink::Greedy() const {
+    // Gains of every allowed bet, then lazily: take the largest, recount it,
+    // keep it when it still beats the next.
+    std::vector<int> gain(kSingleBetCount, 0);
+    for (int t : targets_)
+        ForEachWithin(t, radius_, [&](int c) {
+            if (allowed_[static_cast<std::size_t>(c)]) ++gain[static_cast<std::size_t>(c)];
+        });
+    std::vector<std::pair<int, int>> heap; // (gain, bet)
+    for (int c = 0; c < kSingleBetCount; ++c)
+        if (gain[static_cast<std::size_t>(c)] > 0) heap.emplace_back(gain[static_cast<std::size_t>(c)], c);
+    std::make_heap(heap.begin(), heap.end());
+    std::vector<std::uint8_t> covered(kSingleBetCount, 0);
+    std::size_t left = targets_.size();
+    std::vector<int> code;
+    while (left > 0 && !heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end());
+        auto [g, c] = heap.back();
+        heap.pop_back();
+        const int now = gain[static_cast<std::size_t>(c)];
+        if (now <= 0) continue;
+        if (now < g) {
+            heap.emplace_back(now, c);
+            std::push_heap(heap.begin(), heap.end());
+            continue;
+        }
+        code.push_back(c);
+        ForEachWithin(c, radius_, [&](int t) {
+            if (!isTarget_[static_cast<std::size_t>(t)] || covered[static_cast<std::size_t>(t)]) return;
+            covered[static_cast<std::size_t>(t)] = 1;
+            --left;
+            ForEachWithin(t, radius_, [&](int d) { --gain[static_cast<std::size_t>(d)]; });
+        });
+    }
+    return code;
+}
+
+std::vector<int> TMinShrink::Search(std::vector<int> start, const TMinShrinkOptions& options, bool& cancelled) const {
+    cancelled = false;
+    std::vector<int> best = std::move(start);
+    if (best.size() <= 1 || targets_.empty()) return best;
+    std::mt19937_64 rng(options.Seed);
+    const auto begin = TClock::now();
+    const auto budget = std::chrono::duration<double>(options.Seconds);
+    TProgress* progress = options.Progress;
+    if (progress) progress->SetMax(static_cast<std::int64_t>(options.Seconds * 1000));
+    const auto stop = [&] {
+        const auto spent = TClock::now() - begin;
+        if (progress) {
+            progress->SetPos(std::chrono::duration_cast<std::chrono::milliseconds>(spent).count());
+            cancelled = progress->Cancelled();
+        }
+        return cancelled || spent >= budget;
+    };
+    TWeighted state(isTarget_, allowed_, radius_, best);
+    int added = -1;
+    for (long step = 0;; ++step) {
+        if ((step & 255) == 0 && stop()) break;
+        if (state.Uncovered() == 0) {
+            // A covering: keep it, and look for one a bet smaller.
+            if (state.Size() < best.size()) best = state.Code();
+            if (state.Size() <= 1) break;
+            state.DropBest(-1, rng);
+            continue;
+        }
+        const int dropped = state.DropBest(added, rng);
+        added = state.AddNear(rng, dropped);
+        state.Weigh();
+    }
+    return best;
+}
+
+} // namespace qdg
