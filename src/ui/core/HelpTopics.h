@@ -51,6 +51,7 @@ inline constexpr int kHelpCoverage = 481;
 // Filter models and batch filtering.
 inline constexpr int kHelpFltModels = 482;
 inline constexpr int kHelpBatchFlt = 483;
+inline constexpr int kHelpValidate26 = 484;
 inline constexpr int kHelpFltChipComb = 4581;
 inline constexpr int kHelpFltHisItem = 474;
 
@@ -64,7 +65,7 @@ inline constexpr int kHelpTopics[] = {
     kHelpFlt310Hit, kHelpFltDecVal, kHelpFltSupMComp, kHelpFltMtSameHit, kHelpFltHitComb,
     kHelpFltCharacter, kHelpFltChipComb, kHelpFltHisItem, kHelpFltSupMedia, kHelpSupFltShotSet,
     kHelpDllFltManage, kHelpFltBatFzfb, kHelpFltGroupSpread, kHelpFltValidate, kHelpCoverage,
-    kHelpFltModels, kHelpBatchFlt};
+    kHelpFltModels, kHelpBatchFlt, kHelpValidate26};
 // clang-format on
 
 } // namespace qdg::ui

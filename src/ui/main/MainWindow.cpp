@@ -4,6 +4,7 @@
 #include "plugins/PluginRegistry.h"
 #include "ui/validation/BatchFlt.h"
 #include "ui/validation/FltValidate.h"
+#include "ui/validation/Validate26.h"
 
 #include "bets/ChipStream.h"
 #include "bets/UnDoList.h"
@@ -269,6 +270,7 @@ void TfrmMain::BuildMenus() {
         connect(a, &QAction::triggered, this, [this, k] { Shrink(200 + k); });
     }
     AddAction(pop, "actCoverReport", "覆盖报告");
+    AddAction(pop, "actValidate26", "24注校验选注");
     AddAction(pop, "actResultUnite", "合并投注");
     pop->addSeparator();
     later(AddAction(pop, "actResultAdjust", "投注结果替换"));
@@ -351,6 +353,18 @@ void TfrmMain::ConnectActions() {
     on("actClearFilters", [this] { ClearFilters(); });
     on("actSysConfig", [this] { ShowSettings(); });
     on("actCoverReport", [this] { ShowCoverage(); });
+    on("actValidate26", [this] {
+        SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+        {
+            TBusyCursor busy;
+            env_.Stream.ExpandChips(progress_);
+            progress_->Finish();
+        }
+        RefreshResults();
+        TfrmValidate26 dialog(this, env_.Stream);
+        dialog.ResultsChanged = [this] { RefreshResults(); };
+        dialog.exec();
+    });
     on("actBatchFilter", [this] { OpenBatch(false); });
     on("actBatBatFilter", [this] { OpenBatch(true); });
     // The filter panel's model buttons are the menu's entries.

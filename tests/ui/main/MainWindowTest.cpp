@@ -27,6 +27,7 @@
 #include "ui/validation/BatchFlt.h"
 #include "ui/validation/FltModels.h"
 #include "ui/validation/FltValidate.h"
+#include "ui/validation/Validate26.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -775,6 +776,32 @@ TEST_F(MainWindowTest, BatchFilteringOverProjects) {
     TBatchList last;
     ASSERT_TRUE(TBatchList::Load(fx.Dir.File("LastBat.tmp"), last)) << "the list is kept for the next opening";
     EXPECT_EQ(last.Projects.size(), 3U);
+}
+
+// "24注校验选注" from the results menu: the quick page keeps the bets with
+// enough one-miss neighbours, the standard page counts shared positions.
+TEST_F(MainWindowTest, NeighbourSelectionThinsTheResults) {
+    ASSERT_TRUE(window->Entry()->SetEntryText("(01)(01)(01)00000"));
+    Trigger("actChip");
+    // Eight bets of a cube plus one far away: the cube's bets have 3 neighbours, the far one none.
+    stream.AddText("33333333");
+    test::WhenModal([](QWidget* w) {
+        auto* dialog = qobject_cast<TfrmValidate26*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetPage(3);
+        dialog->ShowStatistics();
+        EXPECT_NE(dialog->Report()->toPlainText().indexOf(QStringLiteral("符合条件注")), -1);
+        dialog->FastMin()->setValue(3);
+        EXPECT_EQ(dialog->Run(), 8);
+        dialog->SetPage(0);
+        dialog->ShotMin(7)->setValue(4);
+        EXPECT_EQ(dialog->Run(), 0) << "no bet has 4 neighbours sharing 7 positions";
+        Shoot(dialog, "validate26");
+        dialog->close();
+    });
+    Trigger("actValidate26");
+    EXPECT_EQ(Count(), "0");
+    EXPECT_TRUE(window->Action("actUnDo")->isEnabled());
 }
 
 } // namespace
