@@ -11,9 +11,9 @@ namespace {
 
 TEST(HitQueryTest, LevelsCountEachWinningSingleBet) {
     TChipStream bets(TBlockFile::InMemory());
-    bets.AddText("21331203");          // 8 hits
-    bets.AddText("2133120(01)");       // 21331200 and 21331201: 7 hits each
-    bets.AddText("00000000");          // 1 hit: below the levels asked for
+    bets.AddText("21331203");    // 8 hits
+    bets.AddText("2133120(01)"); // 21331200 and 21331201: 7 hits each
+    bets.AddText("00000000");    // 1 hit: below the levels asked for
     const TBinChip draw = TAChipFunc::TextToChip("21331203");
     TArrWinMod levels = THitQuery::Levels(500000, 8000, 300);
     EXPECT_EQ(levels[0].Name, "一等奖");
@@ -26,9 +26,11 @@ TEST(HitQueryTest, LevelsCountEachWinningSingleBet) {
     EXPECT_EQ(hits[2].Record, 2) << "both singles of the compound record keep its number";
     EXPECT_EQ(TAChipFunc::ChipToText(hits[2].Source), "2133120(01)");
     EXPECT_EQ(levels[1].Count, 2);
-    EXPECT_EQ(THitQuery::Summary(levels), "本次查询结果如下：\r\n\r\n一等奖  1 个，共 500000 元 \r\n中 7 场  2 个，共 16000 元 \r\n"
-                                          "中 6 场  0 个，共 0 元 \r\n\r\n奖金合计：516000 元 ");
-    EXPECT_EQ(THitQuery::Csv(hits, levels).rfind("注号,投注结果,中奖等级,中奖金额\r\n1,21331203,一等奖,500000\r\n", 0), 0U);
+    EXPECT_EQ(THitQuery::Summary(levels),
+              "本次查询结果如下：\r\n\r\n一等奖  1 个，共 500000 元 \r\n中 7 场  2 个，共 16000 元 \r\n"
+              "中 6 场  0 个，共 0 元 \r\n\r\n奖金合计：516000 元 ");
+    EXPECT_EQ(THitQuery::Csv(hits, levels).rfind("注号,投注结果,中奖等级,中奖金额\r\n1,21331203,一等奖,500000\r\n", 0),
+              0U);
 
     // More hits in the lower box than in the upper: no level is active.
     EXPECT_TRUE(THitQuery::Query(bets, draw, 8, 6, levels).empty());

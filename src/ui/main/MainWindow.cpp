@@ -4,6 +4,7 @@
 #include "plugins/PluginRegistry.h"
 #include "ui/validation/BatchFlt.h"
 #include "ui/validation/FltValidate.h"
+#include "ui/validation/ResultQuery.h"
 #include "ui/validation/Validate26.h"
 
 #include "bets/ChipStream.h"
@@ -202,7 +203,7 @@ void TfrmMain::BuildMenus() {
     }
     AddAction(filter, "actBatchFilter", "批量过滤");
     AddAction(filter, "actBatBatFilter", "批量批量过滤");
-    later(AddAction(filter, "actFltCallback", "过滤回溯"));
+    AddAction(filter, "actFltCallback", "过滤回溯");
     AddAction(filter, "actFltModel", "模型管家");
     AddAction(filter, "actAddToModel", "加入模型管家");
     filter->addSeparator();
@@ -294,12 +295,12 @@ void TfrmMain::BuildMenus() {
                                                                     {"actDataMatchUpdate", "赔率更新"},
                                                                     {"actDataLotRuleUpdate", "规则更新"},
                                                                     {"actSoftUpdate", "软件升级"},
-                                                                    {"actDataBouns", "中奖查询"},
                                                                     {"actDataStat", "数据统计"},
                                                                     {"actDataStatView", "数据统计图表"},
                                                                     {"actResultCodeStat", "投注结果统计"}})
         later(AddAction(dataMenu, name, caption));
     later(AddAction(dataMenu, "actChipAssistant", "投注助手", QKeySequence(Qt::CTRL | Qt::Key_F1)));
+    AddAction(dataMenu, "actDataBouns", "中奖查询");
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     AddAction(help, "actHelp", "帮助", QKeySequence(Qt::Key_F1));
@@ -353,6 +354,19 @@ void TfrmMain::ConnectActions() {
     on("actClearFilters", [this] { ClearFilters(); });
     on("actSysConfig", [this] { ShowSettings(); });
     on("actCoverReport", [this] { ShowCoverage(); });
+    on("actFltCallback", [this] {
+        TfrmFltCallback dialog(this, env_.Stream, env_.Context.FltBetFile);
+        dialog.ResultsChanged = [this] {
+            SetUndoEnabled(true);
+            RefreshResults();
+        };
+        SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+        dialog.exec();
+    });
+    on("actDataBouns", [this] {
+        TfrmShotQuery dialog(this, env_.Stream);
+        dialog.exec();
+    });
     on("actValidate26", [this] {
         SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
         {

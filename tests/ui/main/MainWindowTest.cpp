@@ -22,11 +22,13 @@
 #include "ui/entry/ChipEntry.h"
 #include "ui/entry/MethodPanel.h"
 #include "ui/filters/CommFilterFrame.h"
+#include "ui/filters/FilterFrames.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/main/ResultList.h"
 #include "ui/validation/BatchFlt.h"
 #include "ui/validation/FltModels.h"
 #include "ui/validation/FltValidate.h"
+#include "ui/validation/ResultQuery.h"
 #include "ui/validation/Validate26.h"
 
 #include <QAbstractItemModelTester>
@@ -802,6 +804,52 @@ TEST_F(MainWindowTest, NeighbourSelectionThinsTheResults) {
     Trigger("actValidate26");
     EXPECT_EQ(Count(), "0");
     EXPECT_TRUE(window->Action("actUnDo")->isEnabled());
+}
+
+// "过滤回溯" puts ticked removed bets back; "中奖查询" lists the winning
+// singles with their prizes and refuses an incomplete query bet.
+TEST_F(MainWindowTest, RecallAndHitQuery) {
+    ASSERT_TRUE(window->Entry()->SetEntryText("(01)(01)000000"));
+    Trigger("actChip");
+    window->Filters()->RowBox(6)->setChecked(true); // 定位过滤
+    window->Filters()->RowEdit(6)->setText(QStringLiteral("D|0*******"));
+    Trigger("actFilter");
+    ASSERT_EQ(Count(), "2");
+    test::WhenModal([](QWidget* w) {
+        auto* recall = qobject_cast<TfrmFltCallback*>(w);
+        ASSERT_NE(recall, nullptr);
+        ASSERT_EQ(recall->List()->count(), 2);
+        EXPECT_EQ(recall->Recall(), 0);
+        EXPECT_EQ(recall->LastMessage(), "对不起，请先选择您要回收的投注！");
+        recall->Panel()->SetText("0(01)000000");
+        recall->TickCovered();
+        recall->List()->findItems(QStringLiteral("01000000"), Qt::MatchExactly).front()->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(recall->Recall(), 1);
+        EXPECT_EQ(recall->LastMessage(), "本次总计回收投注数：1注");
+        Shoot(recall, "recall");
+        recall->close();
+    });
+    Trigger("actFltCallback");
+    EXPECT_EQ(Count(), "3");
+
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '10000000', Bonus1 = 500000, Bonus2 = 8000 "
+                             "WHERE LotIssue = ?",
+                             {std::string(test::kSampleIssue)}));
+    fx.Context.CurIssue = test::kSampleIssue;
+    test::WhenModal([](QWidget* w) {
+        auto* query = qobject_cast<TfrmShotQuery*>(w);
+        ASSERT_NE(query, nullptr);
+        EXPECT_EQ(query->BetEdit()->text().toStdString(), "10000000") << "the issue's draw";
+        ASSERT_TRUE(query->Query());
+        EXPECT_EQ(query->Hits().size(), 3U) << "10000000 (8), 11000000 and 00000000 (7)";
+        EXPECT_NE(query->Summary().find("一等奖  1 个，共 500000 元"), std::string::npos) << query->Summary();
+        EXPECT_NE(query->Summary().find("中 7 场  2 个，共 16000 元"), std::string::npos) << query->Summary();
+        Shoot(query, "hit-query");
+        query->BetEdit()->setText(QStringLiteral("1000"));
+        EXPECT_FALSE(query->Query());
+        query->close();
+    });
+    Trigger("actDataBouns");
 }
 
 } // namespace
