@@ -53,6 +53,7 @@ inline constexpr int kHelpFltModels = 482;
 inline constexpr int kHelpBatchFlt = 483;
 inline constexpr int kHelpValidate26 = 484;
 inline constexpr int kHelpResultQuery = 485;
+inline constexpr int kHelpResultTools = 486;
 inline constexpr int kHelpFltChipComb = 4581;
 inline constexpr int kHelpFltHisItem = 474;
 
@@ -66,7 +67,8 @@ inline constexpr int kHelpTopics[] = {
     kHelpFlt310Hit, kHelpFltDecVal, kHelpFltSupMComp, kHelpFltMtSameHit, kHelpFltHitComb,
     kHelpFltCharacter, kHelpFltChipComb, kHelpFltHisItem, kHelpFltSupMedia, kHelpSupFltShotSet,
     kHelpDllFltManage, kHelpFltBatFzfb, kHelpFltGroupSpread, kHelpFltValidate, kHelpCoverage,
-    kHelpFltModels, kHelpBatchFlt, kHelpValidate26, kHelpResultQuery};
+    kHelpFltModels, kHelpBatchFlt, kHelpValidate26, kHelpResultQuery,
+    kHelpResultTools};
 // clang-format on
 
 } // namespace qdg::ui

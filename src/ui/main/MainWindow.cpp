@@ -2,6 +2,7 @@
 
 #include "filters/FilterValidation.h"
 #include "plugins/PluginRegistry.h"
+#include "ui/tools/ResultToolDialogs.h"
 #include "ui/validation/BatchFlt.h"
 #include "ui/validation/FltValidate.h"
 #include "ui/validation/ResultQuery.h"
@@ -274,9 +275,9 @@ void TfrmMain::BuildMenus() {
     AddAction(pop, "actValidate26", "24注校验选注");
     AddAction(pop, "actResultUnite", "合并投注");
     pop->addSeparator();
-    later(AddAction(pop, "actResultAdjust", "投注结果替换"));
-    later(AddAction(pop, "actRandSelect", "自由选注", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R)));
-    later(AddAction(pop, "actResultDelPosRepeat", "定位去重复结果"));
+    AddAction(pop, "actResultAdjust", "投注结果替换");
+    AddAction(pop, "actRandSelect", "自由选注", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+    AddAction(pop, "actResultDelPosRepeat", "定位去重复结果");
     result->addActions(pop->actions());
 
     QMenu* dataMenu = menuBar()->addMenu(QStringLiteral("数据(&D)"));
@@ -354,6 +355,47 @@ void TfrmMain::ConnectActions() {
     on("actClearFilters", [this] { ClearFilters(); });
     on("actSysConfig", [this] { ShowSettings(); });
     on("actCoverReport", [this] { ShowCoverage(); });
+    on("actRandSelect", [this] {
+        SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+        TfrmRandSelect dialog(this, env_.Stream);
+        dialog.ResultsChanged = [this] { RefreshResults(); };
+        dialog.exec();
+    });
+    on("actResultAdjust", [this] {
+        if (env_.Stream.FsCount() > 0) {
+            if (AskBox("执行该操作前需要执行分解复式操作，继续吗？", QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::No, this) != QMessageBox::Yes)
+                return;
+            TBusyCursor busy;
+            env_.Stream.ExpandChips(progress_);
+            progress_->Finish();
+            RefreshResults();
+        }
+        SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+        std::int64_t first = -1, last = -1;
+        if (!results_->SelectedRange(first, last)) first = last = -1;
+        TfrmResultAdjust dialog(this, env_.Stream, first, last);
+        dialog.ResultsChanged = [this] { RefreshResults(); };
+        dialog.exec();
+    });
+    on("actResultDelPosRepeat", [this] {
+        SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+        {
+            TBusyCursor busy;
+            env_.Stream.ExpandChips(progress_);
+            progress_->Finish();
+        }
+        RefreshResults();
+        TfrmDelPosRepeat dialog(this, env_.Stream);
+        dialog.ResultsChanged = [this] { RefreshResults(); };
+        dialog.Restore = [this] {
+            const bool more = env_.Undo.Undo(env_.Stream);
+            SetUndoEnabled(more);
+            RefreshResults();
+            return static_cast<bool>(env_.Undo.LastStatus());
+        };
+        dialog.exec();
+    });
     on("actFltCallback", [this] {
         TfrmFltCallback dialog(this, env_.Stream, env_.Context.FltBetFile);
         dialog.ResultsChanged = [this] {
