@@ -1,5 +1,7 @@
 #include "data/Media.h"
 
+#include <cmath>
+
 #include "core/AChipFunc.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
@@ -154,6 +156,31 @@ std::vector<std::string> TMediaFunc::RankTipCodes(const TCodeCountTable& table, 
         out.push_back(text);
     }
     return out;
+}
+
+std::string TMediaFunc::BackFill(const std::vector<std::string>& tips, int threshold,
+                                 std::array<std::array<int, 4>, 8>* shares) {
+    const TCodeCountTable counts = CountTipCodes(tips);
+    const std::vector<std::string> ranked = RankTipCodes(counts, 4);
+    std::array<std::array<int, 4>, 8> share{};
+    std::string bet;
+    for (std::size_t p = 0; p < 8; ++p) {
+        int total = 0;
+        for (std::size_t c = 0; c < 4; ++c)
+            total += counts[c][p];
+        int taken = 0;
+        for (std::size_t c = 0; c < 4; ++c) {
+            // Percentages rounded to the nearest, halves to even.
+            share[p][c] = total == 0 ? 0 : static_cast<int>(std::nearbyint(counts[c][p] * 100.0 / total));
+            taken += share[p][c] > 0 && share[p][c] >= threshold;
+        }
+        std::string codes;
+        for (int k = 0; k < std::max(taken, 1); ++k)
+            codes += ranked[static_cast<std::size_t>(k)][p];
+        bet += codes.size() > 1 ? "(" + codes + ")" : codes;
+    }
+    if (shares) *shares = share;
+    return bet;
 }
 
 TDiffHistory TMediaFunc::MediaHitDiffHistory(const std::string& a, const std::string& b) {

@@ -35,6 +35,11 @@ public:
     static TCodeCountTable CountTipCodes(const std::vector<std::string>& tips);
     // Per position the codes by count, highest first (lower code on ties).
     static std::vector<std::string> RankTipCodes(const TCodeCountTable& table, int texts);
+    // "媒体回填": per position the codes whose share of the tips is above 0 and
+    // at least `threshold` percent (the most frequent one when none is), as a
+    // compound bet; `shares` gets each code's percentage per position.
+    static std::string BackFill(const std::vector<std::string>& tips, int threshold,
+                                std::array<std::array<int, 4>, 8>* shares = nullptr);
     TDiffHistory MediaHitDiffHistory(const std::string& a, const std::string& b);
     TDiffHistory MediaMaskDiffHistory(const std::string& a, const std::string& b, const TSelection& positions);
     TCountHistory MediaJointHistory(const std::string& a, const std::string& b, int kind);

@@ -90,5 +90,20 @@ TEST_F(MediaTest, StatAllStartsOverStatNewFillsGaps) {
     EXPECT_EQ(dm.QueryInt("SELECT MatchNum FROM FL_MediaCommend WHERE LotIssue = '003' AND MediaName = '体坛'", 0), 1);
 }
 
+// "媒体回填": shares per position and the codes a threshold keeps.
+TEST(MediaBackFillTest, KeepsTheCodesOfEnoughTips) {
+    const std::vector<std::string> tips = {"10000000", "10000000", "20000000"};
+    std::array<std::array<int, 4>, 8> shares{};
+    EXPECT_EQ(TMediaFunc::BackFill(tips, 50, &shares), "10000000");
+    EXPECT_EQ(shares[0][1], 67);
+    EXPECT_EQ(shares[0][2], 33);
+    EXPECT_EQ(TMediaFunc::BackFill(tips, 30), "(12)0000000");
+    EXPECT_EQ(TMediaFunc::BackFill(tips, 0), "(12)0000000");
+    EXPECT_EQ(TMediaFunc::BackFill({}, 100, &shares), "00000000") << "no tip: code 0 everywhere";
+    EXPECT_EQ(shares[0][0], 0);
+    // A "*" counts once for every code.
+    EXPECT_EQ(TMediaFunc::BackFill({"*0000000"}, 25), "(0123)0000000");
+}
+
 } // namespace
 } // namespace qdg

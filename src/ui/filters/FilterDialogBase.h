@@ -233,6 +233,7 @@ protected:
     void ShowKeepDelete(bool shown);
     QComboBox* MinBox() const;
     QComboBox* MaxBox() const;
+    TBoundRow* Bounds() const { return bounds_; }
 
 private:
     TfraLotCodeCheck* fraCheck_;

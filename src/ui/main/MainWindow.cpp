@@ -16,6 +16,7 @@
 #include "filters/FilterFactory.h"
 #include "filters/FilterRun.h"
 #include "ui/bets/FsKeepSet.h"
+#include "ui/bets/MethodDialogs.h"
 #include "ui/config/SettingsWindow.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/HelpTopics.h"
@@ -112,6 +113,9 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
         return env_.Factory.StoreSettings(TFilter::LinesToStored(settings), kind);
     };
     filters_->Method()->SetEditor(TfraChipMethod::EditJDSS, &TfrmFsKeepSet::Edit);
+    filters_->Method()->SetEditor(TfraChipMethod::EditFZDT, &TfrmFZDTSet::Edit);
+    filters_->Method()->SetEditor(TfraChipMethod::EditFZDJ, &TfrmFZDJSet::Edit);
+    filters_->Method()->SetEditor(TfraChipMethod::EditCoolImmit, &TfrmCoolImmit::Edit);
     BuildMenus();
     ConnectActions();
     // A first start fits the screen (a 1280x720 one too); later starts come
@@ -443,7 +447,11 @@ void TfrmMain::ConnectActions() {
     connect(menu.SaveSettings, &QAction::triggered, Action("actFileSaveChipSet"), &QAction::trigger);
     connect(menu.LoadSettings, &QAction::triggered, Action("actFileLoadChipSet"), &QAction::trigger);
     connect(menu.RestoreResult, &QAction::triggered, this, [this] { RestoreUnion(); });
-    MarkNotYet(menu.MediaBackFill);
+    connect(menu.MediaBackFill, &QAction::triggered, this, [this] {
+        // The built compound bet goes into the entry.
+        const std::string bet = TfrmMTTZ::MediaBackFill(this);
+        if (!bet.empty()) entry_->SetEntryText(bet);
+    });
     MarkNotYet(menu.StatCharts);
     MarkNotYet(menu.BetAssistant);
 
