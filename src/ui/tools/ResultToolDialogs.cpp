@@ -6,12 +6,15 @@
 #include "core/ProgramContext.h"
 #include "core/SettingsBase.h"
 #include "core/TextUtil.h"
+#include "data/Fixtures.h"
+#include "data/Odds.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "ui/data/LotteryDataWindow.h"
 #include "ui/entry/CheckFrames.h"
 
 #include <QButtonGroup>
@@ -490,8 +493,14 @@ TfrmDelPosRepeatBase::TfrmDelPosRepeatBase(QWidget* parent, TChipStream& results
     auto* sortMenu = new QMenu(sortButton);
     QAction* up = sortMenu->addAction(QStringLiteral("按号码由小到大"));
     QAction* down = sortMenu->addAction(QStringLiteral("按号码由大到小"));
-    for (const char* odds : {"按胜负赔率和", "按胜负赔率积", "按进球数赔率和", "按进球数赔率积"})
-        MarkNotYet(sortMenu->addAction(Q(odds)));
+    // Tags 3..10: win/draw/loss odds (3-6) or goal-count odds (7-10), sum or
+    // product, ascending for odd tags.
+    const std::pair<const char*, int> oddsSorts[] = {{"按胜负赔率和(由小到大)", 3},   {"按胜负赔率和(由大到小)", 4},
+                                                     {"按胜负赔率积(由小到大)", 5},   {"按胜负赔率积(由大到小)", 6},
+                                                     {"按进球数赔率和(由小到大)", 7}, {"按进球数赔率和(由大到小)", 8},
+                                                     {"按进球数赔率积(由小到大)", 9}, {"按进球数赔率积(由大到小)", 10}};
+    for (const auto& [caption, tag] : oddsSorts)
+        connect(sortMenu->addAction(Q(caption)), &QAction::triggered, this, [this, t = tag] { SortByOdds(t); });
     sortMenu->setToolTipsVisible(true);
     sortButton->setMenu(sortMenu);
     order->addWidget(sortButton);
@@ -525,6 +534,64 @@ TfrmDelPosRepeatBase::TfrmDelPosRepeatBase(QWidget* parent, TChipStream& results
         if (ini->ReadBool("SYSTEM", "PosReAll", false)) rdbAll_->setChecked(true);
     }
     resize(720, 460);
+}
+
+bool TfrmDelPosRepeatBase::SortByOdds(int tag) {
+    std::vector<std::string> combos = Combos();
+    if (combos.empty()) {
+        InfoBox("未选场次组合结果为空，请先生成！", this);
+        return false;
+    }
+    const bool euro = tag <= 6;
+    const TOddsKind kind = euro ? TOddsKind::European : TOddsKind::GoalCount;
+    const std::string issue = CurrentIssue();
+    std::string text = UiServices().Data ? TLotFixtures(*UiServices().Data).GetOdds(issue, kind) : std::string();
+    if (text.empty()) {
+        if (AskBox(euro ? "本期胜负赔率数据为空，要立即进行赔率数据编辑吗？"
+                        : "本期进球数赔率数据为空，要立即进行赔率数据编辑吗？",
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes ||
+            !UiServices().Data || !EditIssueOdds(this, issue, kind))
+            return false;
+        text = TLotFixtures(*UiServices().Data).GetOdds(issue, kind);
+        if (text.empty()) return false;
+    }
+    const bool sum = tag == 3 || tag == 4 || tag == 7 || tag == 8;
+    std::function<TOdds(const std::string&)> key;
+    if (euro) {
+        const TBet310Odds odds = TEuroBet::ParseBet310(text);
+        // Only the matches whose two places the combination fixes take part.
+        key = [odds, sum](const std::string& combo) {
+            TOdds value = sum ? 0 : 10000;
+            for (std::size_t m = 0; m < 4; ++m) {
+                const char h = combo[2 * m], a = combo[2 * m + 1];
+                if (h < '0' || h > '3' || a < '0' || a > '3') continue;
+                const char outcome =
+                    TEuroBet::Outcome(static_cast<std::uint8_t>(h - '0'), static_cast<std::uint8_t>(a - '0'));
+                const TOdds o = odds[m][outcome == '3' ? 0 : outcome == '1' ? 1 : 2];
+                value = sum ? value + o : TEuroBet::MulFixed(value, o);
+            }
+            return value;
+        };
+    } else {
+        TGoalOdds odds{};
+        if (!TEuroBet::ParseBetJqs(text, odds)) return false;
+        key = [odds, sum](const std::string& combo) {
+            return sum ? TEuroBet::GoalOddsSum(odds, combo) : TEuroBet::GoalOddsProduct(odds, combo);
+        };
+    }
+    TBusyCursor busy;
+    std::vector<std::pair<TOdds, std::string>> keyed;
+    keyed.reserve(combos.size());
+    for (const std::string& c : combos)
+        keyed.emplace_back((key(c) + 5000) / 10000, c); // rounded to a whole number
+    const bool ascending = tag % 2 == 1;
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& x, const auto& y) {
+        return ascending ? x.first < y.first : x.first > y.first;
+    });
+    for (std::size_t i = 0; i < combos.size(); ++i)
+        combos[i] = keyed[i].second;
+    Fill(combos);
+    return true;
 }
 
 void TfrmDelPosRepeatBase::Fill(const std::vector<std::string>& combos) {

@@ -113,6 +113,8 @@ public:
     // "生成" and "执行(&O)"; false (after saying why) when nothing ran.
     bool Generate();
     bool Execute();
+    // The odds sorts of the list (tags 3..10); false when the odds are missing.
+    bool SortByOdds(int tag);
     std::function<void()> ResultsChanged;
     // "恢复结果": the main window's undo; false when it failed.
     std::function<bool()> Restore;

@@ -1,8 +1,12 @@
 // The dialogs of the generation methods and the media back-fill.
 #include "ui/bets/MethodDialogs.h"
+#include "ui/tools/ResultToolDialogs.h"
 
 #include "UiTestSupport.h"
+#include "bets/ChipStream.h"
+#include "data/Fixtures.h"
 #include "ui/core/MessageBoxes.h"
+#include "ui/entry/CheckFrames.h"
 #include "ui/entry/CodeGrid.h"
 
 #include <QCheckBox>
@@ -11,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace qdg::ui {
@@ -65,6 +70,33 @@ TEST(MethodDialogsTest, ColdCodesAndMediaBackFill) {
     fill.SetThreshold(50);
     EXPECT_EQ(fill.Result(), "(12)(12)(12)(12)(12)(12)(12)(12)");
     EXPECT_EQ(fill.findChild<QLabel*>(QStringLiteral("lblChipCount"))->text().toStdString(), "256 注");
+}
+
+// The positional de-duplication's odds sorts, on the issue's goal-count odds.
+TEST(MethodDialogsTest, CombinationsSortByTheIssuesOdds) {
+    test::TUiFixture fx(true);
+    fx.Context.CurIssue = test::kSampleIssue;
+    TChipStream results(TBlockFile::InMemory());
+    for (const char* bet : {"00000000", "00000001", "00000002"})
+        results.AddText(bet);
+    TfrmDelPosRepeat dialog(nullptr, results);
+    dialog.Check()->SetChecks("YYYYYYYn");
+    ASSERT_TRUE(dialog.Generate());
+    TScriptedAnswers answers;
+    answers.Push(QMessageBox::No);
+    EXPECT_FALSE(dialog.SortByOdds(7)) << "no odds for the issue";
+    EXPECT_NE(answers.LastText().find("本期进球数赔率数据为空"), std::string::npos);
+    std::string odds;
+    for (int p = 0; p < 8; ++p)
+        odds += std::string(p ? ";" : "") + "3,1.5,2,9";
+    ASSERT_TRUE(TLotFixtures(fx.Data).SaveOdds(test::kSampleIssue, TOddsKind::GoalCount, odds));
+    ASSERT_TRUE(dialog.SortByOdds(7));
+    QStringList order;
+    for (int i = 0; i < dialog.List()->topLevelItemCount(); ++i)
+        order << dialog.List()->topLevelItem(i)->text(1);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("#######1"), QStringLiteral("#######2"), QStringLiteral("#######0")}));
+    ASSERT_TRUE(dialog.SortByOdds(8));
+    EXPECT_EQ(dialog.List()->topLevelItem(0)->text(1).toStdString(), "#######0");
 }
 
 } // namespace
