@@ -10,8 +10,9 @@ namespace qdg {
 
 // "最少注数缩水": as few bets as the time allows that cover every bet of a set
 // within `Radius` misses, chosen from the bets a mask allows (the union of the
-// set's codes per position). The search is a greedy start, then simulated
-// annealing over coverage counters at ever smaller sizes.
+// set's codes per position). The search starts from a covering (the greedy
+// one or a better shrink) and runs a weighted local search over coverage
+// counters: whenever every bet is covered it drops a bet and repairs.
 struct TMinShrinkOptions {
     int Radius = 1;
     double Seconds = 5;
