@@ -383,13 +383,7 @@ void TfrmMain::ConnectActions() {
         dialog.exec();
     });
     on("actResultDelPosRepeat", [this] {
-        SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
-        {
-            TBusyCursor busy;
-            env_.Stream.ExpandChips(progress_);
-            progress_->Finish();
-        }
-        RefreshResults();
+        SnapshotSingles();
         TfrmDelPosRepeat dialog(this, env_.Stream);
         dialog.ResultsChanged = [this] { RefreshResults(); };
         dialog.Restore = [this] {
@@ -414,13 +408,7 @@ void TfrmMain::ConnectActions() {
         dialog.exec();
     });
     on("actValidate26", [this] {
-        SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
-        {
-            TBusyCursor busy;
-            env_.Stream.ExpandChips(progress_);
-            progress_->Finish();
-        }
-        RefreshResults();
+        SnapshotSingles();
         TfrmValidate26 dialog(this, env_.Stream);
         dialog.ResultsChanged = [this] { RefreshResults(); };
         dialog.exec();
@@ -615,6 +603,16 @@ void TfrmMain::OpenValidation(int mode) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void TfrmMain::SnapshotSingles() {
+    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    {
+        TBusyCursor busy;
+        env_.Stream.ExpandChips(progress_);
+        progress_->Finish();
+    }
+    RefreshResults();
 }
 
 void TfrmMain::OpenBatch(bool ofBatches) {

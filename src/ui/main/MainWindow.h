@@ -127,6 +127,8 @@ private:
     // "覆盖报告": what the results guarantee for the bets before the last
     // shrink (or a file the user picks).
     void ShowCoverage();
+    // An undo point, then the results as single bets (the tools that work bet by bet).
+    void SnapshotSingles();
     // "批量过滤" (projects) and "批量批量过滤" (batch files).
     void OpenBatch(bool ofBatches);
     // "加入模型管家" and "模型管家".
