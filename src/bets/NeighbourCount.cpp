@@ -65,16 +65,37 @@ std::vector<std::array<int, 9>> TNeighbourCount::SharedCounts(const TArrBinChipF
     const std::vector<int> indices = Indices(bets);
     const std::vector<int> table = CountTable(indices);
     std::vector<std::array<int, 9>> counts(indices.size());
-    for (std::size_t b = 0; b < indices.size(); ++b) {
-        counts[b].fill(0);
-        for (int k = 1; k <= 7; ++k) {
-            if (!wanted[static_cast<std::size_t>(k)]) continue;
+    for (auto& c : counts)
+        c.fill(0);
+    // Per row the cheaper way: the bets at that distance looked up by index
+    // (C(8, d) * 3^d of them), or, for a small set, every pair once.
+    static constexpr int kSphere[9] = {1, 24, 252, 1512, 5670, 13608, 20412, 17496, 6561};
+    std::array<bool, 9> pairwise{};
+    bool anyPairwise = false;
+    for (int k = 1; k <= 7; ++k) {
+        if (!wanted[static_cast<std::size_t>(k)]) continue;
+        if (static_cast<std::size_t>(kSphere[8 - k]) > indices.size()) {
+            pairwise[static_cast<std::size_t>(k)] = anyPairwise = true;
+            continue;
+        }
+        for (std::size_t b = 0; b < indices.size(); ++b) {
             int n = 0;
             auto add = [&](int j) { n += table[static_cast<std::size_t>(j)]; };
             AtDistance(indices[b], 8 - k, 0, add);
             counts[b][static_cast<std::size_t>(k)] = n;
         }
     }
+    if (anyPairwise)
+        for (std::size_t i = 0; i < indices.size(); ++i)
+            for (std::size_t j = i + 1; j < indices.size(); ++j) {
+                int x = indices[i] ^ indices[j];
+                x = (x | (x >> 1)) & 0x5555;
+                const int hits = 8 - __builtin_popcount(static_cast<unsigned>(x));
+                if (hits >= 1 && hits <= 7 && pairwise[static_cast<std::size_t>(hits)]) {
+                    ++counts[i][static_cast<std::size_t>(hits)];
+                    ++counts[j][static_cast<std::size_t>(hits)];
+                }
+            }
     return counts;
 }
 
