@@ -11,6 +11,8 @@ namespace qdg::test {
 TUiFixture::TUiFixture(bool withData) {
     Context.AppDir = Dir.Path();
     Context.DataDir = Dir.Path();
+    // Every working file in this test's folder: tests run side by side.
+    Context.ResolveWorkingFiles();
     Context.DataUrl = "https://data.example/";
     Context.IniFile = std::make_unique<TExtIniFile>(Dir.File("qdg.ini"));
     ui::TUiServices& s = ui::UiServices();

@@ -268,7 +268,10 @@ void TfrmShotQuery::LoadIssue(const std::string& issue) {
     if (UiServices().Data && !issue.empty()) TLotIssue(*UiServices().Data).GetIssueInfo(issue, info);
     levels_ = THitQuery::Levels(info.Bonus1, info.Bonus2, info.Bonus3);
     lblHisBonus_->setText(QStringLiteral("一等奖：%1 元").arg(info.Bonus1));
-    if (info.Result.size() > 7) edtAChip_->setText(Q(Trim(info.Result)));
+    if (info.Result.size() > 7)
+        edtAChip_->setText(Q(Trim(info.Result)));
+    else if (!issue.empty())
+        status_->setText(Q("第" + issue + "期尚未开奖，请输入要查询的号码。"));
 }
 
 bool TfrmShotQuery::Query() {
