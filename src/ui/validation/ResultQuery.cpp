@@ -274,6 +274,10 @@ void TfrmShotQuery::LoadIssue(const std::string& issue) {
         status_->setText(Q("第" + issue + "期尚未开奖，请输入要查询的号码。"));
 }
 
+QString TfrmShotQuery::StatusText() const {
+    return status_->text();
+}
+
 bool TfrmShotQuery::Query() {
     if (results_.ChipTotal() <= 0) {
         InfoBox("对不起，请先进行投注操作！", this);

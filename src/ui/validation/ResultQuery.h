@@ -78,6 +78,7 @@ public:
     QTreeWidget* List() const { return list_; }
     const std::string& Summary() const { return summary_; }
     const TArrBonus& Hits() const { return hits_; }
+    QString StatusText() const;
 
 private:
     QComboBox* cbxIssue_;

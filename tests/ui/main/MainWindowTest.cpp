@@ -848,6 +848,8 @@ TEST_F(MainWindowTest, RecallAndHitQuery) {
         Shoot(query, "hit-query");
         query->BetEdit()->setText(QStringLiteral("1000"));
         EXPECT_FALSE(query->Query());
+        query->LoadIssue("26102");
+        EXPECT_EQ(query->StatusText().toStdString(), "第26102期尚未开奖，请输入要查询的号码。");
         query->close();
     });
     Trigger("actDataBouns");
