@@ -4,9 +4,23 @@
 #include "data/Database.h"
 #include "ui/core/UiServices.h"
 
+#include <QDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace qdg::test {
+
+bool ShotsWanted() {
+    return !qgetenv("QDG_SCREENSHOT_DIR").isEmpty();
+}
+
+void Shoot(QWidget* w, const QString& name) {
+    const QString dir = QString::fromLocal8Bit(qgetenv("QDG_SCREENSHOT_DIR"));
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/") + name + QStringLiteral(".png"))) << name.toStdString();
+}
 
 TUiFixture::TUiFixture(bool withData) {
     Context.AppDir = Dir.Path();

@@ -17,6 +17,13 @@ inline void WhenModal(std::function<void(QWidget*)> action) {
     QTimer::singleShot(0, [action = std::move(action)] { action(QApplication::activeModalWidget()); });
 }
 
+// Screenshots: saved as DIR/NAME.png when QDG_SCREENSHOT_DIR is set.
+bool ShotsWanted();
+void Shoot(QWidget* w, const QString& name);
+inline void Shoot(QWidget* w, const char* name) {
+    Shoot(w, QString::fromUtf8(name));
+}
+
 // The services of the windows for one test: a context with settings in a
 // temporary folder and, when asked, a database with one issue of three matches.
 class TUiFixture {

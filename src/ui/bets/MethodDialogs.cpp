@@ -232,6 +232,7 @@ TfrmMTTZ::TfrmMTTZ(QWidget* parent)
     for (int c = 0; c < 4; ++c) {
         auto* legend = new QLabel(QStringLiteral("%1").arg(c), this);
         legend->setStyleSheet(QStringLiteral("background:%1; color:white; padding:0 6px;").arg(Q(colors[c])));
+        legend->setFixedHeight(legend->sizeHint().height());
         bars->addWidget(legend, 0, c + 1);
     }
     bars->addWidget(new QLabel(QStringLiteral("图例"), this), 0, 0);
@@ -250,6 +251,7 @@ TfrmMTTZ::TfrmMTTZ(QWidget* parent)
         bars->addLayout(line, p + 1, 1, 1, 4);
     }
     bars->setColumnMinimumWidth(1, 60);
+    bars->setRowStretch(9, 1); // spare height below the bars, not in them
     row->addLayout(bars, 1);
     Body()->addLayout(row, 1);
     auto* pick = new QHBoxLayout;
@@ -264,6 +266,8 @@ TfrmMTTZ::TfrmMTTZ(QWidget* parent)
     edtResult_ = new QLineEdit(QStringLiteral("00000000"), this);
     edtResult_->setObjectName(QStringLiteral("edtResult"));
     edtResult_->setReadOnly(true);
+    // Room for the widest result, a choice of two codes at every position.
+    edtResult_->setMinimumWidth(edtResult_->fontMetrics().horizontalAdvance(QStringLiteral("(01)").repeated(8)) + 12);
     pick->addWidget(edtResult_);
     lblChipCount_ = new QLabel(this);
     lblChipCount_->setObjectName(QStringLiteral("lblChipCount"));

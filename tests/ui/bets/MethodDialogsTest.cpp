@@ -33,6 +33,8 @@ TEST(MethodDialogsTest, GroupBankerDragBoundsFollowTheShownLine) {
     EXPECT_EQ(Box(&dialog, "cbxMin")->currentText().toStdString(), "1");
     EXPECT_EQ(Box(&dialog, "cbxMax")->currentText().toStdString(), "3");
     EXPECT_EQ(dialog.ComposeLine(), "YYYnnnnn:1-3");
+    dialog.show();
+    test::Shoot(&dialog, "method-fzdt");
     // Through the panel's editor: lines joined by ";" come back the same.
     std::string text = "YYnnYYnn:1-3;nnYYnnYY:0-2";
     test::WhenModal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("btnOK"))->click(); });
@@ -52,6 +54,8 @@ TEST(MethodDialogsTest, GroupOverlayColumnsToggle) {
     EXPECT_FALSE(dialog.Choice(3, 0)->isChecked());
     dialog.ShowLine(line);
     EXPECT_TRUE(dialog.Choice(7, 0)->isChecked());
+    dialog.show();
+    test::Shoot(&dialog, "method-fzdj");
 }
 
 TEST(MethodDialogsTest, ColdCodesAndMediaBackFill) {
@@ -61,6 +65,8 @@ TEST(MethodDialogsTest, ColdCodesAndMediaBackFill) {
     EXPECT_EQ(cold.GetColdText().substr(8), ":0-2");
     cold.SetColdText("3(23)33(23)333:1-2");
     EXPECT_EQ(cold.GetColdText(), "3(23)33(23)333:1-2");
+    cold.show();
+    test::Shoot(&cold, "method-cool");
 
     fx.Context.CurIssue = test::kSampleIssue; // tips 11111111 and 22222222
     TfrmMTTZ fill(nullptr);
@@ -70,6 +76,8 @@ TEST(MethodDialogsTest, ColdCodesAndMediaBackFill) {
     fill.SetThreshold(50);
     EXPECT_EQ(fill.Result(), "(12)(12)(12)(12)(12)(12)(12)(12)");
     EXPECT_EQ(fill.findChild<QLabel*>(QStringLiteral("lblChipCount"))->text().toStdString(), "256 注");
+    fill.show();
+    test::Shoot(&fill, "method-mttz");
 }
 
 // The positional de-duplication's odds sorts, on the issue's goal-count odds.

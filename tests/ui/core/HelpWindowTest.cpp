@@ -49,12 +49,11 @@ TEST(HelpWindowTest, PagesLinksAndSearch) {
     help.SearchBox()->clear();
     EXPECT_EQ(help.Pages()->item(0)->data(Qt::UserRole).toString(), QStringLiteral("101.htm"));
 
-    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
+    if (test::ShotsWanted()) {
         help.ShowPage(QStringLiteral("101.htm"));
         help.resize(900, 600);
         help.show();
-        EXPECT_TRUE(help.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/help.png")));
+        test::Shoot(&help, "help");
     }
 }
 

@@ -314,21 +314,17 @@ TEST(LotteryDataWindowTest, FitsTheScreenScreenshot) {
     TfrmMatchQuery query(fx.Data);
     query.show();
     EXPECT_LE(query.minimumSizeHint().width(), 1280);
-    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
+    if (!test::ShotsWanted()) return;
     window.resize(1100, 640);
     const char* names[] = {"data-issues", "data-fixtures", "data-odds", "data-media"};
     for (int page = 0; page < 4; ++page) {
         window.Pages()->setCurrentIndex(page);
         if (page == 2) window.ShowOddsKind(TOddsKind::Score);
         if (page == 3) window.ShowTips(test::kSampleIssue);
-        QApplication::processEvents();
-        EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(dir) + u'/' + QString::fromUtf8(names[page]) +
-                                       QStringLiteral(".png")));
+        test::Shoot(&window, names[page]);
     }
     query.resize(800, 400);
-    QApplication::processEvents();
-    EXPECT_TRUE(query.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/match-query.png")));
+    test::Shoot(&query, "match-query");
 
     // The same pages on the demo database of real league results.
     const std::string matches = test::SharedDataFile("football/matches.csv");
@@ -347,15 +343,12 @@ TEST(LotteryDataWindowTest, FitsTheScreenScreenshot) {
     for (int page = 0; page < 4; ++page) {
         real.Pages()->setCurrentIndex(page);
         if (page == 3) real.ShowTips(fx.Context.CurIssue);
-        QApplication::processEvents();
-        EXPECT_TRUE(real.grab().save(QString::fromLocal8Bit(dir) + u'/' + QString::fromUtf8(names[page]) +
-                                     QStringLiteral("-demo.png")));
+        test::Shoot(&real, QString::fromUtf8(names[page]) + QStringLiteral("-demo"));
     }
     TfrmMatchQuery demoQuery(demo);
     demoQuery.resize(900, 500);
     demoQuery.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(demoQuery.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/match-query-demo.png")));
+    test::Shoot(&demoQuery, "match-query-demo");
 }
 
 } // namespace

@@ -178,23 +178,21 @@ TEST(EntryScreenshotTest, MainEntryWithMethodPanelAndCodeGrid) {
         EXPECT_GE(label->width(), label->sizeHint().width())
             << label->objectName().toStdString() << " " << label->text().toStdString();
     }
-    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/entry.png")));
+    if (test::ShotsWanted()) {
+        test::Shoot(&window, "entry");
         fx.Context.CurIssue = test::kSampleIssue;
         TfrmMtChipEdit editor;
         editor.SetChipText("3(01)2(123)0(13)1(02)");
         editor.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-        EXPECT_TRUE(editor.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/editor.png")));
+        test::Shoot(&editor, "editor");
         TfrmInput input;
         input.setWindowTitle(QStringLiteral("输入投注"));
         input.InfoLabel()->setText(
             QString::fromStdString(CompoundInputPrompt()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         input.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&input));
-        EXPECT_TRUE(input.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/input.png")));
+        test::Shoot(&input, "input");
     }
 }
 

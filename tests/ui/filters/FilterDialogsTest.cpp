@@ -304,7 +304,6 @@ TEST(FilterDialogsTest, FitsTheScreenScreenshot) {
     TUiFixture fx(true);
     fx.Context.CurIssue = test::kSampleIssue;
     ASSERT_TRUE(TLotFixtures(fx.Data).SaveOdds(test::kSampleIssue, TOddsKind::European, kOdds));
-    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
     const std::pair<const char*, const char*> shots[] = {{"定位过滤", "free"},
                                                          {"数字特征过滤", "eigen"},
                                                          {"交集保留", "intersection"},
@@ -336,11 +335,9 @@ TEST(FilterDialogsTest, FitsTheScreenScreenshot) {
             WhenModal([&, file = std::string(name)](QWidget* w) {
                 EXPECT_LE(w->minimumSizeHint().width(), 1280) << file;
                 EXPECT_LE(w->minimumSizeHint().height(), 760) << file;
-                if (!dir.isEmpty()) {
+                if (test::ShotsWanted()) {
                     w->resize(std::max(w->width(), 900), std::max(w->height(), 560));
-                    QApplication::processEvents();
-                    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/flt-") +
-                                               QString::fromStdString(file) + QStringLiteral(".png")));
+                    test::Shoot(w, QStringLiteral("flt-") + QString::fromStdString(file));
                 }
                 Click(w, "btnClose");
             });
@@ -351,8 +348,8 @@ TEST(FilterDialogsTest, FitsTheScreenScreenshot) {
     TfrmUserShotSet set;
     set.show();
     EXPECT_LE(set.minimumSizeHint().height(), 760);
-    if (!dir.isEmpty()) {
-        EXPECT_TRUE(set.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/flt-usershotset.png")));
+    if (test::ShotsWanted()) {
+        test::Shoot(&set, "flt-usershotset");
     }
 }
 

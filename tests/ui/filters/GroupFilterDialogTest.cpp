@@ -304,15 +304,12 @@ TEST(GroupFilterDialogTest, FitsTheScreenScreenshot) {
     dialog.show();
     EXPECT_LE(dialog.minimumSizeHint().width(), 1280);
     EXPECT_LE(dialog.minimumSizeHint().height(), 760);
-    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
+    if (!test::ShotsWanted()) return;
     dialog.SelectLine(0);
-    QApplication::processEvents();
-    EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/group-filter.png")));
+    test::Shoot(&dialog, "group-filter");
     Child<QTabWidget>(&dialog, "pageFlt")->setCurrentIndex(1);
     Click(&dialog, "btnFltValidate");
-    QApplication::processEvents();
-    EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/group-filter-sim.png")));
+    test::Shoot(&dialog, "group-filter-sim");
 }
 
 } // namespace

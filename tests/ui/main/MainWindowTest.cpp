@@ -290,15 +290,6 @@ TEST_F(MainWindowTest, RowsKeepSettingsTheyCannotUse) {
               std::string::npos);
 }
 
-// Saves a window as a picture when QDG_SCREENSHOT_DIR is set.
-void Shoot(QWidget* w, const char* name) {
-    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QApplication::processEvents();
-    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/") + QString::fromUtf8(name) +
-                               QStringLiteral(".png")));
-}
-
 // The window could not be made shorter than 791 pixels; now the entry and
 // the filters scroll, and the window keeps its size for the next start.
 TEST_F(MainWindowTest, FitsSmallScreensAndRemembersItsSize) {
@@ -313,16 +304,13 @@ TEST_F(MainWindowTest, FitsSmallScreensAndRemembersItsSize) {
     window->show();
     EXPECT_EQ(window->size(), size);
 
-    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
+    if (!test::ShotsWanted()) return;
     window->Entry()->RefreshIssues();
     window->Entry()->SetEntryText("3(01)2(123)0(13)1(02)");
     window->Action("actChip")->trigger();
     for (const QSize& screen : {QSize(1366, 768), QSize(1280, 720)}) {
         window->resize(screen.width(), screen.height() - 40); // the desktop's own panel
-        QApplication::processEvents();
-        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(dir) +
-                                        QStringLiteral("/main-%1x%2.png").arg(screen.width()).arg(screen.height())));
+        test::Shoot(window.get(), QStringLiteral("main-%1x%2").arg(screen.width()).arg(screen.height()));
     }
 }
 
@@ -335,10 +323,10 @@ TEST_F(MainWindowTest, StandardButtonsAndFileFiltersSpeakChinese) {
         << box.button(QMessageBox::Yes)->text().toStdString();
     EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
     EXPECT_TRUE(box.button(QMessageBox::Cancel)->text().startsWith(QStringLiteral("取消")));
-    if (const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    if (test::ShotsWanted()) {
         box.setText(QStringLiteral("当前投注方案被修改，是否需要将当前投注方案保存？"));
         box.show();
-        EXPECT_TRUE(box.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/question.png")));
+        test::Shoot(&box, "question");
     }
     EXPECT_EQ(QtFileFilter("投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf").toStdString(),
               "投注结果文件(*.txt);;投注结果文件(*.zsf)");
@@ -500,18 +488,17 @@ TEST_F(MainWindowTest, SettingsAreWrittenAndAppliedAtOnce) {
     EXPECT_FALSE(again.Check("ShowFltInfo")->isChecked());
     EXPECT_EQ(again.RedoTimes()->value(), 9);
 
-    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
+    if (test::ShotsWanted()) {
         window->resize(1280, 800);
         window->Entry()->RefreshIssues();
         window->Entry()->SetEntryText("3(01)2(123)0(13)1(02)");
         window->Action("actChip")->trigger();
-        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/main.png")));
-        // The filter rows of "高级A", with the kinds not built yet disabled.
+        test::Shoot(window.get(), "main");
+        // The filter rows of "高级A".
         window->Filters()->Tabs()->setCurrentIndex(2);
-        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/rows.png")));
+        test::Shoot(window.get(), "rows");
         again.show();
-        EXPECT_TRUE(again.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/settings.png")));
+        test::Shoot(&again, "settings");
     }
 }
 
@@ -553,10 +540,9 @@ TEST_F(MainWindowTest, PluginRowEditsThroughThePluginsDialogAndFilters) {
     ASSERT_EQ(panel->PluginCount(), 1);
     EXPECT_EQ(panel->PluginBox(0)->text().toStdString(), "分组分布");
     EXPECT_EQ(panel->TotalMax()->count(), 49) << "0..47 and one per plug-in row";
-    if (const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    if (test::ShotsWanted()) {
         panel->Tabs()->setCurrentIndex(panel->Tabs()->count() - 1);
-        QApplication::processEvents();
-        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/main-plugins.png")));
+        test::Shoot(window.get(), "main-plugins");
     }
 
     test::WhenModal([](QWidget* w) {
@@ -615,13 +601,6 @@ TEST_F(MainWindowTest, ValidationAndCoverageReports) {
     ASSERT_TRUE(window->Entry()->SetEntryText("(0123)(0123)(0123)(0123)(0123)(01)00"));
     Trigger("actChip");
     TickCommonRow(6, "10", "14"); // 进球和值
-    const QByteArray shots = qgetenv("QDG_SCREENSHOT_DIR");
-    const auto shoot = [&shots](QWidget* w, const char* name) {
-        if (shots.isEmpty()) return;
-        QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/") + QString::fromUtf8(name) +
-                                   QStringLiteral(".png")));
-    };
 
     Trigger("actFltValidateOne");
     auto* validate = window->findChild<TfrmFltValidate*>();
@@ -635,11 +614,11 @@ TEST_F(MainWindowTest, ValidationAndCoverageReports) {
     ASSERT_TRUE(validate->Validate(0));
     EXPECT_NE(validate->Browser()->toPlainText().indexOf(QStringLiteral("21331203")), -1);
     validate->resize(900, 600);
-    shoot(validate, "validate-one");
+    test::Shoot(validate, "validate-one");
     ASSERT_TRUE(validate->ExportPdf(fx.Dir.File("report.pdf")));
     EXPECT_EQ(test::ReadBytes(fx.Dir.File("report.pdf")).substr(0, 5), "%PDF-");
-    if (!shots.isEmpty()) {
-        EXPECT_TRUE(validate->ExportPdf(shots.toStdString() + "/validate-one.pdf"));
+    if (test::ShotsWanted()) {
+        EXPECT_TRUE(validate->ExportPdf(qgetenv("QDG_SCREENSHOT_DIR").toStdString() + "/validate-one.pdf"));
     }
 
     // Before any run there are no removed bets.
@@ -666,7 +645,7 @@ TEST_F(MainWindowTest, ValidationAndCoverageReports) {
     EXPECT_EQ(history->FromBox()->currentText().toStdString(), "26100") << "the list is shorter than 30";
     ASSERT_TRUE(history->Validate());
     EXPECT_NE(history->Browser()->toPlainText().indexOf(QStringLiteral("21331203")), -1);
-    shoot(history, "validate-history");
+    test::Shoot(history, "validate-history");
     history->close();
     validate->close();
 
@@ -679,7 +658,7 @@ TEST_F(MainWindowTest, ValidationAndCoverageReports) {
         EXPECT_NE(text.indexOf(QStringLiteral("保证：中8保7")), -1) << text.toStdString();
         EXPECT_NE(text.indexOf(QStringLiteral("原投注全部满足中8保7")), -1);
         w->resize(700, 520);
-        shoot(w, "coverage");
+        test::Shoot(w, "coverage");
         w->close();
     });
     Trigger("actCoverReport");
@@ -717,7 +696,7 @@ TEST_F(MainWindowTest, FilterModelsStoreAndLoadTheRows) {
         EXPECT_EQ(models->List()->topLevelItem(0)->text(0).toStdString(), "周末");
         models->Import(); // nothing selected
         models->List()->setCurrentItem(models->List()->topLevelItem(0));
-        Shoot(models, "models");
+        test::Shoot(models, "models");
         models->Import();
     });
     Trigger("actFltModel");
@@ -733,7 +712,7 @@ TEST_F(MainWindowTest, FilterModelsStoreAndLoadTheRows) {
     EXPECT_EQ(detail.List()->topLevelItem(1)->text(1).toStdString(), "号码和值过滤");
     EXPECT_EQ(detail.List()->topLevelItem(1)->text(2).toStdString(), "共选择了1个条件");
     detail.show();
-    Shoot(&detail, "model-detail");
+    test::Shoot(&detail, "model-detail");
 }
 
 // "批量过滤" over two projects with the batch tolerance, its validation
@@ -762,9 +741,9 @@ TEST_F(MainWindowTest, BatchFilteringOverProjects) {
     ASSERT_TRUE(batch->Validation()->Validate(1));
     const QString report = batch->Validation()->Browser()->toPlainText();
     EXPECT_EQ(report.count(QStringLiteral("滤除")), 1) << report.toStdString();
-    Shoot(batch, "batch");
+    test::Shoot(batch, "batch");
     batch->Validation()->resize(800, 500);
-    Shoot(batch->Validation(), "batch-validate");
+    test::Shoot(batch->Validation(), "batch-validate");
     batch->Validation()->close();
     ASSERT_TRUE(batch->Run());
     EXPECT_EQ(Count(), "3");
@@ -799,7 +778,7 @@ TEST_F(MainWindowTest, NeighbourSelectionThinsTheResults) {
         dialog->SetPage(0);
         dialog->ShotMin(7)->setValue(4);
         EXPECT_EQ(dialog->Run(), 0) << "no bet has 4 neighbours sharing 7 positions";
-        Shoot(dialog, "validate26");
+        test::Shoot(dialog, "validate26");
         dialog->close();
     });
     Trigger("actValidate26");
@@ -827,7 +806,7 @@ TEST_F(MainWindowTest, RecallAndHitQuery) {
         recall->List()->findItems(QStringLiteral("01000000"), Qt::MatchExactly).front()->setCheckState(Qt::Unchecked);
         EXPECT_EQ(recall->Recall(), 1);
         EXPECT_EQ(recall->LastMessage(), "本次总计回收投注数：1注");
-        Shoot(recall, "recall");
+        test::Shoot(recall, "recall");
         recall->close();
     });
     Trigger("actFltCallback");
@@ -845,7 +824,7 @@ TEST_F(MainWindowTest, RecallAndHitQuery) {
         EXPECT_EQ(query->Hits().size(), 3U) << "10000000 (8), 11000000 and 00000000 (7)";
         EXPECT_NE(query->Summary().find("一等奖  1 个，共 500000 元"), std::string::npos) << query->Summary();
         EXPECT_NE(query->Summary().find("中 7 场  2 个，共 16000 元"), std::string::npos) << query->Summary();
-        Shoot(query, "hit-query");
+        test::Shoot(query, "hit-query");
         query->BetEdit()->setText(QStringLiteral("1000"));
         EXPECT_FALSE(query->Query());
         query->LoadIssue("26102");
@@ -867,7 +846,7 @@ TEST_F(MainWindowTest, ResultToolsReworkTheResults) {
         dialog->From()->setText(QStringLiteral("2"));
         dialog->To()->setText(QStringLiteral("5"));
         EXPECT_NE(dialog->Run().find("处理后注数：4 注"), std::string::npos);
-        Shoot(dialog, "rand-select");
+        test::Shoot(dialog, "rand-select");
         dialog->close();
     });
     Trigger("actRandSelect");
@@ -882,7 +861,7 @@ TEST_F(MainWindowTest, ResultToolsReworkTheResults) {
         ASSERT_TRUE(dialog->ReplacePosition());
         ASSERT_TRUE(dialog->Statistics());
         EXPECT_EQ(dialog->FrequencyTable()->item(7, 3)->text().toStdString(), "100%");
-        Shoot(dialog, "result-adjust");
+        test::Shoot(dialog, "result-adjust");
         dialog->close();
     });
     Trigger("actResultAdjust");
@@ -899,7 +878,7 @@ TEST_F(MainWindowTest, ResultToolsReworkTheResults) {
         EXPECT_FALSE(dialog->Execute());
         dialog->KeepCount()->setText(QStringLiteral("1"));
         ASSERT_TRUE(dialog->Execute());
-        Shoot(dialog, "del-pos-repeat");
+        test::Shoot(dialog, "del-pos-repeat");
         dialog->close();
     });
     Trigger("actResultDelPosRepeat");

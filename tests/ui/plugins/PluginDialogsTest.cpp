@@ -122,14 +122,10 @@ TEST(PluginDialogsTest, BatchDistributionDialogListsFilesAndRoundTrips) {
 // saved as pictures.
 TEST(PluginDialogsTest, PluginWindowsFitTheScreenScreenshot) {
     test::TUiFixture fx(false);
-    const QByteArray dir = qgetenv("QDG_SCREENSHOT_DIR");
-    const auto shoot = [&dir](QWidget* w, const char* name) {
+    const auto shoot = [](QWidget* w, const char* name) {
         EXPECT_LE(w->minimumSizeHint().width(), 1280) << name;
         EXPECT_LE(w->minimumSizeHint().height(), 760) << name;
-        if (dir.isEmpty()) return;
-        QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/") + QString::fromUtf8(name) +
-                                   QStringLiteral(".png")));
+        test::Shoot(w, name);
     };
     const std::string shipped = QCoreApplication::applicationDirPath().toStdString() + "/Com/Flt/groupspread.so";
     std::unique_ptr<TDllFilter> plugin =
