@@ -8,6 +8,7 @@
 #include "core/TextUtil.h"
 #include "data/Media.h"
 #include "ui/core/BusyCursor.h"
+#include "ui/core/CodeBarChart.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
@@ -228,10 +229,9 @@ TfrmMTTZ::TfrmMTTZ(QWidget* parent)
     row->addLayout(left, 1);
     // The share of each code per position, as bars 235 units wide at 100 %.
     auto* bars = new QGridLayout;
-    const char* colors[4] = {"#4f81bd", "#c0504d", "#9bbb59", "#8064a2"};
     for (int c = 0; c < 4; ++c) {
         auto* legend = new QLabel(QStringLiteral("%1").arg(c), this);
-        legend->setStyleSheet(QStringLiteral("background:%1; color:white; padding:0 6px;").arg(Q(colors[c])));
+        legend->setStyleSheet(QStringLiteral("background:%1; color:white; padding:0 6px;").arg(Q(kCodeColors[c])));
         legend->setFixedHeight(legend->sizeHint().height());
         bars->addWidget(legend, 0, c + 1);
     }
@@ -242,7 +242,7 @@ TfrmMTTZ::TfrmMTTZ(QWidget* parent)
         line->setSpacing(0);
         for (int c = 0; c < 4; ++c) {
             auto* bar = new QLabel(this);
-            bar->setStyleSheet(QStringLiteral("background:%1;").arg(Q(colors[c])));
+            bar->setStyleSheet(QStringLiteral("background:%1;").arg(Q(kCodeColors[c])));
             bar->setFixedHeight(10);
             bars_[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)] = bar;
             line->addWidget(bar);

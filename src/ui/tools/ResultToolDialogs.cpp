@@ -9,6 +9,7 @@
 #include "data/Fixtures.h"
 #include "data/Odds.h"
 #include "ui/core/BusyCursor.h"
+#include "ui/core/CodeBarChart.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
@@ -281,7 +282,14 @@ TfrmResultAdjust::TfrmResultAdjust(QWidget* parent, TChipStream& results, std::i
     fscope->addStretch(1);
     fscope->addWidget(stat);
     fl->addLayout(fscope);
-    table_ = new QTableWidget(8, 4, freq);
+    chkStack_ = new QCheckBox(QStringLiteral("每场号码频率统计结果叠在一起"), freq);
+    chkStack_->setObjectName(QStringLiteral("chkStack"));
+    fl->addWidget(chkStack_);
+    auto* views = new QTabWidget(freq);
+    chart_ = new TCodeBarChart(views, QStringLiteral("号码出现频率(%)"));
+    chart_->setObjectName(QStringLiteral("chtFrequency"));
+    views->addTab(chart_, QStringLiteral("频率图"));
+    table_ = new QTableWidget(8, 4, views);
     table_->setObjectName(QStringLiteral("tblFrequency"));
     table_->setHorizontalHeaderLabels(
         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
@@ -291,7 +299,8 @@ TfrmResultAdjust::TfrmResultAdjust(QWidget* parent, TChipStream& results, std::i
     table_->setVerticalHeaderLabels(rows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    fl->addWidget(table_, 1);
+    views->addTab(table_, QStringLiteral("频率表"));
+    fl->addWidget(views, 1);
     auto* adjust = new QHBoxLayout;
     cbxPosC_ = PositionBox(freq, "cbxPosC");
     adjust->addWidget(cbxPosC_);
@@ -317,6 +326,7 @@ TfrmResultAdjust::TfrmResultAdjust(QWidget* parent, TChipStream& results, std::i
     connect(statAll, &QRadioButton::toggled, this, [this](bool) {
         if (haveStatistics_) Statistics();
     });
+    connect(chkStack_, &QCheckBox::toggled, chart_, &TCodeBarChart::SetStacked);
     connect(replaceC, &QPushButton::clicked, this, &TfrmResultAdjust::Adjust);
     connect(cbxPosC_, &QComboBox::activated, this, [this] {
         if (!haveStatistics_) {
@@ -327,7 +337,7 @@ TfrmResultAdjust::TfrmResultAdjust(QWidget* parent, TChipStream& results, std::i
     });
     for (int k = 0; k < 3; ++k)
         connect(spn_[static_cast<std::size_t>(k)], &QSpinBox::valueChanged, this, [this, k] { SpinChanged(k); });
-    resize(620, 460);
+    resize(680, 560);
 }
 
 bool TfrmResultAdjust::Scope(std::size_t& first, std::size_t& last, bool selectedOnly) const {
@@ -400,6 +410,7 @@ bool TfrmResultAdjust::Statistics() {
             table_->setItem(p, c,
                             new QTableWidgetItem(QStringLiteral("%1%").arg(
                                 freq_[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)])));
+    chart_->SetValues(freq_);
     ShowPercents();
     return true;
 }

@@ -23,6 +23,7 @@ class TChipStream;
 namespace qdg::ui {
 
 class TfraLotCodeCheck;
+class TCodeBarChart;
 
 // "自由选注": a random or chosen part of the results.
 class TfrmRandSelectBase : public TfrmDialogShell {
@@ -81,6 +82,8 @@ public:
     QComboBox* FrequencyPosition() const { return cbxPosC_; }
     QSpinBox* Percent(int c) const { return spn_[static_cast<std::size_t>(c)]; }
     QTableWidget* FrequencyTable() const { return table_; }
+    TCodeBarChart* FrequencyChart() const { return chart_; }
+    QCheckBox* StackBox() const { return chkStack_; }
 
 private:
     bool Scope(std::size_t& first, std::size_t& last, bool selectedOnly) const;
@@ -99,6 +102,8 @@ private:
     QRadioButton* rdbStatSelected_;
     QComboBox* cbxPosC_;
     std::array<QSpinBox*, 4> spn_{};
+    QCheckBox* chkStack_;
+    TCodeBarChart* chart_;
     QTableWidget* table_;
     std::array<std::array<int, 4>, 8> freq_{};
     bool haveStatistics_ = false;

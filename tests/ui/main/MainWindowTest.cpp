@@ -14,6 +14,7 @@
 #include "filters/FilterRun.h"
 #include "filters/FzfbFilters.h"
 #include "plugins/PluginRegistry.h"
+#include "ui/core/CodeBarChart.h"
 #include "ui/core/FileBase.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/ProgressWindow.h"
@@ -861,7 +862,14 @@ TEST_F(MainWindowTest, ResultToolsReworkTheResults) {
         ASSERT_TRUE(dialog->ReplacePosition());
         ASSERT_TRUE(dialog->Statistics());
         EXPECT_EQ(dialog->FrequencyTable()->item(7, 3)->text().toStdString(), "100%");
+        EXPECT_EQ(dialog->FrequencyChart()->Plotted(7, 3), 100.0);
+        EXPECT_EQ(dialog->FrequencyChart()->Plotted(7, 0), 0.0);
+        dialog->StackBox()->setChecked(true);
+        EXPECT_TRUE(dialog->FrequencyChart()->Stacked());
+        EXPECT_EQ(dialog->FrequencyChart()->Plotted(7, 3), 100.0) << "the same values, stacked";
         test::Shoot(dialog, "result-adjust");
+        dialog->findChild<QTabWidget*>()->setCurrentIndex(2);
+        test::Shoot(dialog, "result-adjust-freq");
         dialog->close();
     });
     Trigger("actResultAdjust");

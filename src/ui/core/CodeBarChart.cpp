@@ -1,0 +1,70 @@
+#include "ui/core/CodeBarChart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+namespace qdg::ui {
+
+TCodeBarChart::TCodeBarChart(QWidget* parent, const QString& axisTitle)
+    : QChartView(new QChart, parent), axisTitle_(axisTitle) {
+    setRenderHint(QPainter::Antialiasing);
+    chart()->legend()->setAlignment(Qt::AlignRight);
+    chart()->setMargins(QMargins(4, 4, 4, 4));
+    setMinimumHeight(180);
+    Rebuild();
+}
+
+void TCodeBarChart::SetValues(const TValues& values) {
+    values_ = values;
+    Rebuild();
+}
+
+void TCodeBarChart::SetStacked(bool stacked) {
+    if (stacked == stacked_) return;
+    stacked_ = stacked;
+    Rebuild();
+}
+
+double TCodeBarChart::Plotted(int position, int code) const {
+    const QList<QAbstractSeries*> series = chart()->series();
+    if (series.isEmpty()) return -1;
+    const QList<QBarSet*> sets = static_cast<QAbstractBarSeries*>(series.front())->barSets();
+    if (code < 0 || code >= sets.size() || position < 0 || position >= sets[code]->count()) return -1;
+    return sets[code]->at(position);
+}
+
+void TCodeBarChart::Rebuild() {
+    QChart* c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis* axis : c->axes()) {
+        c->removeAxis(axis);
+        delete axis;
+    }
+    QAbstractBarSeries* series = stacked_ ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
+                                          : static_cast<QAbstractBarSeries*>(new QBarSeries);
+    for (int code = 0; code < 4; ++code) {
+        auto* set = new QBarSet(QString::number(code));
+        set->setColor(QColor(QLatin1String(kCodeColors[code])));
+        for (int p = 0; p < 8; ++p)
+            set->append(values_[static_cast<std::size_t>(p)][static_cast<std::size_t>(code)]);
+        series->append(set);
+    }
+    c->addSeries(series);
+    auto* positions = new QBarCategoryAxis;
+    for (int p = 1; p <= 8; ++p)
+        positions->append(QStringLiteral("第%1场").arg(p));
+    auto* percent = new QValueAxis;
+    percent->setRange(0, 100);
+    percent->setLabelFormat(QStringLiteral("%d"));
+    percent->setTitleText(axisTitle_);
+    c->addAxis(positions, Qt::AlignBottom);
+    c->addAxis(percent, Qt::AlignLeft);
+    series->attachAxis(positions);
+    series->attachAxis(percent);
+}
+
+} // namespace qdg::ui
