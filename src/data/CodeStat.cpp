@@ -3,6 +3,7 @@
 #include "core/AChipFunc.h"
 #include "core/TextUtil.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qdg {
@@ -74,6 +75,8 @@ std::array<std::array<double, 4>, 8> TTipCodeStat::Shares() const {
 }
 
 std::vector<std::string> TTipCodeStat::Proposals() const {
+    // Nothing counted proposes nothing (not "00000000").
+    if (std::all_of(Named.begin(), Named.end(), [](int n) { return n == 0; })) return {};
     return TMediaFunc::RankTipCodes(Count, 3);
 }
 

@@ -31,7 +31,7 @@ struct TTipCodeStat {
     TCodeCountTable Count{};                             // [code][position]
     std::array<int, 8> Named{};                          // texts that give the position a code
     std::array<std::array<double, 4>, 8> Shares() const; // [position][code], percent
-    // First, second and third choice bets.
+    // First, second and third choice bets; none when no tip was counted.
     std::vector<std::string> Proposals() const;
 };
 

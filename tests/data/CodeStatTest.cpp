@@ -51,6 +51,7 @@ TEST(CodeStatTest, CompoundBetShares) {
     EXPECT_EQ(proposals[0], "10000000") << "1 named three times";
     EXPECT_EQ(proposals[1].substr(0, 2), "02") << "a tie goes to the lower code";
     EXPECT_EQ(CountTipTexts({}).Shares()[0][0], 0.0);
+    EXPECT_TRUE(CountTipTexts({"1*00"}).Proposals().empty()) << "nothing counted, nothing proposed";
     const TTipCodeStat shortTip = CountTipTexts({"1000"});
     EXPECT_EQ(shortTip.Named[3], 1);
     EXPECT_EQ(shortTip.Named[4], 0);

@@ -9,8 +9,10 @@
 
 namespace qdg::ui {
 
-TCodeBarChart::TCodeBarChart(QWidget* parent, const QString& axisTitle)
-    : QChartView(new QChart, parent), axisTitle_(axisTitle) {
+TCodeBarChart::TCodeBarChart(QWidget* parent, const QString& axisTitle, const QStringList& codeTitles)
+    : QChartView(new QChart, parent), axisTitle_(axisTitle), codeTitles_(codeTitles) {
+    for (int code = static_cast<int>(codeTitles_.size()); code < 4; ++code)
+        codeTitles_ << QString::number(code);
     setRenderHint(QPainter::Antialiasing);
     chart()->legend()->setAlignment(Qt::AlignRight);
     chart()->setMargins(QMargins(4, 4, 4, 4));
@@ -20,6 +22,13 @@ TCodeBarChart::TCodeBarChart(QWidget* parent, const QString& axisTitle)
 
 void TCodeBarChart::SetValues(const TValues& values) {
     values_ = values;
+    Rebuild();
+}
+
+void TCodeBarChart::SetValues(const std::array<std::array<int, 4>, 8>& percents) {
+    for (std::size_t p = 0; p < 8; ++p)
+        for (std::size_t c = 0; c < 4; ++c)
+            values_[p][c] = percents[p][c];
     Rebuild();
 }
 
@@ -47,7 +56,7 @@ void TCodeBarChart::Rebuild() {
     QAbstractBarSeries* series = stacked_ ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries)
                                           : static_cast<QAbstractBarSeries*>(new QBarSeries);
     for (int code = 0; code < 4; ++code) {
-        auto* set = new QBarSet(QString::number(code));
+        auto* set = new QBarSet(codeTitles_[code]);
         set->setColor(QColor(QLatin1String(kCodeColors[code])));
         for (int p = 0; p < 8; ++p)
             set->append(values_[static_cast<std::size_t>(p)][static_cast<std::size_t>(code)]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChartView>
+#include <QStringList>
 #include <array>
 
 namespace qdg::ui {
@@ -13,10 +14,12 @@ inline constexpr const char* kCodeColors[4] = {"#4f81bd", "#c0504d", "#9bbb59", 
 class TCodeBarChart : public QChartView {
     Q_OBJECT
 public:
-    using TValues = std::array<std::array<int, 4>, 8>; // [position][code]
+    using TValues = std::array<std::array<double, 4>, 8>; // [position][code]
 
-    TCodeBarChart(QWidget* parent, const QString& axisTitle);
+    // `codeTitles`: the legend of the four series ("0" to "3" when empty).
+    TCodeBarChart(QWidget* parent, const QString& axisTitle, const QStringList& codeTitles = {});
     void SetValues(const TValues& values);
+    void SetValues(const std::array<std::array<int, 4>, 8>& percents);
     void SetStacked(bool stacked);
     bool Stacked() const { return stacked_; }
     // The plotted value of a bar, as the chart holds it (for checks).
@@ -26,6 +29,7 @@ private:
     void Rebuild();
 
     QString axisTitle_;
+    QStringList codeTitles_;
     TValues values_{};
     bool stacked_ = false;
 };

@@ -17,6 +17,7 @@
 #include "ui/core/UiServices.h"
 #include "ui/filters/FilterFrames.h"
 #include "ui/filters/HitDialogs.h"
+#include "ui/stats/CodeStat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -313,7 +314,8 @@ TfrmFltSupMedia::TfrmFltSupMedia(QWidget* parent, const std::string& kind)
         SetLines(lines);
         InfoBox("批量设置完成，本次成功更新 " + std::to_string(changed) + " 条过滤条件的参数值！", this);
     });
-    MarkNotYet(listMenu->addAction(QStringLiteral("媒体号码统计")));
+    connect(listMenu->addAction(QStringLiteral("媒体号码统计")), &QAction::triggered, this,
+            &TfrmFltSupMedia::CodeStatistics);
     for (int which = 0; which < 2; ++which) {
         QMenu* sub = rangeMenu->addMenu(which ? QStringLiteral("容错场数范围") : QStringLiteral("匹配场数范围"));
         const std::pair<const char*, std::pair<bool, int>> steps[] = {
@@ -419,6 +421,27 @@ bool TfrmFltSupMedia::Validate() {
     SelectLine(bad);
     WarnBox("超级媒体过滤条件设置错误！\r\n" + why, this);
     return false;
+}
+
+bool TfrmFltSupMedia::CodeStatistics() {
+    if (Lines().empty()) {
+        WarnBox("对不起，请先设置媒体推荐复式！", this);
+        return false;
+    }
+    std::vector<std::string> tips;
+    for (const std::string& line : Lines()) {
+        const std::vector<std::string> fields = SplitText(line, "|");
+        tips.push_back(fields.size() > 2 ? fields[2] : std::string());
+    }
+    TfrmStat310 stat(this, tips);
+    stat.setWindowTitle(QStringLiteral("媒体推荐复式号码统计"));
+    if (stat.exec() != QDialog::Accepted) return false;
+    std::vector<std::string> lines = Lines();
+    const char* names[3] = {"媒体首选", "媒体次选", "媒体三选"};
+    for (std::size_t k = 0; k < 3 && k < stat.Proposals().size(); ++k)
+        lines.push_back(LineFor(names[k], stat.Proposals()[k]));
+    SetLines(lines);
+    return true;
 }
 
 bool TfrmFltSupMedia::ImportFromDatabase() {

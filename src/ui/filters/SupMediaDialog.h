@@ -53,6 +53,8 @@ public:
     std::string LineFor(const std::string& name, const std::string& tip) const;
     bool Validate();
     bool ImportFromDatabase();
+    // "媒体号码统计": the tips' code shares; on "返回结果" the three proposals become conditions.
+    bool CodeStatistics();
     void ImportDraws();
     bool ImportFile(const std::string& fileName);
     bool SaveFile(const std::string& fileName);

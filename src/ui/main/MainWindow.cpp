@@ -2,6 +2,7 @@
 
 #include "filters/FilterValidation.h"
 #include "plugins/PluginRegistry.h"
+#include "ui/stats/CodeStat.h"
 #include "ui/tools/ResultToolDialogs.h"
 #include "ui/validation/BatchFlt.h"
 #include "ui/validation/FltValidate.h"
@@ -301,9 +302,9 @@ void TfrmMain::BuildMenus() {
                                                                     {"actDataLotRuleUpdate", "规则更新"},
                                                                     {"actSoftUpdate", "软件升级"},
                                                                     {"actDataStat", "数据统计"},
-                                                                    {"actDataStatView", "数据统计图表"},
-                                                                    {"actResultCodeStat", "投注结果统计"}})
+                                                                    {"actDataStatView", "数据统计图表"}})
         later(AddAction(dataMenu, name, caption));
+    AddAction(dataMenu, "actResultCodeStat", "投注结果统计");
     later(AddAction(dataMenu, "actChipAssistant", "投注助手", QKeySequence(Qt::CTRL | Qt::Key_F1)));
     AddAction(dataMenu, "actDataBouns", "中奖查询");
 
@@ -366,15 +367,7 @@ void TfrmMain::ConnectActions() {
         dialog.exec();
     });
     on("actResultAdjust", [this] {
-        if (env_.Stream.FsCount() > 0) {
-            if (AskBox("执行该操作前需要执行分解复式操作，继续吗？", QMessageBox::Yes | QMessageBox::No,
-                       QMessageBox::No, this) != QMessageBox::Yes)
-                return;
-            TBusyCursor busy;
-            env_.Stream.ExpandChips(progress_);
-            progress_->Finish();
-            RefreshResults();
-        }
+        if (!AskExpand()) return;
         SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
         std::int64_t first = -1, last = -1;
         if (!results_->SelectedRange(first, last)) first = last = -1;
@@ -402,6 +395,18 @@ void TfrmMain::ConnectActions() {
         };
         SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
         dialog.exec();
+    });
+    on("actResultCodeStat", [this] {
+        if (!AskExpand()) return;
+        auto* stat = findChild<TfrmCodeStat*>(QStringLiteral("frmCodeStat"));
+        if (!stat) {
+            stat = new TfrmCodeStat(this, env_.Stream);
+            stat->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        stat->show();
+        stat->raise();
+        stat->activateWindow();
+        stat->Refresh();
     });
     on("actDataBouns", [this] {
         TfrmShotQuery dialog(this, env_.Stream);
@@ -603,6 +608,23 @@ void TfrmMain::OpenValidation(int mode) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+bool TfrmMain::AskExpand() {
+    if (env_.Stream.FsCount() <= 0) return true;
+    if (AskBox("执行该操作前需要执行分解复式操作，继续吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+               this) != QMessageBox::Yes)
+        return false;
+    bool expanded = false;
+    {
+        TBusyCursor busy;
+        expanded = env_.Stream.ExpandChips(progress_);
+        progress_->Finish();
+    }
+    RefreshResults();
+    // Cancelled: the records are as they were; failed: say why.
+    if (!expanded && !env_.Stream.LastError()) Warn(env_.Stream.LastError().Message());
+    return expanded;
 }
 
 void TfrmMain::SnapshotSingles() {

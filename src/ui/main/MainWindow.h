@@ -129,6 +129,9 @@ private:
     void ShowCoverage();
     // An undo point, then the results as single bets (the tools that work bet by bet).
     void SnapshotSingles();
+    // Tools that need single bets: with compound records, asks and expands.
+    // False when declined, cancelled or failed (said why).
+    bool AskExpand();
     // "批量过滤" (projects) and "批量批量过滤" (batch files).
     void OpenBatch(bool ofBatches);
     // "加入模型管家" and "模型管家".

@@ -9,11 +9,13 @@
 #include "ui/filters/OddsDialogs.h"
 #include "ui/filters/PatternDialogs.h"
 #include "ui/filters/SupMediaDialog.h"
+#include "ui/stats/CodeStat.h"
 
 #include "UiTestSupport.h"
 #include "config/ExtIniFile.h"
 #include "filters/FilterFactory.h"
 #include "project/Project.h"
+#include "ui/core/CodeBarChart.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/UiServices.h"
 #include "ui/data/OddsEditors.h"
@@ -598,6 +600,36 @@ TEST(FilterDialogsTest, MediaDialogKeepsItsConditionsAndRunsTheBatch) {
     batch.RunBatch();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(filters, 2);
+}
+
+// "媒体号码统计": the tips' shares and the three proposals, which come back
+// as conditions with the editor's ranges.
+TEST(FilterDialogsTest, MediaCodeStatisticsAddThreeConditions) {
+    TUiFixture fx(true);
+    TScriptedAnswers answers;
+    TfrmFltSupMedia media(nullptr, "超级媒体过滤");
+    EXPECT_FALSE(media.CodeStatistics());
+    EXPECT_EQ(answers.LastText(), "对不起，请先设置媒体推荐复式！");
+    media.SetLines({"Y|a|(01)0000000|4-6|2-8|保留", "Y|b|10000000|4-6|2-8|保留", "n|c|(13)2000000|4-6|2-8|保留"});
+    WhenModal([](QWidget* w) {
+        auto* stat = qobject_cast<TfrmStat310*>(w);
+        ASSERT_NE(stat, nullptr);
+        EXPECT_EQ(stat->windowTitle().toStdString(), "媒体推荐复式号码统计");
+        EXPECT_DOUBLE_EQ(stat->Chart()->Plotted(0, 1), 100.0) << "1 at position 1 in all three tips";
+        EXPECT_NEAR(stat->Chart()->Plotted(1, 0), 200.0 / 3, 1e-9);
+        test::Shoot(stat, "stat310");
+        Click(stat, "btnOK");
+    });
+    ASSERT_TRUE(media.CodeStatistics());
+    ASSERT_EQ(media.Lines().size(), 6U);
+    EXPECT_EQ(media.Lines()[3], "Y|媒体首选|10000000|4-6|2-8|保留");
+    EXPECT_EQ(media.Lines()[4], "Y|媒体次选|02111111|4-6|2-8|保留") << "ties go to the lower code";
+    EXPECT_EQ(media.Lines()[5], "Y|媒体三选|31222222|4-6|2-8|保留");
+
+    // Tips that name no position propose nothing, and nothing is returned.
+    TfrmStat310 empty(nullptr, {"1*00"});
+    EXPECT_FALSE(empty.ReturnResult());
+    EXPECT_EQ(answers.LastText(), "对不起，未提供投注复式，无法返回统计结果！");
 }
 
 } // namespace

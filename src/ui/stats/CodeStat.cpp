@@ -1,0 +1,194 @@
+#include "ui/stats/CodeStat.h"
+
+#include "bets/ChipStream.h"
+#include "core/Encoding.h"
+#include "core/FileSystem.h"
+#include "core/ProgramContext.h"
+#include "data/Fixtures.h"
+#include "ui/core/BusyCursor.h"
+#include "ui/core/CodeBarChart.h"
+#include "ui/core/HelpTopics.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/core/QtText.h"
+#include "ui/core/UiServices.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qdg::ui {
+
+namespace {
+
+QLabel* TotalLabel(QWidget* parent) {
+    auto* label = new QLabel(QStringLiteral("结果注数：         注"), parent);
+    label->setObjectName(QStringLiteral("lblTotal"));
+    return label;
+}
+
+} // namespace
+
+QStringList PositionCaptions(const std::string& issue) {
+    TArrTeamVs teams;
+    if (UiServices().Data && !issue.empty()) teams = TLotFixtures(*UiServices().Data).GetIssueTeams(issue);
+    QStringList captions;
+    for (int p = 1; p <= 8; ++p) {
+        const bool home = p % 2 == 1;
+        QString name = home ? QStringLiteral("主队") : QStringLiteral("客队");
+        for (const TTeamVs& t : teams)
+            if (t.ItemID == (p + 1) / 2) name = Q(home ? t.HostName : t.VisitName);
+        captions << QStringLiteral(" %1[%2] %3")
+                        .arg(p, 2, 10, QLatin1Char('0'))
+                        .arg(home ? QStringLiteral("主") : QStringLiteral("客"), name);
+    }
+    return captions;
+}
+
+TfrmCodeStatBase::TfrmCodeStatBase(QWidget* parent, TChipStream& bets)
+    : TfrmDialogShell(parent, QStringLiteral("frmCodeStat"), QStringLiteral("投注结果统计"), kHelpCodeStat),
+      bets_(bets) {
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("pgcStat"));
+
+    auto* tablePage = new QWidget(pages_);
+    auto* tl = new QVBoxLayout(tablePage);
+    table_ = new QTreeWidget(tablePage);
+    table_->setObjectName(QStringLiteral("lvwStat"));
+    table_->setRootIsDecorated(false);
+    table_->setHeaderLabels({QStringLiteral("对阵球队"), QStringLiteral("[ 0 ]"), QStringLiteral("[ 1 ]"),
+                             QStringLiteral("[ 2 ]"), QStringLiteral("[ 3 ]")});
+    for (std::size_t p = 0; p < 8; ++p)
+        rows_[p] = new QTreeWidgetItem(table_);
+    table_->header()->setSectionResizeMode(QHeaderView::Stretch);
+    // A click on a heading sorts by it, a second click reverses; cells compare as text.
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(0, Qt::AscendingOrder);
+    tl->addWidget(table_, 1);
+    totals_[0] = TotalLabel(tablePage);
+    tl->addWidget(totals_[0]);
+    pages_->addTab(tablePage, QStringLiteral("号码分布表"));
+
+    auto* chartPage = new QWidget(pages_);
+    auto* cl = new QVBoxLayout(chartPage);
+    chart_ = new TCodeBarChart(chartPage, QStringLiteral("号码出现频率(%)"));
+    chart_->setObjectName(QStringLiteral("chtStat"));
+    cl->addWidget(chart_, 1);
+    auto* chartRow = new QHBoxLayout;
+    totals_[1] = TotalLabel(chartPage);
+    chartRow->addWidget(totals_[1]);
+    chartRow->addStretch(1);
+    auto* view3d = new QCheckBox(QStringLiteral("三维显示"), chartPage);
+    view3d->setObjectName(QStringLiteral("chk3D"));
+    view3d->setEnabled(false);
+    view3d->setToolTip(QStringLiteral("本程序的柱形图只提供平面显示"));
+    chartRow->addWidget(view3d);
+    cl->addLayout(chartRow);
+    pages_->addTab(chartPage, QStringLiteral("号码分布图"));
+    Body()->addWidget(pages_, 1);
+
+    SetRowCaptions(PositionCaptions({}));
+    QPushButton* refresh = AddButton(QStringLiteral("刷新(&R)"), QStringLiteral("btnRefresh"), true);
+    QPushButton* save = AddButton(QStringLiteral("保存(&S)"), QStringLiteral("btnSave"), true);
+    AddHelpButton();
+    QPushButton* close = AddButton(QStringLiteral("关闭(&C)"), QStringLiteral("btnClose"));
+    connect(refresh, &QPushButton::clicked, this, &TfrmCodeStatBase::Refresh);
+    connect(save, &QPushButton::clicked, this, [this] {
+        const bool chart = pages_->currentIndex() == 1;
+        const std::string file = chart ? AskSaveFile("号码分布图", DefaultChipDir(), "bmp", "位图文件(*.bmp)|*.bmp")
+                                       : AskSaveFile("号码分布表", DefaultChipDir(), "txt", "文本文件(*.txt)|*.txt");
+        if (!file.empty()) Save(file);
+    });
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    resize(640, 420);
+}
+
+void TfrmCodeStatBase::SetRowCaptions(const QStringList& captions) {
+    for (std::size_t p = 0; p < 8; ++p)
+        rows_[p]->setText(0, captions.value(static_cast<int>(p)));
+}
+
+bool TfrmCodeStatBase::Refresh() {
+    if (bets_.ChipTotal() <= 0) return false;
+    TBusyCursor busy;
+    stat_ = CountBetCodes(bets_.ReadAll(), bets_.ChipTotal());
+    chart_->SetValues(stat_.Percents());
+    for (std::size_t p = 0; p < 8; ++p)
+        for (int c = 0; c < 4; ++c)
+            rows_[p]->setText(c + 1, Q(stat_.Cell(static_cast<int>(p), c)));
+    for (QLabel* label : totals_)
+        label->setText(QStringLiteral("结果注数：%1 注").arg(stat_.Total));
+    return true;
+}
+
+bool TfrmCodeStatBase::Save(const std::string& fileName) {
+    if (pages_->currentIndex() == 1) {
+        if (chart_->grab().save(Q(fileName), "BMP")) return true;
+        WarnBox("对不起，保存文件失败！", this);
+        return false;
+    }
+    // Rows as shown, sorted or not.
+    std::string text;
+    for (int i = 0; i < table_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = table_->topLevelItem(i);
+        text += S(row->text(0));
+        for (int c = 1; c <= 4; ++c)
+            text += "," + S(row->text(c));
+        text += "\r\n";
+    }
+    if (TStatus st = TFileSystem::Real().WriteAtomic(fileName, Utf8ToGb(text)); !st) {
+        WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
+        return false;
+    }
+    return true;
+}
+
+TfrmCodeStat::TfrmCodeStat(QWidget* parent, TChipStream& bets) : TfrmCodeStatBase(parent, bets) {
+    SetRowCaptions(PositionCaptions(UiServices().Context ? UiServices().Context->CurIssue : std::string()));
+}
+
+TfrmStat310::TfrmStat310(QWidget* parent, const std::vector<std::string>& tips)
+    : TfrmDialogShell(parent, QStringLiteral("frmStat310"), QStringLiteral("复式310统计"), kHelpCodeStat) {
+    chart_ =
+        new TCodeBarChart(this, QStringLiteral("推荐概率(%)"),
+                          {QStringLiteral(" 0 "), QStringLiteral(" 1 "), QStringLiteral(" 2 "), QStringLiteral(" 3 ")});
+    chart_->setObjectName(QStringLiteral("chtStat310"));
+    chart_->chart()->setTitle(QStringLiteral("号码推荐比例图"));
+    Body()->addWidget(chart_, 1);
+    auto* summary = new QGroupBox(QStringLiteral("统计汇总情况"), this);
+    auto* sl = new QVBoxLayout(summary);
+    const TTipCodeStat stat = CountTipTexts(tips);
+    chart_->SetValues(stat.Shares());
+    proposals_ = stat.Proposals();
+    const char* captions[3] = {"第一媒体推荐：", "第二媒体推荐：", "第三媒体推荐："};
+    for (std::size_t k = 0; k < 3; ++k) {
+        auto* label = new QLabel(Q(std::string(captions[k]) + (k < proposals_.size() ? proposals_[k] : "")), summary);
+        label->setObjectName(QStringLiteral("lblChoice%1").arg(k + 1));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        sl->addWidget(label);
+    }
+    Body()->addWidget(summary);
+    QPushButton* ok = AddButton(QStringLiteral("返回结果"), QStringLiteral("btnOK"));
+    QPushButton* cancel = AddButton(QStringLiteral("取 消"), QStringLiteral("btnCancel"));
+    AddHelpButton();
+    connect(ok, &QPushButton::clicked, this, &TfrmStat310::ReturnResult);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(620, 480);
+}
+
+bool TfrmStat310::ReturnResult() {
+    if (proposals_.empty() || proposals_[0].size() <= 7) {
+        WarnBox("对不起，未提供投注复式，无法返回统计结果！", this);
+        return false;
+    }
+    accept();
+    return true;
+}
+
+} // namespace qdg::ui
