@@ -1,0 +1,123 @@
+#include "data/MediaStat.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace qdg {
+
+namespace {
+
+std::int64_t Int(const TDbValue& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (const auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    return 0;
+}
+
+double Real(const TDbValue& v) {
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+    return 0;
+}
+
+// Sort columns come from fixed lists, never from the caller's text.
+std::string OrderBy(const std::vector<const char*>& columns, int sort, bool descending) {
+    const char* column = sort >= 0 && sort < static_cast<int>(columns.size()) ? columns[static_cast<std::size_t>(sort)]
+                                                                              : columns.front();
+    return std::string("ORDER BY ") + column + (descending ? " DESC" : "");
+}
+
+} // namespace
+
+std::vector<TIssueTipRow> TMediaStat::IssueTips(const std::string& issue, int sort, bool descending) {
+    std::vector<std::vector<TDbValue>> rows;
+    dm_.QueryRows("SELECT MediaName, Commend, FsCount, MatchNum FROM FL_MediaCommend WHERE LotIssue = ? " +
+                      OrderBy({"MediaName", "MatchNum", "FsCount"}, sort, descending),
+                  {issue}, rows);
+    std::vector<TIssueTipRow> out;
+    for (const auto& r : rows)
+        out.push_back({TdmLottery::ValueText(r[0]), TdmLottery::ValueText(r[1]), Int(r[2]), Int(r[3])});
+    return out;
+}
+
+std::vector<TMediumTipRow> TMediaStat::MediumTips(const std::string& medium, const std::string& issueMin,
+                                                  const std::string& issueMax, int sort, bool descending) {
+    std::vector<std::vector<TDbValue>> rows;
+    dm_.QueryRows("SELECT a.LotIssue, a.Result, a.Bonus1, b.Commend, b.FsCount, b.MatchNum "
+                  "FROM FL_Issue AS a, FL_MediaCommend AS b WHERE a.LotIssue = b.LotIssue AND b.MatchNum > 0 "
+                  "AND b.MediaName = ? AND a.LotIssue >= ? AND a.LotIssue <= ? " +
+                      OrderBy({"a.LotIssue", "b.MatchNum", "b.FsCount", "a.Bonus1"}, sort, descending),
+                  {medium, issueMin, issueMax}, rows);
+    std::vector<TMediumTipRow> out;
+    for (const auto& r : rows)
+        out.push_back({TdmLottery::ValueText(r[0]), TdmLottery::ValueText(r[1]), TdmLottery::ValueText(r[3]), Int(r[2]),
+                       Int(r[4]), Int(r[5])});
+    return out;
+}
+
+TMediumSummary TMediaStat::Summarise(const std::vector<TMediumTipRow>& rows) {
+    TMediumSummary s;
+    for (const TMediumTipRow& r : rows) {
+        s.BonusMax = std::max(s.BonusMax, r.Bonus1);
+        s.BonusMin = std::min(s.BonusMin, r.Bonus1);
+        s.Hits.push_back(r.MatchNum);
+    }
+    if (!s.Hits.empty()) {
+        s.HitMin = *std::min_element(s.Hits.begin(), s.Hits.end());
+        s.HitMax = *std::max_element(s.Hits.begin(), s.Hits.end());
+    }
+    return s;
+}
+
+std::string TMediaStat::SummarySql(const TMediaSummaryFilter& f, std::vector<TDbValue>& params) {
+    // The average is a true division, as the window has always shown it.
+    std::string sql = "SELECT MediaName, Count(MediaName) AS MtTimes, "
+                      "CAST(Sum(FsCount) AS REAL) / Count(MediaName) AS CountAvg, Min(MatchNum) AS ShotMin, "
+                      "Max(MatchNum) AS ShotMax FROM FL_MediaCommend AS a, FL_Issue AS b "
+                      "WHERE a.LotIssue = b.LotIssue AND a.MatchNum > 0 ";
+    params.clear();
+    if (f.Issues) {
+        sql += "AND a.LotIssue >= ? AND a.LotIssue <= ? ";
+        params.insert(params.end(), {f.IssueMin, f.IssueMax});
+    }
+    if (f.Prize) {
+        sql += "AND b.Bonus1 >= ? AND b.Bonus1 <= ? ";
+        params.insert(params.end(), {f.PrizeMin, f.PrizeMax});
+    }
+    sql += "GROUP BY MediaName ";
+    std::string having;
+    if (f.Times) {
+        having += "Count(MediaName) >= ? AND Count(MediaName) <= ? ";
+        params.insert(params.end(), {f.TimesMin, f.TimesMax});
+    }
+    if (f.Size) {
+        if (!having.empty()) having += "AND ";
+        having += "CAST(Sum(FsCount) AS REAL) / Count(MediaName) >= ? AND "
+                  "CAST(Sum(FsCount) AS REAL) / Count(MediaName) <= ? ";
+        params.insert(params.end(), {f.SizeMin, f.SizeMax});
+    }
+    if (!having.empty()) sql += "HAVING " + having;
+    return sql + OrderBy({"MediaName", "Count(MediaName)", "CAST(Sum(FsCount) AS REAL) / Count(MediaName)",
+                          "Min(MatchNum)", "Max(MatchNum)"},
+                         f.Sort, f.Descending);
+}
+
+std::vector<TMediaSummaryRow> TMediaStat::Summary(const TMediaSummaryFilter& filter) {
+    std::vector<TDbValue> params;
+    const std::string sql = SummarySql(filter, params);
+    std::vector<std::vector<TDbValue>> rows;
+    dm_.QueryRows(sql, params, rows);
+    std::vector<TMediaSummaryRow> out;
+    for (const auto& r : rows)
+        out.push_back({TdmLottery::ValueText(r[0]), Int(r[1]), Real(r[2]), Int(r[3]), Int(r[4])});
+    return out;
+}
+
+std::string TMediaStat::TemplateValue(std::int64_t shotMin, std::int64_t shotMax) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%lld-%lld@_@%lld-%lld", static_cast<long long>(shotMin),
+                  static_cast<long long>(shotMax), static_cast<long long>(std::max<std::int64_t>(shotMin - 1, 0)),
+                  static_cast<long long>(std::min<std::int64_t>(shotMax + 1, 8)));
+    return buf;
+}
+
+} // namespace qdg
