@@ -55,6 +55,7 @@ inline constexpr int kHelpValidate26 = 484;
 inline constexpr int kHelpResultQuery = 485;
 inline constexpr int kHelpResultTools = 486;
 inline constexpr int kHelpCodeStat = 487;
+inline constexpr int kHelpMediaStat = 488;
 inline constexpr int kHelpMethodDialogs = 1309;
 inline constexpr int kHelpFltChipComb = 4581;
 inline constexpr int kHelpFltHisItem = 474;
@@ -70,7 +71,7 @@ inline constexpr int kHelpTopics[] = {
     kHelpFltCharacter, kHelpFltChipComb, kHelpFltHisItem, kHelpFltSupMedia, kHelpSupFltShotSet,
     kHelpDllFltManage, kHelpFltBatFzfb, kHelpFltGroupSpread, kHelpFltValidate, kHelpCoverage,
     kHelpFltModels, kHelpBatchFlt, kHelpValidate26, kHelpResultQuery,
-    kHelpResultTools, kHelpMethodDialogs, kHelpCodeStat};
+    kHelpResultTools, kHelpMethodDialogs, kHelpCodeStat, kHelpMediaStat};
 // clang-format on
 
 } // namespace qdg::ui

@@ -18,6 +18,7 @@
 #include "ui/filters/FilterFrames.h"
 #include "ui/filters/HitDialogs.h"
 #include "ui/stats/CodeStat.h"
+#include "ui/stats/MediaStat.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,6 +51,27 @@ std::string TemplateFile() {
     const TProgramContext* ctx = UiServices().Context;
     return ctx ? ctx->MediaSetFile : std::string();
 }
+
+} // namespace
+
+bool AskSaveMediaTemplate(QWidget* owner, const std::vector<std::string>& lines) {
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        owner, QStringLiteral("新建模板"), QStringLiteral("请输入新模板的名称："), QLineEdit::Normal, QString(), &ok);
+    if (!ok || name.trimmed().isEmpty()) return false;
+    TMediaTemplates templates(TemplateFile());
+    if (templates.Exists(S(name.trimmed())) &&
+        AskBox("该模板已经存在，要替换它吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, owner) !=
+            QMessageBox::Yes)
+        return false;
+    if (TStatus st = templates.Save(S(name.trimmed()), lines); !st) {
+        WarnBox("对不起，保存模板失败！\r\n" + st.Message(), owner);
+        return false;
+    }
+    return true;
+}
+
+namespace {
 
 // A template chosen among those of the file; empty when cancelled or there are none.
 std::string PickTemplate(QWidget* owner, const QString& title) {
@@ -242,8 +264,13 @@ TfrmFltSupMedia::TfrmFltSupMedia(QWidget* parent, const std::string& kind)
     commands->addWidget(MenuButton(this, QStringLiteral("范围"), QStringLiteral("btnRange"), rangeMenu));
     QPushButton* validate = NamedButton(this, QStringLiteral("过滤条件验证"), QStringLiteral("btnValidate"));
     commands->addWidget(validate);
+    // The media statistics beside the dialog: the record of each media to set ranges by.
+    QPushButton* history = NamedButton(this, QStringLiteral("媒体统计"), QStringLiteral("btnHistory"));
+    history->setToolTip(QStringLiteral("媒体数据统计分析"));
+    commands->addWidget(history);
     EditorArea()->addLayout(commands);
     connect(validate, &QPushButton::clicked, this, &TfrmFltSupMedia::Validate);
+    connect(history, &QPushButton::clicked, this, [this] { ShowMediaStatistics(this); });
 
     connect(importMenu->addAction(QStringLiteral("从文件导入")), &QAction::triggered, this, [this] {
         const std::string file = AskOpenFile(kJsmFilter, DefaultChipDir());
@@ -277,20 +304,8 @@ TfrmFltSupMedia::TfrmFltSupMedia(QWidget* parent, const std::string& kind)
     });
     connect(exportMenu->addAction(QStringLiteral("保存到数据库")), &QAction::triggered, this,
             &TfrmFltSupMedia::SaveToDatabase);
-    connect(exportMenu->addAction(QStringLiteral("导出过滤模板")), &QAction::triggered, this, [this] {
-        bool ok = false;
-        const QString name =
-            QInputDialog::getText(this, QStringLiteral("新建模板"), QStringLiteral("请输入新模板的名称："),
-                                  QLineEdit::Normal, QString(), &ok);
-        if (!ok || name.trimmed().isEmpty()) return;
-        TMediaTemplates templates(TemplateFile());
-        if (templates.Exists(S(name.trimmed())) &&
-            AskBox("该模板已经存在，要替换它吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) !=
-                QMessageBox::Yes)
-            return;
-        if (TStatus st = templates.Save(S(name.trimmed()), Lines()); !st)
-            WarnBox("对不起，保存模板失败！\r\n" + st.Message(), this);
-    });
+    connect(exportMenu->addAction(QStringLiteral("导出过滤模板")), &QAction::triggered, this,
+            [this] { AskSaveMediaTemplate(this, Lines()); });
     connect(listMenu->addAction(QStringLiteral("选择全部")), &QAction::triggered, this, [this] { SetStates(0); });
     connect(listMenu->addAction(QStringLiteral("全部取消选择")), &QAction::triggered, this, [this] { SetStates(1); });
     connect(listMenu->addAction(QStringLiteral("反向选择")), &QAction::triggered, this, [this] { SetStates(2); });

@@ -38,6 +38,10 @@ private:
     QCheckBox* chkAll_;
 };
 
+// "导出过滤模板": asks for a name (and, for an existing one, whether to
+// replace it) and saves the ranges of the condition lines; false when not saved.
+bool AskSaveMediaTemplate(QWidget* owner, const std::vector<std::string>& lines);
+
 // "超级媒体过滤": one condition per media tip, with the batch settings,
 // templates, imports and exports, and the page that filters with a list of
 // media-filter files.

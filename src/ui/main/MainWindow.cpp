@@ -3,6 +3,7 @@
 #include "filters/FilterValidation.h"
 #include "plugins/PluginRegistry.h"
 #include "ui/stats/CodeStat.h"
+#include "ui/stats/MediaStat.h"
 #include "ui/tools/ResultToolDialogs.h"
 #include "ui/validation/BatchFlt.h"
 #include "ui/validation/FltValidate.h"
@@ -305,6 +306,7 @@ void TfrmMain::BuildMenus() {
                                                                     {"actDataStatView", "数据统计图表"}})
         later(AddAction(dataMenu, name, caption));
     AddAction(dataMenu, "actResultCodeStat", "投注结果统计");
+    AddAction(dataMenu, "actDataMediaStat", "媒体数据统计");
     later(AddAction(dataMenu, "actChipAssistant", "投注助手", QKeySequence(Qt::CTRL | Qt::Key_F1)));
     AddAction(dataMenu, "actDataBouns", "中奖查询");
 
@@ -407,6 +409,10 @@ void TfrmMain::ConnectActions() {
         stat->raise();
         stat->activateWindow();
         stat->Refresh();
+    });
+    on("actDataMediaStat", [this] {
+        TfrmMTStat stat(this);
+        stat.exec();
     });
     on("actDataBouns", [this] {
         TfrmShotQuery dialog(this, env_.Stream);
