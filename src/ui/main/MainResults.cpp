@@ -229,11 +229,21 @@ void TfrmMain::CombineResult() {
     RefreshResults();
 }
 
-void TfrmMain::ExpandResult() {
-    TBusyCursor busy;
-    env_.Stream.ExpandChips(progress_);
-    progress_->Finish();
+bool TfrmMain::ExpandResult() {
+    bool expanded = false, cancelled = false;
+    {
+        TBusyCursor busy;
+        expanded = env_.Stream.ExpandChips(progress_);
+        cancelled = progress_->Cancelled();
+        progress_->Finish();
+    }
     RefreshResults();
+    // Cancelled: the records are as they were. Failed: say why.
+    if (!expanded && !cancelled) {
+        const std::string why = env_.Stream.LastError() ? std::string() : env_.Stream.LastError().Message();
+        Warn("对不起，分解复式失败！" + (why.empty() ? std::string() : "\r\n" + why));
+    }
+    return expanded;
 }
 
 void TfrmMain::RestoreUnion() {

@@ -378,7 +378,7 @@ void TfrmMain::ConnectActions() {
         dialog.exec();
     });
     on("actResultDelPosRepeat", [this] {
-        SnapshotSingles();
+        if (!SnapshotSingles()) return;
         TfrmDelPosRepeat dialog(this, env_.Stream);
         dialog.ResultsChanged = [this] { RefreshResults(); };
         dialog.Restore = [this] {
@@ -419,7 +419,7 @@ void TfrmMain::ConnectActions() {
         dialog.exec();
     });
     on("actValidate26", [this] {
-        SnapshotSingles();
+        if (!SnapshotSingles()) return;
         TfrmValidate26 dialog(this, env_.Stream);
         dialog.ResultsChanged = [this] { RefreshResults(); };
         dialog.exec();
@@ -621,26 +621,12 @@ bool TfrmMain::AskExpand() {
     if (AskBox("执行该操作前需要执行分解复式操作，继续吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
                this) != QMessageBox::Yes)
         return false;
-    bool expanded = false;
-    {
-        TBusyCursor busy;
-        expanded = env_.Stream.ExpandChips(progress_);
-        progress_->Finish();
-    }
-    RefreshResults();
-    // Cancelled: the records are as they were; failed: say why.
-    if (!expanded && !env_.Stream.LastError()) Warn(env_.Stream.LastError().Message());
-    return expanded;
+    return ExpandResult();
 }
 
-void TfrmMain::SnapshotSingles() {
+bool TfrmMain::SnapshotSingles() {
     SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
-    {
-        TBusyCursor busy;
-        env_.Stream.ExpandChips(progress_);
-        progress_->Finish();
-    }
-    RefreshResults();
+    return ExpandResult();
 }
 
 void TfrmMain::OpenBatch(bool ofBatches) {

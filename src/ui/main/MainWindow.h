@@ -66,7 +66,8 @@ public:
     void SortResult(int tag);
     void RandomOrder();
     void CombineResult();
-    void ExpandResult();
+    // "分解复式"; false when cancelled or failed (said why).
+    bool ExpandResult();
     void RestoreUnion();
     void DeleteSelected();
     void CopySelected();
@@ -127,8 +128,9 @@ private:
     // "覆盖报告": what the results guarantee for the bets before the last
     // shrink (or a file the user picks).
     void ShowCoverage();
-    // An undo point, then the results as single bets (the tools that work bet by bet).
-    void SnapshotSingles();
+    // An undo point, then the results as single bets (the tools that work bet
+    // by bet); false when the expansion was cancelled or failed (said why).
+    bool SnapshotSingles();
     // Tools that need single bets: with compound records, asks and expands.
     // False when declined, cancelled or failed (said why).
     bool AskExpand();
