@@ -21,6 +21,7 @@
 #include "filters/GroupFilter.h"
 
 #include "BenchSupport.h"
+#include "ChainRun.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -203,17 +204,7 @@ void BM_NaiveTextChain(benchmark::State& state) {
         for (const auto& c : static_cast<TCommGroupFilter*>(chain.Item(i))->Conditions)
             groups.back().push_back({c.ItemId, c.Positions, c.Min, c.Max, c.IsDelete});
     }
-    const TArrBinChipF all = bench::AllSingles();
-    TChipStream kept(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
-    for (auto _ : state) {
-        kept.Clear();
-        removed.Clear();
-        for (const TBinChip& b : all)
-            (NaiveRemoves(b, common, groups) ? removed : kept).AppendRecord(b);
-        kept.Flush();
-    }
-    state.counters["kept"] = kept.RecCount();
-    state.SetItemsProcessed(state.iterations() * kSingleBetCount);
+    bench::RunNaiveSplit(state, [&](const TBinChip& b) { return NaiveRemoves(b, common, groups); });
 }
 BENCHMARK(BM_NaiveTextChain)->Unit(benchmark::kMillisecond);
 

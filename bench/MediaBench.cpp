@@ -61,25 +61,7 @@ BENCHMARK(BM_MediaChain)->Unit(benchmark::kMillisecond);
 void BM_MediaNaive(benchmark::State& state) {
     TFilterFactory chain;
     BuildChain(chain);
-    const TArrBinChipF all = bench::AllSingles();
-    TChipStream kept(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
-    TDebugResult why;
-    for (auto _ : state) {
-        kept.Clear();
-        removed.Clear();
-        for (const TBinChip& b : all) {
-            const TCurBet bet = TCurBet::FromText(TAChipFunc::ChipToText(b));
-            bool remove = false;
-            for (int i = 0; i < chain.Count() && !remove; ++i) {
-                chain.Item(i)->ExplainJudge(bet, false, why);
-                remove = why.Outcome > 0;
-            }
-            (remove ? removed : kept).AppendRecord(b);
-        }
-        kept.Flush();
-    }
-    state.counters["kept"] = kept.RecCount();
-    state.SetItemsProcessed(state.iterations() * kSingleBetCount);
+    bench::RunNaiveExplain(state, chain);
 }
 BENCHMARK(BM_MediaNaive)->Unit(benchmark::kMillisecond);
 

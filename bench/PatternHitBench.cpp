@@ -121,25 +121,7 @@ BENCHMARK(BM_MatchOddsChain)->Unit(benchmark::kMillisecond);
 void BM_MatchOddsNaive(benchmark::State& state) {
     TFilterFactory chain;
     BuildChain(chain, kMatchKinds);
-    const TArrBinChipF all = bench::AllSingles();
-    TChipStream kept(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
-    TDebugResult why;
-    for (auto _ : state) {
-        kept.Clear();
-        removed.Clear();
-        for (const TBinChip& b : all) {
-            const TCurBet bet = TCurBet::FromText(TAChipFunc::ChipToText(b));
-            bool remove = false;
-            for (int i = 0; i < chain.Count() && !remove; ++i) {
-                chain.Item(i)->ExplainJudge(bet, false, why);
-                remove = why.Outcome > 0;
-            }
-            (remove ? removed : kept).AppendRecord(b);
-        }
-        kept.Flush();
-    }
-    state.counters["kept"] = kept.RecCount();
-    state.SetItemsProcessed(state.iterations() * kSingleBetCount);
+    bench::RunNaiveExplain(state, chain);
 }
 BENCHMARK(BM_MatchOddsNaive)->Unit(benchmark::kMillisecond);
 
@@ -250,17 +232,7 @@ void BM_PatternHitNaive(benchmark::State& state) {
                                                    : n.Inherit);
         }
     }
-    const TArrBinChipF all = bench::AllSingles();
-    TChipStream kept(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
-    for (auto _ : state) {
-        kept.Clear();
-        removed.Clear();
-        for (const TBinChip& b : all)
-            (NaiveRemoves(b, n) ? removed : kept).AppendRecord(b);
-        kept.Flush();
-    }
-    state.counters["kept"] = kept.RecCount();
-    state.SetItemsProcessed(state.iterations() * kSingleBetCount);
+    bench::RunNaiveSplit(state, [&](const TBinChip& b) { return NaiveRemoves(b, n); });
 }
 BENCHMARK(BM_PatternHitNaive)->Unit(benchmark::kMillisecond);
 
