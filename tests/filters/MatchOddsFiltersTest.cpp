@@ -6,35 +6,17 @@
 #include "filters/MatchFilters.h"
 #include "filters/OddsFilters.h"
 
+#include "support/FilterChecks.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace qdg {
 namespace {
 
-std::unique_ptr<TFilter> Prepared(const char* kind, const std::string& settings) {
-    std::unique_ptr<TFilter> f = FindKind(kind)->Create();
-    f->Settings = settings;
-    EXPECT_TRUE(f->Prepare()) << kind << ": " << settings << " " << f->Problem;
-    return f;
-}
-
-TCurBet Bet(int index) {
-    TCurBet bet;
-    bet.SetIndex(index);
-    return bet;
-}
-
-void ExpectKeeps(const TFilter& f, const std::function<bool(const TCodeChip&)>& kept, const std::string& what) {
-    int wrong = 0;
-    for (int i = 0; i < kSingleBetCount && wrong < 3; ++i) {
-        const TCurBet bet = Bet(i);
-        if ((f.Judge(bet) == 0) != kept(bet.Digits)) {
-            ADD_FAILURE() << what << ": " << bet.Text;
-            ++wrong;
-        }
-    }
-}
+using test::Bet;
+using test::ExpectKeeps;
+using test::Prepared;
 
 int Outcome(const TCodeChip& c, std::size_t m) {
     return c[2 * m] > c[2 * m + 1] ? 3 : c[2 * m] == c[2 * m + 1] ? 1 : 0;
@@ -195,19 +177,10 @@ TEST(MatchOddsFiltersTest, BothRunPathsAgree) {
     chain.GetFilter("进球数赔率过滤")->Settings = GoalOdds() + "\r\nK|赔率和:YYYYnnnn:4~5.1";
     chain.GetFilter("波胆赔率过滤")->Settings = ScoreOdds() + "\r\nD|赔率积:YYnn:4.5~6.5";
     ASSERT_TRUE(chain.PrepareAll());
-    TArrBinChipF all(kSingleBetCount);
-    for (int i = 0; i < kSingleBetCount; ++i)
-        all[static_cast<std::size_t>(i)] = Bet(i).Packed;
-    TArrBinChipF kept[2];
-    for (TSplitPath path : {TSplitPath::PerBet, TSplitPath::WholeSet}) {
-        TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
-        stream.WriteAll(all, kSingleBetCount);
-        ASSERT_TRUE(SplitStream(stream, chain, removed, "0", nullptr, path).Completed);
-        kept[path == TSplitPath::WholeSet] = stream.ReadAll();
-    }
-    EXPECT_EQ(kept[0], kept[1]);
-    EXPECT_GT(kept[0].size(), 0u);
-    EXPECT_LT(kept[0].size(), all.size());
+    const TArrBinChipF all = test::AllSingles();
+    const TArrBinChipF kept = test::ExpectPathsAgree(all, chain, "the chain");
+    EXPECT_GT(kept.size(), 0u);
+    EXPECT_LT(kept.size(), all.size());
 }
 
 } // namespace

@@ -11,19 +11,15 @@
 #include "data/DataModule.h"
 #include "support/TempDir.h"
 
+#include "support/FilterChecks.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace qdg {
 namespace {
 
-std::unique_ptr<TFilter> Prepared(const char* kind, const std::string& settings, const TFilterData* data = nullptr) {
-    std::unique_ptr<TFilter> f = FindKind(kind)->Create();
-    f->Data = data;
-    f->Settings = settings;
-    EXPECT_TRUE(f->Prepare()) << kind << ": " << settings << " " << f->Problem;
-    return f;
-}
+using test::Prepared;
 
 std::pair<int, int> Counts(const TFilter& f, const char* bet) {
     int base = 0, super = 0;
@@ -178,18 +174,7 @@ TEST(MediaComboFiltersTest, BothRunPathsAgree) {
     chain.GetFilter("特征串过滤")->Settings = "K|12:0~1\r\nD|333:1~3";
     chain.GetFilter("单注组合特征过滤")->Settings = "C3C0:大于;C2C1:等于;";
     ASSERT_TRUE(chain.PrepareAll());
-    TArrBinChipF all(kSingleBetCount);
-    for (int i = 0; i < kSingleBetCount; ++i)
-        all[static_cast<std::size_t>(i)] = TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i));
-    TArrBinChipF kept[2];
-    for (TSplitPath path : {TSplitPath::PerBet, TSplitPath::WholeSet}) {
-        TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
-        stream.WriteAll(all, kSingleBetCount);
-        ASSERT_TRUE(SplitStream(stream, chain, removed, "0", nullptr, path).Completed);
-        kept[path == TSplitPath::WholeSet] = stream.ReadAll();
-    }
-    EXPECT_EQ(kept[0], kept[1]);
-    EXPECT_GT(kept[0].size(), 0u);
+    EXPECT_GT(test::ExpectPathsAgree(test::AllSingles(), chain, "the chain").size(), 0u);
 }
 
 } // namespace

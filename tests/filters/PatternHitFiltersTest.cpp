@@ -11,6 +11,8 @@
 #include "data/DataModule.h"
 #include "support/TempDir.h"
 
+#include "support/FilterChecks.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -18,31 +20,9 @@
 namespace qdg {
 namespace {
 
-std::unique_ptr<TFilter> Prepared(const char* kind, const std::string& settings, const TFilterData* data = nullptr) {
-    std::unique_ptr<TFilter> f = FindKind(kind)->Create();
-    f->Data = data;
-    f->Settings = settings;
-    EXPECT_TRUE(f->Prepare()) << kind << ": " << settings << " " << f->Problem;
-    return f;
-}
-
-TCurBet Bet(int index) {
-    TCurBet bet;
-    bet.SetIndex(index);
-    return bet;
-}
-
-// Every bet the filter keeps is one `kept` accepts, and the other way round.
-void ExpectKeeps(const TFilter& f, const std::function<bool(const TCodeChip&)>& kept, const std::string& what) {
-    int wrong = 0;
-    for (int i = 0; i < kSingleBetCount && wrong < 3; ++i) {
-        const TCurBet bet = Bet(i);
-        if ((f.Judge(bet) == 0) != kept(bet.Digits)) {
-            ADD_FAILURE() << what << ": " << bet.Text;
-            ++wrong;
-        }
-    }
-}
+using test::Bet;
+using test::ExpectKeeps;
+using test::Prepared;
 
 int CountOf(const TCodeChip& codes, std::uint8_t set) {
     int n = 0;
@@ -322,17 +302,7 @@ TEST(PatternHitFiltersTest, CountsOfEveryBetFollowTheRules) {
             chain.GetFilter(r.Kind)->Settings = "E|0-1\r\n" + r.Settings;
         }
         ASSERT_TRUE(chain.PrepareAll());
-        TArrBinChipF all(kSingleBetCount);
-        for (int i = 0; i < kSingleBetCount; ++i)
-            all[static_cast<std::size_t>(i)] = Bet(i).Packed;
-        TArrBinChipF kept[2];
-        for (TSplitPath path : {TSplitPath::PerBet, TSplitPath::WholeSet}) {
-            TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
-            stream.WriteAll(all, kSingleBetCount);
-            ASSERT_TRUE(SplitStream(stream, chain, removed, "0", nullptr, path).Completed);
-            kept[path == TSplitPath::WholeSet] = stream.ReadAll();
-        }
-        EXPECT_EQ(kept[0], kept[1]) << "round " << round;
+        test::ExpectPathsAgree(test::AllSingles(), chain, "round " + std::to_string(round));
     }
 }
 

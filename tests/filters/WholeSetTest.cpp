@@ -6,12 +6,18 @@
 #include "filters/CommFilter.h"
 #include "filters/GroupFilter.h"
 
+#include "support/FilterChecks.h"
+
 #include <climits>
 #include <gtest/gtest.h>
 #include <random>
 
 namespace qdg {
 namespace {
+
+using test::AllSingles;
+using test::ExpectPathsAgree;
+using test::Split;
 
 // A kind without a column-wise evaluation: it fails bets whose first code is
 // listed in its line, so the run falls back to Evaluate per needed index.
@@ -23,32 +29,6 @@ public:
         base = Lines.front().find(static_cast<char>('0' + bet.Digits[0])) != std::string::npos;
     }
 };
-
-TArrBinChipF AllSingles() {
-    TArrBinChipF all(kSingleBetCount);
-    for (int i = 0; i < kSingleBetCount; ++i)
-        all[static_cast<std::size_t>(i)] = TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i));
-    return all;
-}
-
-struct TSplit {
-    TArrBinChipF Kept, Removed;
-};
-
-TSplit Split(const TArrBinChipF& records, const TFilterFactory& chain, TSplitPath path) {
-    TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
-    stream.WriteAll(records, static_cast<std::int64_t>(records.size()));
-    TFilterRunResult r = SplitStream(stream, chain, removed, "0", nullptr, path);
-    EXPECT_TRUE(r.Completed);
-    return {stream.ReadAll(), removed.ReadAll()};
-}
-
-void ExpectPathsAgree(const TArrBinChipF& records, const TFilterFactory& chain, const std::string& what) {
-    const TSplit perBet = Split(records, chain, TSplitPath::PerBet);
-    const TSplit wholeSet = Split(records, chain, TSplitPath::WholeSet);
-    EXPECT_EQ(perBet.Kept, wholeSet.Kept) << what;
-    EXPECT_EQ(perBet.Removed, wholeSet.Removed) << what;
-}
 
 TEST(WholeSetTest, SingleBetIndexReadsEveryRecordAsTheRunDoes) {
     TCurBet bet;
