@@ -5,10 +5,15 @@
 #include "ui/core/UiServices.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace qdg::test {
+
+void Click(QWidget* w, const char* name) {
+    Child<QPushButton>(w, name)->click();
+}
 
 bool ShotsWanted() {
     return !qgetenv("QDG_SCREENSHOT_DIR").isEmpty();

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,16 @@ namespace qdg::test {
 inline void WhenModal(std::function<void(QWidget*)> action) {
     QTimer::singleShot(0, [action = std::move(action)] { action(QApplication::activeModalWidget()); });
 }
+
+// The named child of a window (a failure when there is none).
+template <class T> T* Child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromUtf8(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+// Clicks a named button; click() works on windows that are not shown.
+void Click(QWidget* w, const char* name);
 
 // Screenshots: saved as DIR/NAME.png when QDG_SCREENSHOT_DIR is set.
 bool ShotsWanted();

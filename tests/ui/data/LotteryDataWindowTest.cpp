@@ -26,19 +26,10 @@
 namespace qdg::ui {
 namespace {
 
+using test::Child;
+using test::Click;
 using test::TUiFixture;
 using test::WhenModal;
-
-template <class T> T* Child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-// click(): the window is not shown, so its buttons have no size to click in.
-void Click(QWidget* w, const char* name) {
-    Child<QPushButton>(w, name)->click();
-}
 
 void SetText(QWidget* w, const char* name, const char* text) {
     Child<QLineEdit>(w, name)->setText(QString::fromUtf8(text));

@@ -40,18 +40,10 @@
 namespace qdg::ui {
 namespace {
 
+using test::Child;
+using test::Click;
 using test::TUiFixture;
 using test::WhenModal;
-
-template <class T> T* Child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
-void Click(QWidget* w, const char* name) {
-    Child<QPushButton>(w, name)->click();
-}
 
 const std::string kOdds = "1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4#";
 

@@ -27,14 +27,9 @@
 namespace qdg::ui {
 namespace {
 
+using test::Child;
 using test::TUiFixture;
 using test::WhenModal;
-
-template <class T> T* Child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
 
 void Click(QWidget* w, const char* name) {
     QTest::mouseClick(Child<QPushButton>(w, name), Qt::LeftButton);
