@@ -8,26 +8,6 @@
 
 namespace qdg {
 
-namespace {
-
-// The code of a position holding exactly one, else -1.
-int SingleCode(std::uint8_t mask) {
-    switch (mask) {
-    case 1:
-        return 0;
-    case 2:
-        return 1;
-    case 4:
-        return 2;
-    case 8:
-        return 3;
-    default:
-        return -1;
-    }
-}
-
-} // namespace
-
 std::array<std::array<int, 4>, 8> TBetCodeStat::Percents() const {
     std::array<std::array<int, 4>, 8> out{};
     if (Total <= 0) return out;
@@ -50,12 +30,9 @@ TBetCodeStat CountBetCodes(const TArrBinChipF& records, std::int64_t total) {
     TBetCodeStat stat;
     stat.Total = total;
     for (const TBinChip& chip : records) {
-        bool single = true;
-        for (std::uint8_t m : chip)
-            single = single && SingleCode(m) >= 0;
-        if (single) {
+        if (std::all_of(chip.begin(), chip.end(), TAChipFunc::IsSingleMask)) {
             for (std::size_t p = 0; p < 8; ++p)
-                ++stat.Count[p][static_cast<std::size_t>(SingleCode(chip[p]))];
+                ++stat.Count[p][static_cast<std::size_t>(TAChipFunc::MaskToCode(chip[p]))];
             continue;
         }
         // A compound record counts by the characters of its compact text.

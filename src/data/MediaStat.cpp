@@ -7,18 +7,6 @@ namespace qdg {
 
 namespace {
 
-std::int64_t Int(const TDbValue& v) {
-    if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
-    if (const auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
-    return 0;
-}
-
-double Real(const TDbValue& v) {
-    if (const auto* d = std::get_if<double>(&v)) return *d;
-    if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
-    return 0;
-}
-
 // Sort columns come from fixed lists, never from the caller's text.
 std::string OrderBy(const std::vector<const char*>& columns, int sort, bool descending) {
     const char* column = sort >= 0 && sort < static_cast<int>(columns.size()) ? columns[static_cast<std::size_t>(sort)]
@@ -35,7 +23,8 @@ std::vector<TIssueTipRow> TMediaStat::IssueTips(const std::string& issue, int so
                   {issue}, rows);
     std::vector<TIssueTipRow> out;
     for (const auto& r : rows)
-        out.push_back({TdmLottery::ValueText(r[0]), TdmLottery::ValueText(r[1]), Int(r[2]), Int(r[3])});
+        out.push_back({TdmLottery::ValueText(r[0]), TdmLottery::ValueText(r[1]), TdmLottery::ValueInt(r[2]),
+                       TdmLottery::ValueInt(r[3])});
     return out;
 }
 
@@ -49,8 +38,8 @@ std::vector<TMediumTipRow> TMediaStat::MediumTips(const std::string& medium, con
                   {medium, issueMin, issueMax}, rows);
     std::vector<TMediumTipRow> out;
     for (const auto& r : rows)
-        out.push_back({TdmLottery::ValueText(r[0]), TdmLottery::ValueText(r[1]), TdmLottery::ValueText(r[3]), Int(r[2]),
-                       Int(r[4]), Int(r[5])});
+        out.push_back({TdmLottery::ValueText(r[0]), TdmLottery::ValueText(r[1]), TdmLottery::ValueText(r[3]),
+                       TdmLottery::ValueInt(r[2]), TdmLottery::ValueInt(r[4]), TdmLottery::ValueInt(r[5])});
     return out;
 }
 
@@ -108,7 +97,8 @@ std::vector<TMediaSummaryRow> TMediaStat::Summary(const TMediaSummaryFilter& fil
     dm_.QueryRows(sql, params, rows);
     std::vector<TMediaSummaryRow> out;
     for (const auto& r : rows)
-        out.push_back({TdmLottery::ValueText(r[0]), Int(r[1]), Real(r[2]), Int(r[3]), Int(r[4])});
+        out.push_back({TdmLottery::ValueText(r[0]), TdmLottery::ValueInt(r[1]), TdmLottery::ValueReal(r[2]),
+                       TdmLottery::ValueInt(r[3]), TdmLottery::ValueInt(r[4])});
     return out;
 }
 
