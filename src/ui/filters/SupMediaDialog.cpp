@@ -445,8 +445,8 @@ bool TfrmFltSupMedia::CodeStatistics() {
     }
     std::vector<std::string> tips;
     for (const std::string& line : Lines()) {
-        const std::vector<std::string> fields = SplitText(line, "|");
-        tips.push_back(fields.size() > 2 ? fields[2] : std::string());
+        const std::vector<std::string> f = MediaLineFields(line);
+        tips.push_back(f.empty() ? std::string() : std::string(TrimView(f[2])));
     }
     TfrmStat310 stat(this, tips);
     stat.setWindowTitle(QStringLiteral("媒体推荐复式号码统计"));
