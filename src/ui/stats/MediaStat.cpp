@@ -6,6 +6,7 @@
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
 #include "data/Media.h"
+#include "filters/MediaBatch.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
@@ -438,7 +439,7 @@ bool TfrmMTStat::SaveTemplate() {
         if (Trim(r.MediaName).empty()) continue;
         const std::string value = TMediaStat::TemplateValue(r.ShotMin, r.ShotMax);
         const std::size_t at = value.find("@_@");
-        lines.push_back("Y|" + r.MediaName + "||" + value.substr(0, at) + "|" + value.substr(at + 3) + "|保留");
+        lines.push_back(MediaLine({"Y", r.MediaName, "", value.substr(0, at), value.substr(at + 3), "保留"}));
     }
     return AskSaveMediaTemplate(this, lines);
 }
