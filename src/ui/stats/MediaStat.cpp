@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <cmath>
+#include <memory>
 
 namespace qdg::ui {
 
@@ -104,10 +105,13 @@ TfrmMTStat::TfrmMTStat(QWidget* parent)
     QPushButton* close = AddButton(QStringLiteral("关 闭"), QStringLiteral("btnClose"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
-    // Opening: every issue, newest first; the ranges from the oldest to the newest.
+    // Opening: every issue, newest first; the ranges from the oldest to the
+    // newest. The pages are filled once, after the boxes are set.
     const QStringList issues = IssueItems();
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    quiet.push_back(std::make_unique<QSignalBlocker>(cbxBetName_));
     for (QComboBox* box : {cbxIssue_, cbxIssueMin_, cbxIssueMax_, cbxSupIssueMin_, cbxSupIssueMax_}) {
-        const QSignalBlocker block(box);
+        quiet.push_back(std::make_unique<QSignalBlocker>(box));
         box->addItems(issues);
     }
     if (!issues.isEmpty()) {
@@ -119,15 +123,14 @@ TfrmMTStat::TfrmMTStat(QWidget* parent)
     if (UiServices().Data) {
         TBusyCursor busy;
         TMediaFunc media(*UiServices().Data);
-        const std::string current = TLotIssue(*UiServices().Data).GetCurIssue();
-        const int at = cbxIssue_->findText(Q(current));
-        if (at >= 0) cbxIssue_->setCurrentIndex(at);
-        const QSignalBlocker block(cbxBetName_);
-        for (const std::string& name : SplitText(media.GetMediaNames(), "\r\n"))
-            if (!name.empty()) cbxBetName_->addItem(Q(name));
         // Hit counts of tips whose draw came in since the last time.
         media.StatMediaHits(false);
+        const int at = cbxIssue_->findText(Q(TLotIssue(*UiServices().Data).GetCurIssue()));
+        if (at >= 0) cbxIssue_->setCurrentIndex(at);
+        for (const std::string& name : SplitText(media.GetMediaNames(), "\r\n"))
+            if (!name.empty()) cbxBetName_->addItem(Q(name));
     }
+    quiet.clear();
     ShowIssue();
     ShowMedium();
     resize(900, 660);
