@@ -47,7 +47,12 @@ QDG_WIDE_LOOP void Removals(std::uint8_t* __restrict out, const std::int32_t* __
 
 std::unique_ptr<TFilter> CreateFilter(std::string_view name) {
     const TFilterKind* kind = FindKind(name);
-    if (kind && kind->Create) return kind->Create();
+    if (kind && kind->Create) {
+        // The table names the kind, whatever the class calls itself.
+        std::unique_ptr<TFilter> filter = kind->Create();
+        filter->Name = kind->Name;
+        return filter;
+    }
     // Kinds whose classes are not built, and unknown names: a plain filter
     // under its own name (so that it is saved and found again), which cannot
     // be prepared.

@@ -6,8 +6,10 @@
 #include "filters/EuroBetFilter.h"
 #include "filters/FzfbFilters.h"
 #include "filters/GroupFilter.h"
+#include "filters/GroupGrammar.h"
 #include "filters/HitFilters.h"
 #include "filters/MatchFilters.h"
+#include "filters/MatchGrammar.h"
 #include "filters/MediaFilters.h"
 #include "filters/OddsFilters.h"
 #include "filters/PatternFilters.h"
@@ -20,45 +22,47 @@ template <class T> std::unique_ptr<TFilter> Make() {
     return std::make_unique<T>();
 }
 
-// A new kind is a class, a row here, its dialog and its tests.
+// A new kind is its filter class, its grammar, its dialog and a row here.
+// clang-format off
 constexpr TFilterKind kKinds[] = {
-    {"常用过滤", kCommonFrameRow, "常规过滤", 501, "common", &Make<TCommFilter>},
-    {"分组场次过滤", 1, "分组场次", 505, "group", &Make<TCommGroupFilter>},
-    {"号码和值过滤", 3, "号码和值", 506, "group", &Make<TCodeSumFilter>},
-    {"连续场次过滤", 2, "连续场次", 507, "group", &Make<TSeqCodeCountFilter>},
-    {"号码个数过滤", 4, "号码个数", 601, "hit", &Make<TCodeCountFilter>},
-    {"号码间隔过滤", 7, "号码间隔", 508, "group", &Make<TCodeDisFilter>},
-    {"号码场数差过滤", 31, "场数差", 509, "group", &Make<TCodeDiffFilter>},
-    {"冷门过滤", 5, "冷门过滤", 606, "hit", &Make<TCoolFilter>},
-    {"定位过滤", 6, "定位过滤", 602, "pattern", &Make<TFreeFilter>},
-    {"交集滤除", 12, "交集滤除", 611, "pattern", &Make<TIntersectDeleteFilter>},
-    {"交集保留", 8, "交集保留", 612, "pattern", &Make<TIntersectKeepFilter>},
-    {"开奖历史过滤", 17, "开奖过滤", 621, "pattern", &Make<TKjRecFilter>},
-    {"命中场次过滤", 11, "命中场次", 605, "hit", &Make<TShotNumFilter>},
-    {"平均命中过滤", 15, "平均命中", 632, "hit", &Make<TShotAvgFilter>},
-    {"号码遗传过滤", 16, "号码遗传", 622, "hit", &Make<TCodeInheritFilter>},
-    {"断点过滤", 14, "断点过滤", 603, "group", &Make<TDDSFilter>},
-    {"胜负赔率过滤", 18, "胜负赔率", 604, "odds", &Make<TEuroBetFilter>},
-    {"数字特征过滤", 9, "数字特征", 633, "pattern", &Make<TCodeEigenFilter>},
-    {"超级媒体过滤", 13, "超级媒体", 631, "media", &Make<TSupMTFilter>},
-    {"特征串过滤", 10, "特征串", 634, "combination", &Make<TCharacterFilter>},
-    {"超级媒体对比过滤", 19, "超级对比", 623, "media", &Make<TSupMCompFlt>},
-    {"媒体同对同错过滤", 32, "同对同错", 625, "media", &Make<TMtSameHitFlt>},
-    {"历史指标排除过滤", 20, "历史排除", 624, "combination", &Make<THisItemFilter>},
-    {"进球差过滤", 21, "进球差", -1, "outcome", &Make<TDecValFilter>},
-    {"310个数过滤", 22, "310个数", 642, "outcome", &Make<T310CountFilter>},
-    {"单注组合特征过滤", 23, "单注组合", -1, "combination", &Make<TChipCombFilter>},
-    {"比分过滤", 25, "比分过滤", -1, "score", &Make<TScoreFilter>},
-    {"比分个数过滤", 26, "比分个数", 644, "score", &Make<TScoreCountFilter>},
-    {"冷门比分过滤", 27, "冷门比分", -1, "score", &Make<TScoreCoolFilter>},
-    {"310命中过滤", 24, "310命中", -1, "outcome", &Make<T310HitFilter>},
-    {"波胆赔率过滤", 28, "波胆赔率", 647, "odds", &Make<TScoreBetFilter>},
-    {"进球数赔率过滤", 29, "进球赔率", 648, "odds", &Make<TJqsBetFilter>},
-    {"命中组合过滤", 30, "命中组合", 626, "combination", &Make<THitCombFilter>},
-    {"批量分组分布过滤", 33, "批量分布", 803, "distribution", &Make<TBatFzfbFilter>},
-    {"媒体对比分布过滤", kPluginKindRow, "媒体对比分布", 801, "plug-in", nullptr},
-    {"媒体命中分组分布过滤", kPluginKindRow, "媒体命中分组分布", 802, "plug-in", nullptr},
+    {"常用过滤", kCommonFrameRow, "常规过滤", 501, "common", &Make<TCommFilter>, "common.htm", nullptr},
+    {"分组场次过滤", 1, "分组场次", 505, "group", &Make<TCommGroupFilter>, "442.htm", &kGrammarOf<TGroupGrammar>},
+    {"号码和值过滤", 3, "号码和值", 506, "group", &Make<TCodeSumFilter>, "444.htm", &kGrammarOf<TGroupGrammar>},
+    {"连续场次过滤", 2, "连续场次", 507, "group", &Make<TSeqCodeCountFilter>, "443.htm", &kGrammarOf<TGroupGrammar>},
+    {"号码个数过滤", 4, "号码个数", 601, "hit", &Make<TCodeCountFilter>, "465.htm", nullptr},
+    {"号码间隔过滤", 7, "号码间隔", 508, "group", &Make<TCodeDisFilter>, "455.htm", &kGrammarOf<TGroupGrammar>},
+    {"号码场数差过滤", 31, "场数差", 509, "group", &Make<TCodeDiffFilter>, "475.htm", &kGrammarOf<TGroupGrammar>},
+    {"冷门过滤", 5, "冷门过滤", 606, "hit", &Make<TCoolFilter>, "466.htm", nullptr},
+    {"定位过滤", 6, "定位过滤", 602, "pattern", &Make<TFreeFilter>, "461.htm", nullptr},
+    {"交集滤除", 12, "交集滤除", 611, "pattern", &Make<TIntersectDeleteFilter>, "463.htm", nullptr},
+    {"交集保留", 8, "交集保留", 612, "pattern", &Make<TIntersectKeepFilter>, "463.htm", nullptr},
+    {"开奖历史过滤", 17, "开奖过滤", 621, "pattern", &Make<TKjRecFilter>, "464.htm", nullptr},
+    {"命中场次过滤", 11, "命中场次", 605, "hit", &Make<TShotNumFilter>, "467.htm", nullptr},
+    {"平均命中过滤", 15, "平均命中", 632, "hit", &Make<TShotAvgFilter>, "468.htm", nullptr},
+    {"号码遗传过滤", 16, "号码遗传", 622, "hit", &Make<TCodeInheritFilter>, "469.htm", nullptr},
+    {"断点过滤", 14, "断点过滤", 603, "group", &Make<TDDSFilter>, "454.htm", &kGrammarOf<TGroupGrammar>},
+    {"胜负赔率过滤", 18, "胜负赔率", 604, "odds", &Make<TEuroBetFilter>, "470.htm", nullptr},
+    {"数字特征过滤", 9, "数字特征", 633, "pattern", &Make<TCodeEigenFilter>, "462.htm", nullptr},
+    {"超级媒体过滤", 13, "超级媒体", 631, "media", &Make<TSupMTFilter>, "450.htm", nullptr},
+    {"特征串过滤", 10, "特征串", 634, "combination", &Make<TCharacterFilter>, "451.htm", nullptr},
+    {"超级媒体对比过滤", 19, "超级对比", 623, "media", &Make<TSupMCompFlt>, "473.htm", nullptr},
+    {"媒体同对同错过滤", 32, "同对同错", 625, "media", &Make<TMtSameHitFlt>, "30101.htm", nullptr},
+    {"历史指标排除过滤", 20, "历史排除", 624, "combination", &Make<THisItemFilter>, "474.htm", nullptr},
+    {"进球差过滤", 21, "进球差", -1, "outcome", &Make<TDecValFilter>, "453.htm", &kGrammarOf<TDecValGrammar>},
+    {"310个数过滤", 22, "310个数", 642, "outcome", &Make<T310CountFilter>, "30031.htm", &kGrammarOf<T310CountGrammar>},
+    {"单注组合特征过滤", 23, "单注组合", -1, "combination", &Make<TChipCombFilter>, "4581.htm", nullptr},
+    {"比分过滤", 25, "比分过滤", -1, "score", &Make<TScoreFilter>, "456.htm", &kGrammarOf<TScoreGrammar>},
+    {"比分个数过滤", 26, "比分个数", 644, "score", &Make<TScoreCountFilter>, "457.htm", &kGrammarOf<TScoreCountGrammar>},
+    {"冷门比分过滤", 27, "冷门比分", -1, "score", &Make<TScoreCoolFilter>, "4571.htm", &kGrammarOf<TScoreCoolGrammar>},
+    {"310命中过滤", 24, "310命中", -1, "outcome", &Make<T310HitFilter>, "448.htm", &kGrammarOf<T310HitGrammar>},
+    {"波胆赔率过滤", 28, "波胆赔率", 647, "odds", &Make<TScoreBetFilter>, "458.htm", nullptr},
+    {"进球数赔率过滤", 29, "进球赔率", 648, "odds", &Make<TJqsBetFilter>, "452.htm", nullptr},
+    {"命中组合过滤", 30, "命中组合", 626, "combination", &Make<THitCombFilter>, "31022.htm", nullptr},
+    {"批量分组分布过滤", 33, "批量分布", 803, "distribution", &Make<TBatFzfbFilter>, "31014.htm", nullptr},
+    {"媒体对比分布过滤", kPluginKindRow, "媒体对比分布", 801, "plug-in", nullptr, "31005.htm", nullptr},
+    {"媒体命中分组分布过滤", kPluginKindRow, "媒体命中分组分布", 802, "plug-in", nullptr, "31005.htm", nullptr},
 };
+// clang-format on
 
 } // namespace
 
@@ -84,6 +88,18 @@ const TFilterKind* KindOfRow(int row) {
     for (const TFilterKind& k : kKinds)
         if (k.Row == row && row >= 1) return &k;
     return nullptr;
+}
+
+int HelpTopicOf(const TFilterKind& kind) {
+    int topic = 0;
+    for (const char* c = kind.HelpPage; *c >= '0' && *c <= '9'; ++c)
+        topic = topic * 10 + (*c - '0');
+    return topic;
+}
+
+int HelpTopicOf(std::string_view name) {
+    const TFilterKind* kind = FindKind(name);
+    return kind ? HelpTopicOf(*kind) : 0;
 }
 
 const char* KindStatus(const TFilterKind& kind) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filters/Filter.h"
+#include "filters/Grammar.h"
 
 #include <memory>
 #include <span>
@@ -18,6 +19,9 @@ inline constexpr int kPluginKindRow = -1; // plug-in kinds come with their libra
 // main window's row (1..33) that carries it; the statistics id is its
 // IndexOfName number (-1: none). Create is null while the kind's class is
 // not built: such a kind is saved and loaded but cannot be prepared or ticked.
+// The help page is the file of the kind's dialog in the help folder; the
+// grammar reads and writes its condition lines (null while the kind still
+// parses its lines itself).
 struct TFilterKind {
     const char* Name;
     int Row;
@@ -25,6 +29,8 @@ struct TFilterKind {
     int StatId;
     const char* Family;
     std::unique_ptr<TFilter> (*Create)();
+    const char* HelpPage;
+    const TLineGrammar* Grammar;
 };
 
 // Every kind, the built-in ones in the factory's lookup order, then the
@@ -36,6 +42,10 @@ std::string KindKey(std::string_view name);
 const TFilterKind* FindKind(std::string_view name);
 // The kind of a main-window row 1..33; null outside.
 const TFilterKind* KindOfRow(int row);
+// The help topic of the kind's dialog: its page's number (0 for a named page
+// or an unknown kind).
+int HelpTopicOf(const TFilterKind& kind);
+int HelpTopicOf(std::string_view name);
 // "built", "plug-in" or "not built".
 const char* KindStatus(const TFilterKind& kind);
 

@@ -2,6 +2,7 @@
 
 #include "core/LotFunc.h"
 #include "filters/FailColumns.h"
+#include "filters/GroupGrammar.h"
 
 #include <array>
 
@@ -49,6 +50,10 @@ TCodeDisFilter::TCodeDisFilter() {
 }
 TCodeDiffFilter::TCodeDiffFilter() {
     SetFamily(*this, 5);
+}
+
+const char* TCommGroupFilter::FamilyKind(int groupType) {
+    return kFamilies[groupType >= 0 && groupType < 6 ? groupType : 0].Name;
 }
 
 std::vector<std::string> TCommGroupFilter::FamilyItems(int groupType) {
@@ -114,20 +119,16 @@ bool TCommGroupFilter::ParseConditions() {
     Conditions.clear();
     if (!ParseTolerance()) return false;
     for (const std::string& raw : Lines) {
-        std::string_view line = raw;
+        const TParsed<TGroupLine> parsed = TGroupGrammar::Parse(raw);
+        if (!parsed) return false;
+        const TGroupLine& v = parsed.Value();
         TCondition c;
-        if (line.size() >= 2 && line[1] == '|') {
-            c.IsDelete = line[0] == 'D' || line[0] == 'd';
-            line.remove_prefix(2);
-        }
-        std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos || colon == 0) return false;
-        c.ItemId = TLotFunc::IndexOfName(line.substr(0, colon));
-        if (c.ItemId < 0) return false;
-        std::size_t colon2 = line.find(':', colon + 1);
-        if (colon2 == std::string_view::npos) return false;
-        TLotFunc::FlagsFromText(line.substr(colon + 1, colon2 - colon - 1), c.Positions);
-        if (!ParseBounds(line.substr(colon2 + 1), c.Min, c.Max)) return false;
+        c.IsDelete = v.IsDelete();
+        c.ItemId = v.ItemId;
+        for (std::size_t p = 0; p < v.Positions.size(); ++p)
+            c.Positions[p] = v.Positions[p];
+        c.Min = v.Bounds.Min;
+        c.Max = v.Bounds.Max;
         c.Line = raw;
         c.Column = WholeBetColumn(c);
         if (c.Column < 0) BuildValueTable(c);

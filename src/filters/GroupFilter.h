@@ -45,6 +45,8 @@ public:
 
     // The statistics a family offers, in dialog order.
     static std::vector<std::string> FamilyItems(int groupType);
+    // The kind name of a family (0..5).
+    static const char* FamilyKind(int groupType);
 
 private:
     static void BuildValueTable(TCondition& c);

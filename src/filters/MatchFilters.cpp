@@ -2,26 +2,30 @@
 
 #include "core/LotFunc.h"
 #include "core/TextUtil.h"
+#include "filters/MatchGrammar.h"
 
 namespace qdg {
 
 namespace {
 
-constexpr std::uint8_t kHome = 8, kDraw = 2, kAway = 1; // the outcome bits of "3", "1", "0"
+constexpr std::uint8_t kHome = T310HitLine::kHome, kDraw = T310HitLine::kDraw, kAway = T310HitLine::kAway;
 
-// The first four flags of a text as matches.
-TResultMasks MatchFlags(std::string_view flags) {
+// The first four flags as matches.
+TResultMasks MatchFlags(const std::vector<bool>& flags) {
     TResultMasks m{};
     for (std::size_t k = 0; k < 4 && k < flags.size(); ++k)
-        m[k] = flags[k] == 'Y';
+        m[k] = flags[k];
     return m;
 }
 
-// The digits of a text, in pairs (other characters dropped).
-std::string Digits(std::string_view text) {
+// Scores as digit pairs, each followed by `separator` ("1033" or "10|33|").
+std::string DigitPairs(const std::vector<grammar::TScore>& scores, const char* separator) {
     std::string d;
-    for (char c : text)
-        if (c >= '0' && c <= '9') d += c;
+    for (const grammar::TScore& s : scores) {
+        d += static_cast<char>('0' + s.Home);
+        d += static_cast<char>('0' + s.Away);
+        d += separator;
+    }
     return d;
 }
 
@@ -72,13 +76,11 @@ TScoreFilter::TScoreFilter() {
 }
 
 bool TScoreFilter::ParseLine(const std::string& line) {
-    if (line.find(':') != 4) return false;
-    const std::size_t match = line.substr(0, 4).find('Y');
-    if (match == std::string::npos) return false;
+    const TParsed<TScoreLine> parsed = TScoreGrammar::Parse(line);
+    if (!parsed) return false;
     TCondition c;
-    c.Match = static_cast<int>(match);
-    for (char ch : line.substr(5))
-        if (ch != '-') c.Scores += ch;
+    c.Match = parsed.Value().Match();
+    c.Scores = DigitPairs(parsed.Value().Scores, "|");
     Conditions.push_back(std::move(c));
     return true;
 }
@@ -103,19 +105,14 @@ TScoreCoolFilter::TScoreCoolFilter() {
 }
 
 bool TScoreCountFilter::ParseLine(const std::string& line) {
-    if (line.find(':') != 4) return false;
+    const TParsed<TScoreCountLine> parsed = TScoreCountGrammar::Parse(line, scoresPerMatch_);
+    if (!parsed) return false;
+    const TScoreCountLine& v = parsed.Value();
     TCondition c;
-    c.Matches = MatchFlags(line);
-    const std::size_t second = line.find(':', 5);
-    const std::string scores = line.substr(5, second == std::string::npos ? std::string::npos : second - 5);
-    if (scoresPerMatch_) {
-        const std::vector<std::string> perMatch = SplitText(scores, "|");
-        for (std::size_t m = 0; m < 4 && m < perMatch.size(); ++m)
-            c.Scores[m] = Digits(perMatch[m]);
-    } else {
-        c.Scores.fill(Digits(scores));
-    }
-    if (second != std::string::npos) c.Allowed = ParseCountSet(std::string_view(line).substr(second + 1));
+    c.Matches = MatchFlags(v.Matches);
+    for (std::size_t m = 0; m < 4; ++m)
+        c.Scores[m] = DigitPairs(v.Scores[m], "");
+    c.Allowed = v.Counts;
     Conditions.push_back(std::move(c));
     return true;
 }
@@ -149,48 +146,25 @@ std::array<std::uint8_t, 4> T310CountFilter::BetOutcomes(const TCodeChip& codes)
 }
 
 bool T310CountFilter::ParseLine(const std::string& line) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos || colon < 1) return false;
-    const int item = TLotFunc::IndexOfName(std::string_view(line).substr(0, colon));
-    if (item != 15 && item != 16 && item != 17) return false;
-    const std::uint8_t outcome = item == 15 ? kHome : item == 16 ? kDraw : kAway;
-    const std::size_t second = line.find(':', colon + 1);
-    const TResultMasks matches =
-        MatchFlags(std::string_view(line).substr(colon + 1, second == std::string::npos ? 0 : second - colon - 1));
+    const TParsed<T310CountLine> parsed = T310CountGrammar::Parse(line);
+    if (!parsed) return false;
+    const T310CountLine& v = parsed.Value();
+    const std::uint8_t outcome = v.ItemId == 15 ? kHome : v.ItemId == 16 ? kDraw : kAway;
+    const TResultMasks matches = MatchFlags(v.Matches);
     TCondition c;
     for (std::size_t m = 0; m < 4; ++m)
         c.Outcomes[m] = matches[m] ? outcome : 0;
-    if (second != std::string::npos) c.Allowed = ParseCountSet(std::string_view(line).substr(second + 1));
+    c.Allowed = v.Counts;
     Conditions.push_back(std::move(c));
     return true;
 }
 
 bool T310HitFilter::ParseLine(const std::string& line) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos || colon < 3) return false;
+    const TParsed<T310HitLine> parsed = T310HitGrammar::Parse(line);
+    if (!parsed) return false;
     TCondition c;
-    std::size_t m = 0;
-    bool open = false;
-    for (char ch : std::string_view(line).substr(0, colon)) {
-        if (m >= 4) return false;
-        const std::uint8_t bit = ch == '3' ? kHome : ch == '1' ? kDraw : ch == '0' ? kAway : 0;
-        if (ch == '(' && !open) {
-            open = true;
-        } else if (ch == ')' && open) {
-            open = false;
-            ++m;
-        } else if (bit) {
-            c.Outcomes[m] |= bit;
-            m += !open;
-        } else if ((ch == '#' || ch == '*') && !open) {
-            c.Outcomes[m] = ch == '*' ? kHome | kDraw | kAway : 0;
-            ++m;
-        } else {
-            return false;
-        }
-    }
-    if (m != 4 || open) return false;
-    c.Allowed = ParseCountSet(std::string_view(line).substr(colon + 1));
+    c.Outcomes = parsed.Value().Outcomes;
+    c.Allowed = parsed.Value().Counts;
     Conditions.push_back(std::move(c));
     return true;
 }
@@ -215,26 +189,12 @@ TDecValFilter::TDecValFilter() {
 }
 
 bool TDecValFilter::ParseLine(const std::string& line) {
-    if (line.find(':') != 4) return false;
+    const TParsed<TDecValLine> parsed = TDecValGrammar::Parse(line);
+    if (!parsed) return false;
     TCondition c;
-    c.Matches = MatchFlags(line);
-    std::string number;
-    const auto add = [&c, &number] {
-        std::int32_t d = 0;
-        if (number.size() > 1 && TryParseInt(number, d) && d >= -18 && d <= 21)
-            c.Allowed |= std::uint64_t{1} << (d + 18);
-    };
-    for (char ch : std::string_view(line).substr(5)) {
-        if (ch == '+' || ch == '-') {
-            add();
-            number = ch;
-        } else if (ch >= '0' && ch <= '9' && !number.empty()) {
-            number += ch;
-        } else {
-            return false;
-        }
-    }
-    add();
+    c.Matches = MatchFlags(parsed.Value().Matches);
+    for (int d : parsed.Value().Differences)
+        c.Allowed |= std::uint64_t{1} << (d + 18);
     Conditions.push_back(std::move(c));
     return true;
 }

@@ -73,7 +73,11 @@ TEST(GroupFilterTest, MatchesADirectReadingOfRandomConditions) {
             sel[p] = rng() % 2;
             group += sel[p] ? 'Y' : 'n';
         }
-        int lo = static_cast<int>(rng() % 10) - 2, hi = lo + static_cast<int>(rng() % 8);
+        // Bounds within the statistic's range (the grammar refuses others).
+        int lowest = 0, highest = 8;
+        TLotFunc::IndexRange(TLotFunc::IndexOfName(item), false, lowest, highest);
+        int lo = lowest + static_cast<int>(rng() % static_cast<unsigned>(highest - lowest + 1));
+        int hi = std::min(highest, lo + static_cast<int>(rng() % 8));
         bool del = rng() % 3 == 0;
         TCommGroupFilter f;
         f.Settings =

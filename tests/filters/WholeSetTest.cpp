@@ -68,6 +68,11 @@ TEST(WholeSetTest, InvertedAndExtremeBoundsFollowTheWrittenRule) {
         for (const auto& [kind, settings] : filters) {
             TFilterFactory chain;
             chain.GetFilter(kind)->Settings = settings;
+            // A group line's bounds lie within its statistic's range (0..8 here).
+            if (std::string(kind) != "常用过滤" && (c.Min > c.Max || c.Min < 0 || c.Max > 8)) {
+                EXPECT_FALSE(chain.GetFilter(kind)->Prepare()) << settings;
+                continue;
+            }
             ASSERT_TRUE(chain.PrepareAll()) << settings;
             const bool isDelete = settings.rfind("D|", 0) == 0;
             TSelection sel{1, 1, 1, 1, 1, 1, 1, 1};
@@ -93,9 +98,9 @@ struct TRandomChain {
 
     int Pick(int lo, int hi) { return lo + static_cast<int>(Rng() % static_cast<unsigned>(hi - lo + 1)); }
 
-    std::string Range(int lo, int hi) {
+    std::string Range(int lo, int hi, bool extremes = true) {
         // Mostly sensible ranges, sometimes inverted or extreme ones.
-        switch (Pick(0, 9)) {
+        switch (extremes ? Pick(0, 9) : 9) {
         case 0:
             return std::to_string(Pick(lo, hi) + 1) + "~" + std::to_string(Pick(lo, hi) - 1);
         case 1:
@@ -144,7 +149,8 @@ struct TRandomChain {
                     group += Pick(0, 2) ? 'Y' : 'n';
                 int lo = 0, hi = 0;
                 TLotFunc::IndexRange(TLotFunc::IndexOfName(item), false, lo, hi);
-                settings += std::string(Pick(0, 3) ? "K|" : "D|") + item + ":" + group + ":" + Range(lo, hi) + "\r\n";
+                settings +=
+                    std::string(Pick(0, 3) ? "K|" : "D|") + item + ":" + group + ":" + Range(lo, hi, false) + "\r\n";
             }
             TFilter* f = chain.GetFilter(kinds[type]);
             f->Settings = settings;

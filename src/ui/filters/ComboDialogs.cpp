@@ -7,6 +7,7 @@
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
 #include "filters/Filter.h"
+#include "filters/FilterKinds.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
@@ -43,7 +44,8 @@ std::vector<std::string> HitItems() {
 
 // ---- 命中组合过滤 ----
 
-TfrmFltHitComb::TfrmFltHitComb(QWidget* parent, const std::string& kind) : TfrmFltBase(parent, kind, kHelpFltHitComb) {
+TfrmFltHitComb::TfrmFltHitComb(QWidget* parent, const std::string& kind)
+    : TfrmFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltHitComb"));
     SetToleranceLimit(15);
     auto* row = new QHBoxLayout;
@@ -180,7 +182,7 @@ bool TfrmFltHitComb::CanAccept() {
 // ---- 特征串过滤 ----
 
 TfrmFltCharacter::TfrmFltCharacter(QWidget* parent, const std::string& kind)
-    : TfrmSupFltBase(parent, kind, kHelpFltCharacter) {
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltCharacter"));
     AskBeforeDuplicates(true);
     ShowBatchAssistant(true);
@@ -258,7 +260,7 @@ void TfrmFltCharacter::AddAllOfLength(int length) {
 // ---- 单注组合特征过滤 ----
 
 TfrmFltChipComb::TfrmFltChipComb(QWidget* parent, const std::string& kind)
-    : TfrmFltBase(parent, kind, kHelpFltChipComb) {
+    : TfrmFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltChipComb"));
     const QStringList relations = {QStringLiteral("大于"),     QStringLiteral("大于等于"), QStringLiteral("小于"),
                                    QStringLiteral("小于等于"), QStringLiteral("等于"),     QStringLiteral("不等于")};
@@ -332,7 +334,7 @@ const char* const kIndicators[24] = {
 } // namespace
 
 TfrmFltHisItem::TfrmFltHisItem(QWidget* parent, const std::string& kind)
-    : TfrmSupFltBase(parent, kind, kHelpFltHisItem) {
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltHisItem"));
     AskBeforeDuplicates(true);
     ShowSteppers(false);

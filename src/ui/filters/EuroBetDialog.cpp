@@ -4,6 +4,7 @@
 #include "core/TextUtil.h"
 #include "data/Fixtures.h"
 #include "filters/Filter.h"
+#include "filters/FilterKinds.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
@@ -23,7 +24,8 @@
 
 namespace qdg::ui {
 
-TfrmFltEuroBet::TfrmFltEuroBet(QWidget* parent, const std::string& kind) : TfrmFltBase(parent, kind, kHelpFltEuroBet) {
+TfrmFltEuroBet::TfrmFltEuroBet(QWidget* parent, const std::string& kind)
+    : TfrmFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltEuroBet"));
     fraBet_ = new TfraBetEdit(this);
     fraBet_->setObjectName(QStringLiteral("fraBet"));

@@ -62,7 +62,9 @@ public:
     // program's database for the current issue.
     virtual std::unique_ptr<TFilter> NewFilter() const;
     const TFilterData& FilterData() const;
-    // Consulted by "确 定" before closing.
+    // Consulted by "确 定" before closing: first whether every condition
+    // line parses (the kind's grammar), then the dialog's own checks.
+    virtual bool CheckConditions() { return true; }
     virtual bool CanAccept() { return true; }
     // The text the filter assistant would get.
     virtual std::string AssistantParams() const { return {}; }
@@ -136,6 +138,11 @@ public:
     // user) when they are incomplete.
     virtual std::string ComposeLine() { return {}; }
     virtual void ShowLine(const std::string& /*line*/) {}
+    // Every line through the kind's grammar: false, after showing the
+    // refusal and selecting the line, when one does not parse.
+    bool CheckConditions() override;
+    // The refusal message of a line (empty when it parses or the kind has no grammar).
+    std::string LineError(const std::string& line) const;
     // The limits of the bound steppers for a line.
     virtual void BoundLimits(const std::string& line, int& lowest, int& highest) const;
 

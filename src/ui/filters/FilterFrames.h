@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filters/Grammar.h"
+
 #include <QWidget>
 #include <array>
 #include <string>
@@ -106,6 +108,8 @@ public:
     std::string Range() const;
     // Shows "low~high"; a bound beyond the items is added, not lost.
     void ShowRange(const std::string& range);
+    grammar::TBounds Value() const { return {Low(), High()}; }
+    void ShowValue(const grammar::TBounds& bounds) { Select(bounds.Min, bounds.Max); }
     QComboBox* MinBox() const { return min_; }
     QComboBox* MaxBox() const { return max_; }
     QLabel* Caption() const { return caption_; }

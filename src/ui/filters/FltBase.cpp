@@ -69,7 +69,7 @@ TfrmFltBase::TfrmFltBase(QWidget* parent, const std::string& kind, int helpTopic
         if (!file.empty()) SaveFltFile(file);
     });
     connect(ok, &QPushButton::clicked, this, [this] {
-        if (!CanAccept()) return;
+        if (!CheckConditions() || !CanAccept()) return;
         cancelled_ = false;
         accept();
     });

@@ -1,9 +1,12 @@
 #include "ui/filters/FltCommFz.h"
 
 #include "core/LotFunc.h"
+#include "filters/FilterKinds.h"
 #include "filters/GroupFilter.h"
+#include "filters/GroupGrammar.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/QtText.h"
+#include "ui/filters/FilterFrames.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -20,14 +23,14 @@ int FamilyOf(const TFilter* filter) {
     return group ? group->GroupType : 0;
 }
 
-bool ItemRange(const std::string& item, int& lowest, int& highest) {
-    return TLotFunc::IndexRange(TLotFunc::IndexOfName(item), false, lowest, highest);
+void ItemRange(const std::string& item, int& lowest, int& highest) {
+    TGroupGrammar::ItemRange(TLotFunc::IndexOfName(item), lowest, highest);
 }
 
 } // namespace
 
 TfrmFltCommFz::TfrmFltCommFz(QWidget* parent, const std::string& kind)
-    : TfrmFzFltBase(parent, kind, kHelpGroupFilters[0]) {
+    : TfrmFzFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltCommFz"));
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("统计项目："), this));
@@ -49,7 +52,7 @@ TfrmFltCommFz::TfrmFltCommFz(QWidget* parent, const std::string& kind)
 
 void TfrmFltCommFz::SetGroupType(int groupType) {
     groupType_ = groupType >= 0 && groupType < 6 ? groupType : 0;
-    SetHelpTopic(kHelpGroupFilters[groupType_]);
+    SetHelpTopic(HelpTopicOf(TCommGroupFilter::FamilyKind(groupType_)));
     const QSignalBlocker block(cbxFZType_);
     cbxFZType_->clear();
     for (const std::string& item : TCommGroupFilter::FamilyItems(groupType_))
@@ -66,32 +69,44 @@ void TfrmFltCommFz::StatisticChanged() {
 
 void TfrmFltCommFz::BoundLimits(const std::string& line, int& lowest, int& highest) const {
     // The statistic's own range: a sum goes past 8, a field difference below 0.
-    lowest = 0;
-    highest = 8;
-    std::string item = line.size() > 1 && line[1] == '|' ? line.substr(2) : line;
-    item = item.substr(0, item.find(':'));
-    ItemRange(item, lowest, highest);
+    const TParsed<TGroupLine> parsed = TGroupGrammar::Parse(line);
+    TGroupGrammar::ItemRange(parsed ? parsed.Value().ItemId : -1, lowest, highest);
 }
 
 std::string TfrmFltCommFz::ComposeLine() {
     if (!CheckRange(MinBox()->currentText().toInt(), MaxBox()->currentText().toInt(), true)) return {};
     const std::string group = ComposeGroup();
     if (group.empty()) return {};
-    return KeepPrefix() + S(cbxFZType_->currentText()) + ":" + group + ":" + ComposeRange();
+    return TGroupGrammar::Format(LineOf(S(cbxFZType_->currentText()), group, Bounds()->Value()));
+}
+
+TGroupLine TfrmFltCommFz::LineOf(const std::string& item, const std::string& group,
+                                 const grammar::TBounds& bounds) const {
+    TGroupLine v;
+    const std::string prefix = KeepPrefix();
+    v.Prefix = prefix.empty()     ? TGroupLine::TPrefix::None
+               : prefix[0] == 'D' ? TGroupLine::TPrefix::Delete
+                                  : TGroupLine::TPrefix::Keep;
+    v.Item = item;
+    v.ItemId = TLotFunc::IndexOfName(item);
+    for (char c : group)
+        v.Positions.push_back(c == 'Y');
+    v.Bounds = bounds;
+    return v;
 }
 
 void TfrmFltCommFz::ShowLine(const std::string& text) {
-    std::string line = text;
-    ShowKeepPrefix(line);
-    const std::size_t first = line.find(':');
-    if (first == std::string::npos) return;
-    const QString item = Q(line.substr(0, first));
+    const TParsed<TGroupLine> parsed = TGroupGrammar::Parse(text);
+    if (!parsed) return;
+    const TGroupLine& v = parsed.Value();
+    std::string prefix = v.Prefix == TGroupLine::TPrefix::None ? "" : v.IsDelete() ? "D|" : "K|";
+    ShowKeepPrefix(prefix);
+    const QString item = Q(v.Item);
     // A known statistic of another family is shown as written.
     if (cbxFZType_->findText(item) < 0) cbxFZType_->addItem(item);
     cbxFZType_->setCurrentIndex(cbxFZType_->findText(item));
-    const std::size_t second = line.find(':', first + 1);
-    ShowGroup(line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
-    if (second != std::string::npos) ShowRange(line.substr(second + 1));
+    ShowGroup(grammar::FormatFlags(v.Positions));
+    Bounds()->ShowValue(v.Bounds);
 }
 
 std::string TfrmFltCommFz::AssistantParams() const {
@@ -102,9 +117,9 @@ void TfrmFltCommFz::AddAll() {
     const std::string group = ComposeGroup();
     if (group.empty()) return;
     for (const std::string& item : TCommGroupFilter::FamilyItems(groupType_)) {
-        int lowest = 0, highest = 8;
-        ItemRange(item, lowest, highest);
-        AppendLine(KeepPrefix() + item + ":" + group + ":" + std::to_string(lowest) + "~" + std::to_string(highest));
+        grammar::TBounds whole;
+        TGroupGrammar::ItemRange(TLotFunc::IndexOfName(item), whole.Min, whole.Max);
+        AppendLine(TGroupGrammar::Format(LineOf(item, group, whole)));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filters/GroupGrammar.h"
 #include "ui/filters/FilterDialogBase.h"
 
 namespace qdg::ui {
@@ -24,6 +25,7 @@ public:
 
 private:
     void StatisticChanged();
+    TGroupLine LineOf(const std::string& item, const std::string& group, const grammar::TBounds& bounds) const;
     QComboBox* cbxFZType_;
     int groupType_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Encoding.h"
 #include "core/TextUtil.h"
+#include "filters/FilterKinds.h"
 #include "filters/FzfbFilters.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
@@ -18,7 +19,7 @@
 namespace qdg::ui {
 
 TfrmFltBatFzfb::TfrmFltBatFzfb(QWidget* parent, const std::string& kind)
-    : TfrmSupFltBase(parent, kind, kHelpFltBatFzfb) {
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltBatFzfb"));
     ShowToleranceAssistant(true);
     auto* head = new QHBoxLayout;

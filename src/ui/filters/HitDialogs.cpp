@@ -7,6 +7,7 @@
 #include "data/LotIssue.h"
 #include "data/Odds.h"
 #include "filters/Filter.h"
+#include "filters/FilterKinds.h"
 #include "filters/HitFilters.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
@@ -54,7 +55,7 @@ bool SplitSelection(const std::string& line, std::size_t prefix, std::string& se
 // ---- 号码个数过滤 ----
 
 TfrmFltCodeCount::TfrmFltCodeCount(QWidget* parent, const std::string& kind)
-    : TfrmSupFltBase(parent, kind, kHelpFltCodeCount) {
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltCodeCount"));
     codes_ = new TfraOneChip(this);
     EditorArea()->addWidget(new QLabel(QStringLiteral("投注号码："), this));
@@ -123,13 +124,13 @@ void TfrmFltSelection::ShowLine(const std::string& text) {
 }
 
 TfrmFltCool::TfrmFltCool(QWidget* parent, const std::string& kind)
-    : TfrmFltSelection(parent, kind, kHelpFltCool, QStringLiteral("≤冷门场次数≤"), 0, 2, false) {
+    : TfrmFltSelection(parent, kind, HelpTopicOf(kind), QStringLiteral("≤冷门场次数≤"), 0, 2, false) {
     setObjectName(QStringLiteral("frmFltCool"));
     chip_->SetText(CurrentBetText());
 }
 
 TfrmFltShotNum::TfrmFltShotNum(QWidget* parent, const std::string& kind)
-    : TfrmFltSelection(parent, kind, kHelpFltShotNum, QStringLiteral("≤命中场次≤"), 2, 6, true) {
+    : TfrmFltSelection(parent, kind, HelpTopicOf(kind), QStringLiteral("≤命中场次≤"), 2, 6, true) {
     setObjectName(QStringLiteral("frmFltShotNum"));
     auto* row = new QHBoxLayout;
     QPushButton* file = NamedButton(this, QStringLiteral("导入文件"), QStringLiteral("btnLoadFile"));
@@ -183,7 +184,7 @@ void TfrmFltShotNum::SetAccuracyRanges() {
 // ---- 平均命中过滤 ----
 
 TfrmFltShotAvg::TfrmFltShotAvg(QWidget* parent, const std::string& kind)
-    : TfrmSupFltBase(parent, kind, kHelpFltShotAvg) {
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltShotAvg"));
     ShowSteppers(false);
     EditorArea()->addWidget(new QLabel(QStringLiteral("请录入投注复式："), this));
@@ -276,7 +277,7 @@ constexpr const char* kInheritTypes[3] = {"YC", "JO", "DX"};
 } // namespace
 
 TfrmFltCodeInherit::TfrmFltCodeInherit(QWidget* parent, const std::string& kind)
-    : TfrmSupFltBase(parent, kind, kHelpFltCodeInherit) {
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltCodeInherit"));
     auto* grid = new QHBoxLayout;
     cbxFzType_ = new QComboBox(this);

@@ -3,6 +3,8 @@
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
 #include "core/TextUtil.h"
+#include "filters/FilterKinds.h"
+#include "filters/MatchGrammar.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
@@ -62,28 +64,56 @@ int Selected(const std::string& flags) {
     return static_cast<int>(std::count(flags.begin(), flags.end(), 'Y'));
 }
 
-// "YnYn:rest": the flags and the rest after the first ":"; false without one.
-bool SplitFlags(const std::string& line, std::string& flags, std::string& rest) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) return false;
-    flags = line.substr(0, colon);
-    rest = line.substr(colon + 1);
-    return true;
+std::vector<bool> FlagsOf(const std::string& checks) {
+    std::vector<bool> flags;
+    for (char c : checks)
+        flags.push_back(c == 'Y');
+    return flags;
 }
 
-// Digit pairs ("1020") as labels ("1-0", "2-0").
-std::vector<std::string> PairLabels(std::string_view pairs) {
+// Score labels of the score boxes ("1-0") and back.
+std::vector<grammar::TScore> ScoresOf(const std::vector<std::string>& labels) {
+    std::vector<grammar::TScore> scores;
+    for (const std::string& l : labels)
+        if (l.size() == 3)
+            scores.push_back({static_cast<std::uint8_t>(l[0] - '0'), static_cast<std::uint8_t>(l[2] - '0')});
+    return scores;
+}
+
+std::vector<std::string> LabelsOf(const std::vector<grammar::TScore>& scores) {
     std::vector<std::string> labels;
-    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
-        labels.push_back(std::string(1, pairs[i]) + "-" + pairs[i + 1]);
+    for (const grammar::TScore& s : scores)
+        labels.push_back(std::to_string(s.Home) + "-" + std::to_string(s.Away));
     return labels;
+}
+
+// The digit pairs of a per-match score box ("1020").
+std::string PairsOf(const std::vector<grammar::TScore>& scores) {
+    std::string text;
+    for (const grammar::TScore& s : scores)
+        text += std::to_string(s.Home) + std::to_string(s.Away);
+    return text;
+}
+
+grammar::TCounts CountsOf(const std::vector<std::string>& items) {
+    grammar::TCounts counts;
+    for (const std::string& item : items)
+        counts.set(static_cast<std::size_t>(std::stoi(item)));
+    return counts;
+}
+
+std::vector<std::string> ItemsOf(const grammar::TCounts& counts) {
+    std::vector<std::string> items;
+    for (std::size_t n = 0; n < counts.size(); ++n)
+        if (counts.test(n)) items.push_back(std::to_string(n));
+    return items;
 }
 
 } // namespace
 
 // ---- 比分过滤 ----
 
-TfrmFltScore::TfrmFltScore(QWidget* parent, const std::string& kind) : TfrmSupFltBase(parent, kind, kHelpFltScore) {
+TfrmFltScore::TfrmFltScore(QWidget* parent, const std::string& kind) : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltScore"));
     ShowSteppers(false);
     auto* teams = new QHBoxLayout;
@@ -109,28 +139,24 @@ std::string TfrmFltScore::ComposeLine() {
         WarnBox(kNoScore, this);
         return {};
     }
-    std::string line;
+    TScoreLine v;
     for (QRadioButton* r : rdbTeam_)
-        line += r->isChecked() ? 'Y' : 'n';
-    line += ":";
-    for (const std::string& s : scores)
-        line += s + "|";
-    return line;
+        v.Matches.push_back(r->isChecked());
+    v.Scores = ScoresOf(scores);
+    return TScoreGrammar::Format(v);
 }
 
 void TfrmFltScore::ShowLine(const std::string& line) {
-    std::string flags, rest;
-    if (!SplitFlags(line, flags, rest)) return;
-    const std::size_t m = flags.find('Y');
-    if (m < 4) rdbTeam_[m]->setChecked(true);
-    scores_->SetChecked(SplitText(rest, "|"));
+    const TParsed<TScoreLine> parsed = TScoreGrammar::Parse(line);
+    if (!parsed) return;
+    rdbTeam_[static_cast<std::size_t>(parsed.Value().Match())]->setChecked(true);
+    scores_->SetChecked(LabelsOf(parsed.Value().Scores));
 }
 
 // ---- 比分个数过滤, 冷门比分过滤 ----
 
 TfrmFltScoreCount::TfrmFltScoreCount(QWidget* parent, const std::string& kind)
-    : TfrmSupFltBase(parent, kind, kind == "冷门比分过滤" ? kHelpFltScoreCool : kHelpFltScoreCount),
-      perMatch_(kind == "冷门比分过滤") {
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)), perMatch_(kind == "冷门比分过滤") {
     setObjectName(perMatch_ ? QStringLiteral("frmFltScoreCool") : QStringLiteral("frmFltScoreCount"));
     ShowSteppers(false);
     matches_ = MatchFrame(this, EditorArea());
@@ -184,50 +210,52 @@ void TfrmFltScoreCount::SetCurrentMatch(int match) {
     for (int m = 0; m < 4; ++m)
         edtScore_[static_cast<std::size_t>(m)]->setStyleSheet(m == match ? QStringLiteral("background: #fff3c0;")
                                                                          : QString());
-    scores_->SetChecked(PairLabels(S(edtScore_[static_cast<std::size_t>(match)]->text())));
+    std::vector<grammar::TScore> scores;
+    if (grammar::ParseScores(S(edtScore_[static_cast<std::size_t>(match)]->text()), false, scores).empty())
+        scores_->SetChecked(LabelsOf(scores));
 }
 
 std::string TfrmFltScoreCount::ComposeLine() {
-    const std::string flags = matches_->GetChecks();
-    if (Selected(flags) == 0) {
+    TScoreCountLine v;
+    v.Matches = FlagsOf(matches_->GetChecks());
+    if (grammar::CountFlags(v.Matches) == 0) {
         WarnBox(kNoMatch, this);
         return {};
     }
-    std::string scores;
-    if (perMatch_) {
-        for (std::size_t m = 0; m < edtScore_.size(); ++m)
-            scores += (m ? "|" : "") + S(edtScore_[m]->text());
-        if (scores == "|||") scores.clear();
-    } else {
-        scores = Join(scores_->Checked(), "|");
+    bool anyScore = false;
+    for (std::size_t m = 0; m < 4; ++m) {
+        if (perMatch_) {
+            // The boxes hold only digit pairs the score checks wrote.
+            grammar::ParseScores(S(edtScore_[m]->text()), false, v.Scores[m]);
+        } else {
+            v.Scores[m] = ScoresOf(scores_->Checked());
+        }
+        anyScore = anyScore || !v.Scores[m].empty();
     }
-    if (scores.empty()) {
+    if (!anyScore) {
         WarnBox(kNoScore, this);
         return {};
     }
-    const std::vector<std::string> counts = counts_->Checked();
-    if (counts.empty()) {
+    v.Counts = CountsOf(counts_->Checked());
+    if (v.Counts.none()) {
         WarnBox(kNoCount, this);
         return {};
     }
-    return flags + ":" + scores + ":" + Join(counts, ",");
+    return perMatch_ ? TScoreCoolGrammar::Format(v) : TScoreCountGrammar::Format(v);
 }
 
 void TfrmFltScoreCount::ShowLine(const std::string& line) {
-    std::string flags, rest;
-    if (!SplitFlags(line, flags, rest)) return;
-    matches_->SetChecks(flags);
-    const std::size_t colon = rest.find(':');
-    const std::string scores = rest.substr(0, colon);
-    counts_->SetChecked(colon == std::string::npos ? std::vector<std::string>{}
-                                                   : SplitText(rest.substr(colon + 1), ","));
+    const TParsed<TScoreCountLine> parsed = TScoreCountGrammar::Parse(line, perMatch_);
+    if (!parsed) return;
+    const TScoreCountLine& v = parsed.Value();
+    matches_->SetChecks(grammar::FormatFlags(v.Matches));
+    counts_->SetChecked(ItemsOf(v.Counts));
     if (!perMatch_) {
-        scores_->SetChecked(SplitText(scores, "|"));
+        scores_->SetChecked(LabelsOf(v.Scores[0]));
         return;
     }
-    const std::vector<std::string> texts = SplitText(scores, "|");
     for (std::size_t m = 0; m < 4; ++m)
-        edtScore_[m]->setText(m < texts.size() ? Q(texts[m]) : QString());
+        edtScore_[m]->setText(Q(PairsOf(v.Scores[m])));
     SetCurrentMatch(current_);
 }
 
@@ -241,7 +269,7 @@ std::string TfrmFltScoreCount::AssistantParams() const {
 // ---- 310个数过滤 ----
 
 TfrmFlt310Count::TfrmFlt310Count(QWidget* parent, const std::string& kind)
-    : TfrmSupFltBase(parent, kind, kHelpFlt310Count) {
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFlt310Count"));
     ShowSteppers(false);
     auto* row = new QHBoxLayout;
@@ -272,28 +300,29 @@ void TfrmFlt310Count::MatchesChanged() {
 }
 
 std::string TfrmFlt310Count::ComposeLine() {
-    const std::string flags = matches_->GetChecks();
-    if (Selected(flags) == 0) {
+    T310CountLine v;
+    v.Matches = FlagsOf(matches_->GetChecks());
+    if (grammar::CountFlags(v.Matches) == 0) {
         WarnBox(kNoMatch, this);
         return {};
     }
-    const std::vector<std::string> counts = counts_->Checked();
-    if (counts.empty()) {
+    v.Counts = CountsOf(counts_->Checked());
+    if (v.Counts.none()) {
         WarnBox(kNoCount, this);
         return {};
     }
-    return S(cbxFZType_->currentText()) + ":" + flags + ":" + Join(counts, ",");
+    v.Item = S(cbxFZType_->currentText());
+    return T310CountGrammar::Format(v);
 }
 
 void TfrmFlt310Count::ShowLine(const std::string& line) {
-    const std::size_t first = line.find(':');
-    const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
-    if (second == std::string::npos) return;
-    const int item = cbxFZType_->findText(Q(line.substr(0, first)));
+    const TParsed<T310CountLine> parsed = T310CountGrammar::Parse(line);
+    if (!parsed) return;
+    const int item = cbxFZType_->findText(Q(parsed.Value().Item));
     if (item >= 0) cbxFZType_->setCurrentIndex(item);
-    matches_->SetChecks(line.substr(first + 1, second - first - 1));
+    matches_->SetChecks(grammar::FormatFlags(parsed.Value().Matches));
     MatchesChanged();
-    counts_->SetChecked(SplitText(line.substr(second + 1), ","));
+    counts_->SetChecked(ItemsOf(parsed.Value().Counts));
 }
 
 std::string TfrmFlt310Count::AssistantParams() const {
@@ -302,7 +331,8 @@ std::string TfrmFlt310Count::AssistantParams() const {
 
 // ---- 310命中过滤 ----
 
-TfrmFlt310Hit::TfrmFlt310Hit(QWidget* parent, const std::string& kind) : TfrmSupFltBase(parent, kind, kHelpFlt310Hit) {
+TfrmFlt310Hit::TfrmFlt310Hit(QWidget* parent, const std::string& kind)
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFlt310Hit"));
     ShowSteppers(false);
     outcomes_ = new TfraLot310Chip(this);
@@ -325,19 +355,20 @@ TfrmFlt310Hit::TfrmFlt310Hit(QWidget* parent, const std::string& kind) : TfrmSup
 }
 
 std::string TfrmFlt310Hit::ComposeLine() {
-    const std::vector<std::string> counts = counts_->Checked();
-    if (counts.empty()) {
+    T310HitLine v = outcomes_->Outcomes();
+    v.Counts = CountsOf(counts_->Checked());
+    if (v.Counts.none()) {
         WarnBox(kNoCount, this);
         return {};
     }
-    return outcomes_->Compound() + ":" + Join(counts, ",");
+    return T310HitGrammar::Format(v);
 }
 
 void TfrmFlt310Hit::ShowLine(const std::string& line) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) return;
-    outcomes_->SetCompound(line.substr(0, colon));
-    counts_->SetChecked(SplitText(line.substr(colon + 1), ","));
+    const TParsed<T310HitLine> parsed = T310HitGrammar::Parse(line);
+    if (!parsed) return;
+    outcomes_->SetOutcomes(parsed.Value());
+    counts_->SetChecked(ItemsOf(parsed.Value().Counts));
 }
 
 void TfrmFlt310Hit::ImportLines(const std::string& fileName) {
@@ -384,7 +415,8 @@ std::vector<std::string> DifferenceItems() {
 
 } // namespace
 
-TfrmFltDecVal::TfrmFltDecVal(QWidget* parent, const std::string& kind) : TfrmSupFltBase(parent, kind, kHelpFltDecVal) {
+TfrmFltDecVal::TfrmFltDecVal(QWidget* parent, const std::string& kind)
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltDecVal"));
     ShowSteppers(false);
     matches_ = MatchFrame(this, EditorArea(), [this] { MatchesChanged(); });
@@ -401,33 +433,29 @@ void TfrmFltDecVal::MatchesChanged() {
 }
 
 std::string TfrmFltDecVal::ComposeLine() {
-    const std::string flags = matches_->GetChecks();
-    if (Selected(flags) == 0) {
+    TDecValLine v;
+    v.Matches = FlagsOf(matches_->GetChecks());
+    if (grammar::CountFlags(v.Matches) == 0) {
         WarnBox("对不起，请至少选择一场比赛！", this);
         return {};
     }
-    const std::vector<std::string> chosen = differences_->Checked();
-    if (chosen.empty()) {
+    for (const std::string& item : differences_->Checked())
+        v.Differences.push_back(std::stoi(item));
+    if (v.Differences.empty()) {
         WarnBox(kNoCount, this);
         return {};
     }
-    return flags + ":" + Join(chosen, "");
+    return TDecValGrammar::Format(v);
 }
 
 void TfrmFltDecVal::ShowLine(const std::string& line) {
-    std::string flags, rest;
-    if (!SplitFlags(line, flags, rest)) return;
-    matches_->SetChecks(flags);
+    const TParsed<TDecValLine> parsed = TDecValGrammar::Parse(line);
+    if (!parsed) return;
+    matches_->SetChecks(grammar::FormatFlags(parsed.Value().Matches));
     MatchesChanged();
     std::vector<std::string> chosen;
-    for (char c : rest) {
-        if (c == '+' || c == '-')
-            chosen.emplace_back(1, c);
-        else if (!chosen.empty())
-            chosen.back() += c;
-    }
-    for (std::string& d : chosen)
-        if (d == "-0") d = "+0";
+    for (int d : parsed.Value().Differences)
+        chosen.push_back(d < 0 ? std::to_string(d) : "+" + std::to_string(d));
     differences_->SetChecked(chosen);
 }
 

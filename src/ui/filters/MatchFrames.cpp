@@ -167,40 +167,29 @@ void TfraLot310Chip::SetAll(bool chosen) {
             cell->setChecked(chosen);
 }
 
-std::string TfraLot310Chip::Compound() const {
-    std::string text;
-    for (int m = 0; m < 4; ++m) {
-        std::string group;
+T310HitLine TfraLot310Chip::Outcomes() const {
+    static constexpr std::uint8_t kBits[3] = {T310HitLine::kHome, T310HitLine::kDraw, T310HitLine::kAway};
+    T310HitLine v;
+    for (int m = 0; m < 4; ++m)
         for (int col = 0; col < 3; ++col)
-            if (Chosen(m, col)) group += kOutcomes[col];
-        text += group.empty() ? "#" : group.size() == 1 ? group : "(" + group + ")";
-    }
-    return text;
+            if (Chosen(m, col)) v.Outcomes[static_cast<std::size_t>(m)] |= kBits[col];
+    return v;
+}
+
+void TfraLot310Chip::SetOutcomes(const T310HitLine& value) {
+    static constexpr std::uint8_t kBits[3] = {T310HitLine::kHome, T310HitLine::kDraw, T310HitLine::kAway};
+    for (int m = 0; m < 4; ++m)
+        for (int col = 0; col < 3; ++col)
+            Cell(m, col)->setChecked((value.Outcomes[static_cast<std::size_t>(m)] & kBits[col]) != 0);
+}
+
+std::string TfraLot310Chip::Compound() const {
+    return T310HitGrammar::FormatOutcomes(Outcomes());
 }
 
 void TfraLot310Chip::SetCompound(const std::string& text) {
-    SetAll(false);
-    int m = 0;
-    bool open = false;
-    for (char c : text) {
-        if (m >= 4) break;
-        if (c == '(') {
-            open = true;
-        } else if (c == ')') {
-            open = false;
-            ++m;
-        } else if (c == '*' && !open) {
-            for (int col = 0; col < 3; ++col)
-                Cell(m, col)->setChecked(true);
-            ++m;
-        } else if (c == '#' && !open) {
-            ++m;
-        } else {
-            for (int col = 0; col < 3; ++col)
-                if (c == kOutcomes[col][0]) Cell(m, col)->setChecked(true);
-            m += !open;
-        }
-    }
+    T310HitLine v;
+    if (T310HitGrammar::ParseOutcomes(text, v).empty()) SetOutcomes(v);
 }
 
 } // namespace qdg::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filters/MatchGrammar.h"
+
 #include <QWidget>
 #include <array>
 #include <string>
@@ -56,7 +58,10 @@ class TfraLot310Chip : public QWidget {
     Q_OBJECT
 public:
     explicit TfraLot310Chip(QWidget* parent = nullptr);
+    T310HitLine Outcomes() const;
+    void SetOutcomes(const T310HitLine& value);
     std::string Compound() const;
+    // A compound that does not parse changes nothing.
     void SetCompound(const std::string& text);
     bool Chosen(int match, int column) const;
     void Toggle(int match, int column);

@@ -7,6 +7,7 @@
 #include "core/TextUtil.h"
 #include "data/IssueRecords.h"
 #include "filters/Filter.h"
+#include "filters/FilterKinds.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
@@ -50,8 +51,7 @@ std::pair<std::string, std::string> PairNames(std::string_view head) {
 } // namespace
 
 TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
-    : TfrmSupFltBase(parent, kind, kind == "媒体同对同错过滤" ? kHelpFltMtSameHit : kHelpFltSupMComp),
-      sameHit_(kind == "媒体同对同错过滤") {
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)), sameHit_(kind == "媒体同对同错过滤") {
     setObjectName(sameHit_ ? QStringLiteral("frmFltMtSameHit") : QStringLiteral("frmFltSupMComp"));
     ShowSuperTolerance(!sameHit_);
     ShowErrorBoundToggle(!sameHit_); // the steppers may work on the super range

@@ -3,6 +3,7 @@
 #include "core/TextUtil.h"
 #include "data/Fixtures.h"
 #include "filters/Filter.h"
+#include "filters/FilterKinds.h"
 #include "filters/OddsFilters.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
@@ -202,7 +203,7 @@ std::string TfrmFltOddsBet::AssistantParams() const {
 }
 
 TfrmFltJqsBet::TfrmFltJqsBet(QWidget* parent, const std::string& kind)
-    : TfrmFltOddsBet(parent, kind, kHelpFltJqsBet, TOddsKind::GoalCount) {
+    : TfrmFltOddsBet(parent, kind, HelpTopicOf(kind), TOddsKind::GoalCount) {
     setObjectName(QStringLiteral("frmFltJqsBet"));
     setWindowTitle(QStringLiteral("球队进球数赔率过滤"));
     auto* row = new QHBoxLayout;
@@ -231,7 +232,7 @@ void TfrmFltJqsBet::ShowMinAverage() {
 }
 
 TfrmFltScoreBet::TfrmFltScoreBet(QWidget* parent, const std::string& kind)
-    : TfrmFltOddsBet(parent, kind, kHelpFltScoreBet, TOddsKind::Score) {
+    : TfrmFltOddsBet(parent, kind, HelpTopicOf(kind), TOddsKind::Score) {
     setObjectName(QStringLiteral("frmFltScoreBet"));
 }
 

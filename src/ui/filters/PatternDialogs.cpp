@@ -5,6 +5,7 @@
 #include "core/FileSystem.h"
 #include "core/ProgramContext.h"
 #include "data/DataModule.h"
+#include "filters/FilterKinds.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
@@ -35,7 +36,7 @@ QLabel* Note(QWidget* parent, const char* text) {
 
 // ---- 定位过滤 ----
 
-TfrmFltFree::TfrmFltFree(QWidget* parent, const std::string& kind) : TfrmSupFltBase(parent, kind, kHelpFltFree) {
+TfrmFltFree::TfrmFltFree(QWidget* parent, const std::string& kind) : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltFree"));
     ShowSteppers(false);
     AskBeforeDuplicates(true);
@@ -102,7 +103,7 @@ void TfrmFltFree::ImportDraws() {
 // ---- 数字特征过滤 ----
 
 TfrmFltCodeEigen::TfrmFltCodeEigen(QWidget* parent, const std::string& kind)
-    : TfrmSupFltBase(parent, kind, kHelpFltCodeEigen) {
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltCodeEigen"));
     ShowSteppers(false);
     AskBeforeDuplicates(true);
@@ -146,7 +147,7 @@ std::string TfrmFltCodeEigen::AssistantParams() const {
 // ---- 交集滤除 / 交集保留 ----
 
 TfrmFltIntersection::TfrmFltIntersection(QWidget* parent, const std::string& kind)
-    : TfrmSupFltBase(parent, kind, kHelpFltIntersection) {
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltIntersection"));
     setWindowTitle(QStringLiteral("交集过滤")); // one dialog, one ".flt" key, for both kinds
     ShowSteppers(false);
@@ -237,7 +238,7 @@ TfrmFltKjBase::TfrmFltKjBase(QWidget* parent, const std::string& kind, int helpT
 }
 
 TfrmFltKjRecord::TfrmFltKjRecord(QWidget* parent, const std::string& kind)
-    : TfrmFltKjBase(parent, kind, kHelpFltKjRecord) {
+    : TfrmFltKjBase(parent, kind, HelpTopicOf(kind)) {
     setObjectName(QStringLiteral("frmFltKjRecord"));
     setWindowTitle(QStringLiteral("开奖记录过滤"));
     const char* counts[] = {"一", "两", "三", "四", "五", "六", "七", "八"};

@@ -1,6 +1,7 @@
 #include "config/SettingsKeys.h"
 #include "filters/Filter.h"
 #include "filters/FilterDialogModel.h"
+#include "filters/FilterKinds.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
@@ -203,9 +204,28 @@ void TfrmSupFltBase::SetListNote(const QString& note, const QColor& color) {
     lblNote_->setStyleSheet(color.isValid() ? QStringLiteral("color: %1;").arg(color.name()) : QString());
 }
 
+std::string TfrmSupFltBase::LineError(const std::string& line) const {
+    const TFilterKind* kind = FindKind(Kind());
+    return kind && kind->Grammar ? kind->Grammar->Check(line) : std::string();
+}
+
+bool TfrmSupFltBase::CheckConditions() {
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (const std::string why = LineError(lines_[i]); !why.empty()) {
+            SelectLine(static_cast<int>(i));
+            WarnBox(why, this);
+            return false;
+        }
+    return true;
+}
+
 void TfrmSupFltBase::AddLine() {
     const std::string line = ComposeLine();
     if (line.empty()) return;
+    if (const std::string why = LineError(line); !why.empty()) {
+        WarnBox(why, this);
+        return;
+    }
     if (askDuplicate_ && std::find(lines_.begin(), lines_.end(), line) != lines_.end() &&
         AskBox("当前过滤条件已经存在，确实需要再次添加吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
                this) != QMessageBox::Yes)
@@ -216,6 +236,10 @@ void TfrmSupFltBase::AddLine() {
 void TfrmSupFltBase::ReplaceLine() {
     const std::string line = ComposeLine();
     if (line.empty()) return;
+    if (const std::string why = LineError(line); !why.empty()) {
+        WarnBox(why, this);
+        return;
+    }
     const int index = list_->currentItem() && list_->currentItem()->isSelected()
                           ? list_->indexOfTopLevelItem(list_->currentItem())
                           : -1;

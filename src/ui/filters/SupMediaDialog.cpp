@@ -10,6 +10,7 @@
 #include "data/LotIssue.h"
 #include "filters/Filter.h"
 #include "filters/FilterDialogModel.h"
+#include "filters/FilterKinds.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
@@ -210,7 +211,7 @@ void TfrmSupFltShotSet::LoadText(const std::string& text) {
 // ---- 超级媒体过滤 ----
 
 TfrmFltSupMedia::TfrmFltSupMedia(QWidget* parent, const std::string& kind)
-    : TfrmSupFltBase2(parent, kind, kHelpFltSupMedia,
+    : TfrmSupFltBase2(parent, kind, HelpTopicOf(kind),
                       {QStringLiteral("状态"), QStringLiteral("媒体名称"), QStringLiteral("推荐投注"),
                        QStringLiteral("命中范围"), QStringLiteral("容错范围"), QStringLiteral("操作"),
                        QStringLiteral("注数")}) {

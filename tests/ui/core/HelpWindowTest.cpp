@@ -2,6 +2,7 @@
 
 #include "UiTestSupport.h"
 #include "core/ShareFunc.h"
+#include "filters/FilterKinds.h"
 #include "ui/core/HelpTopics.h"
 
 #include <QCoreApplication>
@@ -24,8 +25,9 @@ TEST(HelpWindowTest, EveryTopicAWindowNamesHasItsPage) {
         const std::string page = TShareFunc::HelpTopicPage(HelpDir().toStdString(), topic);
         EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(page))) << topic << ": " << page;
     }
-    for (int topic : kHelpGroupFilters)
-        EXPECT_TRUE(QFileInfo::exists(HelpDir() + QString::number(topic) + QStringLiteral(".htm"))) << topic;
+    // Every filter kind names its dialog's page in the kind table.
+    for (const TFilterKind& kind : FilterKinds())
+        EXPECT_TRUE(QFileInfo::exists(HelpDir() + QString::fromUtf8(kind.HelpPage))) << kind.Name;
 }
 
 TEST(HelpWindowTest, PagesLinksAndSearch) {

@@ -14,6 +14,7 @@
 #include "UiTestSupport.h"
 #include "config/ExtIniFile.h"
 #include "filters/FilterFactory.h"
+#include "filters/FilterKinds.h"
 #include "project/Project.h"
 #include "ui/core/CodeBarChart.h"
 #include "ui/core/MessageBoxes.h"
@@ -127,6 +128,37 @@ TEST(FilterDialogsTest, EveryKindRoundTripsThroughItsDialogAndAProject) {
         EXPECT_TRUE(FilterEditorOf(c.Kind)(nullptr, c.Kind, stored));
         EXPECT_EQ(stored, c.Stored);
         EXPECT_TRUE(simulation);
+    }
+}
+
+// "确 定" reads every line through the kind's grammar, as the filter will: a
+// line it refuses keeps the dialog open with the grammar's own message and
+// the line selected.
+TEST(FilterDialogsTest, OkRefusesALineTheFilterWouldRefuseWithTheGrammarsMessage) {
+    TUiFixture fx(true);
+    const std::pair<const char*, const char*> cases[] = {
+        {"号码和值过滤", "进球和值:YYYYYYYY:0~6;\a进球和值:YYYYYYYY:5~3"},
+        {"进球差过滤", "YYnn:+0;\aYYnn:+13"},
+        {"310命中过滤", "3#*(10):3;\a3#*:1"},
+        {"比分个数过滤", "YYYY:0-0:0;\aYYYY:1-0"},
+    };
+    for (const auto& [kind, settings] : cases) {
+        SCOPED_TRACE(kind);
+        const std::string bad = TFilter::SplitSettings(TFilter::StoredToLines(settings)).back();
+        TScriptedAnswers answers;
+        int selected = -1;
+        WhenModal([&selected](QWidget* w) {
+            Click(w, "btnOK");
+            auto* list = w->findChild<QTreeWidget*>();
+            selected = list->indexOfTopLevelItem(list->currentItem());
+            Click(w, "btnClose");
+        });
+        std::string stored = settings;
+        EXPECT_FALSE(FilterEditorOf(kind)(nullptr, kind, stored));
+        EXPECT_EQ(stored, settings);
+        EXPECT_EQ(answers.LastText(), FindKind(kind)->Grammar->Check(bad));
+        EXPECT_FALSE(answers.LastText().empty());
+        EXPECT_EQ(selected, 1);
     }
 }
 

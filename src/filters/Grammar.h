@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/ChipTypes.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qdg {
+
+// A parsed condition line: its value, or the message that tells the user why
+// the line was refused. The filter and its dialog read lines through the same
+// grammar, so a line the dialog accepts is one the filter can prepare.
+template <class V> class TParsed {
+public:
+    TParsed(V value) : value_(std::move(value)) {} // NOLINT(google-explicit-constructor): a value is a success
+    static TParsed Refuse(std::string message) {
+        TParsed p{V{}};
+        p.error_ = std::move(message);
+        return p;
+    }
+    bool Ok() const { return error_.empty(); }
+    explicit operator bool() const { return Ok(); }
+    const V& Value() const { return value_; }
+    V& Value() { return value_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    V value_;
+    std::string error_;
+};
+
+// What the kind table knows of a kind's line grammar without its value type.
+struct TLineGrammar {
+    // Empty when `line` parses; otherwise the refusal message.
+    std::string (*Check)(std::string_view line);
+    // Format(Parse(line)); empty when the line does not parse.
+    std::string (*Normal)(std::string_view line);
+};
+
+// The table entry of a grammar type G with static Parse(std::string_view)
+// and Format(const Value&).
+template <class G>
+inline constexpr TLineGrammar kGrammarOf = {
+    [](std::string_view line) {
+        auto p = G::Parse(line);
+        return p ? std::string() : p.Error();
+    },
+    [](std::string_view line) {
+        auto p = G::Parse(line);
+        return p ? G::Format(p.Value()) : std::string();
+    },
+};
+
+// ---- pieces the grammars share ---------------------------------------------
+
+namespace grammar {
+
+// "对不起，过滤条件“line”格式错误：why"
+std::string BadLine(std::string_view line, std::string_view why);
+
+// Inclusive bounds "min~max" with the range the kind's value can take.
+struct TBounds {
+    std::int32_t Min = 0, Max = 0;
+};
+// Empty when `text` is "min~max" with lowest <= min <= max <= highest; else why not.
+std::string ParseBounds(std::string_view text, int lowest, int highest, TBounds& out);
+std::string FormatBounds(const TBounds& b);
+
+// Position or match flags: "Y" selected, "n" (or "N") not, `width` of them
+// at most; a shorter text leaves the rest unselected. Empty when it parses.
+std::string ParseFlags(std::string_view text, std::size_t width, std::vector<bool>& out);
+std::string FormatFlags(const std::vector<bool>& flags);
+int CountFlags(const std::vector<bool>& flags);
+
+// Sets of counts "0,1,3" (each 0..255): empty when every piece is a count.
+using TCounts = std::bitset<256>;
+std::string ParseCounts(std::string_view text, TCounts& out);
+// Ascending, joined by ",".
+std::string FormatCounts(const TCounts& counts);
+
+// A score "h-a" of a match (codes 0..3).
+struct TScore {
+    std::uint8_t Home = 0, Away = 0;
+    bool operator==(const TScore&) const = default;
+};
+// Scores "1-0|3-3|" (`dashed`) or digit pairs "1033" (with "|" or nothing
+// between them); empty text is no score.
+std::string ParseScores(std::string_view text, bool dashed, std::vector<TScore>& out);
+
+} // namespace grammar
+
+} // namespace qdg
