@@ -97,9 +97,27 @@ template <class T> void BindTo(T& slot, void* symbol) {
     slot = reinterpret_cast<T>(symbol);
 }
 
+std::string TDllFilterBase::InterfaceProblem(void* handle) {
+    TFltInterfaceVersion version = nullptr;
+    BindTo(version, ::dlsym(handle, "FltInterfaceVersion"));
+    if (!version) return {};
+    const std::int32_t v = version();
+    if (v == QDG_FLT_INTERFACE_VERSION || v == QDG_FLT_INTERFACE_OLDER) return {};
+    return "对不起，该过滤插件的接口版本 " + std::to_string(v) + " 不受本程序支持！";
+}
+
 void TDllFilterBase::Bind() {
     if (!handle_) return;
-    BindTo(fltExecute_, Symbol("FltExecute"));
+    if (std::string why = InterfaceProblem(handle_); !why.empty()) {
+        loadError_ = why + "\r\n" + library_;
+        ::dlclose(handle_);
+        handle_ = nullptr;
+        return;
+    }
+    TFltInterfaceVersion version = nullptr;
+    BindTo(version, Symbol("FltInterfaceVersion"));
+    // A plug-in that names the older generation is read as one, whatever else it exports.
+    if (!version || version() != QDG_FLT_INTERFACE_OLDER) BindTo(fltExecute_, Symbol("FltExecute"));
     BindTo(getFilterStr_, Symbol("GetFilterStr"));
     BindTo(setFilterStr_, Symbol("SetFilterStr"));
     if (fltExecute_) {

@@ -45,6 +45,9 @@ public:
 
     // Whether `library` lies inside `pluginDir` once both are resolved.
     static bool IsAllowed(const std::string& library, const std::string& pluginDir);
+    // Why the plug-in loaded at `handle` is refused for its interface version;
+    // empty when it names none or one this program speaks.
+    static std::string InterfaceProblem(void* handle);
 
 protected:
     virtual void Bind();

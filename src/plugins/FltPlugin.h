@@ -18,6 +18,11 @@
  *     FltExecute(bet text): 0 the bet passes, 1 it fails;
  *  6. to explain a bet: the same bet call, then FltDebug(record, text, listAll);
  *  7. unload (the plug-in destroys its filter object).
+ *
+ * FltInterfaceVersion (optional) names the generation of entry points the
+ * plug-in implements: QDG_FLT_INTERFACE_VERSION for the Flt* ones, 1 for the
+ * older Zc* ones. The host refuses a generation it does not know; a plug-in
+ * without the entry point is read by what it exports.
  */
 #ifndef QDG_FLT_PLUGIN_H
 #define QDG_FLT_PLUGIN_H
@@ -27,6 +32,9 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+#define QDG_FLT_INTERFACE_VERSION 2
+#define QDG_FLT_INTERFACE_OLDER 1
 
 #define QDG_DEBUG_CONDITION_SIZE 512
 #define QDG_DEBUG_VALUE_SIZE 128
@@ -61,6 +69,7 @@ typedef struct QdgDebugResult {
 typedef const char* (*FltStatFunc)(const char* caption, const char* params, int32_t helpContext);
 
 /* Current generation. */
+typedef int32_t (*TFltInterfaceVersion)(void);
 typedef const char* (*TGetFilterName)(void);
 typedef const char* (*TGetVersion)(void);
 typedef const char* (*TGetAuthor)(void);

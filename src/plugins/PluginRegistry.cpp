@@ -80,10 +80,15 @@ bool TPluginRegistry::Inspect(const std::string& file, bool functionPlugin, TDll
     info = {Answer(handle, functionPlugin ? "GetFuncName" : "GetFilterName"), Answer(handle, "GetVersion"),
             Answer(handle, "GetAuthor"), file};
     std::string missing;
+    const std::string unsupported = functionPlugin ? std::string() : TDllFilterBase::InterfaceProblem(handle);
     if (!functionPlugin)
         for (const char* entry : {"GetFilterStr", "SetFilterStr"})
             if (!::dlsym(handle, entry)) missing += (missing.empty() ? "" : "、") + std::string(entry);
     ::dlclose(handle);
+    if (!unsupported.empty()) {
+        error = unsupported + "\r\n" + file;
+        return false;
+    }
     if (!missing.empty()) {
         error = "对不起，该过滤插件缺少必需的入口函数：" + missing + "\r\n" + file;
         return false;

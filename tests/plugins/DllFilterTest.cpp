@@ -1,6 +1,7 @@
 // The plug-in host on the test plug-in (tests/plugins/TestPlugin.c, three
 // builds), through the real loading, binding and calls.
 #include "plugins/DllFilter.h"
+#include "plugins/PluginRegistry.h"
 
 #include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
@@ -84,6 +85,27 @@ TEST(DllFilterTest, OlderGenerationAndLibrariesWithoutExecute) {
     ASSERT_TRUE(none->Prepare()) << "no prepare counts as prepared";
     EXPECT_EQ(none->Judge(TCurBet::FromText("31111111")), 0) << "passes every bet";
     EXPECT_FALSE(none->EditSettings(nullptr)) << "no dialog";
+}
+
+// A plug-in that names its interface version is read as that generation; one
+// the host does not know is refused with a reason instead of being guessed at.
+TEST(DllFilterTest, TheInterfaceVersionEntryPointChoosesOrRefusesTheGeneration) {
+    test::TTempDir dir;
+    std::unique_ptr<TDllFilter> older = Load(6, "3", dir.Path());
+    ASSERT_TRUE(older->Prepare());
+    TDebugResult why;
+    older->ExplainJudge(TCurBet::FromText("31111111"), true, why);
+    EXPECT_EQ(why.Note, "首位 3：滤除") << "read as the older generation although it exports both";
+
+    std::unique_ptr<TDllFilter> unknown = Load(5, "3", dir.Path());
+    EXPECT_FALSE(unknown->Loaded());
+    EXPECT_FALSE(unknown->Prepare());
+    EXPECT_NE(unknown->Problem.find("接口版本 99 不受本程序支持"), std::string::npos) << unknown->Problem;
+    TDllFltInfo info;
+    std::string error;
+    EXPECT_FALSE(TPluginRegistry::Inspect(kDir + "/qdg_test_plugin5.so", false, info, error));
+    EXPECT_NE(error.find("接口版本 99"), std::string::npos) << error;
+    EXPECT_TRUE(TPluginRegistry::Inspect(kDir + "/qdg_test_plugin6.so", false, info, error)) << error;
 }
 
 TEST(DllFilterTest, LibrariesOutsideThePluginFolderAreRefused) {

@@ -3,7 +3,9 @@
  * position 1 (for example "03"). PLUGIN_GENERATION 1 exports the current entry
  * points, 2 only the older ones, 0 neither execute, 3 neither execute nor the
  * settings entry points (a library the manager must refuse), 4 a function
- * plug-in whose RunApp appends 33333333 to the result file. */
+ * plug-in whose RunApp appends 33333333 to the result file. Generation 1
+ * names its interface version, 5 is generation 1 naming one the host does
+ * not know, 6 exports both generations and names the older one. */
 #include "plugins/FltPlugin.h"
 
 #include <stdio.h>
@@ -70,7 +72,13 @@ MAYBE_UNUSED static int Stage(int count) {
     return 1;
 }
 
-#if PLUGIN_GENERATION == 1
+#if PLUGIN_GENERATION == 1 || PLUGIN_GENERATION == 5 || PLUGIN_GENERATION == 6
+EXPORT int32_t FltInterfaceVersion(void) {
+    return PLUGIN_GENERATION == 1 ? QDG_FLT_INTERFACE_VERSION : PLUGIN_GENERATION == 6 ? QDG_FLT_INTERFACE_OLDER : 99;
+}
+#endif
+
+#if PLUGIN_GENERATION == 1 || PLUGIN_GENERATION == 5 || PLUGIN_GENERATION == 6
 EXPORT uint8_t FltPrepare(void) {
     return (uint8_t)Prepare();
 }
@@ -98,7 +106,8 @@ EXPORT void FltDebug(TDebugResult* record, const char* bet, uint8_t listAll) {
     record->BaseErrors = Stage(failed);
     record->Outcome = record->BaseErrors;
 }
-#elif PLUGIN_GENERATION == 2
+#endif
+#if PLUGIN_GENERATION == 2 || PLUGIN_GENERATION == 6
 EXPORT uint8_t ZcPrepare(void) {
     return (uint8_t)Prepare();
 }
