@@ -8,6 +8,7 @@
 #include "filters/GroupFilter.h"
 #include "filters/GroupGrammar.h"
 #include "filters/HitFilters.h"
+#include "filters/HitGrammar.h"
 #include "filters/MatchFilters.h"
 #include "filters/MatchGrammar.h"
 #include "filters/MediaFilters.h"
@@ -29,17 +30,17 @@ constexpr TFilterKind kKinds[] = {
     {"分组场次过滤", 1, "分组场次", 505, "group", &Make<TCommGroupFilter>, "442.htm", &kGrammarOf<TGroupGrammar>},
     {"号码和值过滤", 3, "号码和值", 506, "group", &Make<TCodeSumFilter>, "444.htm", &kGrammarOf<TGroupGrammar>},
     {"连续场次过滤", 2, "连续场次", 507, "group", &Make<TSeqCodeCountFilter>, "443.htm", &kGrammarOf<TGroupGrammar>},
-    {"号码个数过滤", 4, "号码个数", 601, "hit", &Make<TCodeCountFilter>, "465.htm", nullptr},
+    {"号码个数过滤", 4, "号码个数", 601, "hit", &Make<TCodeCountFilter>, "465.htm", &kGrammarOf<TCodeCountGrammar>},
     {"号码间隔过滤", 7, "号码间隔", 508, "group", &Make<TCodeDisFilter>, "455.htm", &kGrammarOf<TGroupGrammar>},
     {"号码场数差过滤", 31, "场数差", 509, "group", &Make<TCodeDiffFilter>, "475.htm", &kGrammarOf<TGroupGrammar>},
-    {"冷门过滤", 5, "冷门过滤", 606, "hit", &Make<TCoolFilter>, "466.htm", nullptr},
+    {"冷门过滤", 5, "冷门过滤", 606, "hit", &Make<TCoolFilter>, "466.htm", &kGrammarOf<TCoolGrammar>},
     {"定位过滤", 6, "定位过滤", 602, "pattern", &Make<TFreeFilter>, "461.htm", nullptr},
     {"交集滤除", 12, "交集滤除", 611, "pattern", &Make<TIntersectDeleteFilter>, "463.htm", nullptr},
     {"交集保留", 8, "交集保留", 612, "pattern", &Make<TIntersectKeepFilter>, "463.htm", nullptr},
     {"开奖历史过滤", 17, "开奖过滤", 621, "pattern", &Make<TKjRecFilter>, "464.htm", nullptr},
-    {"命中场次过滤", 11, "命中场次", 605, "hit", &Make<TShotNumFilter>, "467.htm", nullptr},
-    {"平均命中过滤", 15, "平均命中", 632, "hit", &Make<TShotAvgFilter>, "468.htm", nullptr},
-    {"号码遗传过滤", 16, "号码遗传", 622, "hit", &Make<TCodeInheritFilter>, "469.htm", nullptr},
+    {"命中场次过滤", 11, "命中场次", 605, "hit", &Make<TShotNumFilter>, "467.htm", &kGrammarOf<TShotNumGrammar>},
+    {"平均命中过滤", 15, "平均命中", 632, "hit", &Make<TShotAvgFilter>, "468.htm", &kGrammarOf<TShotAvgGrammar>},
+    {"号码遗传过滤", 16, "号码遗传", 622, "hit", &Make<TCodeInheritFilter>, "469.htm", &kGrammarOf<TInheritGrammar>},
     {"断点过滤", 14, "断点过滤", 603, "group", &Make<TDDSFilter>, "454.htm", &kGrammarOf<TGroupGrammar>},
     {"胜负赔率过滤", 18, "胜负赔率", 604, "odds", &Make<TEuroBetFilter>, "470.htm", nullptr},
     {"数字特征过滤", 9, "数字特征", 633, "pattern", &Make<TCodeEigenFilter>, "462.htm", nullptr},

@@ -2,6 +2,7 @@
 
 #include "core/TextUtil.h"
 #include "data/Odds.h"
+#include "filters/HitGrammar.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,14 +11,12 @@ namespace qdg {
 
 namespace {
 
-// "selection:min~max" after `prefix` characters: the selection's masks and the bounds.
-bool SelectionLine(std::string_view line, std::size_t prefix, THitRangeFilter::TCondition& c) {
-    if (line.size() < prefix) return false;
-    line.remove_prefix(prefix);
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !IsSelectionText(line.substr(0, colon))) return false;
-    c.Masks = TAChipFunc::TextToChip(line.substr(0, colon));
-    return TFilter::ParseBounds(line.substr(colon + 1), c.Min, c.Max);
+// A hit line of the grammar as a condition.
+void FromHitLine(const THitLine& v, THitRangeFilter::TCondition& c) {
+    c.Masks = v.Selection.Masks;
+    c.Min = v.Bounds.Min;
+    c.Max = v.Bounds.Max;
+    c.IsDelete = v.IsDelete();
 }
 
 std::string Decimal(std::int64_t fixed) {
@@ -84,11 +83,13 @@ TCodeCountFilter::TCodeCountFilter() {
 }
 
 bool TCodeCountFilter::ParseLine(std::string_view line, TCondition& c) const {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0) return false;
+    const TParsed<TCodeCountLine> parsed = TCodeCountGrammar::Parse(line);
+    if (!parsed) return false;
     // The positions carrying a chosen code are the hits on that code set everywhere.
-    c.Masks.fill(TAChipFunc::DigitsToMask(line.substr(0, colon)));
-    return ParseBounds(line.substr(colon + 1), c.Min, c.Max);
+    c.Masks.fill(parsed.Value().Codes);
+    c.Min = parsed.Value().Bounds.Min;
+    c.Max = parsed.Value().Bounds.Max;
+    return true;
 }
 
 TCoolFilter::TCoolFilter() {
@@ -96,7 +97,9 @@ TCoolFilter::TCoolFilter() {
 }
 
 bool TCoolFilter::ParseLine(std::string_view line, TCondition& c) const {
-    return SelectionLine(line, 0, c);
+    const TParsed<THitLine> parsed = TCoolGrammar::Parse(line);
+    if (parsed) FromHitLine(parsed.Value(), c);
+    return parsed.Ok();
 }
 
 int TCoolFilter::AutoSetRanges(std::vector<std::string>& lines, const TBatFltSet& set) {
@@ -108,9 +111,9 @@ TShotNumFilter::TShotNumFilter() {
 }
 
 bool TShotNumFilter::ParseLine(std::string_view line, TCondition& c) const {
-    // The two prefix characters go whatever they are; only "D" deletes.
-    c.IsDelete = !line.empty() && line[0] == 'D';
-    return SelectionLine(line, 2, c);
+    const TParsed<THitLine> parsed = TShotNumGrammar::Parse(line);
+    if (parsed) FromHitLine(parsed.Value(), c);
+    return parsed.Ok();
 }
 
 int TShotNumFilter::AutoSetRanges(std::vector<std::string>& lines, const TBatFltSet& set) {
@@ -141,15 +144,12 @@ TCodeInheritFilter::TCodeInheritFilter() {
 }
 
 bool TCodeInheritFilter::ParseLine(std::string_view line, TCondition& c) const {
-    if (line.size() < 2) return false;
-    const std::string_view type = line.substr(0, 2);
-    if (type != "YC" && type != "JO" && type != "DX") return false;
-    const std::size_t first = line.find(':');
-    const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
-    if (second == std::string_view::npos) return false;
-    const TBinChip pattern = TAChipFunc::TextToChip(line.substr(first + 1, second - first - 1));
-    c.Masks = type == "JO" ? TAChipFunc::WidenParity(pattern) : type == "DX" ? TAChipFunc::WidenSize(pattern) : pattern;
-    return ParseBounds(line.substr(second + 1), c.Min, c.Max);
+    const TParsed<TInheritLine> parsed = TInheritGrammar::Parse(line);
+    if (!parsed) return false;
+    c.Masks = parsed.Value().Masks();
+    c.Min = parsed.Value().Bounds.Min;
+    c.Max = parsed.Value().Bounds.Max;
+    return true;
 }
 
 TShotAvgFilter::TShotAvgFilter() {
@@ -162,22 +162,24 @@ bool TShotAvgFilter::ParseConditions() {
     if (!ParseTolerance()) return false;
     std::size_t first = 0;
     if (!Lines.empty() && Lines.front().find('~') != std::string::npos) {
-        const std::string& range = Lines.front();
-        const std::size_t tilde = range.find('~');
-        const std::string_view low = TrimView(std::string_view(range).substr(0, tilde));
-        const std::string_view high = TrimView(std::string_view(range).substr(tilde + 1));
-        if (low.empty() || high.empty() || !TEuroBet::ToFixed(low, AvgMin) || !TEuroBet::ToFixed(high, AvgMax))
+        const TParsed<TShotAvgHeader> header = TShotAvgHeaderGrammar::Parse(Lines.front());
+        if (!header) {
+            Problem = header.Error();
             return false;
+        }
+        AvgMin = header.Value().Min;
+        AvgMax = header.Value().Max;
         first = 1;
     }
     TSplitTable::TContributions perCode{}; // how many tips allow each code at each position
     for (std::size_t i = first; i < Lines.size(); ++i) {
         if (TrimView(Lines[i]).empty()) continue;
-        if (!IsSelectionText(TrimView(Lines[i]))) {
-            Problem = "“" + Lines[i] + "”不是投注。";
+        const TParsed<TSelectionText> tip = TShotAvgGrammar::Parse(Lines[i]);
+        if (!tip) {
+            Problem = tip.Error();
             return false;
         }
-        Tips.push_back(TAChipFunc::TextToChip(TrimView(Lines[i])));
+        Tips.push_back(tip.Value().Masks);
         for (std::size_t p = 0; p < 8; ++p)
             for (std::size_t c = 0; c < 4; ++c)
                 perCode[p][c] += (Tips.back()[p] >> c) & 1;

@@ -2,6 +2,7 @@
 
 #include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
+#include "filters/HitGrammar.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,13 @@ const TLineCase kStored[] = {
     {"310命中过滤", "(31)*1#:1,2,3"},
     {"进球差过滤", "YYnn:+0"},
     {"进球差过滤", "YYYY:-3-2-1+0+1+2+3+4"},
+    {"号码个数过滤", "03:2~4"},
+    {"冷门过滤", "(23)(23)(23)(23)(23)(23)(23)(23):0~2"},
+    {"命中场次过滤", "D|0(12)3(01)223:8~8"},
+    {"命中场次过滤", "K|1,2,3,01,*,#,0,0:2~6"},
+    {"号码遗传过滤", "JO0:01230123:8~8"},
+    {"号码遗传过滤", "YC12:0123012#:1~4"},
+    {"平均命中过滤", "1(12)111111"},
 };
 
 TEST(GrammarTest, StoredLinesReadBackToThemselvesAndPrepare) {
@@ -81,7 +89,40 @@ const TBadCase kRefused[] = {
     {"进球差过滤", "YYnn:+1-", "进球差“-”应写作“+1”或“-1”"},
     {"进球差过滤", "YYnn:+13", "进球差 +13 超出 -12~+12"},
     {"进球差过滤", "YYn:+0", "应以四场比赛的标记开头，例如“YYnn:”"},
+    {"号码个数过滤", ":1~2", "没有选择号码"},
+    {"号码个数过滤", "04:1~2", "号码只能是 0 到 3"},
+    {"号码个数过滤", "03:2~9", "范围 2~9 超出 0~8"},
+    {"冷门过滤", "(23)(23):1~2", "“(23)(23)”不是八场的投注"},
+    {"冷门过滤", "(23)(23)(23)(23)(23)(23)(23)(23)", "应写作“投注:最小值~最大值”"},
+    {"命中场次过滤", "X|01230123:1~3", "应以“K|”（保留）或“D|”（删除）开头"},
+    {"命中场次过滤", "01230123:1~3", "应以“K|”（保留）或“D|”（删除）开头"},
+    {"命中场次过滤", "K|0(12:1~3", "“0(12”不是八场的投注"},
+    {"号码遗传过滤", "XX0:01230123:1~4", "应以“YC”“JO”或“DX”开头"},
+    {"号码遗传过滤", "YCa:01230123:1~4", "历史期号序号应是不小于 0 的整数"},
+    {"号码遗传过滤", "YC0:01230123", "应写作“类型期号:开奖号码:最小值~最大值”"},
+    {"平均命中过滤", "0000000x", "“0000000x”不是八场的投注"},
 };
+
+// The header line of 平均命中过滤.
+TEST(GrammarTest, TheAverageHitHeaderReadsDecimalsWithinEightHits) {
+    for (const char* good : {"2.8~4.8", "0~8", "3.25~3.2500"})
+        EXPECT_EQ(TShotAvgHeaderGrammar::Format(TShotAvgHeaderGrammar::Parse(good).Value()), good);
+    const std::pair<const char*, const char*> bad[] = {
+        {"a~4", "平均命中范围应是两个小数"},
+        {"4.8~2.8", "最小值 4.8 大于最大值 2.8"},
+        {"0~8.5", "平均命中范围超出 0~8"},
+        {"2.8", "平均命中范围应写作“最小值~最大值”"},
+    };
+    for (const auto& [line, why] : bad) {
+        EXPECT_EQ(TShotAvgHeaderGrammar::Parse(line).Error(),
+                  std::string("对不起，过滤条件“") + line + "”格式错误：" + why);
+        if (std::string(line).find('~') == std::string::npos) continue; // a first line without it is a tip
+        std::unique_ptr<TFilter> f = CreateFilter("平均命中过滤");
+        f->Settings = std::string(line) + "\r\n00000000";
+        EXPECT_FALSE(f->Prepare()) << line;
+        EXPECT_EQ(f->Problem, TShotAvgHeaderGrammar::Parse(line).Error());
+    }
+}
 
 TEST(GrammarTest, RefusedLinesSayWhyAndCannotBePrepared) {
     for (const TBadCase& c : kRefused) {

@@ -9,6 +9,7 @@
 #include "filters/Filter.h"
 #include "filters/FilterKinds.h"
 #include "filters/HitFilters.h"
+#include "filters/HitGrammar.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
@@ -41,13 +42,10 @@ TBoundRow* AssistedBounds(QWidget* parent, QVBoxLayout* into, const QString& cap
     return bounds;
 }
 
-// "selection:min~max" split after `prefix` characters.
-bool SplitSelection(const std::string& line, std::size_t prefix, std::string& selection, std::string& range) {
-    const std::size_t colon = line.find(':', prefix);
-    if (line.size() < prefix || colon == std::string::npos) return false;
-    selection = line.substr(prefix, colon - prefix);
-    range = line.substr(colon + 1);
-    return true;
+// The keep/delete buttons' choice as a line prefix.
+THitLine::TPrefix PrefixOf(const TKeepDelete* keep) {
+    if (!keep) return THitLine::TPrefix::None;
+    return keep->Deletes() ? THitLine::TPrefix::Delete : THitLine::TPrefix::Keep;
 }
 
 } // namespace
@@ -69,20 +67,26 @@ TfrmFltCodeCount::TfrmFltCodeCount(QWidget* parent, const std::string& kind)
 }
 
 std::string TfrmFltCodeCount::ComposeLine() {
-    const std::string codes = codes_->Codes();
-    if (codes.empty()) {
+    TCodeCountLine v;
+    for (char c : codes_->Codes())
+        v.Codes |= static_cast<std::uint8_t>(1u << (c - '0'));
+    if (!v.Codes) {
         WarnBox("对不起，请至少选择一个以上投注号码！", this);
         return {};
     }
     if (!CheckRange(bounds_->Low(), bounds_->High(), true)) return {};
-    return codes + ":" + bounds_->Range();
+    v.Bounds = bounds_->Value();
+    return TCodeCountGrammar::Format(v);
 }
 
 void TfrmFltCodeCount::ShowLine(const std::string& line) {
-    std::string codes, range;
-    if (!SplitSelection(line, 0, codes, range)) return;
+    const TParsed<TCodeCountLine> parsed = TCodeCountGrammar::Parse(line);
+    if (!parsed) return;
+    std::string codes;
+    for (int c = 0; c < 4; ++c)
+        if (parsed.Value().Codes & (1u << c)) codes += static_cast<char>('0' + c);
     codes_->SetCodes(codes);
-    bounds_->ShowRange(range);
+    bounds_->ShowValue(parsed.Value().Bounds);
 }
 
 std::string TfrmFltCodeCount::AssistantParams() const {
@@ -112,15 +116,23 @@ std::string TfrmFltSelection::ComposeLine() {
         return {};
     }
     if (!CheckRange(bounds_->Low(), bounds_->High(), true)) return {};
-    return (keep_ ? keep_->Prefix() : std::string()) + chip_->Text() + ":" + bounds_->Range();
+    return Line(chip_->Text());
+}
+
+std::string TfrmFltSelection::Line(const std::string& selection) const {
+    THitLine v;
+    v.Prefix = PrefixOf(keep_);
+    v.Selection.Text = selection;
+    v.Bounds = bounds_->Value();
+    return keep_ ? TShotNumGrammar::Format(v) : TCoolGrammar::Format(v);
 }
 
 void TfrmFltSelection::ShowLine(const std::string& text) {
-    std::string line = text, selection, range;
-    if (keep_) keep_->ShowPrefix(line);
-    if (!SplitSelection(line, 0, selection, range)) return;
-    chip_->SetText(selection);
-    bounds_->ShowRange(range);
+    const TParsed<THitLine> parsed = keep_ ? TShotNumGrammar::Parse(text) : TCoolGrammar::Parse(text);
+    if (!parsed) return;
+    if (keep_) keep_->SetDeletes(parsed.Value().IsDelete());
+    chip_->SetText(parsed.Value().Selection.Text);
+    bounds_->ShowValue(parsed.Value().Bounds);
 }
 
 TfrmFltCool::TfrmFltCool(QWidget* parent, const std::string& kind)
@@ -151,7 +163,7 @@ TfrmFltShotNum::TfrmFltShotNum(QWidget* parent, const std::string& kind)
 void TfrmFltShotNum::ImportBets(const std::string& fileName) {
     std::vector<std::string> lines;
     for (const std::string& bet : ReadBetFile(this, fileName))
-        lines.push_back(keep_->Prefix() + bet + ":" + bounds_->Range());
+        lines.push_back(Line(bet));
     AppendLines(lines);
 }
 
@@ -162,7 +174,7 @@ void TfrmFltShotNum::ImportDraws() {
     std::vector<std::string> lines;
     for (std::string result : PastDrawResults()) {
         result.resize(8, '#');
-        lines.push_back(keep_->Prefix() + result + ":" + bounds_->Range());
+        lines.push_back(Line(result));
     }
     AppendLines(lines);
 }
@@ -213,10 +225,11 @@ TfrmFltShotAvg::TfrmFltShotAvg(QWidget* parent, const std::string& kind)
 }
 
 std::string TfrmFltShotAvg::Range() const {
-    TOdds low = 0, high = 0;
-    const std::string a = S(edtMinVal_->text().trimmed()), b = S(edtMaxVal_->text().trimmed());
-    if (a.empty() || b.empty() || !TEuroBet::ToFixed(a, low) || !TEuroBet::ToFixed(b, high)) return {};
-    return a + "~" + b;
+    TShotAvgHeader v;
+    v.MinText = S(edtMinVal_->text().trimmed());
+    v.MaxText = S(edtMaxVal_->text().trimmed());
+    const std::string range = TShotAvgHeaderGrammar::Format(v);
+    return TShotAvgHeaderGrammar::Parse(range) ? range : std::string();
 }
 
 std::string TfrmFltShotAvg::ComposeOwn() const {
@@ -229,9 +242,11 @@ std::string TfrmFltShotAvg::ComposeOwn() const {
 void TfrmFltShotAvg::LoadOwn(const std::string& text) {
     std::vector<std::string> lines = TFilter::SplitSettings(TFilter::StoredToLines(text));
     if (!lines.empty() && lines.front().find('~') != std::string::npos) {
+        // A header the grammar refuses is shown as written, for the user to mend.
         const std::string range = lines.front();
-        edtMinVal_->setText(Q(range.substr(0, range.find('~'))).trimmed());
-        edtMaxVal_->setText(Q(range.substr(range.find('~') + 1)).trimmed());
+        const TParsed<TShotAvgHeader> header = TShotAvgHeaderGrammar::Parse(range);
+        edtMinVal_->setText(header ? Q(header.Value().MinText) : Q(range.substr(0, range.find('~'))).trimmed());
+        edtMaxVal_->setText(header ? Q(header.Value().MaxText) : Q(range.substr(range.find('~') + 1)).trimmed());
         lines.erase(lines.begin());
     }
     std::string tips;
@@ -246,7 +261,14 @@ bool TfrmFltShotAvg::CanAccept() {
         return false;
     }
     if (Range().empty()) {
-        WarnBox("对不起，请输入正确的平均命中范围值！", this);
+        // Texts that are no decimals get the dialog's own word; decimals out
+        // of order or range the grammar's.
+        TShotAvgHeader v{S(edtMinVal_->text().trimmed()), S(edtMaxVal_->text().trimmed())};
+        const bool decimals = !v.MinText.empty() && !v.MaxText.empty() && TEuroBet::ToFixed(v.MinText, v.Min) &&
+                              TEuroBet::ToFixed(v.MaxText, v.Max);
+        WarnBox(decimals ? TShotAvgHeaderGrammar::Parse(TShotAvgHeaderGrammar::Format(v)).Error()
+                         : std::string("对不起，请输入正确的平均命中范围值！"),
+                this);
         return false;
     }
     return true;
@@ -311,23 +333,26 @@ void TfrmFltCodeInherit::IssueChosen() {
 
 std::string TfrmFltCodeInherit::ComposeLine() {
     if (!CheckRange(bounds_->Low(), bounds_->High(), true)) return {};
-    return AssistantParams() + ":" + pattern_->Pattern() + ":" + bounds_->Range();
+    TInheritLine v;
+    v.Type = kInheritTypes[std::max(cbxFzType_->currentIndex(), 0)];
+    v.History = std::max(cbxHisIssue_->currentIndex(), 0);
+    v.Pattern.Text = pattern_->Pattern();
+    v.Bounds = bounds_->Value();
+    return TInheritGrammar::Format(v);
 }
 
 void TfrmFltCodeInherit::ShowLine(const std::string& line) {
-    const std::size_t first = line.find(':');
-    const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
-    if (second == std::string::npos || line.size() < 2) return;
+    const TParsed<TInheritLine> parsed = TInheritGrammar::Parse(line);
+    if (!parsed) return;
+    const TInheritLine& v = parsed.Value();
     for (int t = 0; t < 3; ++t)
-        if (line.compare(0, 2, kInheritTypes[t]) == 0) cbxFzType_->setCurrentIndex(t);
-    bool ok = false;
-    const int index = Q(line.substr(2, first - 2)).toInt(&ok);
-    if (ok && index >= 0 && index < cbxHisIssue_->count()) {
+        if (v.Type == kInheritTypes[t]) cbxFzType_->setCurrentIndex(t);
+    if (v.History < cbxHisIssue_->count()) {
         const QSignalBlocker block(cbxHisIssue_);
-        cbxHisIssue_->setCurrentIndex(index);
+        cbxHisIssue_->setCurrentIndex(v.History);
     }
-    pattern_->SetPattern(line.substr(first + 1, second - first - 1));
-    bounds_->ShowRange(line.substr(second + 1));
+    pattern_->SetPattern(v.Pattern.Text);
+    bounds_->ShowValue(v.Bounds);
 }
 
 std::string TfrmFltCodeInherit::AssistantParams() const {

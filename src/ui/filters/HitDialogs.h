@@ -38,6 +38,8 @@ public:
 protected:
     TfrmFltSelection(QWidget* parent, const std::string& kind, int helpTopic, const QString& bounds, int low, int high,
                      bool keepDelete);
+    // The line of a selection with the prefix and bounds the controls hold.
+    std::string Line(const std::string& selection) const;
     TfraCompound* chip_;
     TBoundRow* bounds_;
     TKeepDelete* keep_ = nullptr;

@@ -141,6 +141,8 @@ TEST(FilterDialogsTest, OkRefusesALineTheFilterWouldRefuseWithTheGrammarsMessage
         {"进球差过滤", "YYnn:+0;\aYYnn:+13"},
         {"310命中过滤", "3#*(10):3;\a3#*:1"},
         {"比分个数过滤", "YYYY:0-0:0;\aYYYY:1-0"},
+        {"号码个数过滤", "03:2~4;\a03:4~2"},
+        {"命中场次过滤", "K|0(12)3(01)2231:2~6;\aX|0(12)3(01)2231:2~6"},
     };
     for (const auto& [kind, settings] : cases) {
         SCOPED_TRACE(kind);
