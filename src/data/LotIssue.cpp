@@ -68,6 +68,18 @@ std::string TLotIssue::GetHisResults(const std::string& issue) {
         nullptr, {issue});
 }
 
+std::vector<std::pair<std::string, std::string>> TLotIssue::GetDrawnResults(int minLength, bool newestFirst) {
+    std::vector<std::vector<TDbValue>> rows;
+    dm_.QueryRows(newestFirst
+                      ? "SELECT LotIssue, Result FROM FL_Issue WHERE Len(Trim(Result)) >= ? ORDER BY LotIssue DESC"
+                      : "SELECT LotIssue, Result FROM FL_Issue WHERE Len(Trim(Result)) >= ? ORDER BY LotIssue",
+                  {TDbValue(std::int64_t{minLength})}, rows);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& row : rows)
+        out.emplace_back(TdmLottery::ValueText(row[0]), std::string(TrimView(TdmLottery::ValueText(row[1]))));
+    return out;
+}
+
 std::string TLotIssue::GetLastResult() {
     return dm_.QueryStr("SELECT Result FROM FL_Issue WHERE Len(Trim(Result)) >= 8 ORDER BY EndTime DESC", "");
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qdg {
 
@@ -43,6 +45,9 @@ public:
     double GetLastEndTime();
     // Results of all issues before `issue`, newest first, as stored.
     std::string GetResultsBefore(const std::string& issue);
+    // Issue and result of every issue whose result has at least `minLength`
+    // codes (7: drawn, 8: drawn in full), oldest or newest first.
+    std::vector<std::pair<std::string, std::string>> GetDrawnResults(int minLength, bool newestFirst);
     // The drawn issues between a and b (both included), in the direction given.
     bool GetDrawnRange(const std::string& a, const std::string& b, std::vector<TLotIssueInfo>& issues);
     std::string GetLastMediaIssue();

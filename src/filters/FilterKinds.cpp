@@ -14,6 +14,7 @@
 #include "filters/MediaFilters.h"
 #include "filters/OddsFilters.h"
 #include "filters/PatternFilters.h"
+#include "filters/PatternGrammar.h"
 
 namespace qdg {
 
@@ -34,16 +35,16 @@ constexpr TFilterKind kKinds[] = {
     {"号码间隔过滤", 7, "号码间隔", 508, "group", &Make<TCodeDisFilter>, "455.htm", &kGrammarOf<TGroupGrammar>},
     {"号码场数差过滤", 31, "场数差", 509, "group", &Make<TCodeDiffFilter>, "475.htm", &kGrammarOf<TGroupGrammar>},
     {"冷门过滤", 5, "冷门过滤", 606, "hit", &Make<TCoolFilter>, "466.htm", &kGrammarOf<TCoolGrammar>},
-    {"定位过滤", 6, "定位过滤", 602, "pattern", &Make<TFreeFilter>, "461.htm", nullptr},
-    {"交集滤除", 12, "交集滤除", 611, "pattern", &Make<TIntersectDeleteFilter>, "463.htm", nullptr},
-    {"交集保留", 8, "交集保留", 612, "pattern", &Make<TIntersectKeepFilter>, "463.htm", nullptr},
-    {"开奖历史过滤", 17, "开奖过滤", 621, "pattern", &Make<TKjRecFilter>, "464.htm", nullptr},
+    {"定位过滤", 6, "定位过滤", 602, "pattern", &Make<TFreeFilter>, "461.htm", &kGrammarOf<TFreeGrammar>},
+    {"交集滤除", 12, "交集滤除", 611, "pattern", &Make<TIntersectDeleteFilter>, "463.htm", &kGrammarOf<TSelectionGrammar>},
+    {"交集保留", 8, "交集保留", 612, "pattern", &Make<TIntersectKeepFilter>, "463.htm", &kGrammarOf<TSelectionGrammar>},
+    {"开奖历史过滤", 17, "开奖过滤", 621, "pattern", &Make<TKjRecFilter>, "464.htm", &kGrammarOf<TKjRecGrammar>},
     {"命中场次过滤", 11, "命中场次", 605, "hit", &Make<TShotNumFilter>, "467.htm", &kGrammarOf<TShotNumGrammar>},
-    {"平均命中过滤", 15, "平均命中", 632, "hit", &Make<TShotAvgFilter>, "468.htm", &kGrammarOf<TShotAvgGrammar>},
+    {"平均命中过滤", 15, "平均命中", 632, "hit", &Make<TShotAvgFilter>, "468.htm", &kGrammarOf<TSelectionGrammar>},
     {"号码遗传过滤", 16, "号码遗传", 622, "hit", &Make<TCodeInheritFilter>, "469.htm", &kGrammarOf<TInheritGrammar>},
     {"断点过滤", 14, "断点过滤", 603, "group", &Make<TDDSFilter>, "454.htm", &kGrammarOf<TGroupGrammar>},
     {"胜负赔率过滤", 18, "胜负赔率", 604, "odds", &Make<TEuroBetFilter>, "470.htm", nullptr},
-    {"数字特征过滤", 9, "数字特征", 633, "pattern", &Make<TCodeEigenFilter>, "462.htm", nullptr},
+    {"数字特征过滤", 9, "数字特征", 633, "pattern", &Make<TCodeEigenFilter>, "462.htm", &kGrammarOf<TEigenGrammar>},
     {"超级媒体过滤", 13, "超级媒体", 631, "media", &Make<TSupMTFilter>, "450.htm", nullptr},
     {"特征串过滤", 10, "特征串", 634, "combination", &Make<TCharacterFilter>, "451.htm", nullptr},
     {"超级媒体对比过滤", 19, "超级对比", 623, "media", &Make<TSupMCompFlt>, "473.htm", nullptr},

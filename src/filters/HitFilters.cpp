@@ -174,7 +174,7 @@ bool TShotAvgFilter::ParseConditions() {
     TSplitTable::TContributions perCode{}; // how many tips allow each code at each position
     for (std::size_t i = first; i < Lines.size(); ++i) {
         if (TrimView(Lines[i]).empty()) continue;
-        const TParsed<TSelectionText> tip = TShotAvgGrammar::Parse(Lines[i]);
+        const TParsed<TSelectionText> tip = TSelectionGrammar::Parse(Lines[i]);
         if (!tip) {
             Problem = tip.Error();
             return false;

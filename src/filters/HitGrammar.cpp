@@ -135,7 +135,7 @@ std::string TShotAvgHeaderGrammar::Format(const TShotAvgHeader& v) {
     return v.MinText + "~" + v.MaxText;
 }
 
-TParsed<TSelectionText> TShotAvgGrammar::Parse(std::string_view text) {
+TParsed<TSelectionText> TSelectionGrammar::Parse(std::string_view text) {
     TSelectionText v;
     if (std::string why = ParseSelection(text, v); !why.empty())
         return TParsed<TSelectionText>::Refuse(BadLine(TrimView(text), why));

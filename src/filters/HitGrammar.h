@@ -75,7 +75,8 @@ struct TShotAvgHeaderGrammar {
     static TParsed<TShotAvgHeader> Parse(std::string_view line);
     static std::string Format(const TShotAvgHeader& value);
 };
-struct TShotAvgGrammar { // a tip line
+// One selection per line: the tips of 平均命中过滤, the bets of 交集滤除 and 交集保留.
+struct TSelectionGrammar {
     using Value = TSelectionText;
     static TParsed<TSelectionText> Parse(std::string_view line);
     static std::string Format(const TSelectionText& value) { return value.Text; }

@@ -3,6 +3,7 @@
 #include "core/Encoding.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
+#include "filters/PatternGrammar.h"
 
 #include <functional>
 
@@ -33,8 +34,11 @@ TFreeFilter::TFreeFilter() {
     Name = "定位过滤";
 }
 
-bool TFreeFilter::PatternMasks(std::string_view pattern, TBinChip& masks) const {
-    masks = TAChipFunc::TextToChip(pattern);
+bool TFreeFilter::ParseLine(std::string_view line, TCondition& c) const {
+    const TParsed<TFreeLine> parsed = TFreeGrammar::Parse(line);
+    if (!parsed) return false;
+    c.Masks = parsed.Value().Pattern.Masks;
+    c.IsDelete = parsed.Value().IsDelete();
     return true;
 }
 
@@ -43,14 +47,8 @@ bool TFreeFilter::ParseConditions() {
     if (!ParseTolerance()) return false;
     ResetCounts();
     for (const std::string& raw : Lines) {
-        std::string_view line = TrimView(raw);
-        if (line.size() < 8) return false;
         TCondition c;
-        if (line[1] == '|') {
-            c.IsDelete = line[0] != 'K' && line[0] != 'k';
-            line.remove_prefix(2);
-        }
-        if (!PatternMasks(line, c.Masks)) return false;
+        if (!ParseLine(raw, c)) return false;
         c.Line = raw;
         const bool keep = !c.IsDelete;
         AddFails(TSplitTable::Hits(c.Masks), [keep](int hits) { return (hits == 8) != keep; });
@@ -73,25 +71,11 @@ TCodeEigenFilter::TCodeEigenFilter() {
     Name = "数字特征过滤";
 }
 
-bool TCodeEigenFilter::PatternMasks(std::string_view pattern, TBinChip& masks) const {
-    const std::size_t colon = pattern.find(':');
-    if (colon == std::string_view::npos) return false;
-    const std::string_view feature = TrimView(pattern.substr(0, colon));
-    std::uint8_t one = 0, zero = 0;
-    if (feature == "数字大小特征") {
-        one = 0b1100; // 2, 3
-        zero = 0b0011;
-    } else if (feature == "数字奇偶特征") {
-        one = 0b1010; // 1, 3
-        zero = 0b0101;
-    } else {
-        return false;
-    }
-    const std::string_view classes = pattern.substr(colon + 1);
-    for (std::size_t p = 0; p < masks.size(); ++p) {
-        const char c = p < classes.size() ? classes[p] : '\0';
-        masks[p] = c == '*' ? 0b1111 : c == '1' ? one : c == '0' ? zero : 0;
-    }
+bool TCodeEigenFilter::ParseLine(std::string_view line, TCondition& c) const {
+    const TParsed<TEigenLine> parsed = TEigenGrammar::Parse(line);
+    if (!parsed) return false;
+    c.Masks = parsed.Value().Masks();
+    c.IsDelete = parsed.Value().IsDelete();
     return true;
 }
 
@@ -110,11 +94,12 @@ bool TIntersectDeleteFilter::ParseConditions() {
     // Whether each bet is listed; the list is walked once, not per bet.
     std::vector<std::uint8_t> listed(kSingleBetCount, 0);
     for (const std::string& line : Lines) {
-        if (!IsSelectionText(TrimView(line))) {
-            Problem = "“" + line + "”不是投注。";
+        const TParsed<TSelectionText> bet = TSelectionGrammar::Parse(line);
+        if (!bet) {
+            Problem = bet.Error();
             return false;
         }
-        Listed.push_back(TAChipFunc::TextToChip(TrimView(line)));
+        Listed.push_back(bet.Value().Masks);
         ForEachCovered(Listed.back(), [&listed](int index) { listed[static_cast<std::size_t>(index)] = 1; });
     }
     ResetCounts();
@@ -140,8 +125,12 @@ bool TKjRecFilter::ParseConditions() {
     History.clear();
     if (!ParseTolerance()) return false;
     for (const std::string& line : Lines) {
-        const std::string_view l = TrimView(line);
-        if (l.size() >= 2 && l[1] >= '0' && l[1] <= '8') Removed[static_cast<std::size_t>(l[1] - '0')] = true;
+        const TParsed<TKjRecLine> parsed = TKjRecGrammar::Parse(line);
+        if (!parsed) {
+            Problem = parsed.Error();
+            return false;
+        }
+        Removed[static_cast<std::size_t>(parsed.Value().Differences)] = true;
     }
     if (!Data || !Data->Db) {
         Problem = "没有彩票数据库，无法读取历史开奖结果。";

@@ -25,8 +25,8 @@ public:
     void Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const override;
 
 protected:
-    // The masks of a condition line without its prefix; false when the line is not one.
-    virtual bool PatternMasks(std::string_view pattern, TBinChip& masks) const;
+    // A condition from its line; false when the kind's grammar refuses it.
+    virtual bool ParseLine(std::string_view line, TCondition& c) const;
 };
 
 // "数字特征过滤": "[K|D|]数字大小特征:" or "数字奇偶特征:" and eight characters:
@@ -36,7 +36,7 @@ public:
     TCodeEigenFilter();
 
 protected:
-    bool PatternMasks(std::string_view pattern, TBinChip& masks) const override;
+    bool ParseLine(std::string_view line, TCondition& c) const override;
 };
 
 // "交集滤除": removes the bets that a listed bet (single or compound, one per

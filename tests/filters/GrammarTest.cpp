@@ -5,6 +5,7 @@
 #include "filters/HitGrammar.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace qdg {
 namespace {
@@ -39,7 +40,18 @@ const TLineCase kStored[] = {
     {"号码遗传过滤", "JO0:01230123:8~8"},
     {"号码遗传过滤", "YC12:0123012#:1~4"},
     {"平均命中过滤", "1(12)111111"},
+    {"定位过滤", "K|1*0**3**"},
+    {"定位过滤", "D|33******"},
+    {"定位过滤", "0123*123"},
+    {"数字特征过滤", "K|数字大小特征:11*1*0**"},
+    {"数字特征过滤", "数字奇偶特征:1*1*0***"},
+    {"交集滤除", "0(12)301223"},
+    {"交集保留", "33333333"},
+    {"开奖历史过滤", "D0"},
+    {"开奖历史过滤", "D8"},
 };
+
+const std::set<std::string> kReadsTheDatabase = {"开奖历史过滤"};
 
 TEST(GrammarTest, StoredLinesReadBackToThemselvesAndPrepare) {
     for (const TLineCase& c : kStored) {
@@ -47,6 +59,8 @@ TEST(GrammarTest, StoredLinesReadBackToThemselvesAndPrepare) {
         ASSERT_TRUE(kind && kind->Grammar) << c.Kind;
         EXPECT_EQ(kind->Grammar->Check(c.Line), "") << c.Line;
         EXPECT_EQ(kind->Grammar->Normal(c.Line), c.Line);
+        // Kinds that judge against the database prepare in their own tests.
+        if (kReadsTheDatabase.count(c.Kind)) continue;
         std::unique_ptr<TFilter> f = CreateFilter(c.Kind);
         f->Settings = c.Line;
         EXPECT_TRUE(f->Prepare()) << c.Kind << " " << c.Line;
@@ -101,6 +115,16 @@ const TBadCase kRefused[] = {
     {"号码遗传过滤", "YCa:01230123:1~4", "历史期号序号应是不小于 0 的整数"},
     {"号码遗传过滤", "YC0:01230123", "应写作“类型期号:开奖号码:最小值~最大值”"},
     {"平均命中过滤", "0000000x", "“0000000x”不是八场的投注"},
+    {"定位过滤", "X|01230123", "前缀只能是“K|”（保留）或“D|”（删除）"},
+    {"定位过滤", "K|0123", "“0123”不是八场的投注"},
+    {"定位过滤", "1******", "格式应正好八场"},
+    {"数字特征过滤", "K|数字特征:11*1*0**", "特征类型只能是“数字大小特征”或“数字奇偶特征”"},
+    {"数字特征过滤", "D|数字奇偶特征:1*1*0*", "特征应是八位“1”“0”或“*”"},
+    {"数字特征过滤", "D|数字奇偶特征:1*1*0*2*", "特征应是八位“1”“0”或“*”"},
+    {"数字特征过滤", "D|11*1*0**", "应写作“特征类型:特征”"},
+    {"交集滤除", "0(12)301", "“0(12)301”不是八场的投注"},
+    {"开奖历史过滤", "D9", "应是“D0”到“D8”"},
+    {"开奖历史过滤", "X1", "应是“D0”到“D8”"},
 };
 
 // The header line of 平均命中过滤.

@@ -5,7 +5,10 @@
 #include "core/FileSystem.h"
 #include "core/ProgramContext.h"
 #include "data/DataModule.h"
+#include "data/LotIssue.h"
+#include "filters/Filter.h"
 #include "filters/FilterKinds.h"
+#include "filters/PatternGrammar.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
@@ -63,17 +66,24 @@ TfrmFltFree::TfrmFltFree(QWidget* parent, const std::string& kind) : TfrmSupFltB
 }
 
 std::string TfrmFltFree::ComposeLine() {
-    return keep_->Prefix() + pattern_->Pattern();
+    return Line(pattern_->Pattern());
+}
+
+std::string TfrmFltFree::Line(const std::string& pattern) const {
+    TFreeLine v;
+    v.Prefix = keep_->Deletes() ? TFreeLine::TPrefix::Delete : TFreeLine::TPrefix::Keep;
+    v.Pattern.Text = pattern;
+    return TFreeGrammar::Format(v);
 }
 
 void TfrmFltFree::ShowLine(const std::string& text) {
-    std::string line = text;
-    keep_->ShowPrefix(line);
-    pattern_->SetPattern(line);
+    const TParsed<TFreeLine> parsed = TFreeGrammar::Parse(text);
+    if (!parsed) return;
+    keep_->SetDeletes(parsed.Value().IsDelete());
+    pattern_->SetPattern(parsed.Value().Pattern.Text);
 }
 
 void TfrmFltFree::ImportBets(const std::string& fileName) {
-    const std::string prefix = keep_->Prefix();
     std::vector<std::string> lines;
     bool skipped = false;
     for (const std::string& bet : ReadBetFile(this, fileName)) {
@@ -81,7 +91,7 @@ void TfrmFltFree::ImportBets(const std::string& fileName) {
             skipped = true;
             continue;
         }
-        lines.push_back(prefix + bet);
+        lines.push_back(Line(bet));
     }
     AppendLines(lines);
     if (skipped) WarnBox("导入文件只支持单式投注结果的导入！\r\n文件中包含的复式投注结果已经被自动滤除。", this);
@@ -91,11 +101,10 @@ void TfrmFltFree::ImportDraws() {
     if (AskBox("确实要导入全部历史开奖结果吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) !=
         QMessageBox::Yes)
         return;
-    const std::string prefix = keep_->Prefix();
     std::vector<std::string> lines;
     for (std::string result : PastDrawResults()) {
         result.resize(8, '*');
-        lines.push_back(prefix + result);
+        lines.push_back(Line(result));
     }
     AppendLines(lines);
 }
@@ -127,17 +136,20 @@ TfrmFltCodeEigen::TfrmFltCodeEigen(QWidget* parent, const std::string& kind)
 }
 
 std::string TfrmFltCodeEigen::ComposeLine() {
-    return keep_->Prefix() + S(cbxFltType_->currentText()) + ":" + pattern_->Pattern();
+    TEigenLine v;
+    v.Prefix = keep_->Deletes() ? TFreeLine::TPrefix::Delete : TFreeLine::TPrefix::Keep;
+    v.Feature = S(cbxFltType_->currentText());
+    v.Classes = pattern_->Pattern();
+    return TEigenGrammar::Format(v);
 }
 
 void TfrmFltCodeEigen::ShowLine(const std::string& text) {
-    std::string line = text;
-    keep_->ShowPrefix(line);
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) return;
-    const int feature = cbxFltType_->findText(Q(line.substr(0, colon)));
+    const TParsed<TEigenLine> parsed = TEigenGrammar::Parse(text);
+    if (!parsed) return;
+    keep_->SetDeletes(parsed.Value().IsDelete());
+    const int feature = cbxFltType_->findText(Q(parsed.Value().Feature));
     if (feature >= 0) cbxFltType_->setCurrentIndex(feature);
-    pattern_->SetPattern(line.substr(colon + 1));
+    pattern_->SetPattern(parsed.Value().Classes);
 }
 
 std::string TfrmFltCodeEigen::AssistantParams() const {
@@ -224,17 +236,14 @@ TfrmFltKjBase::TfrmFltKjBase(QWidget* parent, const std::string& kind, int helpT
         Note(this, "注意：开奖历史过滤与您系统的历史开奖记录数据相关，请及时更新该数据，以保证过滤结果的准确性！"));
     row->addLayout(right, 2);
     FilterPage()->addLayout(row, 1);
-    // The drawn issues, newest first (read only: nothing is written to the database).
-    std::vector<std::vector<TDbValue>> rows;
-    if (TdmLottery* dm = UiServices().Data)
-        dm->QueryRows("SELECT LotIssue, Result FROM FL_Issue WHERE Len(Trim(Result)) >= 7 ORDER BY LotIssue DESC", {},
-                      rows);
-    grdKjResult_->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < grdKjResult_->rowCount(); ++r)
-        for (int c = 0; c < 2; ++c)
-            grdKjResult_->setItem(r, c,
-                                  new QTableWidgetItem(Q(TdmLottery::ValueText(
-                                      rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))));
+    // The drawn issues, newest first.
+    std::vector<std::pair<std::string, std::string>> drawn;
+    if (TdmLottery* dm = UiServices().Data) drawn = TLotIssue(*dm).GetDrawnResults(7, true);
+    grdKjResult_->setRowCount(static_cast<int>(drawn.size()));
+    for (int r = 0; r < grdKjResult_->rowCount(); ++r) {
+        grdKjResult_->setItem(r, 0, new QTableWidgetItem(Q(drawn[static_cast<std::size_t>(r)].first)));
+        grdKjResult_->setItem(r, 1, new QTableWidgetItem(Q(drawn[static_cast<std::size_t>(r)].second)));
+    }
 }
 
 TfrmFltKjRecord::TfrmFltKjRecord(QWidget* parent, const std::string& kind)
@@ -257,13 +266,16 @@ std::string TfrmFltKjRecord::ComposeOwn() const {
     std::string text;
     for (int d = 0; d <= 8; ++d)
         if (chkDis_[static_cast<std::size_t>(d)]->isChecked())
-            text += (text.empty() ? "D" : "\r\nD") + std::to_string(d);
+            text += (text.empty() ? "" : "\r\n") + TKjRecGrammar::Format({d});
     return text;
 }
 
 void TfrmFltKjRecord::LoadOwn(const std::string& text) {
-    for (int d = 0; d <= 8; ++d)
-        chkDis_[static_cast<std::size_t>(d)]->setChecked(text.find("D" + std::to_string(d)) != std::string::npos);
+    for (QCheckBox* box : chkDis_)
+        box->setChecked(false);
+    for (const std::string& line : TFilter::SplitSettings(TFilter::StoredToLines(text)))
+        if (const TParsed<TKjRecLine> parsed = TKjRecGrammar::Parse(line))
+            chkDis_[static_cast<std::size_t>(parsed.Value().Differences)]->setChecked(true);
 }
 
 bool TfrmFltKjRecord::CanAccept() {

@@ -26,6 +26,8 @@ public:
     void ImportDraws();
 
 private:
+    // The line of a pattern with the prefix the keep/delete buttons hold.
+    std::string Line(const std::string& pattern) const;
     TfraLotDsChip* pattern_;
     TKeepDelete* keep_;
 };

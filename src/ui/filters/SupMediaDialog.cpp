@@ -475,15 +475,12 @@ bool TfrmFltSupMedia::ImportFromDatabase() {
 }
 
 void TfrmFltSupMedia::ImportDraws() {
-    TdmLottery* dm = UiServices().Data;
-    std::vector<std::vector<TDbValue>> rows;
-    if (dm)
-        dm->QueryRows("SELECT LotIssue, Result FROM FL_Issue WHERE Len(Trim(Result)) >= 8 ORDER BY LotIssue", {}, rows);
+    std::vector<std::pair<std::string, std::string>> drawn;
+    if (TdmLottery* dm = UiServices().Data) drawn = TLotIssue(*dm).GetDrawnResults(8, false);
     std::vector<std::string> lines;
-    for (const auto& row : rows) {
-        std::string result(TrimView(TdmLottery::ValueText(row[1])));
+    for (auto& [issue, result] : drawn) {
         result.resize(8, '#');
-        lines.push_back(LineFor(TdmLottery::ValueText(row[0]), result));
+        lines.push_back(LineFor(issue, result));
     }
     SetLines(lines);
 }
