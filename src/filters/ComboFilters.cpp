@@ -3,6 +3,7 @@
 #include "core/Encoding.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
+#include "filters/ComboGrammar.h"
 
 #include <algorithm>
 #include <bit>
@@ -19,27 +20,16 @@ bool THitCombFilter::ParseConditions() {
     Tips.clear();
     Required = 0;
     if (!ParseTolerance()) return false;
-    const std::string& line = Lines.front();
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos || colon < 2) return false;
-    for (const std::string& tip : SplitText(TrimView(std::string_view(line).substr(0, colon)), "|")) {
-        const std::string_view t = TrimView(tip);
-        if (t.empty()) continue;
-        if (!IsSelectionText(t)) {
-            Problem = "“" + std::string(t) + "”不是投注。";
-            return false;
-        }
-        Tips.push_back(TAChipFunc::TextToChip(t));
+    if (Lines.empty()) return false;
+    const TParsed<THitCombLine> parsed = THitCombGrammar::Parse(Lines.front());
+    if (!parsed) {
+        Problem = parsed.Error();
+        return false;
     }
-    CountsText = std::string(TrimView(std::string_view(line).substr(colon + 1, 500)));
-    for (const std::string& piece : SplitText(CountsText, ",")) {
-        std::int32_t n = 0;
-        if (!TryParseInt(TrimView(piece), n)) {
-            Required = 0; // a malformed list requires nothing
-            break;
-        }
-        if (n >= 0 && n <= 8) Required |= 1u << n;
-    }
+    for (const TSelectionText& tip : parsed.Value().Tips)
+        Tips.push_back(tip.Masks);
+    CountsText = grammar::FormatCounts(parsed.Value().Counts);
+    Required = static_cast<std::uint32_t>(parsed.Value().Counts.to_ulong());
     ResetCounts();
     // The hit counts each bet reaches, tip by tip.
     std::vector<std::uint32_t> reached(counts_.size(), 0);
@@ -87,16 +77,13 @@ bool TCharacterFilter::ParseConditions() {
     if (!ParseTolerance()) return false;
     ResetCounts();
     for (const std::string& raw : Lines) {
-        std::string_view line = raw;
+        const TParsed<TCharacterLine> parsed = TCharacterGrammar::Parse(raw);
+        if (!parsed) return false;
         TCondition c;
-        if (line.size() >= 2 && line[1] == '|') {
-            c.Remove = line[0] == 'D' || line[0] == 'd';
-            line.remove_prefix(2);
-        }
-        const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos) return false;
-        c.Pattern = std::string(line.substr(0, colon));
-        if (!ParseBounds(line.substr(colon + 1, 200), c.Min, c.Max)) return false;
+        c.Remove = parsed.Value().IsDelete();
+        c.Pattern = parsed.Value().Pattern;
+        c.Min = parsed.Value().Bounds.Min;
+        c.Max = parsed.Value().Bounds.Max;
         c.Line = raw;
         CountEveryBet([&c](const TCodeChip& codes) {
             const int n = TLotFunc::CountSubstr(TAChipFunc::CodesToText(codes), c.Pattern);
@@ -149,13 +136,6 @@ TChipCombFilter::TChipCombFilter() {
 
 namespace {
 
-int RelationOf(std::string_view text) {
-    const char* names[6] = {"大于", "大于等于", "小于", "小于等于", "等于", "不等于"};
-    for (int r = 0; r < 6; ++r)
-        if (text == names[r]) return r;
-    return 0;
-}
-
 bool Holds(int relation, int a, int b) {
     switch (relation) {
     case 1:
@@ -182,21 +162,15 @@ bool TChipCombFilter::ParseConditions() {
     for (const std::string& raw : Lines) {
         const std::string line(TrimView(raw));
         if (line.empty()) continue;
-        const std::size_t colon = line.find(':');
-        if (colon == std::string::npos) return false;
-        const std::string key = line.substr(0, colon);
-        const std::string value(TrimView(std::string_view(line).substr(colon + 1, 1000)));
+        const TParsed<TChipCombLine> parsed = TChipCombGrammar::Parse(line);
+        if (!parsed) return false;
         TEntry e;
         e.Line = raw;
-        if (key == "SUM") {
-            e.Sum = true;
-            e.Odd = value == "奇数";
-        } else {
-            if (key.size() < 4) return false;
-            e.First = key[1];
-            e.Second = key[3];
-            e.Relation = RelationOf(value);
-        }
+        e.Sum = parsed.Value().Sum;
+        e.Odd = parsed.Value().Odd;
+        e.First = parsed.Value().First;
+        e.Second = parsed.Value().Second;
+        e.Relation = parsed.Value().Relation;
         CountEveryBet([&e](const TCodeChip& codes) { return Fails(e, codes, nullptr) ? 1 : 0; });
         Entries.push_back(std::move(e));
     }
@@ -244,16 +218,16 @@ bool THisItemFilter::ParseConditions() {
     const std::vector<std::string> results = SplitLines(TLotIssue(*Data->Db).GetResultsBefore(Data->Issue));
     ResetCounts();
     for (const std::string& raw : Lines) {
-        const std::string line(TrimView(raw));
-        const std::size_t colon = line.find(':');
-        if (colon == std::string::npos || colon < 1) return false;
+        const TParsed<THisItemLine> parsed = THisItemGrammar::Parse(raw);
+        if (!parsed) {
+            Problem = parsed.Error();
+            return false;
+        }
         TCondition c;
-        c.Id = TLotFunc::IndexOfName(std::string_view(line).substr(colon + 1, 500));
-        if (c.Id < 0) return false;
-        std::int32_t k = 0;
-        if (!TryParseInt(std::string_view(line).substr(1, colon - 1), k) || k < 0) return false;
+        c.Id = parsed.Value().ItemId;
+        const int k = parsed.Value().Back;
         if (static_cast<std::size_t>(k) >= results.size()) {
-            Problem = "第 " + Data->Issue + " 期之前没有第 " + std::to_string(k + 1) + " 期开奖结果。";
+            Problem = "第 " + Data->Issue + " 期之前没有第 " + std::to_string(std::int64_t{k} + 1) + " 期开奖结果。";
             return false;
         }
         const std::string_view result = TrimView(results[static_cast<std::size_t>(k)]);

@@ -2,6 +2,7 @@
 
 #include "core/TextUtil.h"
 #include "filters/ComboFilters.h"
+#include "filters/ComboGrammar.h"
 #include "filters/CommFilter.h"
 #include "filters/EuroBetFilter.h"
 #include "filters/FzfbFilters.h"
@@ -46,20 +47,20 @@ constexpr TFilterKind kKinds[] = {
     {"胜负赔率过滤", 18, "胜负赔率", 604, "odds", &Make<TEuroBetFilter>, "470.htm", nullptr},
     {"数字特征过滤", 9, "数字特征", 633, "pattern", &Make<TCodeEigenFilter>, "462.htm", &kGrammarOf<TEigenGrammar>},
     {"超级媒体过滤", 13, "超级媒体", 631, "media", &Make<TSupMTFilter>, "450.htm", nullptr},
-    {"特征串过滤", 10, "特征串", 634, "combination", &Make<TCharacterFilter>, "451.htm", nullptr},
+    {"特征串过滤", 10, "特征串", 634, "combination", &Make<TCharacterFilter>, "451.htm", &kGrammarOf<TCharacterGrammar>},
     {"超级媒体对比过滤", 19, "超级对比", 623, "media", &Make<TSupMCompFlt>, "473.htm", nullptr},
     {"媒体同对同错过滤", 32, "同对同错", 625, "media", &Make<TMtSameHitFlt>, "30101.htm", nullptr},
-    {"历史指标排除过滤", 20, "历史排除", 624, "combination", &Make<THisItemFilter>, "474.htm", nullptr},
+    {"历史指标排除过滤", 20, "历史排除", 624, "combination", &Make<THisItemFilter>, "474.htm", &kGrammarOf<THisItemGrammar>},
     {"进球差过滤", 21, "进球差", -1, "outcome", &Make<TDecValFilter>, "453.htm", &kGrammarOf<TDecValGrammar>},
     {"310个数过滤", 22, "310个数", 642, "outcome", &Make<T310CountFilter>, "30031.htm", &kGrammarOf<T310CountGrammar>},
-    {"单注组合特征过滤", 23, "单注组合", -1, "combination", &Make<TChipCombFilter>, "4581.htm", nullptr},
+    {"单注组合特征过滤", 23, "单注组合", -1, "combination", &Make<TChipCombFilter>, "4581.htm", &kGrammarOf<TChipCombGrammar>},
     {"比分过滤", 25, "比分过滤", -1, "score", &Make<TScoreFilter>, "456.htm", &kGrammarOf<TScoreGrammar>},
     {"比分个数过滤", 26, "比分个数", 644, "score", &Make<TScoreCountFilter>, "457.htm", &kGrammarOf<TScoreCountGrammar>},
     {"冷门比分过滤", 27, "冷门比分", -1, "score", &Make<TScoreCoolFilter>, "4571.htm", &kGrammarOf<TScoreCoolGrammar>},
     {"310命中过滤", 24, "310命中", -1, "outcome", &Make<T310HitFilter>, "448.htm", &kGrammarOf<T310HitGrammar>},
     {"波胆赔率过滤", 28, "波胆赔率", 647, "odds", &Make<TScoreBetFilter>, "458.htm", nullptr},
     {"进球数赔率过滤", 29, "进球赔率", 648, "odds", &Make<TJqsBetFilter>, "452.htm", nullptr},
-    {"命中组合过滤", 30, "命中组合", 626, "combination", &Make<THitCombFilter>, "31022.htm", nullptr},
+    {"命中组合过滤", 30, "命中组合", 626, "combination", &Make<THitCombFilter>, "31022.htm", &kGrammarOf<THitCombGrammar>},
     {"批量分组分布过滤", 33, "批量分布", 803, "distribution", &Make<TBatFzfbFilter>, "31014.htm", nullptr},
     {"媒体对比分布过滤", kPluginKindRow, "媒体对比分布", 801, "plug-in", nullptr, "31005.htm", nullptr},
     {"媒体命中分组分布过滤", kPluginKindRow, "媒体命中分组分布", 802, "plug-in", nullptr, "31005.htm", nullptr},

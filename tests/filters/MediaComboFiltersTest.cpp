@@ -103,8 +103,11 @@ TEST(MediaComboFiltersTest, CombinationPatternRelationAndHistoryExamples) {
         EXPECT_EQ(why.Items[0].Value, shown);
         EXPECT_EQ(why.BaseErrors, base ? 1 : 0) << "one explanation line however many are missed";
     }
-    EXPECT_EQ(Counts(*Prepared("命中组合过滤", tips + ":2,x"), "33333333").first, 0)
-        << "a malformed list requires nothing";
+    // A malformed count list is refused rather than read as requiring nothing.
+    std::unique_ptr<TFilter> malformed = CreateFilter("命中组合过滤");
+    malformed->Settings = tips + ":2,x";
+    EXPECT_FALSE(malformed->Prepare());
+    EXPECT_NE(malformed->Problem.find("保留值“x”"), std::string::npos) << malformed->Problem;
 
     EXPECT_EQ(Counts(*Prepared("特征串过滤", "00:0~2"), "00010000").first, 1) << "three non-overlapping 00";
     EXPECT_EQ(Counts(*Prepared("特征串过滤", "D|00:0~2"), "00010000").first, 0);

@@ -6,6 +6,7 @@
 #include "core/FileSystem.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
+#include "filters/ComboGrammar.h"
 #include "filters/Filter.h"
 #include "filters/FilterKinds.h"
 #include "ui/core/HelpTopics.h"
@@ -145,26 +146,27 @@ bool TfrmFltHitComb::ExportTips(const std::string& fileName) {
 }
 
 std::string TfrmFltHitComb::ComposeOwn() const {
-    const std::vector<std::string> tips = Tips();
-    const std::vector<std::string> counts = counts_->Checked();
-    if (tips.empty() || counts.empty()) return {};
-    std::string text;
-    for (std::size_t i = 0; i < tips.size(); ++i)
-        text += tips[i] + (i + 1 < tips.size() ? "| " : "|");
-    text += ":";
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        text += (i ? "," : "") + counts[i];
-    return text;
+    THitCombLine v;
+    for (const std::string& tip : Tips())
+        v.Tips.push_back({tip, {}});
+    for (const std::string& count : counts_->Checked())
+        v.Counts.set(static_cast<std::size_t>(std::stoi(count)));
+    if (v.Tips.empty() || v.Counts.none()) return {};
+    return THitCombGrammar::Format(v);
 }
 
 void TfrmFltHitComb::LoadOwn(const std::string& text) {
-    const std::string line = TFilter::SplitSettings(TFilter::StoredToLines(text)).front();
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos || colon < 2) return;
+    const std::vector<std::string> lines = TFilter::SplitSettings(TFilter::StoredToLines(text));
+    if (lines.empty()) return;
+    const TParsed<THitCombLine> parsed = THitCombGrammar::Parse(lines.front());
+    if (!parsed) return;
     lstMT_->clear();
-    for (const std::string& tip : SplitText(line.substr(0, colon), "|"))
-        if (!TrimView(tip).empty()) AddTip(std::string(TrimView(tip)));
-    counts_->SetChecked(SplitText(TrimView(std::string_view(line).substr(colon + 1)), ","));
+    for (const TSelectionText& tip : parsed.Value().Tips)
+        AddTip(tip.Text);
+    std::vector<std::string> counts;
+    for (std::size_t n = 0; n <= 8; ++n)
+        if (parsed.Value().Counts.test(n)) counts.push_back(std::to_string(n));
+    counts_->SetChecked(counts);
 }
 
 bool TfrmFltHitComb::CanAccept() {
@@ -231,16 +233,19 @@ std::string TfrmFltCharacter::ComposeLine() {
         return {};
     }
     if (!CheckRange(bounds_->Low(), bounds_->High(), true)) return {};
-    return keep_->Prefix() + pattern + ":" + bounds_->Range();
+    TCharacterLine v;
+    v.Prefix = keep_->Deletes() ? TCharacterLine::TPrefix::Delete : TCharacterLine::TPrefix::Keep;
+    v.Pattern = pattern;
+    v.Bounds = bounds_->Value();
+    return TCharacterGrammar::Format(v);
 }
 
 void TfrmFltCharacter::ShowLine(const std::string& text) {
-    std::string line = text;
-    keep_->ShowPrefix(line);
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) return;
-    cbxCharacter_->setCurrentText(Q(line.substr(0, colon)));
-    bounds_->ShowRange(line.substr(colon + 1));
+    const TParsed<TCharacterLine> parsed = TCharacterGrammar::Parse(text);
+    if (!parsed) return;
+    keep_->SetDeletes(parsed.Value().IsDelete());
+    cbxCharacter_->setCurrentText(Q(parsed.Value().Pattern));
+    bounds_->ShowValue(parsed.Value().Bounds);
 }
 
 std::string TfrmFltCharacter::AssistantParams() const {
@@ -301,25 +306,31 @@ TfrmFltChipComb::TfrmFltChipComb(QWidget* parent, const std::string& kind)
 
 std::string TfrmFltChipComb::ComposeOwn() const {
     std::string text;
-    for (const TRow& row : rows_)
-        if (row.Check->isChecked()) text += std::string(row.Key) + ":" + S(row.Choice->currentText()) + ";";
+    for (const TRow& row : rows_) {
+        if (!row.Check->isChecked()) continue;
+        // The boxes offer only what the grammar reads.
+        const TParsed<TChipCombLine> v =
+            TChipCombGrammar::Parse(std::string(row.Key) + ":" + S(row.Choice->currentText()));
+        if (v) text += TChipCombGrammar::Format(v.Value()) + ";";
+    }
     return text;
 }
 
 void TfrmFltChipComb::LoadOwn(const std::string& text) {
     for (const TRow& row : rows_)
         row.Check->setChecked(false);
-    for (const std::string& entry : SplitText(TFilter::StoredToLines(text), ";"))
-        for (const std::string& line : SplitLines(entry)) {
-            const std::size_t colon = line.find(':');
-            if (colon == std::string::npos) continue;
-            const std::string key(TrimView(std::string_view(line).substr(0, colon)));
-            for (const TRow& row : rows_)
-                if (key == row.Key) {
-                    row.Check->setChecked(true);
-                    row.Choice->setCurrentText(Q(TrimView(std::string_view(line).substr(colon + 1))));
-                }
-        }
+    for (const std::string& line : TFilter::SplitSettings(TFilter::StoredToLines(text))) {
+        const TParsed<TChipCombLine> parsed = TChipCombGrammar::Parse(line);
+        if (!parsed) continue;
+        const TChipCombLine& v = parsed.Value();
+        const std::string key = v.Sum ? "SUM" : std::string{'C', v.First, 'C', v.Second};
+        for (const TRow& row : rows_)
+            if (key == row.Key) {
+                row.Check->setChecked(true);
+                row.Choice->setCurrentText(
+                    Q(v.Sum ? (v.Odd ? "奇数" : "偶数") : TChipCombGrammar::RelationName(v.Relation)));
+            }
+    }
 }
 
 // ---- 历史指标排除过滤 ----
@@ -382,16 +393,21 @@ std::string TfrmFltHisItem::ComposeLine() {
         WarnBox("对不起，没有可选的历史期号！", this);
         return {};
     }
-    return "G" + std::to_string(cbxHisIssue_->currentIndex()) + ":" + S(cbxFzType_->currentText());
+    return Line(S(cbxFzType_->currentText()));
+}
+
+std::string TfrmFltHisItem::Line(const std::string& item) const {
+    THisItemLine v;
+    v.Back = cbxHisIssue_->currentIndex();
+    v.Item = item;
+    return THisItemGrammar::Format(v);
 }
 
 void TfrmFltHisItem::ShowLine(const std::string& line) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos || colon < 1) return;
-    bool ok = false;
-    const int index = Q(line.substr(1, colon - 1)).toInt(&ok);
-    if (ok && index >= 0 && index < cbxHisIssue_->count()) cbxHisIssue_->setCurrentIndex(index);
-    const int item = cbxFzType_->findText(Q(line.substr(colon + 1)));
+    const TParsed<THisItemLine> parsed = THisItemGrammar::Parse(line);
+    if (!parsed) return;
+    if (parsed.Value().Back < cbxHisIssue_->count()) cbxHisIssue_->setCurrentIndex(parsed.Value().Back);
+    const int item = cbxFzType_->findText(Q(parsed.Value().Item));
     if (item >= 0) cbxFzType_->setCurrentIndex(item);
 }
 
@@ -399,7 +415,7 @@ void TfrmFltHisItem::AddAllItems() {
     if (cbxHisIssue_->currentIndex() < 0) return;
     std::vector<std::string> lines;
     for (const char* name : kIndicators) {
-        const std::string line = "G" + std::to_string(cbxHisIssue_->currentIndex()) + ":" + name;
+        const std::string line = Line(name);
         if (std::find(Lines().begin(), Lines().end(), line) == Lines().end()) lines.push_back(line);
     }
     AppendLines(lines);

@@ -77,6 +77,8 @@ public:
     void AddAllItems();
 
 private:
+    // The line of an indicator against the chosen past draw.
+    std::string Line(const std::string& item) const;
     void IssueChosen();
     QComboBox* cbxHisIssue_;
     TfraLotDsChip* draw_;

@@ -144,6 +144,8 @@ TEST(FilterDialogsTest, OkRefusesALineTheFilterWouldRefuseWithTheGrammarsMessage
         {"号码个数过滤", "03:2~4;\a03:4~2"},
         {"数字特征过滤", "K|数字大小特征:11*1*0**;\aD|数字奇偶特征:1*1*0"},
         {"交集滤除", "0(12)301223;\a0(12)3"},
+        {"特征串过滤", "K|00:0~2;\aD|333:3~1"},
+        {"历史指标排除过滤", "G0:进球和值;\aG0:不知道"},
         {"命中场次过滤", "K|0(12)3(01)2231:2~6;\aX|0(12)3(01)2231:2~6"},
     };
     for (const auto& [kind, settings] : cases) {
