@@ -2,6 +2,7 @@
 
 #include "core/TextUtil.h"
 #include "data/Fixtures.h"
+#include "filters/OddsGrammar.h"
 
 #include <bit>
 #include <cstdio>
@@ -15,23 +16,27 @@ TEuroBetFilter::TEuroBetFilter() {
 bool TEuroBetFilter::ParseConditions() {
     PartOn.fill(false);
     if (!ParseTolerance()) return false;
-    std::string line = Lines.front();
+    if (Lines.empty()) return false;
+    const TParsed<TEuroBetSettings> parsed = TEuroBetGrammar::Parse(Lines.front());
+    if (!parsed) {
+        Problem = parsed.Error();
+        return false;
+    }
+    const TEuroBetSettings& v = parsed.Value();
+    std::string odds = v.Odds;
     // Settings that start with their parts carry no odds: they are the issue's, from the database.
-    if (line.rfind("PL", 0) == 0 || line.rfind(",PL", 0) == 0) {
+    if (odds.empty()) {
         if (!Data || !Data->Db) {
             Problem = "设置中没有赔率，也没有彩票数据库可读取本期胜负赔率。";
             return false;
         }
-        const std::string odds = TLotFixtures(*Data->Db).GetOdds(Data->Issue, TOddsKind::European);
+        odds = TLotFixtures(*Data->Db).GetOdds(Data->Issue, TOddsKind::European);
         if (odds.empty()) {
             Problem = "第 " + Data->Issue + " 期没有胜负赔率数据。";
             return false;
         }
-        line = odds + (line.front() == ',' ? "" : ",") + line;
     }
-    const std::size_t comma = line.find(',');
-    if (comma == std::string::npos || comma < 7) return false;
-    Odds = TEuroBet::ParseBet310(std::string_view(line).substr(0, comma));
+    Odds = TEuroBet::ParseBet310(odds);
     for (const auto& match : Odds)
         for (TOdds o : match)
             if (o <= 0) {
@@ -42,27 +47,19 @@ bool TEuroBetFilter::ParseConditions() {
     const std::array<std::string, 3> ranks = TEuroBet::RankBet310(Odds);
     for (std::size_t k = 0; k < 3; ++k)
         RankMask[k] = TAChipFunc::ResultTextToMasks(ranks[k]);
-    Lines = SplitText(std::string_view(line).substr(comma + 1), ",");
-    for (const std::string& item : Lines) {
-        const std::size_t colon = item.find(':');
-        if (colon == std::string::npos) continue;
-        const std::string_view name = TrimView(std::string_view(item).substr(0, colon));
-        const std::string_view value = std::string_view(item).substr(colon + 1);
-        if (name == "PLH") {
-            const std::size_t tilde = value.find('~');
-            if (tilde == std::string_view::npos || !TEuroBet::ToFixed(value.substr(0, tilde), SumMin) ||
-                !TEuroBet::ToFixed(value.substr(tilde + 1), SumMax))
-                return false;
-            PartOn[0] = true;
-            PartText[0] = item;
-        } else if (name == "PL1" || name == "PL2" || name == "PL3") {
-            const std::size_t k = static_cast<std::size_t>(name[2] - '0');
-            PartOn[k] = true;
-            PartText[k] = item;
-            for (std::size_t h = 0; h < 9; ++h)
-                HitAllowed[k - 1][h] = h < value.size() && value[h] == 'Y';
-        }
+    PartOn[0] = v.SumOn;
+    SumMin = v.SumMin.Fixed;
+    SumMax = v.SumMax.Fixed;
+    PartText[0] = "PLH:" + v.SumMin.Text + "~" + v.SumMax.Text;
+    for (std::size_t k = 1; k <= 3; ++k) {
+        PartOn[k] = v.RankOn[k - 1];
+        PartText[k] = "PL" + std::to_string(k) + ":" + v.RankHits[k - 1];
+        for (std::size_t h = 0; h < 9; ++h)
+            HitAllowed[k - 1][h] = h < v.RankHits[k - 1].size() && v.RankHits[k - 1][h] == 'Y';
     }
+    Lines.clear();
+    for (std::size_t k = 0; k < 4; ++k)
+        if (PartOn[k]) Lines.push_back(PartText[k]);
     ResetCounts();
     for (std::size_t i = 0; i < counts_.size(); ++i)
         counts_[i] = std::popcount(FailedParts(TAChipFunc::IndexToCodes(static_cast<int>(i))));

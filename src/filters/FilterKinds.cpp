@@ -14,6 +14,7 @@
 #include "filters/MatchGrammar.h"
 #include "filters/MediaFilters.h"
 #include "filters/OddsFilters.h"
+#include "filters/OddsGrammar.h"
 #include "filters/PatternFilters.h"
 #include "filters/PatternGrammar.h"
 
@@ -44,7 +45,7 @@ constexpr TFilterKind kKinds[] = {
     {"平均命中过滤", 15, "平均命中", 632, "hit", &Make<TShotAvgFilter>, "468.htm", &kGrammarOf<TSelectionGrammar>},
     {"号码遗传过滤", 16, "号码遗传", 622, "hit", &Make<TCodeInheritFilter>, "469.htm", &kGrammarOf<TInheritGrammar>},
     {"断点过滤", 14, "断点过滤", 603, "group", &Make<TDDSFilter>, "454.htm", &kGrammarOf<TGroupGrammar>},
-    {"胜负赔率过滤", 18, "胜负赔率", 604, "odds", &Make<TEuroBetFilter>, "470.htm", nullptr},
+    {"胜负赔率过滤", 18, "胜负赔率", 604, "odds", &Make<TEuroBetFilter>, "470.htm", &kGrammarOf<TEuroBetGrammar>},
     {"数字特征过滤", 9, "数字特征", 633, "pattern", &Make<TCodeEigenFilter>, "462.htm", &kGrammarOf<TEigenGrammar>},
     {"超级媒体过滤", 13, "超级媒体", 631, "media", &Make<TSupMTFilter>, "450.htm", nullptr},
     {"特征串过滤", 10, "特征串", 634, "combination", &Make<TCharacterFilter>, "451.htm", &kGrammarOf<TCharacterGrammar>},
@@ -58,8 +59,8 @@ constexpr TFilterKind kKinds[] = {
     {"比分个数过滤", 26, "比分个数", 644, "score", &Make<TScoreCountFilter>, "457.htm", &kGrammarOf<TScoreCountGrammar>},
     {"冷门比分过滤", 27, "冷门比分", -1, "score", &Make<TScoreCoolFilter>, "4571.htm", &kGrammarOf<TScoreCoolGrammar>},
     {"310命中过滤", 24, "310命中", -1, "outcome", &Make<T310HitFilter>, "448.htm", &kGrammarOf<T310HitGrammar>},
-    {"波胆赔率过滤", 28, "波胆赔率", 647, "odds", &Make<TScoreBetFilter>, "458.htm", nullptr},
-    {"进球数赔率过滤", 29, "进球赔率", 648, "odds", &Make<TJqsBetFilter>, "452.htm", nullptr},
+    {"波胆赔率过滤", 28, "波胆赔率", 647, "odds", &Make<TScoreBetFilter>, "458.htm", &kGrammarOf<TScoreOddsGrammar>},
+    {"进球数赔率过滤", 29, "进球赔率", 648, "odds", &Make<TJqsBetFilter>, "452.htm", &kGrammarOf<TJqsOddsGrammar>},
     {"命中组合过滤", 30, "命中组合", 626, "combination", &Make<THitCombFilter>, "31022.htm", &kGrammarOf<THitCombGrammar>},
     {"批量分组分布过滤", 33, "批量分布", 803, "distribution", &Make<TBatFzfbFilter>, "31014.htm", nullptr},
     {"媒体对比分布过滤", kPluginKindRow, "媒体对比分布", 801, "plug-in", nullptr, "31005.htm", nullptr},

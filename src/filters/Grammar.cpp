@@ -2,6 +2,9 @@
 
 #include "core/TextUtil.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace qdg::grammar {
 
 std::string BadLine(std::string_view line, std::string_view why) {
@@ -17,6 +20,19 @@ std::string ParseBounds(std::string_view text, int lowest, int highest, TBounds&
     if (out.Min > out.Max) return "最小值 " + std::to_string(out.Min) + " 大于最大值 " + std::to_string(out.Max);
     if (out.Min < lowest || out.Max > highest)
         return "范围 " + FormatBounds(out) + " 超出 " + std::to_string(lowest) + "~" + std::to_string(highest);
+    return {};
+}
+
+std::string CheckDecimal(std::string_view text) {
+    const std::string_view t = TrimView(text);
+    const std::size_t dot = t.find('.');
+    const bool plain = !t.empty() && t != "." && t.find_first_not_of("0123456789.") == std::string_view::npos &&
+                       (dot == std::string_view::npos || t.find('.', dot + 1) == std::string_view::npos);
+    if (!plain) return "“" + std::string(t) + "”不是小数";
+    const std::string_view whole = t.substr(0, dot);
+    const std::size_t digits = whole.size() - std::min(whole.size(), whole.find_first_not_of('0'));
+    if (digits > 15 || std::strtod(std::string(t).c_str(), nullptr) > kMaxDecimal)
+        return "数值 " + std::string(t) + " 过大";
     return {};
 }
 

@@ -71,6 +71,11 @@ struct TBounds {
 std::string ParseBounds(std::string_view text, int lowest, int highest, TBounds& out);
 std::string FormatBounds(const TBounds& b);
 
+// A plain decimal "12", "3.25" or ".5" (no sign, no exponent) of at most
+// kMaxDecimal, so that it times 10000 fits a 64-bit value with room to add.
+inline constexpr double kMaxDecimal = 1e14;
+std::string CheckDecimal(std::string_view text);
+
 // Position or match flags: "Y" selected, "n" (or "N") not, `width` of them
 // at most; a shorter text leaves the rest unselected. Empty when it parses.
 std::string ParseFlags(std::string_view text, std::size_t width, std::vector<bool>& out);

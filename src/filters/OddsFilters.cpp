@@ -3,6 +3,7 @@
 #include "core/LotFunc.h"
 #include "core/TextUtil.h"
 #include "data/Fixtures.h"
+#include "filters/OddsGrammar.h"
 
 #include <cmath>
 #include <cstdio>
@@ -34,22 +35,18 @@ bool TOddsFilter::ParseConditions() {
     ResetCounts();
     for (std::size_t i = stored ? 1 : 0; i < Lines.size(); ++i) {
         const std::string& line = Lines[i];
-        const std::size_t colon = line.find(':');
-        if (colon == std::string::npos || colon < 1 || line.size() < 3) return false;
-        TCondition c;
-        c.Remove = line[0] == 'D' || line[0] == 'd';
-        c.Item = TLotFunc::IndexOfName(std::string_view(line).substr(2, colon - 2));
-        if (c.Item != 91 && c.Item != 92 && c.Item != 93) return false;
-        const std::size_t second = line.find(':', colon + 1);
-        if (second == std::string::npos) return false;
-        const std::string_view flags = std::string_view(line).substr(colon + 1, second - colon - 1);
-        for (std::size_t p = 0; p < 8 && p < flags.size(); ++p)
-            c.Places[p] = flags[p] == 'Y';
-        const std::string_view range = std::string_view(line).substr(second + 1);
-        const std::size_t tilde = range.find('~');
-        if (tilde == std::string_view::npos || !ToFixedEven(range.substr(0, tilde), c.Min) ||
-            !ToFixedEven(range.substr(tilde + 1), c.Max))
+        const TParsed<TOddsLine> parsed = TOddsLineGrammar::Parse(line, Kind() == TOddsKind::Score ? 4 : 8);
+        if (!parsed) {
+            Problem = parsed.Error();
             return false;
+        }
+        TCondition c;
+        c.Remove = parsed.Value().Remove;
+        c.Item = parsed.Value().ItemId;
+        for (std::size_t p = 0; p < parsed.Value().Places.size(); ++p)
+            c.Places[p] = parsed.Value().Places[p];
+        c.Min = parsed.Value().Min.Fixed;
+        c.Max = parsed.Value().Max.Fixed;
         c.Line = line;
         CountEveryBet([this, &c](const TCodeChip& codes) {
             const TOdds v = Value(c, codes);

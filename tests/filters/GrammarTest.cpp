@@ -59,9 +59,14 @@ const TLineCase kStored[] = {
     {"单注组合特征过滤", "C2C1:不等于"},
     {"历史指标排除过滤", "G0:进球和值"},
     {"历史指标排除过滤", "G12:进3球个数"},
+    {"进球数赔率过滤", "K|赔率和:YYnnnnnn:3.00~5.00"},
+    {"进球数赔率过滤", "D|赔率积:nnnnnnYY:0.00~9.5"},
+    {"波胆赔率过滤", "K|赔率均值:YnnY:6~12"},
+    {"胜负赔率过滤", "1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4#,PLH:8.0~18.0,PL1:nnYYY"},
 };
 
-const std::set<std::string> kReadsTheDatabase = {"开奖历史过滤", "历史指标排除过滤"};
+// (and the odds kinds whose lines carry no odds of their own).
+const std::set<std::string> kReadsTheDatabase = {"开奖历史过滤", "历史指标排除过滤", "进球数赔率过滤", "波胆赔率过滤"};
 
 TEST(GrammarTest, StoredLinesReadBackToThemselvesAndPrepare) {
     for (const TLineCase& c : kStored) {
@@ -148,6 +153,17 @@ const TBadCase kRefused[] = {
     {"历史指标排除过滤", "G2147483648:进球和值", "往前的期数应是不小于 0 的整数"},
     {"历史指标排除过滤", "H0:进球和值", "应写作“G期数:统计项目”"},
     {"历史指标排除过滤", "G0:不知道", "未知的统计项目“不知道”"},
+    {"进球数赔率过滤", "K|赔率积:YYYYYYYY:0~1e20", "“1e20”不是小数"},
+    {"进球数赔率过滤", "K|赔率积:YYYYYYYY:0~1000000000000000", "数值 1000000000000000 过大"},
+    {"进球数赔率过滤", "K|赔率和:YYnnnnnn:5~3", "最小值 5 大于最大值 3"},
+    {"进球数赔率过滤", "K|赔率差:YYnnnnnn:3~5", "统计项目只能是“赔率和”“赔率积”或“赔率均值”"},
+    {"进球数赔率过滤", "赔率和:YYnnnnnn:3~5", "应以“K|”（保留）或“D|”（删除）开头"},
+    {"波胆赔率过滤", "K|赔率和:YYnnn:3~5", "场次标记多于 4 个"},
+    {"波胆赔率过滤", "K|赔率和:YYnn:-1~5", "“-1”不是小数"},
+    {"胜负赔率过滤", "1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4#,PLH:18~8", "最小值 18 大于最大值 8"},
+    {"胜负赔率过滤", "1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4#,PL4:nnYYY", "未知的条件“PL4”"},
+    {"胜负赔率过滤", "1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4#,PL1:nnxYY", "“PL1”的命中场数标记只能是“Y”或“n”"},
+    {"胜负赔率过滤", "1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4#", "没有过滤条件"},
 };
 
 // The header line of 平均命中过滤.
@@ -190,6 +206,9 @@ TEST(GrammarTest, OtherSpellingsReadIntoTheProgramsForm) {
         {{"310命中过滤", "(3)(013)*#:3,1,1"}, {"", "3(310)*#:1,3"}},
         {{"进球差过滤", "YYnn:-0+1+1"}, {"", "YYnn:+0+1"}},
         {{"比分个数过滤", "YYYY:1-0|:0"}, {"", "YYYY:1-0:0"}},
+        // Without odds of their own (the issue's are read when prepared).
+        {{"胜负赔率过滤", "PL2:YYnnn,PL3:nYYYn"}, {"", "PL2:YYnnn,PL3:nYYYn"}},
+        {{"胜负赔率过滤", ",PL1:nnYYY"}, {"", "PL1:nnYYY"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindKind(c[0].Kind)->Grammar->Normal(c[0].Line), c[1].Line) << c[0].Line;

@@ -136,10 +136,11 @@ TEST(MatchOddsFiltersTest, OddsExamples) {
     sum->ExplainJudge(TCurBet::FromText("01000000"), false, why);
     ASSERT_EQ(why.Items.size(), 1u);
     EXPECT_EQ(why.Items[0].Value, "5.30");
-    // A lower bound above the upper: the delete range holds nothing, nothing fails.
-    ExpectKeeps(
-        *Prepared("进球数赔率过滤", GoalOdds() + "\r\nD|赔率和:YYYYYYYY:9~1"), [](const TCodeChip&) { return true; },
-        "inverted delete range");
+    // A lower bound above the upper is refused with the reason, not read as an empty range.
+    std::unique_ptr<TFilter> inverted = CreateFilter("进球数赔率过滤");
+    inverted->Settings = GoalOdds() + "\r\nD|赔率和:YYYYYYYY:9~1";
+    EXPECT_FALSE(inverted->Prepare());
+    EXPECT_NE(inverted->Problem.find("最小值 9 大于最大值 1"), std::string::npos) << inverted->Problem;
     // The average divides by the selected places; the score filter's by matches.
     std::unique_ptr<TFilter> avg = Prepared("波胆赔率过滤", ScoreOdds() + "\r\nK|赔率均值:YYnn:2.50~2.50");
     EXPECT_EQ(avg->Judge(TCurBet::FromText("10000000")), 0); // (3 + 2) / 2

@@ -5,6 +5,7 @@
 #include "data/Fixtures.h"
 #include "filters/Filter.h"
 #include "filters/FilterKinds.h"
+#include "filters/OddsGrammar.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
@@ -147,48 +148,43 @@ std::string TfrmFltEuroBet::Incomplete() const {
 
 std::string TfrmFltEuroBet::ComposeOwn() const {
     if (!Incomplete().empty()) return {};
-    std::string text = fraBet_->GetText();
-    if (chkBetSum_->isChecked())
-        text += ",PLH:" + S(edtMinVal_->text().trimmed()) + "~" + S(edtMaxVal_->text().trimmed());
+    TEuroBetSettings v;
+    v.Odds = fraBet_->GetText();
+    v.SumOn = chkBetSum_->isChecked();
+    v.SumMin.Text = S(edtMinVal_->text().trimmed());
+    v.SumMax.Text = S(edtMaxVal_->text().trimmed());
     for (std::size_t k = 0; k < 3; ++k) {
-        if (!chkBet_[k]->isChecked()) continue;
-        text += ",PL" + std::to_string(k + 1) + ":";
+        v.RankOn[k] = chkBet_[k]->isChecked();
         for (const QCheckBox* c : hits_[k])
-            text += c->isChecked() ? 'Y' : 'n';
+            v.RankHits[k] += c->isChecked() ? 'Y' : 'n';
     }
-    return text;
+    return TEuroBetGrammar::Format(v);
 }
 
 void TfrmFltEuroBet::LoadOwn(const std::string& text) {
-    const std::vector<std::string> items = SplitText(TFilter::StoredToLines(text), ",");
-    if (items.empty()) return;
-    fraBet_->SetText(items.front());
-    chkBetSum_->setChecked(false);
-    for (QCheckBox* bet : chkBet_)
-        bet->setChecked(false);
-    for (std::size_t i = 1; i < items.size(); ++i) {
-        const std::string& item = items[i];
-        const std::size_t colon = item.find(':');
-        if (colon == std::string::npos) continue;
-        const std::string name(TrimView(std::string_view(item).substr(0, colon)));
-        const std::string value = item.substr(colon + 1);
-        if (name == "PLH") {
-            chkBetSum_->setChecked(true);
-            edtMinVal_->setText(Q(value.substr(0, value.find('~'))));
-            edtMaxVal_->setText(value.find('~') == std::string::npos ? QString()
-                                                                     : Q(value.substr(value.find('~') + 1)));
-        } else if (name == "PL1" || name == "PL2" || name == "PL3") {
-            const std::size_t k = static_cast<std::size_t>(name[2] - '1');
-            chkBet_[k]->setChecked(true);
-            for (std::size_t h = 0; h < 5; ++h)
-                hits_[k][h]->setChecked(h < value.size() && value[h] == 'Y');
-        }
+    const std::vector<std::string> lines = TFilter::SplitSettings(TFilter::StoredToLines(text));
+    if (lines.empty()) return;
+    const TParsed<TEuroBetSettings> parsed = TEuroBetGrammar::Parse(lines.front());
+    if (!parsed) return;
+    const TEuroBetSettings& v = parsed.Value();
+    if (!v.Odds.empty()) fraBet_->SetText(v.Odds);
+    chkBetSum_->setChecked(v.SumOn);
+    if (v.SumOn) {
+        edtMinVal_->setText(Q(v.SumMin.Text));
+        edtMaxVal_->setText(Q(v.SumMax.Text));
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+        chkBet_[k]->setChecked(v.RankOn[k]);
+        for (std::size_t h = 0; h < hits_[k].size(); ++h)
+            hits_[k][h]->setChecked(h < v.RankHits[k].size() && v.RankHits[k][h] == 'Y');
     }
     ShowRanks();
 }
 
 bool TfrmFltEuroBet::CanAccept() {
-    const std::string why = Incomplete();
+    std::string why = Incomplete();
+    // Complete settings still go through the filter's grammar (a range out of order, a number that is none).
+    if (why.empty()) why = TEuroBetGrammar::Parse(ComposeOwn()).Error();
     if (why.empty()) return true;
     WarnBox(why, this);
     return false;

@@ -5,6 +5,7 @@
 #include "filters/Filter.h"
 #include "filters/FilterKinds.h"
 #include "filters/OddsFilters.h"
+#include "filters/OddsGrammar.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
@@ -150,6 +151,11 @@ std::string TfrmFltOddsBet::ComposeOwn() const {
 void TfrmFltOddsBet::LoadOwn(const std::string& text) {
     std::vector<std::string> lines = TFilter::SplitSettings(TFilter::StoredToLines(text));
     if (lines.empty()) return;
+    // Settings that start with a condition carry no odds of their own.
+    if (LineError(lines.front()).empty()) {
+        SetLines(lines);
+        return;
+    }
     std::string odds(TrimView(lines.front()));
     for (char& c : odds)
         if (c == '|') c = ';';
@@ -180,22 +186,26 @@ std::string TfrmFltOddsBet::ComposeLine() {
         edtMinVal_->setFocus();
         return {};
     }
-    return keep_->Prefix() + S(cbxFZType_->currentText()) + ":" + flags + ":" + low + "~" + high;
+    TOddsLine v;
+    v.Remove = keep_->Deletes();
+    v.Item = S(cbxFZType_->currentText());
+    for (char c : flags)
+        v.Places.push_back(c == 'Y');
+    v.Min.Text = low;
+    v.Max.Text = high;
+    return TOddsLineGrammar::Format(v);
 }
 
 void TfrmFltOddsBet::ShowLine(const std::string& text) {
-    std::string line = text;
-    keep_->ShowPrefix(line);
-    const std::size_t first = line.find(':');
-    const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
-    if (second == std::string::npos) return;
-    const int item = cbxFZType_->findText(Q(line.substr(0, first)));
+    const TParsed<TOddsLine> parsed = TOddsLineGrammar::Parse(text, kind_ == TOddsKind::Score ? 4 : 8);
+    if (!parsed) return;
+    const TOddsLine& v = parsed.Value();
+    keep_->SetDeletes(v.Remove);
+    const int item = cbxFZType_->findText(Q(v.Item));
     if (item >= 0) cbxFZType_->setCurrentIndex(item);
-    SetFlags(line.substr(first + 1, second - first - 1));
-    const std::string range = line.substr(second + 1);
-    const std::size_t tilde = range.find('~');
-    edtMinVal_->setText(Q(range.substr(0, tilde)).trimmed());
-    edtMaxVal_->setText(tilde == std::string::npos ? QString() : Q(range.substr(tilde + 1)).trimmed());
+    SetFlags(grammar::FormatFlags(v.Places));
+    edtMinVal_->setText(Q(v.Min.Text));
+    edtMaxVal_->setText(Q(v.Max.Text));
 }
 
 std::string TfrmFltOddsBet::AssistantParams() const {
