@@ -13,6 +13,7 @@
 #include "filters/MatchFilters.h"
 #include "filters/MatchGrammar.h"
 #include "filters/MediaFilters.h"
+#include "filters/MediaGrammar.h"
 #include "filters/OddsFilters.h"
 #include "filters/OddsGrammar.h"
 #include "filters/PatternFilters.h"
@@ -47,10 +48,10 @@ constexpr TFilterKind kKinds[] = {
     {"断点过滤", 14, "断点过滤", 603, "group", &Make<TDDSFilter>, "454.htm", &kGrammarOf<TGroupGrammar>},
     {"胜负赔率过滤", 18, "胜负赔率", 604, "odds", &Make<TEuroBetFilter>, "470.htm", &kGrammarOf<TEuroBetGrammar>},
     {"数字特征过滤", 9, "数字特征", 633, "pattern", &Make<TCodeEigenFilter>, "462.htm", &kGrammarOf<TEigenGrammar>},
-    {"超级媒体过滤", 13, "超级媒体", 631, "media", &Make<TSupMTFilter>, "450.htm", nullptr},
+    {"超级媒体过滤", 13, "超级媒体", 631, "media", &Make<TSupMTFilter>, "450.htm", &kGrammarOf<TSupMediaGrammar>},
     {"特征串过滤", 10, "特征串", 634, "combination", &Make<TCharacterFilter>, "451.htm", &kGrammarOf<TCharacterGrammar>},
-    {"超级媒体对比过滤", 19, "超级对比", 623, "media", &Make<TSupMCompFlt>, "473.htm", nullptr},
-    {"媒体同对同错过滤", 32, "同对同错", 625, "media", &Make<TMtSameHitFlt>, "30101.htm", nullptr},
+    {"超级媒体对比过滤", 19, "超级对比", 623, "media", &Make<TSupMCompFlt>, "473.htm", &kGrammarOf<TMediaCompGrammar>},
+    {"媒体同对同错过滤", 32, "同对同错", 625, "media", &Make<TMtSameHitFlt>, "30101.htm", &kGrammarOf<TSameHitGrammar>},
     {"历史指标排除过滤", 20, "历史排除", 624, "combination", &Make<THisItemFilter>, "474.htm", &kGrammarOf<THisItemGrammar>},
     {"进球差过滤", 21, "进球差", -1, "outcome", &Make<TDecValFilter>, "453.htm", &kGrammarOf<TDecValGrammar>},
     {"310个数过滤", 22, "310个数", 642, "outcome", &Make<T310CountFilter>, "30031.htm", &kGrammarOf<T310CountGrammar>},

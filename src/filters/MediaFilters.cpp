@@ -4,17 +4,11 @@
 #include "core/FileSystem.h"
 #include "core/TextUtil.h"
 #include "data/Media.h"
+#include "filters/MediaGrammar.h"
 
 namespace qdg {
 
 namespace {
-
-// "4-6": at most two characters after the "-".
-bool DashRange(std::string_view text, std::int32_t& min, std::int32_t& max) {
-    const std::size_t dash = text.find('-', 1);
-    return dash != std::string_view::npos && TryParseInt(TrimView(text.substr(0, dash)), min) &&
-           TryParseInt(TrimView(text.substr(dash + 1, 2)), max);
-}
 
 bool Has(const TBinChip& tip, std::size_t p, std::size_t code) {
     return (tip[p] >> code) & 1;
@@ -55,18 +49,21 @@ bool TSupMTFilter::ParseConditions() {
     ResetCounts();
     superCounts_.assign(counts_.size(), 0);
     for (const std::string& line : Lines) {
-        if (line.empty() || (line[0] != 'Y' && line[0] != 'y')) continue;
-        const std::vector<std::string> f =
-            SplitText(std::string_view(line).substr(std::min<std::size_t>(2, line.size())), "|");
-        if (f.size() < 5) return false;
-        TCondition c;
-        if (!IsSelectionText(TrimView(f[1]))) {
-            Problem = "“" + f[1] + "”不是投注。";
+        if (TrimView(line).empty()) continue;
+        const TParsed<TSupMediaLine> parsed = TSupMediaGrammar::Parse(line);
+        if (!parsed) {
+            Problem = parsed.Error();
             return false;
         }
-        c.Tip = TAChipFunc::TextToChip(TrimView(f[1]));
-        if (!DashRange(f[2], c.HitMin, c.HitMax) || !DashRange(f[3], c.TolMin, c.TolMax)) return false;
-        c.Remove = TrimView(f[4]) == "删除";
+        const TSupMediaLine& v = parsed.Value();
+        if (!v.On) continue; // kept in the settings, not judged
+        TCondition c;
+        c.Tip = v.Tip.Masks;
+        c.HitMin = v.Hits.Min;
+        c.HitMax = v.Hits.Max;
+        c.TolMin = v.Tolerance.Min;
+        c.TolMax = v.Tolerance.Max;
+        c.Remove = v.Remove;
         c.Line = line;
         AddLevelFails(TSplitTable::Hits(c.Tip), [&c](int hits) { return Level(c, hits); });
         Conditions.push_back(std::move(c));
@@ -96,46 +93,27 @@ TMtSameHitFlt::TMtSameHitFlt() {
     hasSuper_ = false;
 }
 
-namespace {
-
-// "A|tipA-B|tipB": the two tips; false when the media part is malformed.
-bool MediaPair(std::string_view text, TBinChip& a, TBinChip& b) {
-    const std::size_t bar1 = text.find('|');
-    if (bar1 == std::string_view::npos) return false;
-    const std::size_t dash = text.find('-', bar1 + 1);
-    if (dash == std::string_view::npos) return false;
-    const std::size_t bar2 = text.find('|', dash + 1);
-    if (bar2 == std::string_view::npos) return false;
-    const std::string_view tipA = TrimView(text.substr(bar1 + 1, dash - bar1 - 1));
-    const std::string_view tipB = TrimView(text.substr(bar2 + 1));
-    if (!IsSelectionText(tipA) || !IsSelectionText(tipB)) return false;
-    a = TAChipFunc::TextToChip(tipA);
-    b = TAChipFunc::TextToChip(tipB);
+bool TSupMCompFlt::ParseLine(const std::string& line, TCondition& c) const {
+    const TParsed<TMediaPairLine> parsed = TMediaCompGrammar::Parse(line);
+    if (!parsed) return false;
+    c.A = parsed.Value().TipA.Masks;
+    c.B = parsed.Value().TipB.Masks;
+    c.Min = parsed.Value().Bounds.Min;
+    c.Max = parsed.Value().Bounds.Max;
+    c.SupMin = parsed.Value().Super.Min;
+    c.SupMax = parsed.Value().Super.Max;
     return true;
 }
 
-} // namespace
-
-bool TSupMCompFlt::ParseLine(const std::string& line, TCondition& c) const {
-    const std::size_t colon = line.find(':', line.find('|'));
-    if (line.find('|') == std::string::npos || colon == std::string::npos) return false;
-    if (!MediaPair(std::string_view(line).substr(0, colon), c.A, c.B)) return false;
-    const std::string_view ranges = std::string_view(line).substr(colon + 1);
-    const std::size_t bar = ranges.find('|');
-    if (bar == std::string_view::npos) return false;
-    return ParseBounds(ranges.substr(0, bar), c.Min, c.Max) && ParseBounds(ranges.substr(bar + 1), c.SupMin, c.SupMax);
-}
-
 bool TMtSameHitFlt::ParseLine(const std::string& line, TCondition& c) const {
-    if (line.size() < 4 || line[2] != ':') return false;
-    std::string item = line.substr(0, 2);
-    for (char& ch : item)
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    c.Item = item == "TC" ? 1 : item == "DC" ? 2 : 0;
-    const std::string_view rest = std::string_view(line).substr(3);
-    const std::size_t colon = rest.find(':', rest.find('|'));
-    if (colon == std::string_view::npos) return false;
-    return MediaPair(rest.substr(0, colon), c.A, c.B) && ParseBounds(rest.substr(colon + 1), c.Min, c.Max);
+    const TParsed<TMediaPairLine> parsed = TSameHitGrammar::Parse(line);
+    if (!parsed) return false;
+    c.Item = parsed.Value().ItemKind();
+    c.A = parsed.Value().TipA.Masks;
+    c.B = parsed.Value().TipB.Masks;
+    c.Min = parsed.Value().Bounds.Min;
+    c.Max = parsed.Value().Bounds.Max;
+    return true;
 }
 
 TSplitTable::TContributions TSupMCompFlt::Contributions(const TCondition& c) const {
@@ -169,6 +147,7 @@ bool TSupMCompFlt::ParseConditions() {
     Conditions.clear();
     if (!ParseTolerance()) return false;
     if (!hasSuper_) SupTolOn = false;
+    if (Lines.empty()) return false;
     Lines.erase(Lines.begin()); // the dialog's media list
     ResetCounts();
     for (const std::string& raw : Lines) {

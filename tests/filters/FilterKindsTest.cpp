@@ -39,7 +39,8 @@ TEST(FilterKindsTest, EveryKindResolvesByNameRowAndStatisticsId) {
 // Kinds that still read their lines without a grammar of their own. A kind
 // that gets one leaves this list; a built kind outside it must have one.
 const std::set<std::string> kLinesNotYetInAGrammar = {
-    "常用过滤", "超级媒体过滤", "超级媒体对比过滤", "媒体同对同错过滤", "批量分组分布过滤",
+    "常用过滤",
+    "批量分组分布过滤",
 };
 
 TEST(FilterKindsTest, EveryBuiltKindHasAGrammarAHelpPageAndItsTableName) {

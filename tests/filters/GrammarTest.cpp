@@ -63,9 +63,21 @@ const TLineCase kStored[] = {
     {"进球数赔率过滤", "D|赔率积:nnnnnnYY:0.00~9.5"},
     {"波胆赔率过滤", "K|赔率均值:YnnY:6~12"},
     {"胜负赔率过滤", "1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4#,PLH:8.0~18.0,PL1:nnYYY"},
+    {"超级媒体过滤", "Y|体坛|00000000|4-6|2-8|保留"},
+    {"超级媒体过滤", "n|球报|1(12)111111|3-5|1-7|删除"},
+    {"超级媒体对比过滤", "体坛|00000000-球报|11111111:-2~2|-4~4"},
+    {"媒体同对同错过滤", "TC:A|0(12)000000-B|11111111:0~5"},
+    {"媒体同对同错过滤", "DC:体坛-周报|0(12)000000-B|11111111:0~8"},
 };
 
 // (and the odds kinds whose lines carry no odds of their own).
+// Kinds whose settings start with a line of their own (the media pair
+// dialogs' list of media) before the condition lines.
+std::string WithHeader(const char* kind, const std::string& line) {
+    const std::string k = kind;
+    return k == "超级媒体对比过滤" || k == "媒体同对同错过滤" ? "体坛|00000000\r\n" + line : line;
+}
+
 const std::set<std::string> kReadsTheDatabase = {"开奖历史过滤", "历史指标排除过滤", "进球数赔率过滤", "波胆赔率过滤"};
 
 TEST(GrammarTest, StoredLinesReadBackToThemselvesAndPrepare) {
@@ -77,7 +89,7 @@ TEST(GrammarTest, StoredLinesReadBackToThemselvesAndPrepare) {
         // Kinds that judge against the database prepare in their own tests.
         if (kReadsTheDatabase.count(c.Kind)) continue;
         std::unique_ptr<TFilter> f = CreateFilter(c.Kind);
-        f->Settings = c.Line;
+        f->Settings = WithHeader(c.Kind, c.Line);
         EXPECT_TRUE(f->Prepare()) << c.Kind << " " << c.Line;
     }
 }
@@ -164,6 +176,18 @@ const TBadCase kRefused[] = {
     {"胜负赔率过滤", "1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4#,PL4:nnYYY", "未知的条件“PL4”"},
     {"胜负赔率过滤", "1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4#,PL1:nnxYY", "“PL1”的命中场数标记只能是“Y”或“n”"},
     {"胜负赔率过滤", "1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4#", "没有过滤条件"},
+    {"超级媒体过滤", "Y|体坛|00000000|4-6|2-8", "应写作“Y|媒体|投注|命中范围|容错范围|保留”"},
+    {"超级媒体过滤", "X|体坛|00000000|4-6|2-8|保留", "状态只能是“Y”或“n”"},
+    {"超级媒体过滤", "Y|体坛|0000|4-6|2-8|保留", "“0000”不是八场的投注"},
+    {"超级媒体过滤", "Y|体坛|00000000|6-4|2-8|保留", "最小值 6 大于最大值 4"},
+    {"超级媒体过滤", "Y|体坛|00000000|4-6|2~8|保留", "范围“2~8”应写作“最小值-最大值”"},
+    {"超级媒体过滤", "Y|体坛|00000000|4-6|2-9|保留", "范围 2~9 超出 0~8"},
+    {"超级媒体过滤", "Y|体坛|00000000|4-6|2-8|留下", "操作只能是“保留”或“删除”"},
+    {"超级媒体对比过滤", "体坛|00000000-球报|11111111:-2~2", "应有两个范围：“范围|容错范围”"},
+    {"超级媒体对比过滤", "体坛|00000000-球报|11111111:-9~2|-4~4", "范围 -9~2 超出 -8~8"},
+    {"超级媒体对比过滤", "体坛|00000000球报|11111111:-2~2|-4~4", "应写作“媒体A|投注-媒体B|投注”"},
+    {"媒体同对同错过滤", "XY:A|00000000-B|11111111:0~5", "应以“TD:”“TC:”或“DC:”开头"},
+    {"媒体同对同错过滤", "TD:A|00000000-B|11111111:-1~5", "范围 -1~5 超出 0~8"},
 };
 
 // The header line of 平均命中过滤.
@@ -194,7 +218,7 @@ TEST(GrammarTest, RefusedLinesSayWhyAndCannotBePrepared) {
         EXPECT_EQ(kind->Grammar->Check(c.Line), std::string("对不起，过滤条件“") + c.Line + "”格式错误：" + c.Why);
         EXPECT_EQ(kind->Grammar->Normal(c.Line), "");
         std::unique_ptr<TFilter> f = CreateFilter(c.Kind);
-        f->Settings = std::string("E|0-1\r\n") + c.Line;
+        f->Settings = "E|0-1\r\n" + WithHeader(c.Kind, c.Line);
         EXPECT_FALSE(f->Prepare()) << c.Kind << " " << c.Line;
     }
 }

@@ -8,6 +8,7 @@
 #include "data/IssueRecords.h"
 #include "filters/Filter.h"
 #include "filters/FilterKinds.h"
+#include "filters/MediaGrammar.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
@@ -38,14 +39,6 @@ constexpr const char* kItemCodes[3] = {"TD", "TC", "DC"};
 std::string TemplateFile() {
     const TProgramContext* ctx = UiServices().Context;
     return ctx ? ctx->CompSetFile : std::string();
-}
-
-// "A|tipA-B|tipB": the two names.
-std::pair<std::string, std::string> PairNames(std::string_view head) {
-    const std::size_t dash = head.find('-', head.find('|'));
-    if (dash == std::string_view::npos) return {};
-    const std::string_view b = head.substr(dash + 1);
-    return {std::string(head.substr(0, head.find('|'))), std::string(b.substr(0, b.find('|')))};
 }
 
 } // namespace
@@ -210,17 +203,33 @@ void TfrmFltMediaPair::ImportMedia() {
 std::string TfrmFltMediaPair::PairLine(int a, int b) const {
     const auto& ma = media_[static_cast<std::size_t>(a)];
     const auto& mb = media_[static_cast<std::size_t>(b)];
-    return WithRanges(ma.first + "|" + ma.second + "-" + mb.first + "|" + mb.second);
+    return LineOf(ma.first, ma.second, mb.first, mb.second);
 }
 
-std::string TfrmFltMediaPair::WithRanges(const std::string& pair) const {
-    if (sameHit_) {
-        int item = 0;
-        for (int i = 0; i < 3; ++i)
-            if (items_[i]->isChecked()) item = i;
-        return std::string(kItemCodes[item]) + ":" + pair + ":" + range_->Range();
+std::string TfrmFltMediaPair::LineOf(const std::string& nameA, const std::string& tipA, const std::string& nameB,
+                                     const std::string& tipB) const {
+    TMediaPairLine v;
+    v.NameA = nameA;
+    v.NameB = nameB;
+    v.TipA.Text = tipA;
+    v.TipB.Text = tipB;
+    v.Bounds = range_->Value();
+    if (!sameHit_) {
+        v.Super = errRange_->Value();
+        return TMediaCompGrammar::Format(v);
     }
-    return pair + ":" + range_->Range() + "|" + errRange_->Range();
+    for (int i = 0; i < 3; ++i)
+        if (items_[i]->isChecked()) v.Item = kItemCodes[i];
+    if (v.Item.empty()) v.Item = kItemCodes[0];
+    return TSameHitGrammar::Format(v);
+}
+
+TParsed<TMediaPairLine> TfrmFltMediaPair::ParseLine(const std::string& line) const {
+    return sameHit_ ? TSameHitGrammar::Parse(line) : TMediaCompGrammar::Parse(line);
+}
+
+std::string TfrmFltMediaPair::FormatLine(const TMediaPairLine& v) const {
+    return sameHit_ ? TSameHitGrammar::Format(v) : TMediaCompGrammar::Format(v);
 }
 
 void TfrmFltMediaPair::AddPairs(bool all) {
@@ -241,33 +250,22 @@ std::string TfrmFltMediaPair::ComposeLine() {
                 this);
         return {};
     }
-    return WithRanges(S(cbxMTName_[0]->currentText()) + "|" + tipA + "-" + S(cbxMTName_[1]->currentText()) + "|" +
-                      tipB);
+    return LineOf(S(cbxMTName_[0]->currentText()), tipA, S(cbxMTName_[1]->currentText()), tipB);
 }
 
 void TfrmFltMediaPair::ShowLine(const std::string& text) {
-    std::string line = text;
-    if (sameHit_ && line.size() > 3 && line[2] == ':') {
-        const std::string code = line.substr(0, 2);
+    const TParsed<TMediaPairLine> parsed = ParseLine(text);
+    if (!parsed) return;
+    const TMediaPairLine& v = parsed.Value();
+    if (sameHit_)
         for (int i = 0; i < 3; ++i)
-            items_[i]->setChecked(code == kItemCodes[i] || (i == 0 && code != "TC" && code != "DC"));
-        line = line.substr(3);
-    }
-    const std::size_t colon = line.find(':', line.find('|'));
-    if (colon == std::string::npos) return;
-    const std::string head = line.substr(0, colon);
-    const std::size_t bar1 = head.find('|');
-    const std::size_t dash = head.find('-', bar1);
-    const std::size_t bar2 = dash == std::string::npos ? dash : head.find('|', dash);
-    if (bar2 == std::string::npos) return;
-    cbxMTName_[0]->setCurrentText(Q(head.substr(0, bar1)));
-    edtMedia_[0]->setText(Q(head.substr(bar1 + 1, dash - bar1 - 1)));
-    cbxMTName_[1]->setCurrentText(Q(head.substr(dash + 1, bar2 - dash - 1)));
-    edtMedia_[1]->setText(Q(head.substr(bar2 + 1)));
-    const std::string ranges = line.substr(colon + 1);
-    const std::size_t bar = ranges.find('|');
-    range_->ShowRange(ranges.substr(0, bar));
-    if (errRange_ && bar != std::string::npos) errRange_->ShowRange(ranges.substr(bar + 1));
+            items_[i]->setChecked(v.Item == kItemCodes[i]);
+    cbxMTName_[0]->setCurrentText(Q(v.NameA));
+    edtMedia_[0]->setText(Q(v.TipA.Text));
+    cbxMTName_[1]->setCurrentText(Q(v.NameB));
+    edtMedia_[1]->setText(Q(v.TipB.Text));
+    range_->ShowValue(v.Bounds);
+    if (errRange_) errRange_->ShowValue(v.Super);
 }
 
 std::string TfrmFltMediaPair::AssistantParams() const {
@@ -318,14 +316,13 @@ bool TfrmFltMediaPair::SaveTemplate(const std::string& name) {
         return false;
     }
     for (const std::string& line : Lines()) {
-        const std::string body = sameHit_ && line.size() > 3 ? line.substr(3) : line;
-        const std::size_t colon = body.find(':', body.find('|'));
-        if (colon == std::string::npos) continue;
-        const auto [a, b] = PairNames(body.substr(0, colon));
-        std::string ranges = body.substr(colon + 1);
-        std::string value = sameHit_ ? ranges + "@_@0~8"
-                                     : ranges.substr(0, ranges.find('|')) + "@_@" + ranges.substr(ranges.find('|') + 1);
-        if (TStatus st = file.WriteString(name, a + "|" + b, value); !st) {
+        const TParsed<TMediaPairLine> parsed = ParseLine(line);
+        if (!parsed) continue;
+        const TMediaPairLine& v = parsed.Value();
+        // The same-hit lines have one range; the template keeps the second slot.
+        const std::string value =
+            grammar::FormatBounds(v.Bounds) + "@_@" + (sameHit_ ? std::string("0~8") : grammar::FormatBounds(v.Super));
+        if (TStatus st = file.WriteString(name, v.NameA + "|" + v.NameB, value); !st) {
             WarnBox("对不起，保存模板失败！\r\n" + st.Message(), this);
             return false;
         }
@@ -338,14 +335,20 @@ int TfrmFltMediaPair::ApplyTemplate(const std::string& name) {
     std::vector<std::string> lines = Lines();
     int changed = 0;
     for (std::string& line : lines) {
-        const std::size_t offset = sameHit_ && line.size() > 3 ? 3 : 0;
-        const std::size_t colon = line.find(':', line.find('|', offset));
-        if (colon == std::string::npos) continue;
-        const auto [a, b] = PairNames(std::string_view(line).substr(offset, colon - offset));
-        const std::string value = file.ReadString(name, a + "|" + b, "");
+        TParsed<TMediaPairLine> parsed = ParseLine(line);
+        if (!parsed) continue;
+        TMediaPairLine& v = parsed.Value();
+        const std::string value = file.ReadString(name, v.NameA + "|" + v.NameB, "");
         const std::size_t at = value.find("@_@");
         if (at == std::string::npos) continue;
-        line = line.substr(0, colon + 1) + value.substr(0, at) + (sameHit_ ? "" : "|" + value.substr(at + 3));
+        // A template range the grammar refuses leaves the line as it is.
+        grammar::TBounds first, second;
+        const int lowest = sameHit_ ? 0 : -8;
+        if (!grammar::ParseBounds(value.substr(0, at), lowest, 8, first).empty()) continue;
+        if (!sameHit_ && !grammar::ParseBounds(value.substr(at + 3), lowest, 8, second).empty()) continue;
+        v.Bounds = first;
+        if (!sameHit_) v.Super = second;
+        line = FormatLine(v);
         ++changed;
     }
     SetLines(lines);

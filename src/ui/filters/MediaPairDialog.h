@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filters/MediaGrammar.h"
 #include "ui/filters/FilterDialogBase.h"
 
 #include <array>
@@ -39,8 +40,12 @@ public:
 private:
     void Chosen(int side);
     std::string PairLine(int a, int b) const;
-    // A media pair with the item and ranges of the editor.
-    std::string WithRanges(const std::string& pair) const;
+    // The line of two media and their tips with the item and ranges of the editor.
+    std::string LineOf(const std::string& nameA, const std::string& tipA, const std::string& nameB,
+                       const std::string& tipB) const;
+    // A line through the kind's grammar and back.
+    TParsed<TMediaPairLine> ParseLine(const std::string& line) const;
+    std::string FormatLine(const TMediaPairLine& value) const;
     std::vector<std::pair<std::string, std::string>> media_;
     bool sameHit_;
     QTreeWidget* lvwMTData_;

@@ -11,6 +11,7 @@
 #include "filters/Filter.h"
 #include "filters/FilterDialogModel.h"
 #include "filters/FilterKinds.h"
+#include "filters/MediaGrammar.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
@@ -349,11 +350,12 @@ TfrmFltSupMedia::TfrmFltSupMedia(QWidget* parent, const std::string& kind)
     connect(ListView(), &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (column != 0) return;
         const int i = ListView()->indexOfTopLevelItem(item);
-        std::string line = Lines()[static_cast<std::size_t>(i)];
-        line[0] = item->checkState(0) == Qt::Checked ? 'Y' : 'n';
-        SetLineQuietly(i, line);
+        TParsed<TSupMediaLine> parsed = TSupMediaGrammar::Parse(Lines()[static_cast<std::size_t>(i)]);
+        if (!parsed) return;
+        parsed.Value().On = item->checkState(0) == Qt::Checked;
+        SetLineQuietly(i, TSupMediaGrammar::Format(parsed.Value()));
         const QSignalBlocker block(ListView());
-        item->setText(0, Q(line.substr(0, 1)));
+        item->setText(0, parsed.Value().On ? QStringLiteral("Y") : QStringLiteral("n"));
     });
     BuildBatchPage();
 }
@@ -364,24 +366,32 @@ TfrmFltSupMedia::~TfrmFltSupMedia() {
 }
 
 QStringList TfrmFltSupMedia::LineColumns(const std::string& line) const {
-    const std::vector<std::string> f = MediaLineFields(line);
-    if (f.empty()) return {Q(line)};
-    QStringList columns;
-    for (const std::string& field : f)
-        columns << Q(field);
-    columns << QString::number(TAChipFunc::TextChipCount(TrimView(f[2])));
-    return columns;
+    const TParsed<TSupMediaLine> parsed = TSupMediaGrammar::Parse(line);
+    if (!parsed) return {Q(line)};
+    const TSupMediaLine& v = parsed.Value();
+    return {v.On ? QStringLiteral("Y") : QStringLiteral("n"),
+            Q(v.Medium),
+            Q(v.Tip.Text),
+            Q(TSupMediaGrammar::FormatRange(v.Hits)),
+            Q(TSupMediaGrammar::FormatRange(v.Tolerance)),
+            v.Remove ? QStringLiteral("删除") : QStringLiteral("保留"),
+            QString::number(TAChipFunc::ChipCount(v.Tip.Masks))};
 }
 
 void TfrmFltSupMedia::Decorate(QTreeWidgetItem* item, const std::string& line) const {
+    const TParsed<TSupMediaLine> parsed = TSupMediaGrammar::Parse(line);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, !line.empty() && (line[0] == 'Y' || line[0] == 'y') ? Qt::Checked : Qt::Unchecked);
+    item->setCheckState(0, parsed && parsed.Value().On ? Qt::Checked : Qt::Unchecked);
 }
 
 std::string TfrmFltSupMedia::LineFor(const std::string& name, const std::string& tip) const {
-    return "Y|" + name + "|" + tip + "|" + std::to_string(hits_->Low()) + "-" + std::to_string(hits_->High()) + "|" +
-           std::to_string(tolerance_->Low()) + "-" + std::to_string(tolerance_->High()) + "|" +
-           (keep_->Deletes() ? "删除" : "保留");
+    TSupMediaLine v;
+    v.Medium = name;
+    v.Tip.Text = tip;
+    v.Hits = hits_->Value();
+    v.Tolerance = tolerance_->Value();
+    v.Remove = keep_->Deletes();
+    return TSupMediaGrammar::Format(v);
 }
 
 std::string TfrmFltSupMedia::ComposeLine() {
@@ -396,14 +406,14 @@ std::string TfrmFltSupMedia::ComposeLine() {
 }
 
 void TfrmFltSupMedia::ShowLine(const std::string& line) {
-    const std::vector<std::string> f = MediaLineFields(line);
-    if (f.empty()) return;
-    cbxMTName_->setCurrentText(Q(f[1]));
-    fraChip_->SetText(f[2]);
-    hits_->ShowRange(std::string(f[3]).replace(f[3].find('-', 1) == std::string::npos ? 0 : f[3].find('-', 1), 1, "~"));
-    tolerance_->ShowRange(
-        std::string(f[4]).replace(f[4].find('-', 1) == std::string::npos ? 0 : f[4].find('-', 1), 1, "~"));
-    keep_->SetDeletes(TrimView(f[5]) == "删除");
+    const TParsed<TSupMediaLine> parsed = TSupMediaGrammar::Parse(line);
+    if (!parsed) return;
+    const TSupMediaLine& v = parsed.Value();
+    cbxMTName_->setCurrentText(Q(v.Medium));
+    fraChip_->SetText(v.Tip.Text);
+    hits_->ShowValue(v.Hits);
+    tolerance_->ShowValue(v.Tolerance);
+    keep_->SetDeletes(v.Remove);
 }
 
 void TfrmFltSupMedia::RangeChanged(bool tolerance, bool upper) {
@@ -414,13 +424,12 @@ void TfrmFltSupMedia::RangeChanged(bool tolerance, bool upper) {
     const int value = (tolerance ? tolerance_ : hits_)->MinBox()->currentText().toInt();
     const int high = (tolerance ? tolerance_ : hits_)->MaxBox()->currentText().toInt();
     for (int r : rows) {
-        std::vector<std::string> f = MediaLineFields(lines[static_cast<std::size_t>(r)]);
-        if (f.empty()) continue;
-        std::string& range = f[tolerance ? 4 : 3];
-        const std::size_t dash = range.find('-', 1);
-        const std::string lo = range.substr(0, dash), hi = dash == std::string::npos ? "" : range.substr(dash + 1);
-        range = upper ? lo + "-" + std::to_string(high) : std::to_string(value) + "-" + hi;
-        lines[static_cast<std::size_t>(r)] = MediaLine(f);
+        std::string& line = lines[static_cast<std::size_t>(r)];
+        TParsed<TSupMediaLine> parsed = TSupMediaGrammar::Parse(line);
+        if (!parsed) continue;
+        grammar::TBounds& range = tolerance ? parsed.Value().Tolerance : parsed.Value().Hits;
+        (upper ? range.Max : range.Min) = upper ? high : value;
+        line = TSupMediaGrammar::Format(parsed.Value());
     }
     SetLines(lines);
     for (int r : rows)
@@ -446,8 +455,8 @@ bool TfrmFltSupMedia::CodeStatistics() {
     }
     std::vector<std::string> tips;
     for (const std::string& line : Lines()) {
-        const std::vector<std::string> f = MediaLineFields(line);
-        tips.push_back(f.empty() ? std::string() : std::string(TrimView(f[2])));
+        const TParsed<TSupMediaLine> parsed = TSupMediaGrammar::Parse(line);
+        tips.push_back(parsed ? parsed.Value().Tip.Text : std::string());
     }
     TfrmStat310 stat(this, tips);
     stat.setWindowTitle(QStringLiteral("媒体推荐复式号码统计"));
@@ -522,8 +531,8 @@ int TfrmFltSupMedia::SaveToDatabase() {
     TIssueRecords records(*dm);
     int saved = 0;
     for (const std::string& line : Lines()) {
-        const std::vector<std::string> f = MediaLineFields(line);
-        if (!f.empty() && records.AddTip(CurrentIssue(), f[1], std::string(TrimView(f[2])))) ++saved;
+        const TParsed<TSupMediaLine> parsed = TSupMediaGrammar::Parse(line);
+        if (parsed && records.AddTip(CurrentIssue(), parsed.Value().Medium, parsed.Value().Tip.Text)) ++saved;
     }
     InfoBox("媒体推荐数据保存完毕，本次共计保存成功：" + std::to_string(saved) + " 个媒体推荐数据！", this);
     return saved;
@@ -532,9 +541,11 @@ int TfrmFltSupMedia::SaveToDatabase() {
 void TfrmFltSupMedia::SetStates(int how) {
     std::vector<std::string> lines = Lines();
     for (std::string& line : lines) {
-        if (line.empty()) continue;
-        const bool on = line[0] == 'Y' || line[0] == 'y';
-        line[0] = how == 0 ? 'Y' : how == 1 ? 'n' : (on ? 'n' : 'Y');
+        TParsed<TSupMediaLine> parsed = TSupMediaGrammar::Parse(line);
+        if (!parsed) continue;
+        const bool on = parsed.Value().On;
+        parsed.Value().On = how == 0 ? true : how == 1 ? false : !on;
+        line = TSupMediaGrammar::Format(parsed.Value());
     }
     SetLines(lines);
 }
@@ -556,9 +567,10 @@ void TfrmFltSupMedia::StepRanges(bool tolerance, bool upper, int delta) {
 void TfrmFltSupMedia::SortBy(bool size) {
     std::vector<std::string> lines = Lines();
     const auto key = [size](const std::string& line) {
-        const std::vector<std::string> f = MediaLineFields(line);
-        return std::pair<std::int64_t, std::string>{size && !f.empty() ? TAChipFunc::TextChipCount(TrimView(f[2])) : 0,
-                                                    !size && !f.empty() ? f[1] : ""};
+        const TParsed<TSupMediaLine> parsed = TSupMediaGrammar::Parse(line);
+        const TSupMediaLine& v = parsed.Value();
+        return std::pair<std::int64_t, std::string>{size && parsed ? TAChipFunc::ChipCount(v.Tip.Masks) : 0,
+                                                    !size && parsed ? v.Medium : ""};
     };
     std::stable_sort(lines.begin(), lines.end(),
                      [&key](const std::string& a, const std::string& b) { return key(a) < key(b); });

@@ -146,6 +146,7 @@ TEST(FilterDialogsTest, OkRefusesALineTheFilterWouldRefuseWithTheGrammarsMessage
         {"交集滤除", "0(12)301223;\a0(12)3"},
         {"特征串过滤", "K|00:0~2;\aD|333:3~1"},
         {"历史指标排除过滤", "G0:进球和值;\aG0:不知道"},
+        {"超级媒体过滤", "Y|体坛|00000000|4-6|2-8|保留;\aY|球报|11111111|6-4|2-8|保留"},
         {"命中场次过滤", "K|0(12)3(01)2231:2~6;\aX|0(12)3(01)2231:2~6"},
     };
     for (const auto& [kind, settings] : cases) {
