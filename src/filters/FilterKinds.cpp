@@ -6,6 +6,7 @@
 #include "filters/CommFilter.h"
 #include "filters/EuroBetFilter.h"
 #include "filters/FzfbFilters.h"
+#include "filters/FzfbGrammar.h"
 #include "filters/GroupFilter.h"
 #include "filters/GroupGrammar.h"
 #include "filters/HitFilters.h"
@@ -63,7 +64,7 @@ constexpr TFilterKind kKinds[] = {
     {"波胆赔率过滤", 28, "波胆赔率", 647, "odds", &Make<TScoreBetFilter>, "458.htm", &kGrammarOf<TScoreOddsGrammar>},
     {"进球数赔率过滤", 29, "进球赔率", 648, "odds", &Make<TJqsBetFilter>, "452.htm", &kGrammarOf<TJqsOddsGrammar>},
     {"命中组合过滤", 30, "命中组合", 626, "combination", &Make<THitCombFilter>, "31022.htm", &kGrammarOf<THitCombGrammar>},
-    {"批量分组分布过滤", 33, "批量分布", 803, "distribution", &Make<TBatFzfbFilter>, "31014.htm", nullptr},
+    {"批量分组分布过滤", 33, "批量分布", 803, "distribution", &Make<TBatFzfbFilter>, "31014.htm", &kGrammarOf<TFzfbGroupGrammar>},
     {"媒体对比分布过滤", kPluginKindRow, "媒体对比分布", 801, "plug-in", nullptr, "31005.htm", nullptr},
     {"媒体命中分组分布过滤", kPluginKindRow, "媒体命中分组分布", 802, "plug-in", nullptr, "31005.htm", nullptr},
 };

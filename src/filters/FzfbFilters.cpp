@@ -3,6 +3,7 @@
 #include "config/ExtIniFile.h"
 #include "core/FileSystem.h"
 #include "core/TextUtil.h"
+#include "filters/FzfbGrammar.h"
 
 namespace qdg {
 
@@ -40,18 +41,17 @@ bool TBatFzfbFilter::ParseConditions() {
     for (const std::string& raw : Lines) {
         const std::string_view line = TrimView(raw);
         if (line.empty()) continue;
-        const std::size_t bar = line.find('|');
-        if (bar == std::string_view::npos || bar < 2) return false;
-        const std::string_view bounds = line.substr(0, bar);
-        const std::size_t dash = bounds.find('-', 1);
-        TGroup group;
-        if (dash == std::string_view::npos || !TryParseInt(TrimView(bounds.substr(0, dash)), group.Min) ||
-            !TryParseInt(TrimView(bounds.substr(dash + 1)), group.Max))
+        const TParsed<TFzfbGroupLine> parsed = TFzfbGroupGrammar::Parse(line);
+        if (!parsed) {
+            Problem = parsed.Error();
             return false;
-        for (const std::string& path : SplitText(line.substr(bar + 1), "|")) {
-            if (TrimView(path).empty()) continue;
+        }
+        TGroup group;
+        group.Min = parsed.Value().Rejections.Min;
+        group.Max = parsed.Value().Rejections.Max;
+        for (const std::string& path : parsed.Value().Files) {
             auto file = std::make_unique<TFzfbFilter>();
-            file->Settings = Trim(path);
+            file->Settings = path;
             if (!file->Prepare()) {
                 Problem = file->Problem;
                 return false;

@@ -66,7 +66,9 @@ TEST(FilterFactoryTest, GetFilterFindsOrCreatesByKindName) {
     };
     comm->Settings = "进0球个数:1~4;";
     EXPECT_TRUE(chain.PrepareAll(ask));
-    EXPECT_EQ(asked, (std::vector<std::string>{"批量分组分布过滤 过滤条件设置错误，忽略并继续吗？",
+    // The question names the grammar's reason when the kind has one.
+    EXPECT_EQ(asked, (std::vector<std::string>{"批量分组分布过滤 过滤条件设置错误，忽略并继续吗？\r\n\r\n"
+                                               "对不起，过滤条件“x”格式错误：应写作“最小值-最大值|文件|文件”",
                                                "Some Plugin 过滤条件设置错误，忽略并继续吗？"}));
     EXPECT_FALSE(chain.PrepareAll([](const std::string&) { return false; }));
 }

@@ -40,7 +40,7 @@ TEST(FilterKindsTest, EveryKindResolvesByNameRowAndStatisticsId) {
 // that gets one leaves this list; a built kind outside it must have one.
 const std::set<std::string> kLinesNotYetInAGrammar = {
     "常用过滤",
-    "批量分组分布过滤",
+
 };
 
 TEST(FilterKindsTest, EveryBuiltKindHasAGrammarAHelpPageAndItsTableName) {

@@ -65,12 +65,12 @@ const TLineCase kStored[] = {
     {"胜负赔率过滤", "1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4#,PLH:8.0~18.0,PL1:nnYYY"},
     {"超级媒体过滤", "Y|体坛|00000000|4-6|2-8|保留"},
     {"超级媒体过滤", "n|球报|1(12)111111|3-5|1-7|删除"},
+    {"批量分组分布过滤", "0-1|a.flt|b.flt"},
     {"超级媒体对比过滤", "体坛|00000000-球报|11111111:-2~2|-4~4"},
     {"媒体同对同错过滤", "TC:A|0(12)000000-B|11111111:0~5"},
     {"媒体同对同错过滤", "DC:体坛-周报|0(12)000000-B|11111111:0~8"},
 };
 
-// (and the odds kinds whose lines carry no odds of their own).
 // Kinds whose settings start with a line of their own (the media pair
 // dialogs' list of media) before the condition lines.
 std::string WithHeader(const char* kind, const std::string& line) {
@@ -78,7 +78,10 @@ std::string WithHeader(const char* kind, const std::string& line) {
     return k == "超级媒体对比过滤" || k == "媒体同对同错过滤" ? "体坛|00000000\r\n" + line : line;
 }
 
-const std::set<std::string> kReadsTheDatabase = {"开奖历史过滤", "历史指标排除过滤", "进球数赔率过滤", "波胆赔率过滤"};
+// Kinds that read more than their lines (the database, the odds of the issue,
+// the ".flt" files a line names) prepare in their own tests.
+const std::set<std::string> kReadsMoreThanTheLine = {"批量分组分布过滤", "开奖历史过滤", "历史指标排除过滤",
+                                                     "进球数赔率过滤", "波胆赔率过滤"};
 
 TEST(GrammarTest, StoredLinesReadBackToThemselvesAndPrepare) {
     for (const TLineCase& c : kStored) {
@@ -86,8 +89,7 @@ TEST(GrammarTest, StoredLinesReadBackToThemselvesAndPrepare) {
         ASSERT_TRUE(kind && kind->Grammar) << c.Kind;
         EXPECT_EQ(kind->Grammar->Check(c.Line), "") << c.Line;
         EXPECT_EQ(kind->Grammar->Normal(c.Line), c.Line);
-        // Kinds that judge against the database prepare in their own tests.
-        if (kReadsTheDatabase.count(c.Kind)) continue;
+        if (kReadsMoreThanTheLine.count(c.Kind)) continue;
         std::unique_ptr<TFilter> f = CreateFilter(c.Kind);
         f->Settings = WithHeader(c.Kind, c.Line);
         EXPECT_TRUE(f->Prepare()) << c.Kind << " " << c.Line;
@@ -188,6 +190,10 @@ const TBadCase kRefused[] = {
     {"超级媒体对比过滤", "体坛|00000000球报|11111111:-2~2|-4~4", "应写作“媒体A|投注-媒体B|投注”"},
     {"媒体同对同错过滤", "XY:A|00000000-B|11111111:0~5", "应以“TD:”“TC:”或“DC:”开头"},
     {"媒体同对同错过滤", "TD:A|00000000-B|11111111:-1~5", "范围 -1~5 超出 0~8"},
+    {"批量分组分布过滤", "0-3|a.flt|b.flt", "范围 0~3 超出 0~2"},
+    {"批量分组分布过滤", "1-0|a.flt", "最小值 1 大于最大值 0"},
+    {"批量分组分布过滤", "0-1|", "没有分组分布过滤文件"},
+    {"批量分组分布过滤", "01|a.flt", "范围应写作“最小值-最大值”"},
 };
 
 // The header line of 平均命中过滤.

@@ -4,6 +4,7 @@
 #include "core/TextUtil.h"
 #include "filters/FilterKinds.h"
 #include "filters/FzfbFilters.h"
+#include "filters/FzfbGrammar.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
@@ -105,24 +106,21 @@ void TfrmFltBatFzfb::FilesChanged() {
 
 std::string TfrmFltBatFzfb::ComposeLine() {
     if (lstFltFile_->count() == 0) return {};
-    std::string line = S(cbxErrMin_->currentText()) + "-" + S(cbxErrMax_->currentText());
-    for (const std::string& file : Files())
-        line += "|" + file;
-    return line;
+    TFzfbGroupLine v;
+    v.Rejections = {cbxErrMin_->currentText().toInt(), cbxErrMax_->currentText().toInt()};
+    v.Files = Files();
+    return TFzfbGroupGrammar::Format(v);
 }
 
 void TfrmFltBatFzfb::ShowLine(const std::string& line) {
-    const std::size_t bar = line.find('|');
-    if (bar == std::string::npos || bar < 2) return;
-    const std::string bounds = line.substr(0, bar);
+    const TParsed<TFzfbGroupLine> parsed = TFzfbGroupGrammar::Parse(line);
+    if (!parsed) return;
     lstFltFile_->clear();
-    for (const std::string& file : SplitText(line.substr(bar + 1), "|"))
-        if (!TrimView(file).empty()) lstFltFile_->addItem(Q(Trim(file)));
+    for (const std::string& file : parsed.Value().Files)
+        lstFltFile_->addItem(Q(file));
     FilesChanged();
-    const std::size_t dash = bounds.find('-');
-    if (dash == std::string::npos) return;
-    cbxErrMin_->setCurrentText(Q(Trim(bounds.substr(0, dash))));
-    cbxErrMax_->setCurrentText(Q(Trim(bounds.substr(dash + 1))));
+    cbxErrMin_->setCurrentText(QString::number(parsed.Value().Rejections.Min));
+    cbxErrMax_->setCurrentText(QString::number(parsed.Value().Rejections.Max));
 }
 
 } // namespace qdg::ui
