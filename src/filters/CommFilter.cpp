@@ -1,6 +1,7 @@
 #include "filters/CommFilter.h"
 
 #include "core/LotFunc.h"
+#include "filters/CommGrammar.h"
 #include "filters/FailColumns.h"
 
 #include <array>
@@ -35,15 +36,17 @@ bool TCommFilter::ParseConditions() {
     // text editor with line breaks: all read alike.
     Lines = SplitSettings(Settings);
     for (const std::string& raw : Lines) {
-        std::string_view line = raw;
-        if (std::size_t bar = line.find('|'); bar != std::string_view::npos) line.remove_prefix(bar + 1);
-        if (TrimView(line).empty()) continue;
-        const std::size_t colon = line.find(':');
-        const std::string_view name = line.substr(0, colon);
+        if (TrimView(raw).empty()) continue;
+        const TParsed<TCommLine> parsed = TCommGrammar::Parse(raw);
+        if (!parsed) {
+            Problem = parsed.Error();
+            return false;
+        }
+        const std::string& name = parsed.Value().Item;
         TCondition c;
-        c.ItemId = ItemIdOf(name);
-        if (c.ItemId < 0) return false;
-        if (colon == std::string_view::npos || !ParseBounds(line.substr(colon + 1), c.Min, c.Max)) continue;
+        c.ItemId = parsed.Value().ItemId;
+        c.Min = parsed.Value().Bounds.Min;
+        c.Max = parsed.Value().Bounds.Max;
         c.CountsInTotal = InBarList(name, TotalItems);
         c.Column = TLotFunc::CatalogueColumn(c.ItemId);
         c.Line = raw;

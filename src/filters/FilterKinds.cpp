@@ -4,6 +4,7 @@
 #include "filters/ComboFilters.h"
 #include "filters/ComboGrammar.h"
 #include "filters/CommFilter.h"
+#include "filters/CommGrammar.h"
 #include "filters/EuroBetFilter.h"
 #include "filters/FzfbFilters.h"
 #include "filters/FzfbGrammar.h"
@@ -31,7 +32,7 @@ template <class T> std::unique_ptr<TFilter> Make() {
 // A new kind is its filter class, its grammar, its dialog and a row here.
 // clang-format off
 constexpr TFilterKind kKinds[] = {
-    {"常用过滤", kCommonFrameRow, "常规过滤", 501, "common", &Make<TCommFilter>, "common.htm", nullptr},
+    {"常用过滤", kCommonFrameRow, "常规过滤", 501, "common", &Make<TCommFilter>, "common.htm", &kGrammarOf<TCommGrammar>},
     {"分组场次过滤", 1, "分组场次", 505, "group", &Make<TCommGroupFilter>, "442.htm", &kGrammarOf<TGroupGrammar>},
     {"号码和值过滤", 3, "号码和值", 506, "group", &Make<TCodeSumFilter>, "444.htm", &kGrammarOf<TGroupGrammar>},
     {"连续场次过滤", 2, "连续场次", 507, "group", &Make<TSeqCodeCountFilter>, "443.htm", &kGrammarOf<TGroupGrammar>},

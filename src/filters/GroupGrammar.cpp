@@ -9,6 +9,7 @@ void TGroupGrammar::ItemRange(int itemId, int& lowest, int& highest) {
     lowest = 0;
     highest = 8;
     TLotFunc::IndexRange(itemId, false, lowest, highest);
+    if (itemId == 22) highest = 12; // four matches of 3:0 reach it; the catalogue states the dialogs' 8
 }
 
 TParsed<TGroupLine> TGroupGrammar::Parse(std::string_view text) {

@@ -89,7 +89,8 @@ TEST(FilterCommandsTest, StoredFormProjectsJudgeByTheirRealValues) {
     test::WriteBytes(dir.File("unknown.zcp"), Utf8ToGb("[过滤]\r\n常用过滤=进0球个数:1~3;进9球个数:1~2;\r\n"));
     TRun bad = Cli({"explain", "--project", dir.File("unknown.zcp"), "00000013"});
     EXPECT_EQ(bad.Code, 1);
-    EXPECT_EQ(bad.Err, "常用过滤 过滤条件设置错误\n");
+    EXPECT_EQ(bad.Err,
+              "常用过滤 过滤条件设置错误：对不起，过滤条件“进9球个数:1~2”格式错误：未知的统计项目“进9球个数”\n");
     EXPECT_EQ(Cli({"filter", "--project", dir.File("unknown.zcp"), dir.File("all.zsf"), dir.File("c.txt")}).Code, 1);
 }
 

@@ -6,6 +6,7 @@
 #include "core/Encoding.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -54,7 +55,7 @@ TEST(CommFilterTest, MatchesADirectReadingOfTheRows) {
         for (const TCommItem& item : kCommItems) {
             if (rng() % 2) continue;
             int lo = item.OfferMin + static_cast<int>(rng() % (item.OfferMax - item.OfferMin + 1));
-            int hi = lo + static_cast<int>(rng() % 4);
+            int hi = std::min(item.OfferMax, lo + static_cast<int>(rng() % 4));
             bool inTotal = rng() % 2;
             settings += std::string(item.Name) + ":" + std::to_string(lo) + "~" + std::to_string(hi) + ";";
             if (inTotal) total += std::string(item.Name) + "|";
@@ -85,9 +86,13 @@ TEST(CommFilterTest, MatchesADirectReadingOfTheRows) {
 
 TEST(CommFilterTest, ExplainAndUnreadableLines) {
     TCommFilter f;
+    // A line with a bad bound is refused with the reason, not passed over.
     f.Settings = "进0球个数:1~4;断点数:x~7;进球和值:0~5;";
+    EXPECT_FALSE(f.Prepare());
+    EXPECT_EQ(f.Problem, "对不起，过滤条件“断点数:x~7”格式错误：范围“x~7”不是整数");
+    f.Settings = "进0球个数:1~4;进球和值:0~5;";
     ASSERT_TRUE(f.Prepare());
-    EXPECT_EQ(f.Conditions.size(), 2u); // the line with a bad bound is passed over
+    EXPECT_EQ(f.Conditions.size(), 2u);
     TDebugResult r;
     f.ExplainJudge(TCurBet::FromText("33333333"), true, r);
     ASSERT_EQ(r.Items.size(), 2u);
@@ -149,7 +154,8 @@ TEST(CommFilterTest, UnknownItemCannotBePrepared) {
         asked = q;
         return false;
     }));
-    EXPECT_EQ(asked, "常用过滤 过滤条件设置错误，忽略并继续吗？");
+    EXPECT_EQ(asked, "常用过滤 过滤条件设置错误，忽略并继续吗？\r\n\r\n"
+                     "对不起，过滤条件“进9球个数:1~2”格式错误：未知的统计项目“进9球个数”");
 }
 
 TEST(CommFilterTest, AutoSetRangesFromTheBets) {

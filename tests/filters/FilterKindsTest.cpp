@@ -36,19 +36,11 @@ TEST(FilterKindsTest, EveryKindResolvesByNameRowAndStatisticsId) {
     EXPECT_STREQ(KindStatus(*FindKind("媒体对比分布过滤")), "plug-in");
 }
 
-// Kinds that still read their lines without a grammar of their own. A kind
-// that gets one leaves this list; a built kind outside it must have one.
-const std::set<std::string> kLinesNotYetInAGrammar = {
-    "常用过滤",
-
-};
-
 TEST(FilterKindsTest, EveryBuiltKindHasAGrammarAHelpPageAndItsTableName) {
     for (const TFilterKind& kind : FilterKinds()) {
         EXPECT_NE(kind.HelpPage, nullptr) << kind.Name;
         if (!kind.Create) continue;
-        const bool pending = kLinesNotYetInAGrammar.count(kind.Name) != 0;
-        EXPECT_EQ(kind.Grammar == nullptr, pending) << kind.Name;
+        EXPECT_NE(kind.Grammar, nullptr) << kind.Name << ": a built kind reads its lines through its grammar";
         // The factory names a filter after its row of the table.
         EXPECT_EQ(CreateFilter(KindKey(kind.Name))->Name, kind.Name);
     }

@@ -68,8 +68,8 @@ TEST(WholeSetTest, InvertedAndExtremeBoundsFollowTheWrittenRule) {
         for (const auto& [kind, settings] : filters) {
             TFilterFactory chain;
             chain.GetFilter(kind)->Settings = settings;
-            // A group line's bounds lie within its statistic's range (0..8 here).
-            if (std::string(kind) != "常用过滤" && (c.Min > c.Max || c.Min < 0 || c.Max > 8)) {
+            // Bounds lie within the statistic's range (0..8 here); others are refused.
+            if (c.Min > c.Max || c.Min < 0 || c.Max > 8) {
                 EXPECT_FALSE(chain.GetFilter(kind)->Prepare()) << settings;
                 continue;
             }
@@ -125,7 +125,7 @@ struct TRandomChain {
             std::string settings, total;
             for (const TCommItem& item : kCommItems) {
                 if (Pick(0, 2)) continue;
-                settings += std::string(item.Name) + ":" + Range(item.OfferMin, item.OfferMax) + ";";
+                settings += std::string(item.Name) + ":" + Range(item.OfferMin, item.OfferMax, false) + ";";
                 if (Pick(0, 1)) total += std::string(item.Name) + "|";
             }
             if (!settings.empty()) {

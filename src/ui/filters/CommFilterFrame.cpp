@@ -1,6 +1,7 @@
 #include "ui/filters/CommFilterFrame.h"
 
 #include "filters/CommFilter.h"
+#include "filters/CommGrammar.h"
 #include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 
@@ -96,10 +97,13 @@ void TfrmCommFlt::RefreshRow(int i) {
 
 std::string TfrmCommFlt::ComposeSettings() const {
     std::string text;
-    for (int i = 1; i <= kRows; ++i)
-        if (RowBox(i)->isChecked())
-            text += std::string(kCommItems[i - 1].Name) + ":" + S(MinBox(i)->currentText()) + "~" +
-                    S(MaxBox(i)->currentText()) + ";";
+    for (int i = 1; i <= kRows; ++i) {
+        if (!RowBox(i)->isChecked()) continue;
+        TCommLine v;
+        v.Item = kCommItems[i - 1].Name;
+        v.Bounds = {MinBox(i)->currentText().toInt(), MaxBox(i)->currentText().toInt()};
+        text += TCommGrammar::Format(v) + ";";
+    }
     return text;
 }
 
@@ -113,22 +117,20 @@ std::string TfrmCommFlt::ComposeTotalItems() const {
 
 void TfrmCommFlt::LoadSettings(const std::string& settings) {
     // Stored settings may use line breaks or ";" between lines.
-    const std::vector<std::string> lines = TFilter::SplitSettings(settings);
+    std::vector<TCommLine> lines;
+    for (const std::string& line : TFilter::SplitSettings(settings))
+        if (const TParsed<TCommLine> parsed = TCommGrammar::Parse(line)) lines.push_back(parsed.Value());
     for (int i = 1; i <= kRows; ++i) {
-        const std::string head = std::string(kCommItems[i - 1].Name) + ":";
-        const std::string* found = nullptr;
-        for (const std::string& line : lines)
-            if (line.rfind(head, 0) == 0 ||
-                (line.find('|') != std::string::npos && line.find("|" + head) != std::string::npos)) {
+        const TCommLine* found = nullptr;
+        for (const TCommLine& line : lines)
+            if (line.Item == kCommItems[i - 1].Name) {
                 found = &line;
                 break;
             }
         RowBox(i)->setChecked(found != nullptr);
         if (!found) continue;
-        const std::size_t colon = found->find(head) + head.size();
-        const std::size_t tilde = found->find('~', colon);
-        SelectText(MinBox(i), found->substr(colon, tilde == std::string::npos ? std::string::npos : tilde - colon));
-        SelectText(MaxBox(i), tilde == std::string::npos ? std::string() : found->substr(tilde + 1, 10));
+        SelectText(MinBox(i), std::to_string(found->Bounds.Min));
+        SelectText(MaxBox(i), std::to_string(found->Bounds.Max));
     }
 }
 

@@ -23,6 +23,7 @@
 #include "ui/entry/CodeGrid.h"
 #include "ui/filters/FilterDialogs.h"
 #include "ui/filters/FilterFrames.h"
+#include "ui/filters/PlainFilterEditor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -128,6 +129,16 @@ TEST(FilterDialogsTest, EveryKindRoundTripsThroughItsDialogAndAProject) {
         EXPECT_TRUE(FilterEditorOf(c.Kind)(nullptr, c.Kind, stored));
         EXPECT_EQ(stored, c.Stored);
         EXPECT_TRUE(simulation);
+    }
+}
+
+// Every built kind of the table has its dialog (the common filter its frame
+// in the main window), whose help topic is the table's.
+TEST(FilterDialogsTest, EveryBuiltKindOpensItsOwnDialog) {
+    for (const TFilterKind& kind : FilterKinds()) {
+        if (!kind.Create || kind.Row == kCommonFrameRow) continue;
+        EXPECT_NE(FilterEditorOf(kind.Name), &EditFilterSettingsPlain) << kind.Name;
+        EXPECT_GT(HelpTopicOf(kind), 0) << kind.Name;
     }
 }
 
