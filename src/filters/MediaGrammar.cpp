@@ -116,4 +116,24 @@ std::string TSameHitGrammar::Format(const TMediaPairLine& v) {
     return v.Item + ":" + FormatPair(v) + ":" + grammar::FormatBounds(v.Bounds);
 }
 
+// ---- the media list ----
+
+TMediaListGrammar::Value TMediaListGrammar::Parse(std::string_view line) {
+    Value media;
+    for (const std::string& entry : SplitText(line, ",")) {
+        const std::size_t bar = entry.find('|');
+        if (bar != std::string::npos) media.emplace_back(entry.substr(0, bar), entry.substr(bar + 1, 500));
+    }
+    return media;
+}
+
+std::string TMediaListGrammar::Format(const Value& media) {
+    std::string text;
+    for (std::size_t i = 0; i < media.size(); ++i) {
+        if (i) text += ',';
+        text += media[i].first + "|" + media[i].second;
+    }
+    return text;
+}
+
 } // namespace qdg

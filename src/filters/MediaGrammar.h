@@ -2,6 +2,8 @@
 
 #include "filters/HitGrammar.h"
 
+#include <utility>
+
 namespace qdg {
 
 // "超级媒体过滤": "Y|name|tip|4-6|2-8|保留", one line per tip: ticked ("Y") or
@@ -44,6 +46,15 @@ struct TSameHitGrammar {
     using Value = TMediaPairLine;
     static TParsed<TMediaPairLine> Parse(std::string_view line);
     static std::string Format(const TMediaPairLine& value);
+};
+
+// The first line of both media pair kinds: the dialog's list of media,
+// "name|tip,name|tip" (the filters pass over it).
+struct TMediaListGrammar {
+    using Value = std::vector<std::pair<std::string, std::string>>;
+    // Entries without a "|" are passed over, as the filters never read them.
+    static Value Parse(std::string_view line);
+    static std::string Format(const Value& media);
 };
 
 } // namespace qdg

@@ -39,13 +39,6 @@ std::vector<std::string> CountItems() {
     return {"0", "1", "2", "3", "4"};
 }
 
-std::string Join(const std::vector<std::string>& items, const char* separator) {
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i ? separator : "") + items[i];
-    return text;
-}
-
 // The match frame of the current issue; `changed` runs when a box is clicked.
 TfraLotVsCheck* MatchFrame(QWidget* parent, QVBoxLayout* into, const std::function<void()>& changed = {}) {
     auto* frame = new TfraLotVsCheck(parent);
@@ -377,8 +370,8 @@ void TfrmFlt310Hit::ImportLines(const std::string& fileName) {
         WarnBox("打开文件失败！\r\n文件格式错误或文件已损坏！", this);
         return;
     }
-    const std::vector<std::string> checked = counts_->Checked();
-    const std::string counts = checked.empty() ? "1,2,3" : Join(checked, ",");
+    grammar::TCounts counts = CountsOf(counts_->Checked());
+    if (counts.none()) counts = CountsOf({"1", "2", "3"});
     std::vector<std::string> lines;
     for (const std::string& raw : SplitLines(FileBytesToUtf8(bytes))) {
         const std::string line(TrimView(raw));
@@ -397,7 +390,10 @@ void TfrmFlt310Hit::ImportLines(const std::string& fileName) {
                 if (!open) ++groups;
             }
         }
-        lines.push_back(line.substr(0, end) + ":" + counts);
+        T310HitLine v;
+        if (!T310HitGrammar::ParseOutcomes(line.substr(0, end), v).empty()) continue;
+        v.Counts = counts;
+        lines.push_back(T310HitGrammar::Format(v));
     }
     AppendLines(lines);
 }

@@ -280,11 +280,8 @@ void TfrmFltMediaPair::BoundLimits(const std::string&, int& lowest, int& highest
 }
 
 std::string TfrmFltMediaPair::ComposeOwn() const {
-    std::string media;
-    for (std::size_t i = 0; i < media_.size(); ++i)
-        media += (i ? "," : "") + media_[i].first + "|" + media_[i].second;
     const std::string lines = TfrmSupFltBase::ComposeOwn();
-    return media + "\r\n" + lines;
+    return TMediaListGrammar::Format(media_) + "\r\n" + lines;
 }
 
 void TfrmFltMediaPair::LoadOwn(const std::string& text) {
@@ -294,11 +291,8 @@ void TfrmFltMediaPair::LoadOwn(const std::string& text) {
     lvwMTData_->clear();
     for (QComboBox* box : cbxMTName_)
         box->clear();
-    for (const std::string& entry : SplitText(lines.front(), ",")) {
-        const std::size_t bar = entry.find('|');
-        if (bar == std::string::npos) continue;
-        AddMedia(entry.substr(0, bar), entry.substr(bar + 1, 500));
-    }
+    for (const auto& [name, tip] : TMediaListGrammar::Parse(lines.front()))
+        AddMedia(name, tip);
     lines.erase(lines.begin());
     std::vector<std::string> conditions;
     for (const std::string& l : lines)
