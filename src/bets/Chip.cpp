@@ -61,6 +61,7 @@ bool ParseGroups(std::string_view text, std::vector<TGroup>& groups) {
 struct TDistinctSingles {
     TArrBinChipF Chips;
     std::int64_t Total = 0; // single bets in the stream, copies included
+    TStatus Read;           // a failed read leaves the list short: no shrink may run on it
 };
 
 TDistinctSingles DistinctSinglesOf(TChipStream& stream) {
@@ -68,7 +69,7 @@ TDistinctSingles DistinctSinglesOf(TChipStream& stream) {
     std::vector<std::int64_t> last(kSingleBetCount, -1);
     int firstBet = -1;
     TArrBinChipF singles;
-    (void)stream.ForEachChunk([&](const TBinChip* chips, std::size_t n) {
+    out.Read = stream.ForEachChunk([&](const TBinChip* chips, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i) {
             singles.clear();
             ExpandChipToArray(chips[i], 0, singles);
@@ -80,7 +81,7 @@ TDistinctSingles DistinctSinglesOf(TChipStream& stream) {
         }
         return TStatus{};
     });
-    if (firstBet < 0) return out;
+    if (!out.Read || firstBet < 0) return out;
     std::vector<std::pair<std::int64_t, int>> order;
     for (int index = 0; index < kSingleBetCount; ++index)
         if (last[static_cast<std::size_t>(index)] >= 0 && index != firstBet)
@@ -449,6 +450,13 @@ std::int64_t TChip::GenMatrix() {
 
 // --- shrinks -----------------------------------------------------------------------------------------
 
+bool TChip::ReadOk(const TStatus& read) {
+    if (read) return true;
+    ShrinkFailed = true;
+    Message = std::string(kOpenFailed) + "\r\n" + read.Message();
+    return false;
+}
+
 std::int64_t TChip::Shrink(int code, TProgress* progress) {
     ShrinkFailed = false;
     if (code >= 1 && code <= 20) return ResultShrink(code, progress);
@@ -458,7 +466,9 @@ std::int64_t TChip::Shrink(int code, TProgress* progress) {
 }
 
 std::int64_t TChip::MinShrink(int k, TProgress* progress) {
-    const TArrBinChipF results = DistinctSinglesOf(stream_).Chips;
+    TDistinctSingles distinct = DistinctSinglesOf(stream_);
+    if (!ReadOk(distinct.Read)) return stream_.ChipTotal();
+    const TArrBinChipF results = std::move(distinct.Chips);
     if (results.empty()) return 0;
     if (progress) {
         progress->SetInfo("正在进行最少注数缩水，请稍等 ...");
@@ -514,6 +524,7 @@ std::int64_t TChip::MinShrink(int k, TProgress* progress) {
 
 std::int64_t TChip::ResultShrink(int k, TProgress* progress) {
     const TDistinctSingles distinct = DistinctSinglesOf(stream_);
+    if (!ReadOk(distinct.Read)) return stream_.ChipTotal();
     const TArrBinChipF& chips = distinct.Chips;
     const std::size_t r = chips.size();
     std::vector<std::uint64_t> packed(r);
@@ -573,7 +584,9 @@ std::int64_t TChip::FreeShrink(int k, TProgress* progress) {
         progress->SetInfo("正在准备缩水处理 ...");
         progress->SetPos(0);
     }
-    const TArrBinChipF results = DistinctSinglesOf(stream_).Chips;
+    TDistinctSingles distinct = DistinctSinglesOf(stream_);
+    if (!ReadOk(distinct.Read)) return stream_.ChipTotal();
+    const TArrBinChipF results = std::move(distinct.Chips);
     // Candidates: the covering matrix of the union of the results.
     TArrBinChipF candidates;
     if (!results.empty()) {

@@ -43,7 +43,8 @@ public:
     std::string PosSelect;
     std::vector<std::string> PosTexts;
     std::int32_t SlotCount = 8;
-    // Set by a free shrink that left result bets uncovered (Message says so).
+    // Set by a free shrink that left result bets uncovered, or by any shrink
+    // that could not read the results (Message says which).
     bool ShrinkFailed = false;
     // The time the smallest shrink (codes 201..203) may search.
     double ShrinkSeconds = 5;
@@ -80,6 +81,8 @@ public:
     std::int64_t GenConvert() { return 0; }
 
 private:
+    // False, with ShrinkFailed and Message set, when the results could not be read.
+    bool ReadOk(const TStatus& read);
     using TGroupTest = bool (*)(unsigned m, const void* ctx);
     std::int64_t PickEnumerate(const TBinChip& a, const TBinChip& b, int lo, int hi, TGroupTest test = nullptr,
                                const void* ctx = nullptr);

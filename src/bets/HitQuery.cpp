@@ -28,8 +28,8 @@ bool THitQuery::ValidQuery(const std::string& text) {
     return std::all_of(chip.begin(), chip.end(), [](std::uint8_t m) { return m != 0; });
 }
 
-TArrBonus THitQuery::Query(TChipStream& bets, const TBinChip& query, int fromHits, int toHits, TArrWinMod& levels,
-                           TProgress* progress) {
+TStatus THitQuery::Query(TChipStream& bets, const TBinChip& query, int fromHits, int toHits, TArrWinMod& levels,
+                         TArrBonus& hits, TProgress* progress) {
     for (TWinMod& m : levels) {
         m.Active = m.Hits >= fromHits && m.Hits <= toHits;
         m.Count = 0;
@@ -39,10 +39,10 @@ TArrBonus THitQuery::Query(TChipStream& bets, const TBinChip& query, int fromHit
         progress->SetMax(bets.RecCount());
         progress->SetPos(0);
     }
-    TArrBonus hits;
+    hits.clear();
     std::int64_t record = 0;
     bool cancelled = false;
-    (void)bets.ForEachChunk([&](const TBinChip* records, std::size_t count) -> TStatus {
+    TStatus read = bets.ForEachChunk([&](const TBinChip* records, std::size_t count) -> TStatus {
         for (std::size_t r = 0; r < count && !cancelled; ++r) {
             ++record;
             if (progress && record % 100 == 0) {
@@ -65,7 +65,7 @@ TArrBonus THitQuery::Query(TChipStream& bets, const TBinChip& query, int fromHit
     std::stable_sort(hits.begin(), hits.end(), [](const TBonus& a, const TBonus& b) {
         return a.Level != b.Level ? a.Level < b.Level : a.Record < b.Record;
     });
-    return hits;
+    return read;
 }
 
 std::string THitQuery::Summary(const TArrWinMod& levels) {

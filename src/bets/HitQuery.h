@@ -43,8 +43,10 @@ public:
     // Every single bet of `bets` (compound records expanded) hitting `query`
     // at an active level (hits from `fromHits` up to `toHits`), sorted by level
     // then record. Counts land in `levels`. A cancel keeps what was found.
-    static TArrBonus Query(TChipStream& bets, const TBinChip& query, int fromHits, int toHits, TArrWinMod& levels,
-                           TProgress* progress = nullptr);
+    // `hits` is filled even when reading the stream fails part way; the
+    // status says so (the caller must not show a partial list as complete).
+    [[nodiscard]] static TStatus Query(TChipStream& bets, const TBinChip& query, int fromHits, int toHits,
+                                       TArrWinMod& levels, TArrBonus& hits, TProgress* progress = nullptr);
     // "本次查询结果如下：…" or "本次查询没有找到符合您的查询条件的投注！".
     static std::string Summary(const TArrWinMod& levels);
     // "注号,投注结果,中奖等级,中奖金额" and a line per hit.

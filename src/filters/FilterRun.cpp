@@ -106,12 +106,18 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
         result.Text = std::string(kRunWriteFailed) + " (" + why.Message() + ")";
         return result;
     };
-    // After the copy is whole, a failure puts the bets back from it.
-    auto fail = [&](const TStatus& why) {
-        (void)stream.RestoreFrom(before, *copy);
+    // After the copy is whole, a failure or a cancel puts the bets back from it.
+    auto restore = [&]() {
+        TStatus back = stream.RestoreFrom(before, *copy);
         removed.Clear();
         if (progress) progress->SetPos(0, true);
-        return failed(why);
+        return back;
+    };
+    auto fail = [&](const TStatus& why) {
+        const TStatus back = restore();
+        failed(why);
+        if (!back) result.Text += std::string(kRunNotRestored) + back.Message();
+        return result;
     };
     if (TStatus c = stream.CopyRecordsTo(*copy); !c) return failed(c);
     TRunInput input(*copy, before.FsCount != 0);
@@ -140,14 +146,16 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
     // that are not single bets (a damaged file) are judged one by one.
     std::vector<std::uint8_t> verdict;
     const bool wholeSet = path == TSplitPath::WholeSet || (path == TSplitPath::Auto && total >= kWholeSetMinRecords);
+    TStatus marked;
     if (wholeSet)
-        factory.JudgeAll(TNeededIndices([&input](const std::function<void(const TBinChip*, std::size_t)>& fn) {
-                             (void)input.Walk([&fn](const TBinChip* b, std::size_t n) {
+        factory.JudgeAll(TNeededIndices([&input, &marked](const std::function<void(const TBinChip*, std::size_t)>& fn) {
+                             marked = input.Walk([&fn](const TBinChip* b, std::size_t n) {
                                  fn(b, n);
                                  return true;
                              });
                          }),
                          verdict);
+    if (!marked) return fail(marked);
 
     // Each record is copied to both buffers and only one of them advances:
     // whether a bet stays is not predictable, a branch on it would be.
@@ -190,8 +198,11 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
         return true;
     });
     if (cancelled) {
-        (void)stream.RestoreFrom(before, *copy);
-        removed.Clear();
+        if (TStatus back = restore(); !back) {
+            failed(back);
+            result.Text = std::string(kRunCancelled) + kRunNotRestored + back.Message();
+            return result;
+        }
         result.Cancelled = true;
         result.Text = kRunCancelled;
         return result;

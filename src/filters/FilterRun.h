@@ -21,6 +21,8 @@ inline constexpr const char* kRunCancelled = "过滤操作被取消！";
 inline constexpr std::int64_t kWholeSetMinRecords = 4096;
 
 inline constexpr const char* kRunWriteFailed = "对不起，过滤结果保存失败，投注结果未改变！";
+// Added when putting the bets back after a failure or a cancel failed too.
+inline constexpr const char* kRunNotRestored = "\r\n而且原投注结果未能恢复，请从方案重新投注：";
 
 struct TFilterRunResult {
     std::string Text;       // the result text shown to the user

@@ -241,6 +241,25 @@ TArrBinChipF ReferenceShrink(const TArrBinChipF& r, int k) {
     return kept;
 }
 
+// A shrink that cannot read every result says so and leaves the results as
+// they are, rather than shrinking the part it could read.
+TEST(ChipTest, ShrinksStopOnAResultsReadError) {
+    for (int code : {1, 201}) {
+        auto disk = std::make_unique<test::TBadSector>();
+        test::TBadSector* bad = disk.get();
+        TChipStream stream(std::move(disk));
+        TChip chip(stream, "");
+        stream.SetText("00000000\r\n11000000\r\n00110000\r\n22220000", 4);
+        bad->FailFrom = 32 + 8 * 2;
+        chip.ShrinkSeconds = 1;
+        EXPECT_EQ(chip.Shrink(code), 4) << code;
+        EXPECT_TRUE(chip.ShrinkFailed) << code;
+        EXPECT_EQ(chip.Message.rfind(kOpenFailed, 0), 0U) << chip.Message;
+        bad->FailFrom = -1;
+        EXPECT_EQ(stream.RecCount(), 4) << code;
+    }
+}
+
 TEST(ChipTest, ResultShrinkMatchesTheReferenceAndGuaranteesItsHits) {
     TFixture f;
     f.Run("0123,0123,01,01,0,0,1,1", "全排列");

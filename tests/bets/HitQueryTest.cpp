@@ -4,6 +4,8 @@
 #include "bets/ChipStream.h"
 #include "core/AChipFunc.h"
 
+#include "support/StreamHelpers.h"
+
 #include <gtest/gtest.h>
 
 namespace qdg {
@@ -18,7 +20,8 @@ TEST(HitQueryTest, LevelsCountEachWinningSingleBet) {
     TArrWinMod levels = THitQuery::Levels(500000, 8000, 300);
     EXPECT_EQ(levels[0].Name, "一等奖");
     EXPECT_EQ(levels[2].Name, "中 6 场");
-    const TArrBonus hits = THitQuery::Query(bets, draw, 6, 8, levels);
+    TArrBonus hits;
+    ASSERT_TRUE(THitQuery::Query(bets, draw, 6, 8, levels, hits));
     ASSERT_EQ(hits.size(), 3U);
     EXPECT_EQ(hits[0].Level, 0);
     EXPECT_EQ(hits[0].Record, 1);
@@ -33,15 +36,33 @@ TEST(HitQueryTest, LevelsCountEachWinningSingleBet) {
               0U);
 
     // More hits in the lower box than in the upper: no level is active.
-    EXPECT_TRUE(THitQuery::Query(bets, draw, 8, 6, levels).empty());
+    ASSERT_TRUE(THitQuery::Query(bets, draw, 8, 6, levels, hits));
+    EXPECT_TRUE(hits.empty());
     EXPECT_EQ(THitQuery::Summary(levels), "本次查询没有找到符合您的查询条件的投注！");
     // Low levels count bets but carry no prize.
-    EXPECT_EQ(THitQuery::Query(bets, draw, 0, 8, levels).size(), 4U);
+    ASSERT_TRUE(THitQuery::Query(bets, draw, 0, 8, levels, hits));
+    EXPECT_EQ(hits.size(), 4U);
     EXPECT_EQ(levels[6].Amount, 0);
 
     EXPECT_TRUE(THitQuery::ValidQuery("2133120*"));
     EXPECT_FALSE(THitQuery::ValidQuery("2133"));
     EXPECT_FALSE(THitQuery::ValidQuery("2133120#"));
+}
+
+// A stream that cannot be read to its end gives no partial list as if it were whole.
+TEST(HitQueryTest, AReadErrorIsReportedNotHalfCounted) {
+    auto disk = std::make_unique<test::TBadSector>();
+    test::TBadSector* bad = disk.get();
+    TChipStream bets(std::move(disk));
+    for (int i = 0; i < 3000; ++i)
+        bets.AddText("21331203");
+    bets.Flush();
+    bad->FailFrom = 32 + 8 * 2500;
+    TArrWinMod levels = THitQuery::Levels(500000, 8000, 300);
+    TArrBonus hits;
+    const TStatus st = THitQuery::Query(bets, TAChipFunc::TextToChip("21331203"), 6, 8, levels, hits);
+    EXPECT_FALSE(st);
+    EXPECT_NE(st.Message().find("Input/output error"), std::string::npos) << st.Message();
 }
 
 } // namespace

@@ -65,4 +65,24 @@ private:
     std::unique_ptr<TBlockFile> file_ = TBlockFile::InMemory();
 };
 
+// A block file in memory whose reads fail at or past `FailFrom` once it is
+// set, as on a disk with a bad sector.
+class TBadSector final : public TBlockFile {
+public:
+    std::int64_t FailFrom = -1; // -1: every read succeeds
+    TStatus ReadAt(std::int64_t offset, void* data, std::size_t size) override {
+        if (FailFrom >= 0 && offset + static_cast<std::int64_t>(size) > FailFrom)
+            return TStatus::Error("Input/output error");
+        return file_->ReadAt(offset, data, size);
+    }
+    TStatus WriteAt(std::int64_t offset, const void* data, std::size_t size) override {
+        return file_->WriteAt(offset, data, size);
+    }
+    TStatus Truncate(std::int64_t size) override { return file_->Truncate(size); }
+    std::int64_t Size() override { return file_->Size(); }
+
+private:
+    std::unique_ptr<TBlockFile> file_ = TBlockFile::InMemory();
+};
+
 } // namespace qdg::test

@@ -314,8 +314,7 @@ TfrmMTTZ::TfrmMTTZ(QWidget* parent)
 }
 
 TfrmMTTZ::~TfrmMTTZ() {
-    if (TSettingsBase* ini = UiServices().Context ? UiServices().Context->IniFile.get() : nullptr)
-        (void)ini->WriteInteger("frmMTTZ", "Range", tkbPL_->value());
+    TSettingsWriter(this).Int("frmMTTZ", "Range", tkbPL_->value());
 }
 
 void TfrmMTTZ::AddTips(const std::vector<std::string>& tips) {

@@ -70,6 +70,29 @@ void WriteSettingText(const TSettingKey& key, const std::string& value) {
         if (TStatus st = ini->WriteString(key.Section, key.Key, value); !st) WarnBox(st.Message());
 }
 
+void TSettingsWriter::Note(TStatus st) {
+    if (!st && failed_.Ok()) failed_ = std::move(st);
+}
+
+void TSettingsWriter::Text(std::string_view section, std::string_view key, std::string_view value) {
+    if (TSettingsBase* ini = Settings()) Note(ini->WriteString(section, key, value));
+}
+
+void TSettingsWriter::Int(std::string_view section, std::string_view key, int value) {
+    if (TSettingsBase* ini = Settings()) Note(ini->WriteInteger(section, key, value));
+}
+
+void TSettingsWriter::Bool(std::string_view section, std::string_view key, bool value) {
+    if (TSettingsBase* ini = Settings()) Note(ini->WriteBool(section, key, value));
+}
+
+TSettingsWriter::~TSettingsWriter() {
+    static bool told = false;
+    if (failed_.Ok() || told) return;
+    told = true;
+    WarnBox("对不起，窗口设置保存失败，下次打开时将恢复默认设置！\r\n" + failed_.Message(), owner_);
+}
+
 std::string CurrentIssue() {
     const TProgramContext* ctx = UiServices().Context;
     return ctx ? ctx->CurIssue : std::string();

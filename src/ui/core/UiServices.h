@@ -2,6 +2,7 @@
 
 #include "config/SettingsKeys.h"
 #include "core/ProgramContext.h"
+#include "core/Status.h"
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,8 @@ namespace qdg {
 class TdmLottery;
 class TFilterFactory;
 } // namespace qdg
+
+class QWidget;
 
 namespace qdg::ui {
 
@@ -58,5 +61,24 @@ int ReadSettingInt(const TSettingKey& key);
 std::string ReadSettingText(const TSettingKey& key);
 void WriteSettingInt(const TSettingKey& key, int value);
 void WriteSettingText(const TSettingKey& key, const std::string& value);
+
+// Writes a window's state to the settings file. The first failed write of a
+// session is told (once: a read-only data folder should not nag at every
+// window); later writes are still tried. Nothing is written without a file.
+class TSettingsWriter {
+public:
+    explicit TSettingsWriter(QWidget* owner = nullptr) : owner_(owner) {}
+    TSettingsWriter(const TSettingsWriter&) = delete;
+    TSettingsWriter& operator=(const TSettingsWriter&) = delete;
+    ~TSettingsWriter();
+    void Text(std::string_view section, std::string_view key, std::string_view value);
+    void Int(std::string_view section, std::string_view key, int value);
+    void Bool(std::string_view section, std::string_view key, bool value);
+
+private:
+    void Note(TStatus st);
+    QWidget* owner_;
+    TStatus failed_;
+};
 
 } // namespace qdg::ui

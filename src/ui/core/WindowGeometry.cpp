@@ -34,7 +34,7 @@ public:
             const std::string saved = ini->ReadString(kSection, key, "");
             if (!saved.empty()) window_->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
         } else if (event->type() == QEvent::Hide && restored_) {
-            (void)ini->WriteString(kSection, key, window_->saveGeometry().toBase64().toStdString());
+            TSettingsWriter(window_).Text(kSection, key, window_->saveGeometry().toBase64().toStdString());
         }
         return false;
     }

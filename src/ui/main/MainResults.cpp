@@ -115,7 +115,10 @@ void TfrmMain::Shrink(int code) {
         SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
         env_.Stream.ExpandChips(progress_);
         // The bets before the shrink, for the coverage report.
-        if (env_.Stream.SaveRaw(ShrinkOriginalFile()) < 0) std::filesystem::remove(ShrinkOriginalFile());
+        if (env_.Stream.SaveRaw(ShrinkOriginalFile()) < 0) {
+            std::error_code ec; // a reference that could not be written must not stay half-written
+            std::filesystem::remove(ShrinkOriginalFile(), ec);
+        }
         lastShrinkWanted_ = 8 - code % 100;
         kept = chip_.Shrink(code, progress_);
         progress_->Finish();
@@ -142,7 +145,8 @@ void TfrmMain::ShowCoverage() {
         return;
     }
     std::string original = ShrinkOriginalFile();
-    if (!std::filesystem::exists(original)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(original, ec)) {
         TfrmFileBase files(this);
         original = files.AskOpenFile(kResultFilter, env_.Context.DefaultChipDir);
         if (original.empty()) return;

@@ -151,14 +151,15 @@ TfrmRandSelectBase::TfrmRandSelectBase(QWidget* parent, TChipStream& results)
 }
 
 void TfrmRandSelectBase::closeEvent(QCloseEvent* event) {
-    if (TSettingsBase* ini = Ini()) {
+    {
         int range = 0;
         for (int i = 0; i < 4; ++i)
             if (range_[static_cast<std::size_t>(i)]->isChecked()) range = i;
-        (void)ini->WriteInteger("frmRandSelect", "pageSelect", pages_->currentIndex());
-        (void)ini->WriteString("frmRandSelect", "edtMoney1", S(edtMoney1_->text()));
-        (void)ini->WriteBool("frmRandSelect", "rdbMoney", rdbMoney_->isChecked());
-        (void)ini->WriteInteger("frmRandSelect", "rdbRange", range);
+        TSettingsWriter ini(this);
+        ini.Int("frmRandSelect", "pageSelect", pages_->currentIndex());
+        ini.Text("frmRandSelect", "edtMoney1", S(edtMoney1_->text()));
+        ini.Bool("frmRandSelect", "rdbMoney", rdbMoney_->isChecked());
+        ini.Int("frmRandSelect", "rdbRange", range);
     }
     TfrmDialogShell::closeEvent(event);
 }
@@ -669,9 +670,10 @@ bool TfrmDelPosRepeatBase::Generate() {
         WarnBox("对不起，定位场次数必须为 2～7 场！", this);
         return false;
     }
-    if (TSettingsBase* ini = Ini()) {
-        (void)ini->WriteString("SYSTEM", "PosReCheck", pattern);
-        (void)ini->WriteBool("SYSTEM", "PosReAll", rdbAll_->isChecked());
+    {
+        TSettingsWriter ini(this);
+        ini.Text("SYSTEM", "PosReCheck", pattern);
+        ini.Bool("SYSTEM", "PosReAll", rdbAll_->isChecked());
     }
     TBusyCursor busy;
     std::vector<std::string> texts;

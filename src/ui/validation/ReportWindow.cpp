@@ -93,7 +93,9 @@ bool TfrmReportBase::ExportPdf(const std::string& file) {
     printer.setOutputFileName(Q(file));
     printer.setPageOrientation(QPageLayout::Portrait);
     browser_->document()->print(&printer);
-    return std::filesystem::exists(file) && std::filesystem::file_size(file) > 0;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    return !ec && size > 0;
 }
 
 bool TfrmReportBase::SaveReport(const std::string& file) {

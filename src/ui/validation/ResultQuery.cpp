@@ -259,8 +259,7 @@ TfrmShotQuery::TfrmShotQuery(QWidget* parent, TChipStream& results)
 }
 
 TfrmShotQuery::~TfrmShotQuery() {
-    if (TSettingsBase* ini = UiServices().Context ? UiServices().Context->IniFile.get() : nullptr)
-        (void)ini->WriteString("frmShotQuery", "LastChip", S(edtAChip_->text()));
+    TSettingsWriter(this).Text("frmShotQuery", "LastChip", S(edtAChip_->text()));
 }
 
 void TfrmShotQuery::LoadIssue(const std::string& issue) {
@@ -291,8 +290,13 @@ bool TfrmShotQuery::Query() {
     {
         TBusyCursor busy;
         list_->clear();
-        hits_ = THitQuery::Query(results_, TAChipFunc::TextToChip(bet), cbxFW1_->currentText().toInt(),
-                                 cbxFW2_->currentText().toInt(), levels_);
+        if (TStatus st = THitQuery::Query(results_, TAChipFunc::TextToChip(bet), cbxFW1_->currentText().toInt(),
+                                          cbxFW2_->currentText().toInt(), levels_, hits_);
+            !st) {
+            hits_.clear();
+            WarnBox(std::string(kOpenFailed) + "\r\n" + st.Message(), this);
+            return false;
+        }
         // A few thousand rows at most in practice; each is one line of the view.
         QList<QTreeWidgetItem*> rows;
         for (const TBonus& h : hits_) {

@@ -205,16 +205,15 @@ void TfrmValidate26::LoadState() {
 }
 
 void TfrmValidate26::SaveState() const {
-    TSettingsBase* ini = Settings();
-    if (!ini) return;
-    (void)ini->WriteInteger(kSection, "pageFlt", Pages(const_cast<TfrmValidate26*>(this))->currentIndex());
-    (void)ini->WriteInteger(kSection, "edtFastMin", edtFastMin_->value());
-    (void)ini->WriteInteger(kSection, "edtFastMax", edtFastMax_->value());
+    TSettingsWriter ini(const_cast<TfrmValidate26*>(this));
+    ini.Int(kSection, "pageFlt", Pages(const_cast<TfrmValidate26*>(this))->currentIndex());
+    ini.Int(kSection, "edtFastMin", edtFastMin_->value());
+    ini.Int(kSection, "edtFastMax", edtFastMax_->value());
     for (int k = 1; k <= 7; ++k) {
         const std::string n = std::to_string(k);
-        (void)ini->WriteBool(kSection, "chkShot" + n, ShotBox(k)->isChecked());
-        (void)ini->WriteInteger(kSection, "edtShot" + n + "a", ShotMin(k)->value());
-        (void)ini->WriteInteger(kSection, "edtShot" + n + "b", ShotMax(k)->value());
+        ini.Bool(kSection, "chkShot" + n, ShotBox(k)->isChecked());
+        ini.Int(kSection, "edtShot" + n + "a", ShotMin(k)->value());
+        ini.Int(kSection, "edtShot" + n + "b", ShotMax(k)->value());
     }
 }
 
