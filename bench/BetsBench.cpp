@@ -34,7 +34,7 @@ void BM_ExpandFullCompound(benchmark::State& state) {
         stream.Clear();
         stream.AddText("(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)");
         state.ResumeTiming();
-        stream.ExpandChips();
+        if (!stream.ExpandChips()) state.SkipWithError("expansion failed");
     }
     if (stream.RecCount() != kSingleBetCount) state.SkipWithError("wrong count");
     state.SetItemsProcessed(state.iterations() * kSingleBetCount);
@@ -64,7 +64,7 @@ void BM_Combine65536(benchmark::State& state) {
         state.PauseTiming();
         stream.WriteAll(all, kSingleBetCount);
         state.ResumeTiming();
-        stream.CombineChips();
+        if (!stream.CombineChips()) state.SkipWithError("combine failed");
     }
     state.counters["records"] = stream.RecCount();
     state.SetItemsProcessed(state.iterations() * kSingleBetCount);

@@ -310,7 +310,10 @@ std::int64_t TChip::GenDanFullSplit() {
     stream_.Flush();
     stream_.SetChipTotal(static_cast<std::int32_t>(n));
     stream_.SetFsCount(1);
-    stream_.ExpandChips();
+    if (!stream_.ExpandChips()) {
+        Message = stream_.LastError().Ok() ? std::string(kMsgGenerateFailed) : stream_.LastError().Message();
+        return -1;
+    }
     const std::uint8_t need = TAChipFunc::DigitsToMask(set);
     TArrBinChipF kept;
     for (const TBinChip& single : stream_.ReadAll())

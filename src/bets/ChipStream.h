@@ -111,35 +111,35 @@ public:
     void SetText(std::string_view text, std::int64_t total, std::string_view separator = "\r\n");
     // Lines " n=bet" for the records of page `page` (from 1).
     void GetPage(std::vector<std::string>& list, int page);
-    bool RandomOrder();
-    bool RandomOrder(std::mt19937_64& rng);
+    [[nodiscard]] bool RandomOrder();
+    [[nodiscard]] bool RandomOrder(std::mt19937_64& rng);
     // Sort code 1: byte order. Otherwise k = code mod 20: 3..10 are the odds
     // sorts, which expand first and need `oddsKey` (false without it); any
     // other k sorts by the record's number of single bets. Odd k ascending,
     // even k descending.
-    bool SortChips(int code, TProgress* progress = nullptr, const TSortKeyFn* oddsKey = nullptr);
+    [[nodiscard]] bool SortChips(int code, TProgress* progress = nullptr, const TSortKeyFn* oddsKey = nullptr);
 
     // --- compound records ------------------------------------------------------
     // Expands compound records into single bets. False when cancelled (the
     // records untouched) or failed (LastError: too many bets, a full disk).
-    bool ExpandChips(TProgress* progress = nullptr);
+    [[nodiscard]] bool ExpandChips(TProgress* progress = nullptr);
     // Merges records that differ in one position into compound records, position
     // by position. False when cancelled, with the stream untouched.
-    bool CombineChips(TProgress* progress = nullptr);
+    [[nodiscard]] bool CombineChips(TProgress* progress = nullptr);
     // OR of every record in comma form; empty for an empty stream.
     std::string ResultUnion();
 
     // --- files -------------------------------------------------------------------
     // By lower-case extension: ".txt"/".zc" text, ".jsm" media, else raw. Returns
     // ChipTotal, 0 for a missing or unreadable file (LastError tells why).
-    std::int64_t LoadFromFile(const std::string& fileName);
+    [[nodiscard]] std::int64_t LoadFromFile(const std::string& fileName);
     // ".txt" writes compact lines, anything else the raw stream. Returns the
     // count written, -1 on failure. The target is replaced atomically.
-    std::int64_t SaveToFile(const std::string& fileName);
+    [[nodiscard]] std::int64_t SaveToFile(const std::string& fileName);
     // Byte copy of a stream file; a damaged header is repaired (LastWarning).
     TStatus LoadRaw(const std::string& fileName);
-    std::int64_t SaveRaw(const std::string& fileName);
-    std::int64_t SaveTextList(const std::string& fileName);
+    [[nodiscard]] std::int64_t SaveRaw(const std::string& fileName);
+    [[nodiscard]] std::int64_t SaveTextList(const std::string& fileName);
     // The records, chunk by chunk, into `out` (from offset 0), and back: a
     // run keeps its input there and puts it back on a cancel or a failure.
     TStatus CopyRecordsTo(TBlockFile& out);
@@ -152,8 +152,8 @@ public:
     // replaced, then replaced in the order given (put the one that says the
     // whole group is new last).
     static TStatus SaveTogether(const std::vector<std::pair<TChipStream*, std::string>>& saves, TFileSystem& fs);
-    std::int64_t LoadTextFile(const std::string& fileName);
-    std::int64_t LoadJsmFile(const std::string& fileName);
+    [[nodiscard]] std::int64_t LoadTextFile(const std::string& fileName);
+    [[nodiscard]] std::int64_t LoadJsmFile(const std::string& fileName);
     // Report text: pieces after ":" from the line holding " 1:" on. Returns the
     // number of pieces.
     static int ReadReportFile(const std::vector<std::string>& lines, std::vector<std::string>& singles,

@@ -93,7 +93,10 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
     combine->callback([&ctx, opt] {
         TChipStream stream(WorkFile());
         if (!LoadStream(ctx, stream, opt->In)) return;
-        stream.CombineChips(CliProgress());
+        if (!stream.CombineChips(CliProgress())) {
+            UserError(ctx, "qdg-cli: combine cancelled");
+            return;
+        }
         if (SaveStream(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
     });
 
@@ -119,7 +122,10 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             return;
         }
         const std::int32_t before = stream.ChipTotal();
-        stream.ExpandChips(CliProgress());
+        if (!stream.ExpandChips(CliProgress())) {
+            UserError(ctx, stream.LastError().Ok() ? std::string(kMsgShrinkCancelled) : stream.LastError().Message());
+            return;
+        }
         TChip chip(stream, MatrixDir());
         chip.ShrinkSeconds = opt->Seconds;
         std::int64_t after = chip.Shrink(opt->Code, CliProgress());
@@ -178,7 +184,11 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
         }
         TChipStream stream(WorkFile());
         if (!LoadStream(ctx, stream, opt->In)) return;
-        stream.SortChips(opt->Tag, CliProgress());
+        if (!stream.SortChips(opt->Tag, CliProgress())) {
+            UserError(ctx,
+                      stream.LastError().Ok() ? std::string("qdg-cli: sort cancelled") : stream.LastError().Message());
+            return;
+        }
         if (SaveStream(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
     });
 

@@ -21,8 +21,8 @@ std::unique_ptr<TBlockFile> WorkFile() {
 
 bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& path) {
     if (!TFileSystem::Real().Exists(path)) return UserError(ctx, "qdg-cli: file not found: " + path);
-    stream.LoadFromFile(path);
-    if (!stream.Ok()) {
+    // An empty file loads as 0 bets too: the stream's error tells the two apart.
+    if (stream.LoadFromFile(path) == 0 && !stream.Ok()) {
         // The readers' own refusals are the user's message as they stand.
         const std::string& why = stream.LastError().Message();
         if (why == kOpenFailed || why == kTooManyBets) return UserError(ctx, why + " (" + path + ")");

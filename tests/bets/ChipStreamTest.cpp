@@ -185,13 +185,13 @@ TEST(ChipStreamTest, SavedFilesLoadBackByteForByte) {
     foreign[20] = 'Q';
     test::WriteBytes(dir.File("f.ZSF"), foreign);
     ASSERT_EQ(back.LoadFromFile(dir.File("f.ZSF")), 21);
-    back.SaveToFile(dir.File("f2.zsf"));
+    ASSERT_GT(back.SaveToFile(dir.File("f2.zsf")), 0);
     EXPECT_EQ(test::ReadBytes(dir.File("f2.zsf")), foreign);
 
     // A text list of single bets loads and saves back to the same bytes.
     test::WriteBytes(dir.File("singles.txt"), "00000000\r\n12301230\r\n");
     ASSERT_EQ(back.LoadFromFile(dir.File("singles.txt")), 2);
-    back.SaveToFile(dir.File("singles2.txt"));
+    ASSERT_GT(back.SaveToFile(dir.File("singles2.txt")), 0);
     EXPECT_EQ(test::ReadBytes(dir.File("singles2.txt")), "00000000\r\n12301230\r\n");
 }
 
@@ -394,7 +394,7 @@ TArrBinChipF ReferenceCombine(TArrBinChipF x) {
 TEST(ChipStreamTest, CombineMatchesTheReferenceAndCoversTheSameBets) {
     TChipStream s(TBlockFile::InMemory());
     s.AddText("(0123)(0123)000000");
-    s.ExpandChips();
+    ASSERT_TRUE(s.ExpandChips());
     ASSERT_TRUE(s.CombineChips());
     EXPECT_EQ(Texts(s), (std::vector<std::string>{"(0123)(0123)000000"}));
     EXPECT_EQ(s.ChipTotal(), 16);
@@ -428,7 +428,7 @@ TEST(ChipStreamTest, CombineMatchesTheReferenceAndCoversTheSameBets) {
 TEST(ChipStreamTest, CancelledCombineLeavesTheStream) {
     TChipStream s(TBlockFile::InMemory());
     s.AddText("(0123)(0123)(0123)(0123)00(01)0");
-    s.ExpandChips();
+    ASSERT_TRUE(s.ExpandChips());
     const TArrBinChipF before = s.ReadAll();
     TCancelAt cancel(1);
     EXPECT_FALSE(s.CombineChips(&cancel));

@@ -263,7 +263,7 @@ TEST(ChipTest, ShrinksStopOnAResultsReadError) {
 TEST(ChipTest, ResultShrinkMatchesTheReferenceAndGuaranteesItsHits) {
     TFixture f;
     f.Run("0123,0123,01,01,0,0,1,1", "全排列");
-    f.Stream.SortChips(1);
+    ASSERT_TRUE(f.Stream.SortChips(1));
     EXPECT_EQ(f.Chip.Shrink(8), 1);
     EXPECT_EQ(Texts(f.Stream), (std::vector<std::string>{"00000011"}));
 
@@ -313,7 +313,7 @@ TEST(ChipTest, ResultShrinkOfCopiesMatchesTheReference) {
 TEST(ChipTest, CancelledResultShrinkLeavesTheStream) {
     TFixture f;
     f.Run("0123,0123,0123,01,0,0,1,1", "全排列");
-    f.Stream.ExpandChips();
+    ASSERT_TRUE(f.Stream.ExpandChips());
     const TArrBinChipF before = f.Stream.ReadAll();
     TCancelAt cancel(1);
     EXPECT_EQ(f.Chip.Shrink(1, &cancel), -1);

@@ -53,8 +53,11 @@ TEST(ReaderMutationTest, DamagedResultFilesLoadConsistentlyOrAreRefused) {
             test::WriteBytes(dir.File(name), mutated);
             TChipStream s(TBlockFile::InMemory());
             s.AddText("(01)1111111");
-            s.LoadFromFile(dir.File(name));
+            const std::int64_t loaded = s.LoadFromFile(dir.File(name));
             const std::string what = std::string(name) + " round " + std::to_string(round);
+            if (s.Ok()) {
+                EXPECT_EQ(loaded, s.ChipTotal()) << what;
+            }
             if (s.Ok()) {
                 ExpectConsistent(s, what);
             } else {

@@ -110,10 +110,11 @@ void TfrmMain::Shrink(int code) {
     }
     const std::string before = results_->CountText();
     std::int64_t kept = 0;
+    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    // A cancelled or failed expansion shrinks nothing.
+    if (!ExpandResult()) return;
     {
         TBusyCursor busy;
-        SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
-        env_.Stream.ExpandChips(progress_);
         // The bets before the shrink, for the coverage report.
         if (env_.Stream.SaveRaw(ShrinkOriginalFile()) < 0) {
             std::error_code ec; // a reference that could not be written must not stay half-written
@@ -215,22 +216,25 @@ void TfrmMain::SortResult(int tag) {
         }
     }
     TBusyCursor busy;
-    env_.Stream.SortChips(tag, progress_, key ? &key : nullptr);
+    const bool sorted = env_.Stream.SortChips(tag, progress_, key ? &key : nullptr);
     progress_->Finish();
     RefreshResults();
+    // Cancelled: the records are as they were. Failed: say why.
+    if (!sorted && !env_.Stream.Ok()) Warn("对不起，投注结果排序失败！\r\n" + env_.Stream.LastError().Message());
 }
 
 void TfrmMain::RandomOrder() {
     if (env_.Stream.RecCount() < 2) return;
-    env_.Stream.RandomOrder();
+    if (!env_.Stream.RandomOrder()) Warn("对不起，乱序重排失败！\r\n" + env_.Stream.LastError().Message());
     results_->ShowPage(1);
 }
 
 void TfrmMain::CombineResult() {
     TBusyCursor busy;
-    env_.Stream.CombineChips(progress_);
+    const bool combined = env_.Stream.CombineChips(progress_);
     progress_->Finish();
     RefreshResults();
+    if (!combined && !env_.Stream.Ok()) Warn("对不起，合成复式失败！\r\n" + env_.Stream.LastError().Message());
 }
 
 bool TfrmMain::ExpandResult() {

@@ -561,12 +561,8 @@ void TfrmMain::RunFilter() {
 
 void TfrmMain::RunChain(TFilterFactory& chain) {
     const std::string before = results_->CountText();
-    {
-        TBusyCursor busy;
-        env_.Stream.ExpandChips(progress_);
-        progress_->Finish();
-        RefreshResults();
-    }
+    // A cancelled or failed expansion filters nothing.
+    if (!ExpandResult()) return;
     QApplication::processEvents();
     chain.Data = {env_.Data, env_.Context.CurIssue};
     TChipStream removed(env_.Context.FltBetFile);

@@ -143,7 +143,8 @@ std::string TfrmRandSelectBase::Run() {
     std::int64_t before = 0;
     {
         TBusyCursor busy;
-        if (random) results_.ExpandChips();
+        if (random && !results_.ExpandChips())
+            return results_.Ok() ? std::string() : "对不起，分解复式失败！\r\n" + results_.LastError().Message();
         before = results_.ChipTotal();
         const TArrBinChipF records = results_.ReadAll();
         if (random) {

@@ -116,6 +116,29 @@ TEST_F(MainWindowTest, GenerateFilterPageAndUndo) {
     EXPECT_EQ(Count(), "65536");
 }
 
+// A shrink needs single bets: when their expansion is cancelled, nothing is
+// shrunk and the compound records stay as they were.
+TEST_F(MainWindowTest, ShrinkStopsWhenItsExpansionIsCancelled) {
+    ASSERT_TRUE(window->Entry()->SetEntryText("(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)"));
+    Trigger("actChip");
+    ASSERT_GT(stream.FsCount(), 0);
+    const std::int32_t records = stream.RecCount();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, window.get(), [&] {
+        if (!window->Progress()->isVisible()) return;
+        QTest::mouseClick(window->Progress()->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+        poll.stop();
+    });
+    poll.start(0);
+    QAction* shrink = window->findChild<QAction*>(QStringLiteral("actResultShrink1"));
+    ASSERT_NE(shrink, nullptr);
+    shrink->trigger();
+    EXPECT_FALSE(poll.isActive()) << "the expansion showed its progress";
+    EXPECT_EQ(stream.RecCount(), records);
+    EXPECT_GT(stream.FsCount(), 0);
+    EXPECT_EQ(stream.ChipTotal(), 65536);
+}
+
 TEST_F(MainWindowTest, ProjectSavedAndLoadedBack) {
     window->Entry()->RefreshIssues();
     window->Entry()->SelectIssue("26100");
