@@ -2,6 +2,7 @@
 
 #include "core/AChipFunc.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,14 @@ inline std::string ScratchFile(const char* name) {
         return tmpl + "/";
     }();
     return dir + name;
+}
+
+// A step the measurement cannot go on without (a chain that prepares, a
+// database that opens): a failure ends the run with its name.
+inline void Require(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "bench: %s failed\n", what);
+    std::exit(2);
 }
 
 // Every single bet, in bet-index order.

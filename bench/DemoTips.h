@@ -28,7 +28,7 @@ struct TDemo {
 inline TDemo& Demo() {
     static TDemo d;
     static const bool ready = [] {
-        d.Db.OpenDatabase(ScratchFile("media.db"));
+        bench::Require(d.Db.OpenDatabase(ScratchFile("media.db")), "opening the database");
         const std::string data = QDG_SHARED_DATA_DIR "/football/";
         TImportCounts imported;
         TDemoCounts built;

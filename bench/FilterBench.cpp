@@ -54,7 +54,7 @@ void BuildChain(TFilterFactory& chain) {
     chain.GetFilter(kCommFilterName)->Settings = CommonSettings();
     for (const auto& [name, settings] : kGroupFilters)
         chain.GetFilter(name)->Settings = settings;
-    chain.PrepareAll();
+    bench::Require(chain.PrepareAll(), "preparing the chain");
 }
 
 // Every bet `copies` times, shuffled with a fixed seed.

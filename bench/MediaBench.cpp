@@ -47,7 +47,7 @@ void BuildChain(TFilterFactory& chain) {
     chain.Data = {&Demo().Db, Demo().Issue};
     for (const auto& [name, settings] : Kinds())
         chain.GetFilter(name)->Settings = settings;
-    chain.PrepareAll();
+    bench::Require(chain.PrepareAll(), "preparing the chain");
 }
 
 void BM_MediaChain(benchmark::State& state) {
@@ -81,7 +81,7 @@ void BM_MediaKind(benchmark::State& state) {
     std::unique_ptr<TFilter> f = CreateFilter(name);
     f->Data = &data;
     f->Settings = settings;
-    f->Prepare();
+    bench::Require(f->Prepare(), "preparing the filter");
     const TNeededIndices needed = TNeededIndices::All();
     std::array<std::int32_t, kBlockSize> base{}, super{};
     for (auto _ : state)

@@ -79,7 +79,7 @@ const std::vector<std::pair<const char*, std::string>> kMatchKinds = {
 const TFilterData& History() {
     static TdmLottery dm;
     static TFilterData data = [] {
-        dm.OpenDatabase(bench::ScratchFile("history.db"));
+        bench::Require(dm.OpenDatabase(bench::ScratchFile("history.db")), "opening the database");
         std::mt19937 rng(11);
         std::vector<std::string> lines;
         for (int i = 0; i < 400; ++i) {
@@ -99,7 +99,7 @@ void BuildChain(TFilterFactory& chain, const std::vector<std::pair<const char*, 
     chain.Data = History();
     for (const auto& [name, settings] : kinds)
         chain.GetFilter(name)->Settings = settings;
-    chain.PrepareAll();
+    bench::Require(chain.PrepareAll(), "preparing the chain");
 }
 
 void RunChain(benchmark::State& state, const std::vector<std::pair<const char*, std::string>>& kinds) {
@@ -251,7 +251,7 @@ std::unique_ptr<TFilter> OneKind(benchmark::State& state) {
     std::unique_ptr<TFilter> f = CreateFilter(name);
     f->Data = &History();
     f->Settings = settings;
-    f->Prepare();
+    bench::Require(f->Prepare(), "preparing the filter");
     return f;
 }
 

@@ -41,7 +41,7 @@ std::unique_ptr<TDllFilter> Plugin() {
         MakeDllFilter("分组分布", QDG_GROUPSPREAD, {std::filesystem::path(QDG_GROUPSPREAD).parent_path().string()},
                       bench::ScratchFile("run"));
     f->Settings = Settings();
-    f->Prepare();
+    bench::Require(f->Prepare(), "preparing the filter");
     return f;
 }
 
@@ -64,7 +64,7 @@ void BM_PluginChain(benchmark::State& state) {
     chain.GetFilter("常用过滤")->Settings = "进0球个数:1~5;断点数:2~7;进球和值:4~16;";
     if (state.range(0) == 1) chain.AddPluginFilter("分组分布", QDG_GROUPSPREAD)->Settings = Settings();
     if (state.range(0) == 2) chain.GetFilter("批量分组分布过滤")->Settings = "0-0|" + FltFile();
-    chain.PrepareAll();
+    bench::Require(chain.PrepareAll(), "preparing the chain");
     bench::RunAllSingles(state, chain, "pl");
     state.SetLabel(state.range(0) == 0 ? "without" : state.range(0) == 1 ? "with plug-in" : "with file filter");
     state.counters["tips"] = static_cast<double>(Demo().Tips.size());
@@ -95,7 +95,7 @@ void BM_PluginFile(benchmark::State& state) {
     JudgeAll(state, [] {
         auto f = std::make_unique<TFzfbFilter>();
         f->Settings = FltFile();
-        f->Prepare();
+        bench::Require(f->Prepare(), "preparing the filter");
         return f;
     });
 }

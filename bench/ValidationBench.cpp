@@ -17,7 +17,7 @@ void BuildChain(TFilterFactory& chain) {
     chain.GetFilter("常用过滤")->Settings = "进0球个数:1~4;断点数:4~7;进球和值:4~16;";
     chain.GetFilter("号码和值过滤")->Settings = "K|进球和值:YnYnYnYn:0~6";
     chain.GetFilter("定位过滤")->Settings = "D|0*******\r\nD|*3******";
-    chain.PrepareAll();
+    bench::Require(chain.PrepareAll(), "preparing the chain");
 }
 
 std::vector<std::string> Issues() {

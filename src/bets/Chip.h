@@ -51,7 +51,7 @@ public:
 
     void InitFields();
     // False with Message set when the settings cannot work.
-    bool CheckSettings();
+    [[nodiscard]] bool CheckSettings();
     // Fills the stream by ChipMode; the count of single bets, -1 on failure
     // (Message set). 0 leaves Message at kMsgGenerateFailed.
     std::int64_t Generate(TProgress* progress = nullptr);
@@ -67,7 +67,7 @@ public:
     void LoadSection(TSettingsBase& project);
     TStatus SaveSection(TSettingsBase& project) const;
 
-    bool PrepareBanker();
+    [[nodiscard]] bool PrepareBanker();
     void PrepareTexts();
 
     // Generators: each appends records and returns the single bets written.

@@ -23,9 +23,9 @@ public:
     // Steps back; the result tells whether a further undo is possible. A
     // snapshot that cannot be read leaves the stream and the position as they
     // were; LastStatus says why.
-    bool Undo(TChipStream& stream);
+    [[nodiscard]] bool Undo(TChipStream& stream);
     // Steps forward; the result tells whether a further redo is possible.
-    bool Redo(TChipStream& stream);
+    [[nodiscard]] bool Redo(TChipStream& stream);
     const TStatus& LastStatus() const { return status_; }
     void SetDepth(int n) { Depth = n < 1 ? 1 : n; }
 

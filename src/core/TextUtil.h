@@ -18,7 +18,7 @@ inline std::string Trim(std::string_view text) {
 std::vector<std::string> SplitText(std::string_view text, std::string_view separator);
 
 // A whole (trimmed) decimal integer with an optional sign; false for anything else.
-bool TryParseInt(std::string_view text, std::int32_t& value);
+[[nodiscard]] bool TryParseInt(std::string_view text, std::int32_t& value);
 
 // True when `name` is one of the "|"-separated items of `list` ("a|b|").
 bool InBarList(std::string_view name, std::string_view list);

@@ -18,12 +18,12 @@ class TdmLottery {
 public:
     // Opens the database file, creating it with its schema when missing.
     // False (LastError set) on failure; later operations then fail quietly.
-    bool OpenDatabase(const std::string& fileName);
+    [[nodiscard]] bool OpenDatabase(const std::string& fileName);
     bool IsOpen() const { return db_.IsOpen(); }
     TDatabase& Db() { return db_; }
 
     // One statement of the Jet dialect; false when empty, untranslatable or failing.
-    bool ExecSQL(const std::string& statement);
+    [[nodiscard]] bool ExecSQL(const std::string& statement);
     // What a script did: the lines that ran (stored only when Committed is
     // Ok), and each failed line with its number (1-based) and the reason.
     struct TScriptResult {

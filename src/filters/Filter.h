@@ -85,8 +85,8 @@ public:
     virtual bool IsReady() const { return true; }
     // Builds the condition table from Settings. A plain filter has none and
     // cannot be prepared.
-    virtual bool ParseConditions() { return false; }
-    virtual bool ParseTolerance() { return true; }
+    [[nodiscard]] virtual bool ParseConditions() { return false; }
+    [[nodiscard]] virtual bool ParseTolerance() { return true; }
     // Column-wise form of Evaluate: the counts of the bet indices first ..
     // first + kBlockSize - 1, into columns that arrive zeroed (the super
     // column only while a tolerance level is on; it is not read otherwise). Entries that
@@ -102,7 +102,7 @@ public:
 
     // --- shared behaviour ----------------------------------------------------
     // Clears the tolerance fields, then ParseTolerance and ParseConditions.
-    bool Prepare();
+    [[nodiscard]] bool Prepare();
     // 0 passes, above 0 fails (clamped to 1 unless ClampToOne is off).
     int Judge(const TCurBet& bet) const;
     int JudgeRaw(const TCurBet& bet) const;
@@ -124,7 +124,7 @@ public:
     int AutoSet(std::vector<std::string>& lines, const TBatFltSet& set);
 
     // "E|0-2" with tag "e": bounds out; false when the line is not a tolerance line of that tag.
-    static bool ParseTolLine(std::string_view line, char tag, std::int32_t& lo, std::int32_t& hi);
+    [[nodiscard]] static bool ParseTolLine(std::string_view line, char tag, std::int32_t& lo, std::int32_t& hi);
     // CR becomes ";" and an LF after it BEL, so that a settings string fits one line.
     static std::string LinesToStored(std::string_view text);
     static std::string StoredToLines(std::string_view text);
@@ -133,7 +133,7 @@ public:
 
     // --- pieces the statistic filters share -------------------------------
     // "min~max" (at most 10 characters after "~"); false when a bound is not an integer.
-    static bool ParseBounds(std::string_view text, std::int32_t& min, std::int32_t& max);
+    [[nodiscard]] static bool ParseBounds(std::string_view text, std::int32_t& min, std::int32_t& max);
     // Inclusive, for every pair of bounds: an inverted range holds no value.
     static constexpr bool InRange(int value, std::int32_t min, std::int32_t max) {
         return value >= min && value <= max;

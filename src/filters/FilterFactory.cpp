@@ -221,8 +221,9 @@ void TFilterFactory::LoadFromFile(TSettingsBase& file) {
         std::string_view rest = std::string_view(total).substr(std::min<std::size_t>(2, total.size()));
         std::size_t dash = rest.find('-');
         if (dash != std::string_view::npos) {
-            TryParseInt(rest.substr(0, dash), TotalMin);
-            TryParseInt(rest.substr(dash + 1, 100), TotalMax);
+            // A bound that is no number reads as 0, as the window shows it.
+            if (!TryParseInt(rest.substr(0, dash), TotalMin)) TotalMin = 0;
+            if (!TryParseInt(rest.substr(dash + 1, 100), TotalMax)) TotalMax = 0;
         }
     }
 }

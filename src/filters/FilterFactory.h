@@ -59,7 +59,7 @@ public:
     // name and " 过滤条件设置错误，忽略并继续吗？" (followed by a blank line and
     // the filter's Problem when it has one), or for a kind whose class is not
     // built " 过滤尚未提供，忽略并继续吗？". False when the user declines to go on.
-    bool PrepareAll(const TAskContinue& ask = nullptr);
+    [[nodiscard]] bool PrepareAll(const TAskContinue& ask = nullptr);
     // True when the chain removes the bet.
     bool JudgeBet(const TCurBet& bet) const;
     // JudgeBet of every bet index at once, column by column (the whole-set
@@ -71,7 +71,7 @@ public:
     TStatus SaveToFile(TSettingsBase& file) const;
     void LoadFromFile(TSettingsBase& file);
     // False when the file does not exist (the chain is left as it was).
-    bool LoadFromFile(const std::string& fileName);
+    [[nodiscard]] bool LoadFromFile(const std::string& fileName);
 
     // Settings longer than 2000 characters live in "~" + name + ".mod" in the
     // program folder; a row holds that file's path instead.

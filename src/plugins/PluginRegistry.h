@@ -49,13 +49,14 @@ public:
     // Loads `file` to read its name, version and maker (function plug-ins:
     // GetFuncName). A filter plug-in must let its settings be set and read
     // back; without them, or without a name, it is refused and `error` says why.
-    static bool Inspect(const std::string& file, bool functionPlugin, TDllFltInfo& info, std::string& error);
+    [[nodiscard]] static bool Inspect(const std::string& file, bool functionPlugin, TDllFltInfo& info,
+                                      std::string& error);
     // `file` as it will be loaded: itself when it lies in a plug-in folder,
     // else a copy in the user's plug-in folder (replacing one of the same name).
     TStatus Adopt(const std::string& file, std::string& adopted) const;
     // On the first start, the shipped GroupSpread plug-in is registered (once:
     // a user who removes it keeps it removed).
-    bool RegisterShipped() const;
+    bool RegisterShipped() const; // whether it was registered now
 
 private:
     TSettingsBase& settings_;

@@ -27,7 +27,7 @@ struct TBatchList {
     TArrFltProject Projects;
 
     // False when the file does not exist or cannot be read.
-    static bool Load(const std::string& fileName, TBatchList& out, TFileSystem& fs = TFileSystem::Real());
+    [[nodiscard]] static bool Load(const std::string& fileName, TBatchList& out, TFileSystem& fs = TFileSystem::Real());
     // "E|min-max" when the tolerance is on, then "@1 <tick> --- --- <path>" per entry.
     TStatus Save(const std::string& fileName, TFileSystem& fs = TFileSystem::Real()) const;
     // A bet removed by `c` entries, `untickedRemoved` telling whether an
@@ -43,10 +43,10 @@ public:
     TBatchList List;
 
     explicit TBatchFltFactory(TFilterEnv env = {}, TFilterData data = {}) : env_(std::move(env)), data_(data) {}
-    bool LoadBatchFile(const std::string& fileName);
+    [[nodiscard]] bool LoadBatchFile(const std::string& fileName);
     // Loads and prepares every project; false at the first that fails
     // (ErrorText names it).
-    bool PrepareAll();
+    [[nodiscard]] bool PrepareAll();
     // True when the batch set removes the bet.
     bool JudgeBet(const TCurBet& bet) const;
     const std::vector<std::unique_ptr<TFilterFactory>>& Factories() const { return factories_; }
@@ -65,7 +65,7 @@ public:
     TBatchRun(TBatchList list, bool ofBatches, TFilterEnv env = {}, TFilterData data = {});
     // Loads and prepares every entry; false with Error naming the first that
     // cannot be used ("方案文件不存在…", "过滤条件设置错误…").
-    bool Prepare();
+    [[nodiscard]] bool Prepare();
     const std::string& Error() const { return error_; }
     const TBatchList& List() const { return list_; }
     std::size_t Count() const { return list_.Projects.size(); }

@@ -18,11 +18,12 @@ public:
     // False when the file does not exist, cannot be read, or holds none of
     // the sections it should (a damaged or foreign file); nothing is changed
     // then. Missing keys leave what their readers make of them.
-    static bool LoadProject(const std::string& fileName, TChip& chip, TFilterFactory& factory,
-                            TFileSystem& fs = TFileSystem::Real());
-    static bool LoadChipSet(const std::string& fileName, TChip& chip, TFileSystem& fs = TFileSystem::Real());
-    static bool LoadFilterSet(const std::string& fileName, TFilterFactory& factory,
-                              TFileSystem& fs = TFileSystem::Real());
+    [[nodiscard]] static bool LoadProject(const std::string& fileName, TChip& chip, TFilterFactory& factory,
+                                          TFileSystem& fs = TFileSystem::Real());
+    [[nodiscard]] static bool LoadChipSet(const std::string& fileName, TChip& chip,
+                                          TFileSystem& fs = TFileSystem::Real());
+    [[nodiscard]] static bool LoadFilterSet(const std::string& fileName, TFilterFactory& factory,
+                                            TFileSystem& fs = TFileSystem::Real());
 
     // Each save writes the whole file anew: sections of an older file never
     // survive, and a failed save leaves the old file whole.

@@ -50,9 +50,9 @@ TSettingsBase* Settings() {
 
 int ReadSettingInt(const TSettingKey& key) {
     if (TSettingsBase* ini = Settings()) return ReadIntSetting(*ini, key);
+    // Every default of the catalogue is a number; a text one reads as 0.
     int def = 0;
-    TryParseInt(key.Default, def);
-    return def;
+    return TryParseInt(key.Default, def) ? def : 0;
 }
 
 std::string ReadSettingText(const TSettingKey& key) {
