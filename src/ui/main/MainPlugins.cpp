@@ -36,9 +36,6 @@ void TfrmMain::ConnectPluginActions() {
     filters_->SetPlugins(registry_->Read(TPluginRegistry::kFilterSection));
     filters_->SetPluginEditor([this](QWidget*, const std::string& name, const std::string& library,
                                      std::string& settings) { return EditPluginSettings(name, library, settings); });
-    connect(manage, &QAction::triggered, this, [this] {
-        if (TfrmDllFltManage::Manage(this, *registry_, 0)) Info("过滤插件设置已保存，新的设置在软件重新启动后生效。");
-    });
 
     // Function plug-ins: one item each under "功能插件" of the system menu,
     // which this game keeps hidden.

@@ -40,49 +40,50 @@ std::string TfrmMain::AskProjectFile(bool save, const std::string& defaultName, 
     return save ? files.AskSaveFile(defaultName, dir, "zcp", kProjectFilter) : files.AskOpenFile(kProjectFilter, dir);
 }
 
-void TfrmMain::ConnectProjectActions() {
+void TfrmMain::AskLoadProject() {
+    if (!ConfirmDiscard()) return;
+    const std::string name = AskProjectFile(false, {}, true);
+    if (name.empty()) return;
+    if (LoadProject(name))
+        env_.Context.ProjectModified = false;
+    else
+        Warn(kOpenFailed);
+}
+
+void TfrmMain::AskSaveProject() {
     TProgramContext& ctx = env_.Context;
-    connect(Action("actFileLoadProj"), &QAction::triggered, this, [this] {
-        if (!ConfirmDiscard()) return;
-        const std::string name = AskProjectFile(false, {}, true);
-        if (name.empty()) return;
-        if (LoadProject(name))
-            env_.Context.ProjectModified = false;
-        else
-            Warn(kOpenFailed);
-    });
-    connect(Action("actFileSaveProj"), &QAction::triggered, this, [this, &ctx] {
-        const std::string name = AskProjectFile(true, ctx.CurIssue + ctx.LotteryInfo.LotteryName + "投注方案", true);
-        if (name.empty()) return;
-        if (SaveProject(name)) {
-            Info("保存投注方案成功！");
-            ctx.ProjectModified = false;
-        } else {
-            Warn("保存投注方案失败，请检查设置条件是否正确！");
-        }
-    });
-    connect(Action("actFileLoadChipSet"), &QAction::triggered, this, [this] {
-        const std::string name = AskProjectFile(false, {}, false);
-        if (!name.empty() && !LoadChipSet(name)) Warn(kOpenFailed);
-    });
-    connect(Action("actFileSaveChipSet"), &QAction::triggered, this, [this, &ctx] {
-        const std::string name = AskProjectFile(true, ctx.CurIssue + "投注方案", false);
-        if (!name.empty()) SaveChipSet(name);
-    });
-    connect(Action("actFileLoadFltSet"), &QAction::triggered, this, [this] {
-        const std::string name = AskProjectFile(false, {}, false);
-        if (name.empty()) return;
-        TBusyCursor busy;
-        if (!LoadFilterSet(name)) Warn(kOpenFailed);
-    });
-    connect(Action("actAddToModel"), &QAction::triggered, this, &TfrmMain::AddToModels);
-    connect(Action("actFltModel"), &QAction::triggered, this, &TfrmMain::ManageModels);
-    connect(Action("actFileSaveFltSet"), &QAction::triggered, this, [this, &ctx] {
-        const std::string name = AskProjectFile(true, ctx.CurIssue + "过滤方案", false);
-        if (name.empty()) return;
-        TBusyCursor busy;
-        if (!SaveFilterSet(name)) Warn("保存投注方案失败，请检查设置条件是否正确！");
-    });
+    const std::string name = AskProjectFile(true, ctx.CurIssue + ctx.LotteryInfo.LotteryName + "投注方案", true);
+    if (name.empty()) return;
+    if (SaveProject(name)) {
+        Info("保存投注方案成功！");
+        ctx.ProjectModified = false;
+    } else {
+        Warn("保存投注方案失败，请检查设置条件是否正确！");
+    }
+}
+
+void TfrmMain::AskLoadChipSet() {
+    const std::string name = AskProjectFile(false, {}, false);
+    if (!name.empty() && !LoadChipSet(name)) Warn(kOpenFailed);
+}
+
+void TfrmMain::AskSaveChipSet() {
+    const std::string name = AskProjectFile(true, env_.Context.CurIssue + "投注方案", false);
+    if (!name.empty()) SaveChipSet(name);
+}
+
+void TfrmMain::AskLoadFilterSet() {
+    const std::string name = AskProjectFile(false, {}, false);
+    if (name.empty()) return;
+    TBusyCursor busy;
+    if (!LoadFilterSet(name)) Warn(kOpenFailed);
+}
+
+void TfrmMain::AskSaveFilterSet() {
+    const std::string name = AskProjectFile(true, env_.Context.CurIssue + "过滤方案", false);
+    if (name.empty()) return;
+    TBusyCursor busy;
+    if (!SaveFilterSet(name)) Warn("保存投注方案失败，请检查设置条件是否正确！");
 }
 
 std::string TfrmMain::ModelFile() const {

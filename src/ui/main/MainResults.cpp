@@ -41,23 +41,22 @@ constexpr const char* kResultEmpty = "对不起，投注结果为空，请先进
 
 } // namespace
 
-void TfrmMain::ConnectResultFileActions() {
-    connect(Action("actLoadResult"), &QAction::triggered, this, [this] {
-        TfrmFileBase files(this);
-        const std::string name = files.AskOpenFile(kResultFilter, env_.Context.DefaultChipDir);
-        if (!name.empty()) LoadResult(name);
-    });
-    connect(Action("actSaveResult"), &QAction::triggered, this, [this] {
-        if (!env_.Stream.CheckNotEmpty()) {
-            Warn(kResultEmpty);
-            return;
-        }
-        TfrmFileBase files(this);
-        const std::string name =
-            files.AskSaveFile(env_.Context.LotteryInfo.LotteryName + env_.Context.CurIssue + "投注结果",
-                              env_.Context.DefaultChipDir, "txt", kResultSaveFilter);
-        if (!name.empty()) SaveResult(name);
-    });
+void TfrmMain::AskLoadResult() {
+    TfrmFileBase files(this);
+    const std::string name = files.AskOpenFile(kResultFilter, env_.Context.DefaultChipDir);
+    if (!name.empty()) LoadResult(name);
+}
+
+void TfrmMain::AskSaveResult() {
+    if (!env_.Stream.CheckNotEmpty()) {
+        Warn(kResultEmpty);
+        return;
+    }
+    TfrmFileBase files(this);
+    const std::string name =
+        files.AskSaveFile(env_.Context.LotteryInfo.LotteryName + env_.Context.CurIssue + "投注结果",
+                          env_.Context.DefaultChipDir, "txt", kResultSaveFilter);
+    if (!name.empty()) SaveResult(name);
 }
 
 bool TfrmMain::LoadResult(const std::string& fileName) {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 class QAction;
@@ -113,12 +114,42 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct TMenuEntry;
     void BuildMenus();
     QAction* AddAction(QMenu* menu, const char* name, const char* caption, const QKeySequence& key = {});
+    // The entries of a menu table, each connected to its handler.
+    void AddEntries(QMenu* menu, std::span<const TMenuEntry> entries);
     void ConnectActions();
-    void ConnectProjectActions();
-    void ConnectResultFileActions();
     void ConnectPluginActions();
+    // Handlers of the menu entries that ask for a file or open a tool.
+    void AskLoadProject();
+    void AskSaveProject();
+    void AskLoadChipSet();
+    void AskSaveChipSet();
+    void AskLoadFilterSet();
+    void AskSaveFilterSet();
+    void AskLoadResult();
+    void AskSaveResult();
+    void GenerateBetsEntry(); // the entries' handlers return nothing
+    void ExpandResultEntry();
+    void ExitProgram();
+    void ShowHelp();
+    void InputCodes();
+    void SelectAllCodes();
+    void ClearAllCodes();
+    void RandomCodes();
+    void SmartCodes();
+    void OpenBatchOfProjects();
+    void OpenBatchOfBatches();
+    void ManagePlugins();
+    void OpenRandSelect();
+    void OpenResultAdjust();
+    void OpenDelPosRepeat();
+    void OpenRecall();
+    void ShowCodeStat();
+    void ShowMediaStat();
+    void OpenHitQuery();
+    void OpenValidate26();
     std::unique_ptr<TPluginRegistry> MakeRegistry() const;
     // A plug-in row's button: the plug-in's own dialog over this window.
     bool EditPluginSettings(const std::string& name, const std::string& library, std::string& settings);

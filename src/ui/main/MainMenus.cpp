@@ -1,0 +1,399 @@
+// The main window's menus: one table names every entry with its caption,
+// shortcut and handler, so an entry is written in one place.
+#include "ui/main/MainWindow.h"
+
+#include "bets/ChipStream.h"
+#include "bets/UnDoList.h"
+#include "core/ProgramContext.h"
+#include "plugins/PluginRegistry.h"
+#include "ui/core/HelpTopics.h"
+#include "ui/core/NotYet.h"
+#include "ui/core/QtText.h"
+#include "ui/core/UiServices.h"
+#include "ui/data/LotteryDataWindow.h"
+#include "ui/entry/ChipEntry.h"
+#include "ui/entry/ChipFrames.h"
+#include "ui/main/FilterPanel.h"
+#include "ui/main/ResultList.h"
+#include "ui/plugins/DllFltManage.h"
+#include "ui/stats/CodeStat.h"
+#include "ui/stats/MediaStat.h"
+#include "ui/tools/ResultToolDialogs.h"
+#include "ui/validation/ResultQuery.h"
+#include "ui/validation/Validate26.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <span>
+#include <tuple>
+
+namespace qdg::ui {
+
+// One menu entry: no name is a separator; no handler marks the entry as not
+// available yet (its window comes later), so the menus keep their shape.
+struct TfrmMain::TMenuEntry {
+    const char* Name = nullptr;
+    const char* Caption = nullptr;
+    int Key = 0; // a key combination, 0 for none
+    void (TfrmMain::*Run)() = nullptr;
+    bool Hidden = false;
+    bool StartsDisabled = false;
+};
+
+namespace {
+
+constexpr int Key(QKeyCombination k) {
+    return k.toCombined();
+}
+
+} // namespace
+
+QAction* TfrmMain::AddAction(QMenu* menu, const char* name, const char* caption, const QKeySequence& key) {
+    auto* action = menu->addAction(Q(caption));
+    action->setObjectName(Q(name));
+    if (!key.isEmpty()) action->setShortcut(key);
+    actions_[name] = action;
+    return action;
+}
+
+void TfrmMain::AddEntries(QMenu* menu, std::span<const TMenuEntry> entries) {
+    for (const TMenuEntry& e : entries) {
+        if (!e.Name) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = AddAction(menu, e.Name, e.Caption, e.Key ? QKeySequence(e.Key) : QKeySequence());
+        if (e.Run)
+            connect(a, &QAction::triggered, this, [this, run = e.Run] { (this->*run)(); });
+        else
+            MarkNotYet(a);
+        a->setVisible(!e.Hidden);
+        if (e.StartsDisabled) a->setEnabled(false);
+    }
+}
+
+void TfrmMain::BuildMenus() {
+    using M = TfrmMain;
+    static constexpr TMenuEntry kSystem[] = {
+        {"actSysConfig", "系统设置", 0, &M::ShowSettings},
+        {"actSysFilterDll", "过滤插件管理", 0, &M::ManagePlugins},
+        {},
+        {"actNotepad", "记事本"},
+        {"actCalc", "计算器"},
+        {},
+        {"actFileExit", "退出(&X)", 0, &M::ExitProgram},
+    };
+    static constexpr TMenuEntry kProject[] = {
+        {"actFileNewProj", "新建投注方案", 0, &M::NewProject},
+        {"actFileLoadProj", "调出投注方案", Key(Qt::CTRL | Qt::Key_O), &M::AskLoadProject},
+        {"actFileSaveProj", "保存投注方案", Key(Qt::CTRL | Qt::Key_S), &M::AskSaveProject},
+        {},
+        {"actFileLoadChipSet", "调出投注设置", 0, &M::AskLoadChipSet},
+        {"actFileSaveChipSet", "保存投注设置", 0, &M::AskSaveChipSet},
+        {},
+        {"actFileLoadFltSet", "调出过滤设置", 0, &M::AskLoadFilterSet},
+        {"actFileSaveFltSet", "保存过滤设置", 0, &M::AskSaveFilterSet},
+    };
+    static constexpr TMenuEntry kBet[] = {
+        {"actCodeInput", "号码录入", Key(Qt::CTRL | Qt::Key_I), &M::InputCodes},
+        {"actCodeSelectAll", "全部选择", 0, &M::SelectAllCodes},
+        {"actCodeClearAll", "全部清除", 0, &M::ClearAllCodes},
+        {"actCodeRandom", "随机选号", 0, &M::RandomCodes},
+        {"actCodeSmart", "智能选号", 0, &M::SmartCodes, true},
+        {},
+        {"actChip", "投注", Key(QKeyCombination(Qt::Key_F5)), &M::GenerateBetsEntry},
+        {"actBuyOnline", "我要代购"},
+        {"actFqHemai", "发起合买"},
+    };
+    static constexpr TMenuEntry kFilterRun[] = {
+        {"actFilter", "过滤", Key(QKeyCombination(Qt::Key_F6)), &M::RunFilter},
+    };
+    static constexpr TMenuEntry kFilterTools[] = {
+        {"actBatchFilter", "批量过滤", 0, &M::OpenBatchOfProjects},
+        {"actBatBatFilter", "批量批量过滤", 0, &M::OpenBatchOfBatches},
+        {"actFltCallback", "过滤回溯", 0, &M::OpenRecall},
+        {"actFltModel", "模型管家", 0, &M::ManageModels},
+        {"actAddToModel", "加入模型管家", 0, &M::AddToModels},
+        {},
+        {"actClearFilters", "清空过滤条件", 0, &M::ClearFilters},
+        {"actTotalAide", "总容错助手"},
+    };
+    static constexpr TMenuEntry kResult[] = {
+        {"actUnDo", "投注结果恢复", Key(Qt::CTRL | Qt::Key_Z), &M::UndoResult, false, true},
+        {"actReDo", "投注结果重做", Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &M::RedoResult, false, true},
+        {},
+        {"actLoadResult", "调出投注结果", 0, &M::AskLoadResult},
+        {"actSaveResult", "保存投注结果", Key(QKeyCombination(Qt::Key_F12)), &M::AskSaveResult},
+        // There is no floppy drive to send results to; the entry stays for the menu's shape.
+        {"actResultSaveToDisk", "投注结果发送到软盘 "},
+        {},
+    };
+    // The result list's own menu carries the editing and shrinking actions.
+    static constexpr TMenuEntry kResultEdit[] = {
+        {"actChipAdd", "添加投注", 0, &M::AddBet},
+        {"actChipEdit", "投注编辑(&E)", 0, &M::EditBet},
+        {"actChipDeleteSelect", "删除选中注", 0, &M::DeleteSelected},
+        {"actCopySelect", "复制选中注(&C)", 0, &M::CopySelected},
+        {"actResultClear", "全部清除", 0, &M::ClearResult},
+        {},
+        {"actResultCombine", "合成复式", 0, &M::CombineResult},
+        {"actResultUnCombine", "分解复式", 0, &M::ExpandResultEntry},
+    };
+    static constexpr TMenuEntry kResultOrder[] = {
+        {"actResultRandSort", "乱序重排", 0, &M::RandomOrder},
+        {"actChipResultToFs", "投注结果还原", 0, &M::RestoreUnion},
+        {},
+    };
+    static constexpr TMenuEntry kResultTools[] = {
+        {"actCoverReport", "覆盖报告", 0, &M::ShowCoverage},
+        {"actValidate26", "24注校验选注", 0, &M::OpenValidate26},
+        {"actResultUnite", "合并投注", 0, &M::MergeResults},
+        {},
+        {"actResultAdjust", "投注结果替换", 0, &M::OpenResultAdjust},
+        {"actRandSelect", "自由选注", Key(Qt::CTRL | Qt::ALT | Qt::Key_R), &M::OpenRandSelect},
+        {"actResultDelPosRepeat", "定位去重复结果", 0, &M::OpenDelPosRepeat},
+    };
+    static constexpr TMenuEntry kDataLater[] = {
+        {},
+        {"actDataDownloadIssue", "彩期更新"},
+        {"actDataMatchUpdate", "赔率更新"},
+        {"actDataLotRuleUpdate", "规则更新"},
+        {"actSoftUpdate", "软件升级"},
+        {"actDataStat", "数据统计"},
+        {"actDataStatView", "数据统计图表"},
+        {"actResultCodeStat", "投注结果统计", 0, &M::ShowCodeStat},
+        {"actDataMediaStat", "媒体数据统计", 0, &M::ShowMediaStat},
+        {"actChipAssistant", "投注助手", Key(Qt::CTRL | Qt::Key_F1)},
+        {"actDataBouns", "中奖查询", 0, &M::OpenHitQuery},
+    };
+    static constexpr TMenuEntry kHelp[] = {
+        {"actHelp", "帮助", Key(QKeyCombination(Qt::Key_F1)), &M::ShowHelp},
+    };
+
+    AddEntries(menuBar()->addMenu(QStringLiteral("系统(&S)")), kSystem);
+    AddEntries(menuBar()->addMenu(QStringLiteral("方案(&F)")), kProject);
+    AddEntries(menuBar()->addMenu(QStringLiteral("投注(&C)")), kBet);
+
+    QMenu* filter = menuBar()->addMenu(QStringLiteral("过滤(&L)"));
+    AddEntries(filter, kFilterRun);
+    QMenu* validate = filter->addMenu(QStringLiteral("过滤校验"));
+    // The tag of each entry is its validation mode.
+    for (const auto& [name, caption, mode] :
+         {std::tuple{"actFltValidateBefore", "过滤前校验", 1}, std::tuple{"actFltValidateRemoved", "被滤除注校验", 2},
+          std::tuple{"actFltValidateOne", "单注校验", 0}, std::tuple{"actFltValidateHistory", "历史开奖校验", 3}}) {
+        QAction* a = AddAction(validate, name, caption);
+        connect(a, &QAction::triggered, this, [this, m = mode] { OpenValidation(m); });
+    }
+    AddEntries(filter, kFilterTools);
+
+    QMenu* result = menuBar()->addMenu(QStringLiteral("结果(&R)"));
+    AddEntries(result, kResult);
+    QMenu* pop = results_->PopResult();
+    AddEntries(pop, kResultEdit);
+    QMenu* sort = pop->addMenu(QStringLiteral("投注结果排序"));
+    const std::pair<int, const char*> sorts[] = {
+        {1, "按字母顺序"},
+        {21, "按投注注数(由小到大)"},
+        {22, "按投注注数(由大到小)"},
+        {23, "按波胆赔率和(由小到大)"},
+        {24, "按波胆赔率和(由大到小)"},
+        {25, "按波胆赔率积(由小到大)"},
+        {26, "按波胆赔率积(由大到小)"},
+        {27, "按进球数赔率和(由小到大)"},
+        {28, "按进球数赔率和(由大到小)"},
+        {29, "按进球数赔率积(由小到大)"},
+        {30, "按进球数赔率积(由大到小)"},
+    };
+    for (const auto& [tag, caption] : sorts) {
+        QAction* a = sort->addAction(Q(caption));
+        a->setObjectName(QStringLiteral("actResultSort%1").arg(tag));
+        connect(a, &QAction::triggered, this, [this, tag] { SortResult(tag); });
+    }
+    AddEntries(pop, kResultOrder);
+    // The shrinks by their codes: result 1..6, free 101..103, smallest 201..203
+    // (which searches for a few seconds, from the better of the two others).
+    for (const auto& [caption, name, base, count] :
+         {std::tuple{"自由缩水", "actResultFreeShrink", 100, 3}, std::tuple{"投注结果缩水", "actResultShrink", 0, 6}}) {
+        QMenu* shrink = pop->addMenu(Q(caption));
+        for (int k = 1; k <= count; ++k) {
+            QAction* a = shrink->addAction(QStringLiteral("中8保%1缩水").arg(8 - k));
+            a->setObjectName(QStringLiteral("%1%2").arg(Q(name)).arg(base + k));
+            connect(a, &QAction::triggered, this, [this, code = base + k] { Shrink(code); });
+        }
+    }
+    QMenu* minShrink = pop->addMenu(QStringLiteral("最少注数缩水"));
+    for (int k = 1; k <= 3; ++k) {
+        QAction* a = minShrink->addAction(QStringLiteral("中8保%1缩水").arg(8 - k));
+        a->setObjectName(QStringLiteral("actResultMinShrink%1").arg(200 + k));
+        connect(a, &QAction::triggered, this, [this, k] { Shrink(200 + k); });
+    }
+    AddEntries(pop, kResultTools);
+    result->addActions(pop->actions());
+
+    QMenu* dataMenu = menuBar()->addMenu(QStringLiteral("数据(&D)"));
+    // The lottery data window, each entry on its page.
+    const std::pair<const char*, const char*> dataPages[] = {{"actDataIssue", "开奖记录维护"},
+                                                             {"actDataPlayer", "对阵表维护"},
+                                                             {"actDataBet", "赔率数据维护"},
+                                                             {"actDataMedia", "媒体数据维护"}};
+    for (int page = 0; page < 4; ++page) {
+        QAction* a = AddAction(dataMenu, dataPages[page].first, dataPages[page].second);
+        connect(a, &QAction::triggered, this, [this, page] { OpenLotteryData(this, page); });
+    }
+    AddEntries(dataMenu, kDataLater);
+    AddEntries(menuBar()->addMenu(QStringLiteral("帮助(&H)")), kHelp);
+
+    QToolBar* bar = addToolBar(QStringLiteral("pnlToolBar"));
+    bar->setObjectName(QStringLiteral("pnlToolBar"));
+    bar->setMovable(false);
+    auto* game = new QLabel(Q(kApplicationTitle), bar);
+    game->setObjectName(QStringLiteral("lblSoftLottery"));
+    game->setStyleSheet(QStringLiteral("font-weight: bold; padding: 0 12px;"));
+    bar->addWidget(game);
+    bar->addAction(Action("actFltModel"));
+    bar->addAction(Action("actDataMatchUpdate"));
+    MarkNotYet(bar->addAction(QStringLiteral("用户登陆")));
+    QAction* loadSet = bar->addAction(QStringLiteral("调出方案"));
+    connect(loadSet, &QAction::triggered, Action("actFileLoadChipSet"), &QAction::trigger);
+    QAction* saveSet = bar->addAction(QStringLiteral("保存方案"));
+    connect(saveSet, &QAction::triggered, Action("actFileSaveChipSet"), &QAction::trigger);
+    QAction* dataWindow = bar->addAction(QStringLiteral("数据维护"));
+    dataWindow->setObjectName(QStringLiteral("actDataWindow"));
+    connect(dataWindow, &QAction::triggered, Action("actDataIssue"), &QAction::trigger);
+    bar->addAction(Action("actDataDownloadIssue"));
+    bar->addAction(Action("actDataBouns"));
+
+    // The filter panel's menu: what concerns the filters.
+    QMenu* popFilter = filters_->PopFilter();
+    popFilter->addAction(Action("actClearFilters"));
+    popFilter->addAction(Action("actTotalAide"));
+    popFilter->addMenu(validate);
+    popFilter->addAction(Action("actFileLoadFltSet"));
+    popFilter->addAction(Action("actFileSaveFltSet"));
+}
+
+// ---- handlers of the entries that open a tool ----
+
+void TfrmMain::GenerateBetsEntry() {
+    GenerateBets();
+}
+
+void TfrmMain::ExpandResultEntry() {
+    ExpandResult();
+}
+
+void TfrmMain::ExitProgram() {
+    close();
+}
+
+void TfrmMain::ShowHelp() {
+    ShowHelpTopic(kHelpContents);
+}
+
+void TfrmMain::InputCodes() {
+    entry_->Frame()->InputCodes();
+}
+
+void TfrmMain::SelectAllCodes() {
+    entry_->Frame()->SelectAllCodes();
+}
+
+void TfrmMain::ClearAllCodes() {
+    entry_->Frame()->ClearAllCodes();
+}
+
+void TfrmMain::RandomCodes() {
+    entry_->Frame()->RandomCodes();
+}
+
+void TfrmMain::SmartCodes() {
+    entry_->Frame()->SmartCodes();
+}
+
+void TfrmMain::OpenBatchOfProjects() {
+    OpenBatch(false);
+}
+
+void TfrmMain::OpenBatchOfBatches() {
+    OpenBatch(true);
+}
+
+void TfrmMain::ManagePlugins() {
+    if (registry_ && TfrmDllFltManage::Manage(this, *registry_, 0))
+        Info("过滤插件设置已保存，新的设置在软件重新启动后生效。");
+}
+
+void TfrmMain::OpenRandSelect() {
+    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    TfrmRandSelect dialog(this, env_.Stream);
+    dialog.ResultsChanged = [this] { RefreshResults(); };
+    dialog.exec();
+}
+
+void TfrmMain::OpenResultAdjust() {
+    if (!AskExpand()) return;
+    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    std::int64_t first = -1, last = -1;
+    if (!results_->SelectedRange(first, last)) first = last = -1;
+    TfrmResultAdjust dialog(this, env_.Stream, first, last);
+    dialog.ResultsChanged = [this] { RefreshResults(); };
+    dialog.exec();
+}
+
+void TfrmMain::OpenDelPosRepeat() {
+    if (!SnapshotSingles()) return;
+    TfrmDelPosRepeat dialog(this, env_.Stream);
+    dialog.ResultsChanged = [this] { RefreshResults(); };
+    dialog.Restore = [this] {
+        const bool more = env_.Undo.Undo(env_.Stream);
+        SetUndoEnabled(more);
+        RefreshResults();
+        return static_cast<bool>(env_.Undo.LastStatus());
+    };
+    dialog.exec();
+}
+
+void TfrmMain::OpenRecall() {
+    TfrmFltCallback dialog(this, env_.Stream, env_.Context.FltBetFile);
+    dialog.ResultsChanged = [this] {
+        SetUndoEnabled(true);
+        RefreshResults();
+    };
+    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    dialog.exec();
+}
+
+void TfrmMain::ShowCodeStat() {
+    if (!AskExpand()) return;
+    auto* stat = findChild<TfrmCodeStat*>(QStringLiteral("frmCodeStat"));
+    if (!stat) {
+        stat = new TfrmCodeStat(this, env_.Stream);
+        stat->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    stat->show();
+    stat->raise();
+    stat->activateWindow();
+    stat->Refresh();
+}
+
+void TfrmMain::ShowMediaStat() {
+    TfrmMTStat stat(this);
+    stat.exec();
+}
+
+void TfrmMain::OpenHitQuery() {
+    TfrmShotQuery dialog(this, env_.Stream);
+    dialog.exec();
+}
+
+void TfrmMain::OpenValidate26() {
+    if (!SnapshotSingles()) return;
+    TfrmValidate26 dialog(this, env_.Stream);
+    dialog.ResultsChanged = [this] { RefreshResults(); };
+    dialog.exec();
+}
+
+} // namespace qdg::ui
