@@ -50,15 +50,7 @@ TParsed<TCharacterLine> TCharacterGrammar::Parse(std::string_view text) {
     const std::string_view line = TrimView(text);
     std::string_view rest = line;
     TCharacterLine v;
-    if (rest.size() >= 2 && rest[1] == '|') {
-        if (rest[0] == 'K' || rest[0] == 'k')
-            v.Prefix = TCharacterLine::TPrefix::Keep;
-        else if (rest[0] == 'D' || rest[0] == 'd')
-            v.Prefix = TCharacterLine::TPrefix::Delete;
-        else
-            return P::Refuse(BadLine(line, "前缀只能是“K|”（保留）或“D|”（删除）"));
-        rest.remove_prefix(2);
-    }
+    if (std::string why = grammar::TakePrefix(rest, v.Prefix); !why.empty()) return P::Refuse(BadLine(line, why));
     const std::size_t colon = rest.find(':');
     if (colon == std::string_view::npos) return P::Refuse(BadLine(line, "应写作“特征串:最小值~最大值”"));
     v.Pattern = std::string(TrimView(rest.substr(0, colon)));
@@ -70,8 +62,7 @@ TParsed<TCharacterLine> TCharacterGrammar::Parse(std::string_view text) {
 }
 
 std::string TCharacterGrammar::Format(const TCharacterLine& v) {
-    const char* prefix = v.Prefix == TCharacterLine::TPrefix::Keep ? "K|" : v.IsDelete() ? "D|" : "";
-    return prefix + v.Pattern + ":" + grammar::FormatBounds(v.Bounds);
+    return grammar::PrefixText(v.Prefix) + v.Pattern + ":" + grammar::FormatBounds(v.Bounds);
 }
 
 // ---- 单注组合特征过滤 ----

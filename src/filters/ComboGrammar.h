@@ -19,7 +19,7 @@ struct THitCombGrammar {
 // "特征串过滤": "[K|D|]pattern:min~max", how often a run of codes (one to
 // eight of 0..3) appears in a bet's text.
 struct TCharacterLine {
-    enum class TPrefix { None, Keep, Delete };
+    using TPrefix = grammar::TPrefix;
     TPrefix Prefix = TPrefix::None;
     std::string Pattern;
     grammar::TBounds Bounds;

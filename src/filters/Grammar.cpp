@@ -11,6 +11,23 @@ std::string BadLine(std::string_view line, std::string_view why) {
     return "对不起，过滤条件“" + std::string(line) + "”格式错误：" + std::string(why);
 }
 
+std::string TakePrefix(std::string_view& rest, TPrefix& prefix) {
+    prefix = TPrefix::None;
+    if (rest.size() < 2 || rest[1] != '|') return {};
+    if (rest[0] == 'K' || rest[0] == 'k')
+        prefix = TPrefix::Keep;
+    else if (rest[0] == 'D' || rest[0] == 'd')
+        prefix = TPrefix::Delete;
+    else
+        return "前缀只能是“K|”（保留）或“D|”（删除）";
+    rest.remove_prefix(2);
+    return {};
+}
+
+const char* PrefixText(TPrefix prefix) {
+    return prefix == TPrefix::Keep ? "K|" : prefix == TPrefix::Delete ? "D|" : "";
+}
+
 std::string ParseBounds(std::string_view text, int lowest, int highest, TBounds& out) {
     const std::size_t tilde = text.find('~');
     if (tilde == std::string_view::npos) return "范围应写作“最小值~最大值”";

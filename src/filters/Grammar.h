@@ -63,6 +63,15 @@ namespace grammar {
 // "对不起，过滤条件“line”格式错误：why"
 std::string BadLine(std::string_view line, std::string_view why);
 
+// The "K|" (keep) or "D|" (delete) in front of a line; what no prefix means
+// is the kind's.
+enum class TPrefix { None, Keep, Delete };
+// Takes a prefix of either case off `rest`; empty when there is none or a
+// known one, else why not.
+std::string TakePrefix(std::string_view& rest, TPrefix& prefix);
+// "K|", "D|" or "".
+const char* PrefixText(TPrefix prefix);
+
 // Inclusive bounds "min~max" with the range the kind's value can take.
 struct TBounds {
     std::int32_t Min = 0, Max = 0;

@@ -17,15 +17,8 @@ TParsed<TGroupLine> TGroupGrammar::Parse(std::string_view text) {
     const std::string_view line = TrimView(text);
     std::string_view rest = line;
     TGroupLine v;
-    if (rest.size() >= 2 && rest[1] == '|') {
-        if (rest[0] == 'K' || rest[0] == 'k')
-            v.Prefix = TGroupLine::TPrefix::Keep;
-        else if (rest[0] == 'D' || rest[0] == 'd')
-            v.Prefix = TGroupLine::TPrefix::Delete;
-        else
-            return P::Refuse(grammar::BadLine(line, "前缀只能是“K|”（保留）或“D|”（删除）"));
-        rest.remove_prefix(2);
-    }
+    if (std::string why = grammar::TakePrefix(rest, v.Prefix); !why.empty())
+        return P::Refuse(grammar::BadLine(line, why));
     const std::size_t colon = rest.find(':');
     const std::size_t colon2 = colon == std::string_view::npos ? colon : rest.find(':', colon + 1);
     if (colon2 == std::string_view::npos)
@@ -43,8 +36,8 @@ TParsed<TGroupLine> TGroupGrammar::Parse(std::string_view text) {
 }
 
 std::string TGroupGrammar::Format(const TGroupLine& v) {
-    const char* prefix = v.Prefix == TGroupLine::TPrefix::Keep ? "K|" : v.IsDelete() ? "D|" : "";
-    return prefix + v.Item + ":" + grammar::FormatFlags(v.Positions) + ":" + grammar::FormatBounds(v.Bounds);
+    return grammar::PrefixText(v.Prefix) + v.Item + ":" + grammar::FormatFlags(v.Positions) + ":" +
+           grammar::FormatBounds(v.Bounds);
 }
 
 } // namespace qdg

@@ -9,7 +9,7 @@ namespace qdg {
 // bets outside the range, a delete line ("D|") bets inside it. The bounds lie
 // in the statistic's own range.
 struct TGroupLine {
-    enum class TPrefix { None, Keep, Delete };
+    using TPrefix = grammar::TPrefix;
     TPrefix Prefix = TPrefix::None;
     std::string Item;
     int ItemId = 0;

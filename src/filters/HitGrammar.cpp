@@ -71,16 +71,17 @@ std::string TCoolGrammar::Format(const THitLine& v) {
 TParsed<THitLine> TShotNumGrammar::Parse(std::string_view text) {
     const std::string_view line = TrimView(text);
     THitLine v;
-    if (line.size() < 2 || line[1] != '|' || (line[0] != 'K' && line[0] != 'D'))
+    std::string_view rest = line;
+    const std::string why = grammar::TakePrefix(rest, v.Prefix);
+    if (!why.empty() || v.Prefix == THitLine::TPrefix::None)
         return TParsed<THitLine>::Refuse(BadLine(line, "应以“K|”（保留）或“D|”（删除）开头"));
-    v.Prefix = line[0] == 'D' ? THitLine::TPrefix::Delete : THitLine::TPrefix::Keep;
-    if (std::string why = SelectionAndBounds(line.substr(2), v); !why.empty())
-        return TParsed<THitLine>::Refuse(BadLine(line, why));
+    if (std::string why2 = SelectionAndBounds(rest, v); !why2.empty())
+        return TParsed<THitLine>::Refuse(BadLine(line, why2));
     return v;
 }
 
 std::string TShotNumGrammar::Format(const THitLine& v) {
-    return (v.IsDelete() ? "D|" : "K|") + TCoolGrammar::Format(v);
+    return (v.IsDelete() ? "D|" : "K|") + TCoolGrammar::Format(v); // the prefix is never left out
 }
 
 // ---- 号码遗传过滤 ----

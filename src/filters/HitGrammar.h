@@ -30,7 +30,7 @@ struct TCodeCountGrammar {
 // How many positions hit the selection; a delete line fails the bets inside
 // the range.
 struct THitLine {
-    enum class TPrefix { None, Keep, Delete };
+    using TPrefix = grammar::TPrefix;
     TPrefix Prefix = TPrefix::None;
     TSelectionText Selection;
     grammar::TBounds Bounds;

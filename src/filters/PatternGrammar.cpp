@@ -9,24 +9,6 @@ namespace {
 
 using grammar::BadLine;
 
-// Takes a "K|"/"D|" prefix off `rest`; empty when there is none or a known one.
-std::string TakePrefix(std::string_view& rest, TFreeLine::TPrefix& prefix) {
-    prefix = TFreeLine::TPrefix::None;
-    if (rest.size() < 2 || rest[1] != '|') return {};
-    if (rest[0] == 'K' || rest[0] == 'k')
-        prefix = TFreeLine::TPrefix::Keep;
-    else if (rest[0] == 'D' || rest[0] == 'd')
-        prefix = TFreeLine::TPrefix::Delete;
-    else
-        return "前缀只能是“K|”（保留）或“D|”（删除）";
-    rest.remove_prefix(2);
-    return {};
-}
-
-const char* PrefixText(TFreeLine::TPrefix p) {
-    return p == TFreeLine::TPrefix::Keep ? "K|" : p == TFreeLine::TPrefix::Delete ? "D|" : "";
-}
-
 } // namespace
 
 TParsed<TFreeLine> TFreeGrammar::Parse(std::string_view text) {
@@ -34,7 +16,7 @@ TParsed<TFreeLine> TFreeGrammar::Parse(std::string_view text) {
     const std::string_view line = TrimView(text);
     std::string_view rest = line;
     TFreeLine v;
-    if (std::string why = TakePrefix(rest, v.Prefix); !why.empty()) return P::Refuse(BadLine(line, why));
+    if (std::string why = grammar::TakePrefix(rest, v.Prefix); !why.empty()) return P::Refuse(BadLine(line, why));
     if (std::string why = ParseSelection(rest, v.Pattern); !why.empty()) return P::Refuse(BadLine(line, why));
     // A pattern names all eight positions ("*" for any code).
     if (SelectionPositions(v.Pattern.Text) != 8) return P::Refuse(BadLine(line, "格式应正好八场"));
@@ -42,7 +24,7 @@ TParsed<TFreeLine> TFreeGrammar::Parse(std::string_view text) {
 }
 
 std::string TFreeGrammar::Format(const TFreeLine& v) {
-    return PrefixText(v.Prefix) + v.Pattern.Text;
+    return grammar::PrefixText(v.Prefix) + v.Pattern.Text;
 }
 
 TBinChip TEigenLine::Masks() const {
@@ -60,7 +42,7 @@ TParsed<TEigenLine> TEigenGrammar::Parse(std::string_view text) {
     const std::string_view line = TrimView(text);
     std::string_view rest = line;
     TEigenLine v;
-    if (std::string why = TakePrefix(rest, v.Prefix); !why.empty()) return P::Refuse(BadLine(line, why));
+    if (std::string why = grammar::TakePrefix(rest, v.Prefix); !why.empty()) return P::Refuse(BadLine(line, why));
     const std::size_t colon = rest.find(':');
     if (colon == std::string_view::npos) return P::Refuse(BadLine(line, "应写作“特征类型:特征”"));
     v.Feature = std::string(TrimView(rest.substr(0, colon)));
@@ -73,7 +55,7 @@ TParsed<TEigenLine> TEigenGrammar::Parse(std::string_view text) {
 }
 
 std::string TEigenGrammar::Format(const TEigenLine& v) {
-    return PrefixText(v.Prefix) + v.Feature + ":" + v.Classes;
+    return grammar::PrefixText(v.Prefix) + v.Feature + ":" + v.Classes;
 }
 
 TParsed<TKjRecLine> TKjRecGrammar::Parse(std::string_view text) {

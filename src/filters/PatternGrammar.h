@@ -7,7 +7,7 @@ namespace qdg {
 // "定位过滤": "K|" (keep the bets matching) or "D|" or no prefix (remove
 // them), then a pattern of eight positions ("*" any code).
 struct TFreeLine {
-    enum class TPrefix { None, Keep, Delete };
+    using TPrefix = grammar::TPrefix;
     TPrefix Prefix = TPrefix::None;
     TSelectionText Pattern;
     bool IsDelete() const { return Prefix != TPrefix::Keep; }
@@ -21,10 +21,10 @@ struct TFreeGrammar {
 // "数字特征过滤": the same prefixes, then "数字大小特征" or "数字奇偶特征", ":",
 // and per position "1" (big / odd), "0" (small / even) or "*".
 struct TEigenLine {
-    TFreeLine::TPrefix Prefix = TFreeLine::TPrefix::None;
+    grammar::TPrefix Prefix = grammar::TPrefix::None;
     std::string Feature;
     std::string Classes; // eight of 1, 0, *
-    bool IsDelete() const { return Prefix != TFreeLine::TPrefix::Keep; }
+    bool IsDelete() const { return Prefix != grammar::TPrefix::Keep; }
     // The codes each position matches.
     TBinChip Masks() const;
 };
