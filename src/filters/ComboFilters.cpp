@@ -78,7 +78,7 @@ bool TCharacterFilter::ParseConditions() {
     ResetCounts();
     for (const std::string& raw : Lines) {
         const TParsed<TCharacterLine> parsed = TCharacterGrammar::Parse(raw);
-        if (!parsed) return false;
+        if (!parsed) return Refuse(raw);
         TCondition c;
         c.Remove = parsed.Value().IsDelete();
         c.Pattern = parsed.Value().Pattern;
@@ -163,7 +163,7 @@ bool TChipCombFilter::ParseConditions() {
         const std::string line(TrimView(raw));
         if (line.empty()) continue;
         const TParsed<TChipCombLine> parsed = TChipCombGrammar::Parse(line);
-        if (!parsed) return false;
+        if (!parsed) return Refuse(line);
         TEntry e;
         e.Line = raw;
         e.Sum = parsed.Value().Sum;

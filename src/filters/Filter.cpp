@@ -183,6 +183,11 @@ bool TFilter::ParseBounds(std::string_view text, std::int32_t& min, std::int32_t
            TryParseInt(text.substr(tilde + 1, 10), max);
 }
 
+bool TFilter::Refuse(std::string_view line) {
+    if (Grammar) Problem = Grammar->Check(line);
+    return false;
+}
+
 void TFilter::ExplainCondition(TDebugResult& out, const std::string& line, int value, bool failed, bool listAll) {
     out.BaseErrors += failed;
     if (failed || listAll) out.Items.push_back({line, std::to_string(value), failed ? 1 : 0});

@@ -3,6 +3,7 @@
 #include "filters/CurBet.h"
 #include "filters/DebugResult.h"
 #include "filters/FilterData.h"
+#include "filters/Grammar.h"
 
 #include <cstdint>
 #include <functional>
@@ -73,8 +74,12 @@ public:
     // The database and issue of the kinds that read them (null: none).
     const TFilterData* Data = nullptr;
     // Why the last Prepare failed, when the kind can say more than that its
-    // settings are wrong (no past draws, no odds for the issue).
+    // settings are wrong (no past draws, no odds for the issue, the line its
+    // grammar refuses).
     std::string Problem;
+    // The kind's line grammar, set by the factory from the kind table (null
+    // for a filter made otherwise: its refusals then give no Problem).
+    const TLineGrammar* Grammar = nullptr;
 
     // --- the kind's own behaviour -----------------------------------------
     // Counts the conditions the bet fails (base) and those failing their wider
@@ -138,6 +143,9 @@ public:
     static constexpr bool InRange(int value, std::int32_t min, std::int32_t max) {
         return value >= min && value <= max;
     }
+    // Why the kind's grammar refuses `line`, kept in Problem; returns false so
+    // that a parser can end with `return Refuse(line);`.
+    bool Refuse(std::string_view line);
     // One explanation line: always for a failed condition, for a met one with listAll.
     static void ExplainCondition(TDebugResult& out, const std::string& line, int value, bool failed, bool listAll);
     // The batch assistant of a filter with one statistic per condition: for

@@ -51,6 +51,7 @@ std::unique_ptr<TFilter> CreateFilter(std::string_view name) {
         // The table names the kind, whatever the class calls itself.
         std::unique_ptr<TFilter> filter = kind->Create();
         filter->Name = kind->Name;
+        filter->Grammar = kind->Grammar;
         return filter;
     }
     // Kinds whose classes are not built, and unknown names: a plain filter

@@ -120,7 +120,7 @@ bool TCommGroupFilter::ParseConditions() {
     if (!ParseTolerance()) return false;
     for (const std::string& raw : Lines) {
         const TParsed<TGroupLine> parsed = TGroupGrammar::Parse(raw);
-        if (!parsed) return false;
+        if (!parsed) return Refuse(raw);
         const TGroupLine& v = parsed.Value();
         TCondition c;
         c.IsDelete = v.IsDelete();

@@ -37,7 +37,7 @@ bool THitRangeFilter::ParseConditions() {
     ResetCounts();
     for (const std::string& raw : Lines) {
         TCondition c;
-        if (!ParseLine(TrimView(raw), c)) return false;
+        if (!ParseLine(TrimView(raw), c)) return Refuse(raw);
         c.Line = raw;
         const std::int32_t min = c.Min, max = c.Max;
         const bool failInside = c.IsDelete;

@@ -46,7 +46,7 @@ bool TMatchFilter::ParseConditions() {
     lines_.clear();
     if (!ParseTolerance()) return false;
     for (const std::string& line : Lines) {
-        if (!ParseLine(std::string(TrimView(line)))) return false;
+        if (!ParseLine(std::string(TrimView(line)))) return Refuse(line);
         lines_.push_back(line);
     }
     ResetCounts();

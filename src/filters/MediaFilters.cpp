@@ -154,7 +154,7 @@ bool TSupMCompFlt::ParseConditions() {
         const std::string line(TrimView(raw));
         if (line.empty()) continue;
         TCondition c;
-        if (!ParseLine(line, c)) return false;
+        if (!ParseLine(line, c)) return Refuse(line);
         c.Line = raw;
         const TSplitTable t = TSplitTable::Of(Contributions(c));
         if (hasSuper_)

@@ -48,7 +48,7 @@ bool TFreeFilter::ParseConditions() {
     ResetCounts();
     for (const std::string& raw : Lines) {
         TCondition c;
-        if (!ParseLine(raw, c)) return false;
+        if (!ParseLine(raw, c)) return Refuse(raw);
         c.Line = raw;
         const bool keep = !c.IsDelete;
         AddFails(TSplitTable::Hits(c.Masks), [keep](int hits) { return (hits == 8) != keep; });

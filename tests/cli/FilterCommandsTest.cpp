@@ -60,7 +60,9 @@ TEST(FilterCommandsTest, UnpreparedFilterStopsWithoutWriting) {
     ASSERT_EQ(Cli({"generate", "--chip", "310,32,0,31,01,12,3,03", dir.File("gen.zsf")}).Code, 0);
     TRun r = Cli({"filter", "--project", dir.File("bad.zcp"), dir.File("gen.zsf"), dir.File("out.txt")});
     EXPECT_EQ(r.Code, 1);
-    EXPECT_EQ(r.Err, "号码和值过滤 过滤条件设置错误\n");
+    // The grammar's reason follows.
+    EXPECT_EQ(r.Err,
+              "号码和值过滤 过滤条件设置错误：对不起，过滤条件“进球和值:YYYYYYYY:x~6”格式错误：范围“x~6”不是整数\n");
     EXPECT_EQ(test::ReadBytes(dir.File("out.txt")), "");
     EXPECT_EQ(Cli({"filter", "--project", dir.File("none.zcp"), dir.File("gen.zsf"), dir.File("o.txt")}).Code, 1);
 }
