@@ -203,7 +203,8 @@ TfrmFltCharacter::TfrmFltCharacter(QWidget* parent, const std::string& kind)
     row->addWidget(new QLabel(QStringLiteral("特征号码串："), this));
     row->addWidget(cbxCharacter_, 1);
     EditorArea()->addLayout(row);
-    bounds_ = new TBoundRow(this, QStringLiteral("≤特征串个数≤"), 0, 12);
+    // A run of codes occurs at most eight times in a bet (the grammar's range).
+    bounds_ = new TBoundRow(this, QStringLiteral("≤特征串个数≤"), 0, 8);
     bounds_->Select(0, 2);
     auto* boundRow = new QHBoxLayout;
     QPushButton* assistant = NamedButton(this, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
