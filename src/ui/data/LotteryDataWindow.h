@@ -19,10 +19,15 @@ class QTreeWidget;
 namespace qdg::ui {
 
 class TfraOddsGrid;
+class TfraIssuePage;
+class TfraFixturePage;
+class TfraOddsPage;
+class TfraTipsPage;
 
 // "彩票数据维护": the issues with their draw results and prizes, the four
 // fixtures of an issue, its three kinds of odds and its media tips, kept by
-// hand. Other windows open it as a picker with "确 定".
+// hand, one page widget each (IssuePage, FixturePage, OddsPage, TipsPage).
+// Other windows open it as a picker with "确 定".
 class TfrmLotteryData : public TfrmDialogShell {
     Q_OBJECT
 public:
@@ -55,7 +60,7 @@ public:
     void LoadOdds();
     bool SaveOdds();
     void DeleteOdds();
-    bool OddsSaved() const { return oddsSaved_; }
+    bool OddsSaved() const;
 
     // Page 3: the media tips of the chosen issue.
     void ShowTips(const std::string& issue);
@@ -72,46 +77,15 @@ public:
     QTabWidget* Pages() const { return pageData_; }
 
 private:
-    void BuildIssuePage();
-    void BuildFixturePage();
-    void BuildOddsPage();
-    void BuildMediaPage();
-    void RowChanged();
     void FillIssueBoxes();
-    TIssueEdit EditedIssue() const;
-    std::string OddsIssue() const;
-    void EditTipOf(const std::string& media, const std::string& tip, bool locked);
 
     TdmLottery& dm_;
     TIssueRecords records_;
-    bool oddsSaved_ = false;
     QTabWidget* pageData_;
-    // Page 0.
-    QTableWidget* grdIssue_;
-    QDateEdit* dtpEnd_;
-    QComboBox* cbxYear_;
-    QComboBox* cbxNumber_;
-    QLineEdit* edtResult_;
-    QLineEdit* edtSale_;
-    QLineEdit* edtBonus1_;
-    QLineEdit* edtCount1_;
-    QLineEdit* edtBonus2_;
-    QLineEdit* edtCount2_;
-    // Page 1.
-    QComboBox* cbxIssue_;
-    QLabel* lblEndTime_;
-    std::array<QLineEdit*, 4> edtHost_{};
-    std::array<QLineEdit*, 4> edtVisit_{};
-    std::array<QLineEdit*, 4> edtMatch_{};
-    // Page 2.
-    QComboBox* cbxIssueBet_;
-    QLabel* lblBetEndTime_;
-    QTabWidget* pageBet_;
-    std::array<TfraOddsGrid*, 3> odds_{};
-    // Page 3.
-    QListWidget* lstIssueMT_;
-    QLineEdit* edtIssueMT_;
-    QTreeWidget* lvwMTData_;
+    TfraIssuePage* issues_;
+    TfraFixturePage* fixtures_;
+    TfraOddsPage* odds_;
+    TfraTipsPage* tips_;
 };
 
 // The window from the "数据" menu on one of its pages.
