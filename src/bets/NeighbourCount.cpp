@@ -154,28 +154,39 @@ TArrBinChipF TNeighbourCount::KeepStandard(const TArrBinChipF& bets, const std::
     return kept;
 }
 
-bool TNeighbourCount::KeepGrouped(const TArrBinChipF& bets, const std::vector<std::string>& lines,
-                                  const TTolerance& tol, TArrBinChipF& kept) {
+TParsed<TGroupRangeLine> TGroupRangeGrammar::Parse(std::string_view text) {
+    using P = TParsed<TGroupRangeLine>;
+    const std::string_view line = TrimView(text);
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return P::Refuse(grammar::BadLine(line, "应写作“分组:最小值~最大值”"));
+    TGroupRangeLine v;
+    if (std::string why = grammar::ParseFlags(line.substr(0, colon), kPositionCount, v.Positions); !why.empty())
+        return P::Refuse(grammar::BadLine(line, why));
+    if (std::string why = grammar::ParseBounds(line.substr(colon + 1), 0, INT32_MAX, v.Bounds); !why.empty())
+        return P::Refuse(grammar::BadLine(line, why));
+    return v;
+}
+
+std::string TGroupRangeGrammar::Format(const TGroupRangeLine& v) {
+    return grammar::FormatFlags(v.Positions) + ":" + grammar::FormatBounds(v.Bounds);
+}
+
+TStatus TNeighbourCount::KeepGrouped(const TArrBinChipF& bets, const std::vector<std::string>& lines,
+                                     const TTolerance& tol, TArrBinChipF& kept) {
     std::vector<int> errors(bets.size(), 0);
     for (const std::string& raw : lines) {
-        const std::string line = Trim(raw);
-        if (line.empty()) continue;
-        const std::size_t colon = line.find(':');
-        std::int32_t min = 0, max = 0;
-        if (colon == std::string::npos) return false;
-        const std::string range = line.substr(colon + 1);
-        const std::size_t tilde = range.find('~');
-        if (tilde == std::string::npos || !TryParseInt(range.substr(0, tilde), min) ||
-            !TryParseInt(range.substr(tilde + 1, 10), max))
-            return false;
-        const std::vector<int> counts = GroupCounts(bets, line.substr(0, colon));
-        for (std::size_t b = 0; b < bets.size(); ++b)
-            errors[b] += counts[b] < min || counts[b] > max;
+        if (TrimView(raw).empty()) continue;
+        const TParsed<TGroupRangeLine> parsed = TGroupRangeGrammar::Parse(raw);
+        if (!parsed) return TStatus::Format(parsed.Error());
+        const grammar::TBounds& b = parsed.Value().Bounds;
+        const std::vector<int> counts = GroupCounts(bets, grammar::FormatFlags(parsed.Value().Positions));
+        for (std::size_t i = 0; i < bets.size(); ++i)
+            errors[i] += counts[i] < b.Min || counts[i] > b.Max;
     }
     kept.clear();
-    for (std::size_t b = 0; b < bets.size(); ++b)
-        if (errors[b] == 0 || (tol.On && errors[b] >= tol.Min && errors[b] <= tol.Max)) kept.push_back(bets[b]);
-    return true;
+    for (std::size_t i = 0; i < bets.size(); ++i)
+        if (errors[i] == 0 || (tol.On && errors[i] >= tol.Min && errors[i] <= tol.Max)) kept.push_back(bets[i]);
+    return {};
 }
 
 TArrBinChipF TNeighbourCount::KeepQuick(const TArrBinChipF& bets, int min, int max) {

@@ -73,6 +73,16 @@ TEST(NeighbourCountTest, SelectionsKeepWhatTheirRangesSay) {
     ASSERT_TRUE(TNeighbourCount::KeepGrouped(pair, {"YYYYYYYY:1~24"}, {true, 1, 2}, kept));
     EXPECT_EQ(kept.size(), 2U);
     EXPECT_FALSE(TNeighbourCount::KeepGrouped(pair, {"YYYYYYYY-1"}, {}, kept));
+    // The grouped lines have their grammar: the dialog and the selection read them alike.
+    const std::pair<const char*, const char*> refused[] = {
+        {"YYYYYYYY-1", "应写作“分组:最小值~最大值”"},
+        {"YYYYYYYY:24~1", "最小值 24 大于最大值 1"},
+        {"YYxYYYYY:1~24", "场次标记只能是“Y”或“n”"},
+    };
+    for (const auto& [line, why] : refused)
+        EXPECT_EQ(TNeighbourCount::KeepGrouped(pair, {line}, {}, kept).Message(),
+                  std::string("对不起，过滤条件“") + line + "”格式错误：" + why);
+    EXPECT_EQ(TGroupRangeGrammar::Format(TGroupRangeGrammar::Parse(" YYnnYYnn:8~24 ").Value()), "YYnnYYnn:8~24");
 
     const std::string report = TNeighbourCount::QuickReport(pair, 0, 0);
     EXPECT_NE(report.find("<tr align=\"center\"><td><b>1</b></td><td>2</td><td>100.00%</td></tr>"), std::string::npos);

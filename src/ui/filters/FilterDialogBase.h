@@ -142,7 +142,7 @@ public:
     // refusal and selecting the line, when one does not parse.
     bool CheckConditions() override;
     // The refusal message of a line (empty when it parses or the kind has no grammar).
-    std::string LineError(const std::string& line) const;
+    virtual std::string LineError(const std::string& line) const;
     // The limits of the bound steppers for a line.
     virtual void BoundLimits(const std::string& line, int& lowest, int& highest) const;
 

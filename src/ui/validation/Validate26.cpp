@@ -10,6 +10,7 @@
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "ui/filters/FilterFrames.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -129,14 +130,22 @@ void TfrmValidate26::SetPage(int index) {
 std::string TfrmValidate26::ComposeLine() {
     const std::string group = ComposeGroup();
     if (group.empty()) return {};
-    return group + ":" + ComposeRange();
+    TGroupRangeLine v;
+    for (char c : group)
+        v.Positions.push_back(c == 'Y');
+    v.Bounds = Bounds()->Value();
+    return TGroupRangeGrammar::Format(v);
 }
 
 void TfrmValidate26::ShowLine(const std::string& line) {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos) return;
-    ShowGroup(line.substr(0, colon));
-    ShowRange(line.substr(colon + 1));
+    const TParsed<TGroupRangeLine> parsed = TGroupRangeGrammar::Parse(line);
+    if (!parsed) return;
+    ShowGroup(grammar::FormatFlags(parsed.Value().Positions));
+    Bounds()->ShowValue(parsed.Value().Bounds);
+}
+
+std::string TfrmValidate26::LineError(const std::string& line) const {
+    return TGroupRangeGrammar::Parse(line).Error();
 }
 
 bool TfrmValidate26::CanAccept() {
@@ -165,8 +174,8 @@ std::int64_t TfrmValidate26::Run() {
                 rows[static_cast<std::size_t>(k)] = {ShotBox(k)->isChecked(), ShotMin(k)->value(), ShotMax(k)->value()};
             kept = TNeighbourCount::KeepStandard(bets, rows, tol);
         } else if (page == 1) {
-            if (!TNeighbourCount::KeepGrouped(bets, Lines(), tol, kept)) {
-                WarnBox("对不起，校验条件设置错误！", this);
+            if (TStatus st = TNeighbourCount::KeepGrouped(bets, Lines(), tol, kept); !st) {
+                WarnBox("对不起，校验条件设置错误！\r\n" + st.Message(), this);
                 return -1;
             }
         } else {

@@ -25,6 +25,7 @@ public:
 
     std::string ComposeLine() override;
     void ShowLine(const std::string& line) override;
+    std::string LineError(const std::string& line) const override;
     // "开始校验选注" on the current page; the number of bets kept, -1 when nothing ran.
     std::int64_t Run();
     // "结果统计" of the quick page.

@@ -1,4 +1,4 @@
-#include "filters/Grammar.h"
+#include "core/Grammar.h"
 
 #include "core/TextUtil.h"
 
