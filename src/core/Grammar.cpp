@@ -74,6 +74,13 @@ std::string FormatFlags(const std::vector<bool>& flags) {
     return text;
 }
 
+std::vector<bool> FlagsOf(std::string_view checks) {
+    std::vector<bool> flags;
+    for (char c : checks)
+        flags.push_back(c == 'Y');
+    return flags;
+}
+
 int CountFlags(const std::vector<bool>& flags) {
     int n = 0;
     for (bool f : flags)

@@ -67,6 +67,8 @@ std::string CheckDecimal(std::string_view text);
 // at most; a shorter text leaves the rest unselected. Empty when it parses.
 std::string ParseFlags(std::string_view text, std::size_t width, std::vector<bool>& out);
 std::string FormatFlags(const std::vector<bool>& flags);
+// The flags of a check frame's "YnYn" text as it stands (no check: it holds only those).
+std::vector<bool> FlagsOf(std::string_view checks);
 int CountFlags(const std::vector<bool>& flags);
 
 // Sets of counts "0,1,3" (each 0..255): empty when every piece is a count.

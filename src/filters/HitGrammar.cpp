@@ -48,10 +48,7 @@ TParsed<TCodeCountLine> TCodeCountGrammar::Parse(std::string_view text) {
 }
 
 std::string TCodeCountGrammar::Format(const TCodeCountLine& v) {
-    std::string codes;
-    for (int c = 0; c < 4; ++c)
-        if (v.Codes & (1u << c)) codes += static_cast<char>('0' + c);
-    return codes + ":" + grammar::FormatBounds(v.Bounds);
+    return TAChipFunc::CodesOfMask(v.Codes) + ":" + grammar::FormatBounds(v.Bounds);
 }
 
 // ---- 冷门过滤, 命中场次过滤 ----

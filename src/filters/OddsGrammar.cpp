@@ -2,9 +2,8 @@
 
 #include "core/LotFunc.h"
 #include "core/TextUtil.h"
-
-#include <cmath>
-#include <cstdlib>
+#include "data/Odds.h"
+#include "filters/OddsFilters.h"
 
 namespace qdg {
 
@@ -19,8 +18,10 @@ std::string ParseDecimalRange(std::string_view text, bool even, TDecimalBound& m
     for (auto [part, bound] : {std::pair{text.substr(0, tilde), &min}, std::pair{text.substr(tilde + 1), &max}}) {
         if (std::string why = grammar::CheckDecimal(part); !why.empty()) return why;
         bound->Text = std::string(TrimView(part));
-        const double v = std::strtod(bound->Text.c_str(), nullptr) * 10000.0;
-        bound->Fixed = static_cast<std::int64_t>(even ? std::nearbyint(v) : std::llround(v));
+        // The kinds' own conversions, now that the text is known to be a plain decimal in range.
+        if (!(even ? TOddsFilter::ToFixedEven(bound->Text, bound->Fixed)
+                   : TEuroBet::ToFixed(bound->Text, bound->Fixed)))
+            return "“" + bound->Text + "”不是小数";
     }
     if (min.Fixed > max.Fixed) return "最小值 " + min.Text + " 大于最大值 " + max.Text;
     return {};

@@ -7,17 +7,10 @@
 #include <string>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QTabWidget;
-class QTableWidget;
-class QTreeWidget;
 
 namespace qdg::ui {
-
-class TfraOddsGrid;
 
 // "进球彩对阵": the four fixtures of the issue in the issue box.
 class TfraFixturePage : public QWidget {

@@ -8,16 +8,10 @@
 
 class QComboBox;
 class QDateEdit;
-class QLabel;
 class QLineEdit;
-class QListWidget;
-class QTabWidget;
 class QTableWidget;
-class QTreeWidget;
 
 namespace qdg::ui {
-
-class TfraOddsGrid;
 
 // "彩票期号与开奖": the issue list and the editor of one issue.
 class TfraIssuePage : public QWidget {

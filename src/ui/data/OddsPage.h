@@ -7,13 +7,8 @@
 #include <string>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QTabWidget;
-class QTableWidget;
-class QTreeWidget;
 
 namespace qdg::ui {
 

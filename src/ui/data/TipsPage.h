@@ -6,18 +6,11 @@
 #include <array>
 #include <string>
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
 class QLineEdit;
 class QListWidget;
-class QTabWidget;
-class QTableWidget;
 class QTreeWidget;
 
 namespace qdg::ui {
-
-class TfraOddsGrid;
 
 // "媒体推荐投注": the media tips of the chosen issue.
 class TfraTipsPage : public QWidget {

@@ -159,7 +159,11 @@ void TfrmFltHitComb::LoadOwn(const std::string& text) {
     const std::vector<std::string> lines = TFilter::SplitSettings(TFilter::StoredToLines(text));
     if (lines.empty()) return;
     const TParsed<THitCombLine> parsed = THitCombGrammar::Parse(lines.front());
-    if (!parsed) return;
+    if (!parsed) {
+        // Said at once: "确 定" would otherwise replace them with what the controls hold.
+        WarnBox(parsed.Error(), this);
+        return;
+    }
     lstMT_->clear();
     for (const TSelectionText& tip : parsed.Value().Tips)
         AddTip(tip.Text);

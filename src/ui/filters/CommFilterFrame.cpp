@@ -1,7 +1,9 @@
 #include "ui/filters/CommFilterFrame.h"
 
+#include "core/TextUtil.h"
 #include "filters/CommFilter.h"
 #include "filters/CommGrammar.h"
+#include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 
@@ -118,8 +120,17 @@ std::string TfrmCommFlt::ComposeTotalItems() const {
 void TfrmCommFlt::LoadSettings(const std::string& settings) {
     // Stored settings may use line breaks or ";" between lines.
     std::vector<TCommLine> lines;
-    for (const std::string& line : TFilter::SplitSettings(settings))
-        if (const TParsed<TCommLine> parsed = TCommGrammar::Parse(line)) lines.push_back(parsed.Value());
+    std::string refused;
+    for (const std::string& line : TFilter::SplitSettings(settings)) {
+        if (TrimView(line).empty()) continue;
+        const TParsed<TCommLine> parsed = TCommGrammar::Parse(line);
+        if (parsed)
+            lines.push_back(parsed.Value());
+        else if (refused.empty())
+            refused = parsed.Error();
+    }
+    // A line the rows cannot show would be dropped at the next save: say so now.
+    if (!refused.empty()) WarnBox(refused + "\r\n该条件未能载入常规过滤。", this);
     for (int i = 1; i <= kRows; ++i) {
         const TCommLine* found = nullptr;
         for (const TCommLine& line : lines)

@@ -165,7 +165,11 @@ void TfrmFltEuroBet::LoadOwn(const std::string& text) {
     const std::vector<std::string> lines = TFilter::SplitSettings(TFilter::StoredToLines(text));
     if (lines.empty()) return;
     const TParsed<TEuroBetSettings> parsed = TEuroBetGrammar::Parse(lines.front());
-    if (!parsed) return;
+    if (!parsed) {
+        // Said at once: "确 定" would otherwise replace them with what the controls hold.
+        WarnBox(parsed.Error(), this);
+        return;
+    }
     const TEuroBetSettings& v = parsed.Value();
     if (!v.Odds.empty()) fraBet_->SetText(v.Odds);
     chkBetSum_->setChecked(v.SumOn);

@@ -89,8 +89,7 @@ TGroupLine TfrmFltCommFz::LineOf(const std::string& item, const std::string& gro
                                   : TGroupLine::TPrefix::Keep;
     v.Item = item;
     v.ItemId = TLotFunc::IndexOfName(item);
-    for (char c : group)
-        v.Positions.push_back(c == 'Y');
+    v.Positions = grammar::FlagsOf(group);
     v.Bounds = bounds;
     return v;
 }

@@ -68,8 +68,7 @@ TfrmFltCodeCount::TfrmFltCodeCount(QWidget* parent, const std::string& kind)
 
 std::string TfrmFltCodeCount::ComposeLine() {
     TCodeCountLine v;
-    for (char c : codes_->Codes())
-        v.Codes |= static_cast<std::uint8_t>(1u << (c - '0'));
+    v.Codes = TAChipFunc::DigitsToMask(codes_->Codes());
     if (!v.Codes) {
         WarnBox("对不起，请至少选择一个以上投注号码！", this);
         return {};
@@ -82,10 +81,7 @@ std::string TfrmFltCodeCount::ComposeLine() {
 void TfrmFltCodeCount::ShowLine(const std::string& line) {
     const TParsed<TCodeCountLine> parsed = TCodeCountGrammar::Parse(line);
     if (!parsed) return;
-    std::string codes;
-    for (int c = 0; c < 4; ++c)
-        if (parsed.Value().Codes & (1u << c)) codes += static_cast<char>('0' + c);
-    codes_->SetCodes(codes);
+    codes_->SetCodes(TAChipFunc::CodesOfMask(parsed.Value().Codes));
     bounds_->ShowValue(parsed.Value().Bounds);
 }
 

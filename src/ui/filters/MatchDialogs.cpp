@@ -57,13 +57,6 @@ int Selected(const std::string& flags) {
     return static_cast<int>(std::count(flags.begin(), flags.end(), 'Y'));
 }
 
-std::vector<bool> FlagsOf(const std::string& checks) {
-    std::vector<bool> flags;
-    for (char c : checks)
-        flags.push_back(c == 'Y');
-    return flags;
-}
-
 // Score labels of the score boxes ("1-0") and back.
 std::vector<grammar::TScore> ScoresOf(const std::vector<std::string>& labels) {
     std::vector<grammar::TScore> scores;
@@ -210,7 +203,7 @@ void TfrmFltScoreCount::SetCurrentMatch(int match) {
 
 std::string TfrmFltScoreCount::ComposeLine() {
     TScoreCountLine v;
-    v.Matches = FlagsOf(matches_->GetChecks());
+    v.Matches = grammar::FlagsOf(matches_->GetChecks());
     if (grammar::CountFlags(v.Matches) == 0) {
         WarnBox(kNoMatch, this);
         return {};
@@ -294,7 +287,7 @@ void TfrmFlt310Count::MatchesChanged() {
 
 std::string TfrmFlt310Count::ComposeLine() {
     T310CountLine v;
-    v.Matches = FlagsOf(matches_->GetChecks());
+    v.Matches = grammar::FlagsOf(matches_->GetChecks());
     if (grammar::CountFlags(v.Matches) == 0) {
         WarnBox(kNoMatch, this);
         return {};
@@ -430,7 +423,7 @@ void TfrmFltDecVal::MatchesChanged() {
 
 std::string TfrmFltDecVal::ComposeLine() {
     TDecValLine v;
-    v.Matches = FlagsOf(matches_->GetChecks());
+    v.Matches = grammar::FlagsOf(matches_->GetChecks());
     if (grammar::CountFlags(v.Matches) == 0) {
         WarnBox("对不起，请至少选择一场比赛！", this);
         return {};

@@ -189,8 +189,7 @@ std::string TfrmFltOddsBet::ComposeLine() {
     TOddsLine v;
     v.Remove = keep_->Deletes();
     v.Item = S(cbxFZType_->currentText());
-    for (char c : flags)
-        v.Places.push_back(c == 'Y');
+    v.Places = grammar::FlagsOf(flags);
     v.Min.Text = low;
     v.Max.Text = high;
     return TOddsLineGrammar::Format(v);

@@ -565,15 +565,18 @@ void TfrmFltSupMedia::StepRanges(bool tolerance, bool upper, int delta) {
 }
 
 void TfrmFltSupMedia::SortBy(bool size) {
-    std::vector<std::string> lines = Lines();
-    const auto key = [size](const std::string& line) {
+    // Each line read once: its key, then the lines in the order of their keys.
+    std::vector<std::pair<std::pair<std::int64_t, std::string>, std::string>> keyed;
+    for (const std::string& line : Lines()) {
         const TParsed<TSupMediaLine> parsed = TSupMediaGrammar::Parse(line);
         const TSupMediaLine& v = parsed.Value();
-        return std::pair<std::int64_t, std::string>{size && parsed ? TAChipFunc::ChipCount(v.Tip.Masks) : 0,
-                                                    !size && parsed ? v.Medium : ""};
-    };
-    std::stable_sort(lines.begin(), lines.end(),
-                     [&key](const std::string& a, const std::string& b) { return key(a) < key(b); });
+        keyed.push_back(
+            {{size && parsed ? TAChipFunc::ChipCount(v.Tip.Masks) : 0, !size && parsed ? v.Medium : ""}, line});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> lines;
+    for (auto& [key, line] : keyed)
+        lines.push_back(std::move(line));
     SetLines(lines);
 }
 

@@ -7,13 +7,8 @@
 #include <functional>
 #include <string>
 
-class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class QRadioButton;
-class QSpinBox;
-class QTableWidget;
-class QTabWidget;
 class QTreeWidget;
 
 namespace qdg {
@@ -23,7 +18,6 @@ class TChipStream;
 namespace qdg::ui {
 
 class TfraLotCodeCheck;
-class TCodeBarChart;
 
 // "定位去重复结果": at most N bets per pattern of the fixed positions.
 class TfrmDelPosRepeatBase : public TfrmDialogShell {

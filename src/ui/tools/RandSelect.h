@@ -7,23 +7,15 @@
 #include <functional>
 #include <string>
 
-class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class QRadioButton;
-class QSpinBox;
-class QTableWidget;
 class QTabWidget;
-class QTreeWidget;
 
 namespace qdg {
 class TChipStream;
 }
 
 namespace qdg::ui {
-
-class TfraLotCodeCheck;
-class TCodeBarChart;
 
 // "自由选注": a random or chosen part of the results.
 class TfrmRandSelectBase : public TfrmDialogShell {

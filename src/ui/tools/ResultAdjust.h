@@ -13,8 +13,6 @@ class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
-class QTabWidget;
-class QTreeWidget;
 
 namespace qdg {
 class TChipStream;
@@ -22,7 +20,6 @@ class TChipStream;
 
 namespace qdg::ui {
 
-class TfraLotCodeCheck;
 class TCodeBarChart;
 
 // "投注结果替换": position and text replacement, code-frequency adjustment.

@@ -131,8 +131,7 @@ std::string TfrmValidate26::ComposeLine() {
     const std::string group = ComposeGroup();
     if (group.empty()) return {};
     TGroupRangeLine v;
-    for (char c : group)
-        v.Positions.push_back(c == 'Y');
+    v.Positions = grammar::FlagsOf(group);
     v.Bounds = Bounds()->Value();
     return TGroupRangeGrammar::Format(v);
 }

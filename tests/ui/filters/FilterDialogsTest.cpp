@@ -180,6 +180,24 @@ TEST(FilterDialogsTest, OkRefusesALineTheFilterWouldRefuseWithTheGrammarsMessage
     }
 }
 
+// Settings the grammar refuses are said at once when a dialog without a
+// condition list opens on them, before "确 定" could replace them.
+TEST(FilterDialogsTest, RefusedStoredSettingsAreSaidWhenTheDialogOpens) {
+    TUiFixture fx(true);
+    const std::pair<const char*, std::string> cases[] = {
+        {"胜负赔率过滤", kOdds + ",PLH:18~8"},
+        {"命中组合过滤", "00111111|:9"},
+    };
+    for (const auto& [kind, stored] : cases) {
+        TScriptedAnswers answers;
+        WhenModal([](QWidget* w) { Click(w, "btnClose"); });
+        std::string settings = stored;
+        EXPECT_FALSE(FilterEditorOf(kind)(nullptr, kind, settings));
+        EXPECT_EQ(settings, stored) << kind;
+        EXPECT_EQ(answers.Texts().front(), FindKind(kind)->Grammar->Check(stored)) << kind;
+    }
+}
+
 TEST(FilterDialogsTest, PatternDialogsComposeTheirLines) {
     TUiFixture fx(true);
     ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '0123012' WHERE LotIssue = '26100'"));
