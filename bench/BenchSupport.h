@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Status.h"
+
 #include "core/AChipFunc.h"
 
 #include <cstdio>
@@ -24,6 +26,12 @@ inline std::string ScratchFile(const char* name) {
 inline void Require(bool ok, const char* what) {
     if (ok) return;
     std::fprintf(stderr, "bench: %s failed\n", what);
+    std::exit(2);
+}
+
+inline void Require(const TStatus& st, const char* what) {
+    if (st) return;
+    std::fprintf(stderr, "bench: %s failed: %s\n", what, st.Message().c_str());
     std::exit(2);
 }
 

@@ -31,8 +31,8 @@ void BM_ExpandFullCompound(benchmark::State& state) {
     TChipStream stream(path);
     for (auto _ : state) {
         state.PauseTiming();
-        stream.Clear();
-        stream.AddText("(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)");
+        bench::Require(stream.Clear(), "Clear");
+        bench::Require(stream.AddText("(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)"), "AddText");
         state.ResumeTiming();
         if (!stream.ExpandChips()) state.SkipWithError("expansion failed");
     }
@@ -62,7 +62,7 @@ void BM_Combine65536(benchmark::State& state) {
     TChipStream stream(TBlockFile::InMemory());
     for (auto _ : state) {
         state.PauseTiming();
-        stream.WriteAll(all, kSingleBetCount);
+        bench::Require(stream.WriteAll(all, kSingleBetCount), "WriteAll");
         state.ResumeTiming();
         if (!stream.CombineChips()) state.SkipWithError("combine failed");
     }
@@ -104,7 +104,7 @@ void BM_ResultShrink(benchmark::State& state) {
     std::int64_t kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        stream.WriteAll(bets, static_cast<std::int64_t>(bets.size()));
+        bench::Require(stream.WriteAll(bets, static_cast<std::int64_t>(bets.size())), "WriteAll");
         state.ResumeTiming();
         kept = chip.Shrink(code);
     }
@@ -124,13 +124,14 @@ void BM_PagingResultList(benchmark::State& state) {
     const std::string path = bench::ScratchFile("paging.tmp");
     std::remove(path.c_str());
     TChipStream stream(path);
-    stream.WriteAll(bench::AllSingles(), kSingleBetCount);
+    bench::Require(stream.WriteAll(bench::AllSingles(), kSingleBetCount), "WriteAll");
     static TBinChip page[kPageSize];
     constexpr int kVisibleRows = 40;
     std::size_t chars = 0;
     for (auto _ : state) {
         for (int p = 0; p < stream.PageCount(); ++p) {
-            const std::int64_t got = stream.ReadRange(static_cast<std::int64_t>(p) * kPageSize, kPageSize, page);
+            std::int64_t got = 0;
+            bench::Require(stream.ReadRange(static_cast<std::int64_t>(p) * kPageSize, kPageSize, page, got), "ReadRange");
             for (int r = 0; r < kVisibleRows && r < got; ++r)
                 chars += TAChipFunc::ChipToFsText(page[r]).size();
         }
@@ -145,11 +146,11 @@ void BM_PagingAllTexts(benchmark::State& state) {
     const std::string path = bench::ScratchFile("paging2.tmp");
     std::remove(path.c_str());
     TChipStream stream(path);
-    stream.WriteAll(bench::AllSingles(), kSingleBetCount);
+    bench::Require(stream.WriteAll(bench::AllSingles(), kSingleBetCount), "WriteAll");
     std::vector<std::string> rows;
     for (auto _ : state) {
         for (int p = 1; p <= stream.PageCount(); ++p) {
-            stream.GetPage(rows, p);
+            bench::Require(stream.GetPage(rows, p), "GetPage");
             benchmark::DoNotOptimize(rows.data());
         }
     }

@@ -24,7 +24,7 @@ inline void RunAllSingles(benchmark::State& state, TFilterFactory& chain, const 
     std::int64_t kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        stream.WriteAll(records, static_cast<std::int64_t>(records.size()));
+        bench::Require(stream.WriteAll(records, static_cast<std::int64_t>(records.size())), "WriteAll");
         state.ResumeTiming();
         kept = SplitStream(stream, chain, removed, "0", nullptr, TSplitPath::Auto).Kept;
     }
@@ -38,11 +38,11 @@ template <class TRemoves> void RunNaiveSplit(benchmark::State& state, TRemoves&&
     const TArrBinChipF all = AllSingles();
     TChipStream kept(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
     for (auto _ : state) {
-        kept.Clear();
-        removed.Clear();
+        bench::Require(kept.Clear(), "Clear");
+        bench::Require(removed.Clear(), "Clear");
         for (const TBinChip& b : all)
             (removes(b) ? removed : kept).AppendRecord(b);
-        kept.Flush();
+        bench::Require(kept.Flush(), "Flush");
     }
     state.counters["kept"] = kept.RecCount();
     state.SetItemsProcessed(state.iterations() * kSingleBetCount);

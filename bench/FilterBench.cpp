@@ -78,7 +78,7 @@ void Split(benchmark::State& state, TSplitPath path) {
     std::int64_t kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        stream.WriteAll(records, static_cast<std::int64_t>(records.size()));
+        bench::Require(stream.WriteAll(records, static_cast<std::int64_t>(records.size())), "WriteAll");
         state.ResumeTiming();
         kept = SplitStream(stream, chain, removed, "0", nullptr, path).Kept;
     }
@@ -100,15 +100,16 @@ void BM_RawPass(benchmark::State& state) {
     const TArrBinChipF records = Records(static_cast<int>(state.range(0)));
     std::remove(bench::ScratchFile("in.tmp").c_str());
     TChipStream input(bench::ScratchFile("in.tmp"));
-    input.WriteAll(records, static_cast<std::int64_t>(records.size()));
+    bench::Require(input.WriteAll(records, static_cast<std::int64_t>(records.size())), "WriteAll");
     TChipStream a(bench::ScratchFile("a.tmp")), b(bench::ScratchFile("b.tmp"));
     // The same writing as the split: both buffers take each record, one advances.
     constexpr std::size_t kBuffer = 8192;
     std::vector<TBinChip> keep(kBuffer), drop(kBuffer);
     for (auto _ : state) {
-        a.Clear();
-        b.Clear();
-        const TArrBinChipF read = input.ReadAll();
+        bench::Require(a.Clear(), "Clear");
+        bench::Require(b.Clear(), "Clear");
+        TArrBinChipF read;
+        bench::Require(input.ReadAll(read), "ReadAll");
         for (std::size_t start = 0; start < read.size(); start += kBuffer) {
             const std::size_t count = std::min(kBuffer, read.size() - start);
             std::size_t na = 0, nb = 0;
@@ -119,11 +120,11 @@ void BM_RawPass(benchmark::State& state) {
                 na += odd;
                 nb += !odd;
             }
-            a.AppendRecords(keep.data(), na);
-            b.AppendRecords(drop.data(), nb);
+            bench::Require(a.AppendRecords(keep.data(), na), "AppendRecords");
+            bench::Require(b.AppendRecords(drop.data(), nb), "AppendRecords");
         }
-        a.Flush();
-        b.Flush();
+        bench::Require(a.Flush(), "Flush");
+        bench::Require(b.Flush(), "Flush");
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(records.size()));
 }
@@ -150,7 +151,7 @@ void Crossover(benchmark::State& state, TSplitPath path) {
     TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
     for (auto _ : state) {
         state.PauseTiming();
-        stream.WriteAll(records, static_cast<std::int64_t>(records.size()));
+        bench::Require(stream.WriteAll(records, static_cast<std::int64_t>(records.size())), "WriteAll");
         state.ResumeTiming();
         benchmark::DoNotOptimize(SplitStream(stream, chain, removed, "0", nullptr, path).Kept);
     }

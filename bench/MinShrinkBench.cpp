@@ -56,7 +56,7 @@ TArrBinChipF SetOf(std::size_t i) {
 
 std::int64_t Shrunk(const TArrBinChipF& bets, int code) {
     TChipStream stream(TBlockFile::InMemory());
-    stream.WriteAll(bets, static_cast<std::int64_t>(bets.size()));
+    bench::Require(stream.WriteAll(bets, static_cast<std::int64_t>(bets.size())), "WriteAll");
     TChip chip(stream, QDG_MATRIX_DIR);
     return chip.Shrink(code, nullptr);
 }

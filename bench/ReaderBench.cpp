@@ -62,7 +62,8 @@ void Reader(benchmark::State& state, const char* kind, const char* ext) {
                 loaded = static_cast<std::int64_t>(keys.size());
             } else {
                 TChipStream s(TBlockFile::InMemory());
-                loaded = s.LoadFromFile(path);
+                bench::Require(s.LoadFromFile(path), "LoadFromFile");
+                loaded = s.ChipTotal();
             }
         });
         plainSeconds += Seconds([&] {

@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
     // The bet file of a previous run is never reloaded.
     std::filesystem::remove(ctx.CurBetFile, ec);
     TChipStream stream(ctx.CurBetFile);
+    // Results still work in memory then, but are lost at exit: say so.
+    if (!stream.OpenStatus())
+        ui::WarnBox("投注结果文件无法打开，本次投注结果不能保存：" + ctx.CurBetFile + "\r\n" +
+                    stream.OpenStatus().Message());
     TUnDoList undo(ctx.DataDir);
     if (ctx.IniFile) {
         undo.Enabled = ReadBoolSetting(*ctx.IniFile, keys::ReDo);

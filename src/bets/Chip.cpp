@@ -181,8 +181,7 @@ std::int64_t TChip::Generate(TProgress* /*progress*/) {
     PrepareTexts();
     if (!PrepareBanker()) return -1;
 
-    stream_.Clear();
-    stream_.ResetError();
+    if (!Written(stream_.Clear(), false)) return -1;
     std::int64_t n;
     const std::string& m = ChipMode;
     if (m == "全排列")
@@ -203,18 +202,19 @@ std::int64_t TChip::Generate(TProgress* /*progress*/) {
         n = GenOverlay();
     else
         n = -1;
-    if (n < 0) {
-        stream_.Clear();
-        return -1;
-    }
-    stream_.Flush();
-    stream_.SetChipTotal(static_cast<std::int32_t>(n));
-    stream_.Recount();
-    stream_.SetFsCount(stream_.RecCount() == stream_.ChipTotal() ? 0 : stream_.RecCount());
     // A full disk fails the generation instead of leaving a short stream.
-    if (TStatus st = stream_.WriteHeader(); !st || !stream_.Ok()) {
-        Message = std::string(kMsgSaveFailed) + " (" + stream_.LastError().Message() + ")";
-        stream_.Clear();
+    TStatus st = n < 0 ? TStatus() : stream_.Flush();
+    if (n >= 0 && st) {
+        stream_.SetChipTotal(static_cast<std::int32_t>(n));
+        st = stream_.Recount();
+    }
+    if (n >= 0 && st) {
+        stream_.SetFsCount(stream_.RecCount() == stream_.ChipTotal() ? 0 : stream_.RecCount());
+        st = stream_.WriteHeader();
+    }
+    if (n < 0 || !Written(st, false)) {
+        TStatus cleared = stream_.Clear(); // the failure already said is the one to show
+        (void)cleared;
         return -1;
     }
     return stream_.ChipTotal();
@@ -307,18 +307,21 @@ std::int64_t TChip::GenDanFullSplit() {
                                    kPositionCount - 1);
     if (set.size() <= 2) return n;
     // Keep only the single bets that use every digit of the setting.
-    stream_.Flush();
+    if (!Written(stream_.Flush(), false)) return -1;
     stream_.SetChipTotal(static_cast<std::int32_t>(n));
     stream_.SetFsCount(1);
-    if (!stream_.ExpandChips()) {
-        Message = stream_.LastError().Ok() ? std::string(kMsgGenerateFailed) : stream_.LastError().Message();
+    TArrBinChipF singles;
+    TStatus st = stream_.ExpandChips();
+    if (st) st = stream_.ReadAll(singles);
+    if (!st) {
+        Message = st.Message();
         return -1;
     }
     const std::uint8_t need = TAChipFunc::DigitsToMask(set);
     TArrBinChipF kept;
-    for (const TBinChip& single : stream_.ReadAll())
+    for (const TBinChip& single : singles)
         if ((TAChipFunc::ChipUnionMask(single) & need) == need) kept.push_back(single);
-    stream_.WriteAll(kept, static_cast<std::int64_t>(kept.size()));
+    if (!Written(stream_.WriteAll(kept, static_cast<std::int64_t>(kept.size())), false)) return -1;
     return static_cast<std::int64_t>(kept.size());
 }
 
@@ -460,6 +463,13 @@ bool TChip::ReadOk(const TStatus& read) {
     return false;
 }
 
+bool TChip::Written(const TStatus& write, bool shrink) {
+    if (write) return true;
+    ShrinkFailed = ShrinkFailed || shrink;
+    Message = std::string(kMsgSaveFailed) + " (" + write.Message() + ")";
+    return false;
+}
+
 std::int64_t TChip::Shrink(int code, TProgress* progress) {
     ShrinkFailed = false;
     if (code >= 1 && code <= 20) return ResultShrink(code, progress);
@@ -478,7 +488,9 @@ std::int64_t TChip::MinShrink(int k, TProgress* progress) {
         progress->SetPos(0);
     }
     // Candidates: every bet inside the union of the results' codes per position.
-    const TBinChip unionChip = TAChipFunc::TextToChip(stream_.ResultUnion());
+    std::string unionText;
+    if (!ReadOk(stream_.ResultUnion(unionText))) return stream_.ChipTotal();
+    const TBinChip unionChip = TAChipFunc::TextToChip(unionText);
     std::vector<std::uint8_t> allowed(kSingleBetCount, 0);
     for (int i = 0; i < kSingleBetCount; ++i) {
         const TCodeChip codes = TAChipFunc::IndexToCodes(i);
@@ -497,11 +509,12 @@ std::int64_t TChip::MinShrink(int k, TProgress* progress) {
     std::vector<int> start = search.Greedy();
     for (const int code : {k, 100 + k}) {
         TChipStream copy(TBlockFile::InMemory());
-        copy.WriteAll(results, static_cast<std::int64_t>(results.size()));
+        if (!copy.WriteAll(results, static_cast<std::int64_t>(results.size()))) continue;
         TChip other(copy, matrixDir_);
-        if (other.Shrink(code, nullptr) <= 0 || other.ShrinkFailed) continue;
+        TArrBinChipF shrunk;
+        if (other.Shrink(code, nullptr) <= 0 || other.ShrinkFailed || !copy.ReadAll(shrunk)) continue;
         std::vector<int> found;
-        for (const TBinChip& c : copy.ReadAll())
+        for (const TBinChip& c : shrunk)
             ForEachExpanded(c, 8, [&](const TBinChip& single) { found.push_back(TAChipFunc::ChipToIndex(single)); });
         if (found.size() < start.size() && search.Covers(found)) start = std::move(found);
     }
@@ -519,8 +532,8 @@ std::int64_t TChip::MinShrink(int k, TProgress* progress) {
     for (int i : best)
         chips.push_back(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i)));
     TLotFunc::SortChips(chips, false);
-    stream_.Clear();
-    stream_.WriteAll(chips, static_cast<std::int64_t>(chips.size()));
+    if (!Written(stream_.WriteAll(chips, static_cast<std::int64_t>(chips.size())), true))
+        return static_cast<std::int64_t>(stream_.ChipTotal());
     if (progress) progress->SetPos(progress->GetPos(), true);
     return static_cast<std::int64_t>(chips.size());
 }
@@ -577,7 +590,8 @@ std::int64_t TChip::ResultShrink(int k, TProgress* progress) {
     TArrBinChipF kept;
     for (std::size_t i = 0; i < r; ++i)
         if (state[i] != kRemoved) kept.push_back(chips[i]);
-    stream_.WriteAll(kept, static_cast<std::int64_t>(kept.size()));
+    if (!Written(stream_.WriteAll(kept, static_cast<std::int64_t>(kept.size())), true))
+        return static_cast<std::int64_t>(stream_.ChipTotal());
     if (progress) progress->SetPos(progress->GetPos(), true);
     return static_cast<std::int64_t>(kept.size());
 }
@@ -595,10 +609,12 @@ std::int64_t TChip::FreeShrink(int k, TProgress* progress) {
     if (!results.empty()) {
         TChipStream scratch(TBlockFile::InMemory());
         TChip matrixChip(scratch, matrixDir_);
-        matrixChip.ChipText = stream_.ResultUnion();
+        if (!ReadOk(stream_.ResultUnion(matrixChip.ChipText))) return stream_.ChipTotal();
         matrixChip.ChipMode = "标准缩水";
         matrixChip.ChipSet = k == 2 ? "中8保6" : k == 3 ? "中8保5" : "中8保7";
-        if (matrixChip.Generate() > 0 && scratch.ExpandChips()) candidates = scratch.ReadAll();
+        if (matrixChip.Generate() > 0 && scratch.ExpandChips()) {
+            if (!ReadOk(scratch.ReadAll(candidates))) return stream_.ChipTotal();
+        }
     }
 
     if (progress) {
@@ -628,7 +644,8 @@ std::int64_t TChip::FreeShrink(int k, TProgress* progress) {
         ShrinkFailed = true;
         Message = kMsgFreeShrinkFailed;
     }
-    stream_.WriteAll(accepted, static_cast<std::int64_t>(accepted.size()));
+    if (!Written(stream_.WriteAll(accepted, static_cast<std::int64_t>(accepted.size())), true))
+        return static_cast<std::int64_t>(stream_.ChipTotal());
     if (progress) progress->SetPos(static_cast<std::int64_t>(candidates.size()), true);
     return static_cast<std::int64_t>(accepted.size());
 }

@@ -83,6 +83,8 @@ public:
 private:
     // False, with ShrinkFailed and Message set, when the results could not be read.
     bool ReadOk(const TStatus& read);
+    // False, with Message set (and ShrinkFailed for a shrink), when the results could not be written.
+    bool Written(const TStatus& write, bool shrink);
     using TGroupTest = bool (*)(unsigned m, const void* ctx);
     std::int64_t PickEnumerate(const TBinChip& a, const TBinChip& b, int lo, int hi, TGroupTest test = nullptr,
                                const void* ctx = nullptr);

@@ -41,23 +41,25 @@ inline constexpr const char* kEmptyResultText = "对不起，投注结果为空�
 // stream goes away. Appends are buffered, reads go in large blocks, so no hot
 // operation costs a system call per record.
 //
-// Operations report the way callers expect (a count, 0, -1 or false); the
-// reason of a file failure is kept in LastError().
+// Every operation that can fail returns its status (a cancel is a status of
+// kind Cancelled); nothing of one call is kept for the next, except the
+// failure of a buffered append, which the next Flush() returns.
 class TChipStream {
 public:
     // Opens `fileName` for reading and writing (header read from it), or
-    // creates it with an empty header. Check LastError() afterwards.
+    // creates it with an empty header. When neither works the stream is an
+    // empty one in memory and OpenStatus() says why.
     explicit TChipStream(const std::string& fileName, TFileSystem& fs = TFileSystem::Real());
     // A stream over any block file (in memory for scratch work and tests).
     explicit TChipStream(std::unique_ptr<TBlockFile> file, TFileSystem& fs = TFileSystem::Real());
+    // Writes what is buffered and the header; a failure here has no one to
+    // tell, so callers that care Flush() first.
     ~TChipStream();
     TChipStream(const TChipStream&) = delete;
     TChipStream& operator=(const TChipStream&) = delete;
 
-    const TStatus& LastError() const { return error_; }
-    bool Ok() const { return error_.Ok(); }
-    // Forgets an earlier failure, before an operation whose own failures are to be seen.
-    void ResetError() { error_ = {}; }
+    // Whether the file could be opened and its header read.
+    const TStatus& OpenStatus() const { return openStatus_; }
     // Set by a load that had to repair the file (empty when nothing was wrong).
     const std::string& LastWarning() const { return warning_; }
 
@@ -72,12 +74,10 @@ public:
 
     void InitHeader();
     TStatus WriteHeader();
-    // The same for callers that look at LastError afterwards.
-    void StoreHeader();
-    // RecCount from the file size; returns it.
-    std::int32_t Recount();
+    // RecCount from the file size.
+    TStatus Recount();
     // Empties the file and zeroes the counters.
-    void Clear();
+    TStatus Clear();
     // Pages of 1000 records.
     int PageCount() const { return (RecCount() + kPageSize - 1) / kPageSize; }
     // True when ChipTotal is above 0 (the caller shows kEmptyResultText otherwise).
@@ -86,60 +86,59 @@ public:
     bool SeekRecOk(std::int64_t index) const { return index >= 0 && index <= RecCount(); }
 
     // --- records -------------------------------------------------------------
-    // Appends the parsed bet; returns its count of single bets.
-    int AddText(std::string_view text);
-    int AddChip(const TBinChip& chip);
-    // Same as AddText: the index is not used.
-    int InsertText(std::int64_t index, std::string_view text);
-    // Deletes records first..last (from 0); returns the single bets they stood for.
-    std::int64_t DeleteRange(std::int64_t first, std::int64_t last);
+    // Appends the parsed bet and writes the header.
+    TStatus AddText(std::string_view text);
+    TStatus AddChip(const TBinChip& chip);
+    // Deletes records first..last (from 0); `removed` gets the single bets they stood for.
+    TStatus DeleteRange(std::int64_t first, std::int64_t last, std::int64_t* removed = nullptr);
     // Overwrites a record; counters unchanged. Fails with kRangeErrorText outside 0..RecCount-1.
     TStatus ReplaceText(std::int64_t index, std::string_view text);
     TStatus ReplaceChip(std::int64_t index, const TBinChip& chip);
 
-    TArrBinChipF ReadAll();
-    // Reads up to `count` records from `first` into `out`; returns how many.
-    std::int64_t ReadRange(std::int64_t first, std::int64_t count, TBinChip* out);
+    TStatus ReadAll(TArrBinChipF& out);
+    // Reads up to `count` records from `first` into `out`; `got` says how many.
+    TStatus ReadRange(std::int64_t first, std::int64_t count, TBinChip* out, std::int64_t& got);
     // Rewrites the stream from `chips`; with total >= 0 ChipTotal = total and
-    // FsCount = total - length, with -1 both stay. Returns RecCount.
-    std::int32_t WriteAll(const TArrBinChipF& chips, std::int64_t total);
+    // FsCount = total - length, with -1 both stay.
+    TStatus WriteAll(const TArrBinChipF& chips, std::int64_t total);
 
-    int GetTexts(std::vector<std::string>& list, bool numbered);
+    // Appends the records' texts to `list` ("n=bet" when numbered).
+    TStatus GetTexts(std::vector<std::string>& list, bool numbered);
     // One compact bet per line; line breaks replaced by `separator` unless it is "\r\n".
-    std::string GetText(std::string_view separator = "\r\n");
-    std::int32_t SetTexts(const std::vector<std::string>& list, std::int64_t total);
-    void SetText(std::string_view text, std::int64_t total, std::string_view separator = "\r\n");
+    TStatus GetText(std::string& out, std::string_view separator = "\r\n");
+    TStatus SetTexts(const std::vector<std::string>& list, std::int64_t total);
+    TStatus SetText(std::string_view text, std::int64_t total, std::string_view separator = "\r\n");
     // Lines " n=bet" for the records of page `page` (from 1).
-    void GetPage(std::vector<std::string>& list, int page);
-    [[nodiscard]] bool RandomOrder();
-    [[nodiscard]] bool RandomOrder(std::mt19937_64& rng);
+    TStatus GetPage(std::vector<std::string>& list, int page);
+    TStatus RandomOrder();
+    TStatus RandomOrder(std::mt19937_64& rng);
     // Sort code 1: byte order. Otherwise k = code mod 20: 3..10 are the odds
-    // sorts, which expand first and need `oddsKey` (false without it); any
+    // sorts, which expand first and need `oddsKey` (refused without it); any
     // other k sorts by the record's number of single bets. Odd k ascending,
     // even k descending.
-    [[nodiscard]] bool SortChips(int code, TProgress* progress = nullptr, const TSortKeyFn* oddsKey = nullptr);
+    TStatus SortChips(int code, TProgress* progress = nullptr, const TSortKeyFn* oddsKey = nullptr);
 
     // --- compound records ------------------------------------------------------
-    // Expands compound records into single bets. False when cancelled (the
-    // records untouched) or failed (LastError: too many bets, a full disk).
-    [[nodiscard]] bool ExpandChips(TProgress* progress = nullptr);
+    // Expands compound records into single bets. Cancelled (the records
+    // untouched) or failed: too many bets, a full disk.
+    TStatus ExpandChips(TProgress* progress = nullptr);
     // Merges records that differ in one position into compound records, position
-    // by position. False when cancelled, with the stream untouched.
-    [[nodiscard]] bool CombineChips(TProgress* progress = nullptr);
+    // by position. A cancel leaves the stream untouched.
+    TStatus CombineChips(TProgress* progress = nullptr);
     // OR of every record in comma form; empty for an empty stream.
-    std::string ResultUnion();
+    TStatus ResultUnion(std::string& out);
 
     // --- files -------------------------------------------------------------------
-    // By lower-case extension: ".txt"/".zc" text, ".jsm" media, else raw. Returns
-    // ChipTotal, 0 for a missing or unreadable file (LastError tells why).
-    [[nodiscard]] std::int64_t LoadFromFile(const std::string& fileName);
-    // ".txt" writes compact lines, anything else the raw stream. Returns the
-    // count written, -1 on failure. The target is replaced atomically.
-    [[nodiscard]] std::int64_t SaveToFile(const std::string& fileName);
+    // By lower-case extension: ".txt"/".zc" text, ".jsm" media, else raw.
+    // NotFound for a missing file; the stream changes only when the load succeeds.
+    TStatus LoadFromFile(const std::string& fileName);
+    // ".txt" writes compact lines, anything else the raw stream. The target
+    // is replaced atomically.
+    TStatus SaveToFile(const std::string& fileName);
     // Byte copy of a stream file; a damaged header is repaired (LastWarning).
     TStatus LoadRaw(const std::string& fileName);
-    [[nodiscard]] std::int64_t SaveRaw(const std::string& fileName);
-    [[nodiscard]] std::int64_t SaveTextList(const std::string& fileName);
+    TStatus SaveRaw(const std::string& fileName);
+    TStatus SaveTextList(const std::string& fileName);
     // The records, chunk by chunk, into `out` (from offset 0), and back: a
     // run keeps its input there and puts it back on a cancel or a failure.
     TStatus CopyRecordsTo(TBlockFile& out);
@@ -152,8 +151,6 @@ public:
     // replaced, then replaced in the order given (put the one that says the
     // whole group is new last).
     static TStatus SaveTogether(const std::vector<std::pair<TChipStream*, std::string>>& saves, TFileSystem& fs);
-    [[nodiscard]] std::int64_t LoadTextFile(const std::string& fileName);
-    [[nodiscard]] std::int64_t LoadJsmFile(const std::string& fileName);
     // Report text: pieces after ":" from the line holding " 1:" on. Returns the
     // number of pieces.
     static int ReadReportFile(const std::vector<std::string>& lines, std::vector<std::string>& singles,
@@ -161,33 +158,35 @@ public:
     static TArrMediaChip LoadMediaChips(const std::string& fileName, TFileSystem& fs = TFileSystem::Real());
 
     // --- bulk appends for generators and the filter run ------------------------
-    // Buffered: call Flush() (or any reading operation) to reach the file.
+    // Buffered: a write failure is kept until Flush(), which returns it.
     void AppendRecord(const TBinChip& chip);
     // The same for `count` records at once, written straight through.
-    void AppendRecords(const TBinChip* chips, std::size_t count);
-    void Flush();
+    TStatus AppendRecords(const TBinChip* chips, std::size_t count);
+    // Writes what is buffered and the header.
+    TStatus Flush();
 
 private:
     TChunkSource RawSource();
     TChunkSource TextSource();
-    // Replaces the file with what `source` gives; the count of records, -1 on failure.
-    std::int64_t SaveFrom(const std::string& fileName, const TChunkSource& source);
-    void Init();
-    void Fail(TStatus st);
-    void FlushPending();
+    // Replaces the file with what `source` gives.
+    TStatus SaveFrom(const std::string& fileName, const TChunkSource& source);
+    TStatus Init();
+    TStatus FlushPending();
     TStatus WriteRecords(std::int64_t first, const TBinChip* chips, std::size_t count);
-    // The same where the caller goes on: a failure is kept in LastError.
-    void StoreRecords(std::int64_t first, const TBinChip* chips, std::size_t count);
     // Replaces the content by `chips` and the header fields given.
-    void Rewrite(const TArrBinChipF& chips);
-    std::int64_t LoadLists(const std::vector<std::string>& singles, const std::vector<std::string>& compounds);
+    TStatus Rewrite(const TArrBinChipF& chips);
+    TStatus LoadLists(const std::vector<std::string>& singles, const std::vector<std::string>& compounds);
+    TStatus LoadTextFile(const std::string& fileName);
+    TStatus LoadJsmFile(const std::string& fileName);
     TStatus ReadTextLines(const std::string& fileName, std::vector<std::string>& lines);
 
     std::unique_ptr<TBlockFile> file_;
     TFileSystem& fs_;
     stream::THeader header_;
     std::vector<TBinChip> pending_;
-    TStatus error_;
+    TStatus openStatus_;
+    // A failed write of buffered appends, for the next Flush().
+    TStatus appendFailure_;
     std::string warning_;
 };
 

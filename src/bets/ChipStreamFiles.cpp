@@ -56,44 +56,33 @@ std::vector<std::string> SplitTextLines(const std::string& bytes) {
     return SplitLines(FileBytesToUtf8(bytes));
 }
 
-std::int64_t TChipStream::LoadFromFile(const std::string& fileName) {
-    error_ = {};
+TStatus TChipStream::LoadFromFile(const std::string& fileName) {
     warning_.clear();
-    if (!fs_.Exists(fileName)) return 0;
+    if (!fs_.Exists(fileName)) return TStatus::NotFound("文件不存在：" + fileName);
     std::string ext = FileExtLower(fileName);
     if (ext == ".txt" || ext == ".zc") return LoadTextFile(fileName);
     if (ext == ".jsm") return LoadJsmFile(fileName);
-    if (TStatus st = LoadRaw(fileName); !st) {
-        error_ = st;
-        return 0;
-    }
-    return header_.ChipTotal;
+    return LoadRaw(fileName);
 }
 
-std::int64_t TChipStream::SaveToFile(const std::string& fileName) {
+TStatus TChipStream::SaveToFile(const std::string& fileName) {
     return SaveFrom(fileName, SourceFor(fileName));
 }
 
-std::int64_t TChipStream::SaveRaw(const std::string& fileName) {
+TStatus TChipStream::SaveRaw(const std::string& fileName) {
     return SaveFrom(fileName, RawSource());
 }
 
-std::int64_t TChipStream::SaveTextList(const std::string& fileName) {
+TStatus TChipStream::SaveTextList(const std::string& fileName) {
     return SaveFrom(fileName, TextSource());
 }
 
-std::int64_t TChipStream::SaveFrom(const std::string& fileName, const TChunkSource& source) {
-    error_ = {};
-    Flush();
-    if (TStatus st = fs_.WriteAtomicFrom(fileName, source); !st) {
-        error_ = st;
-        return -1;
-    }
-    return header_.RecCount;
+TStatus TChipStream::SaveFrom(const std::string& fileName, const TChunkSource& source) {
+    if (TStatus st = Flush(); !st) return st;
+    return fs_.WriteAtomicFrom(fileName, source);
 }
 
 TChunkSource TChipStream::SourceFor(const std::string& fileName) {
-    Flush();
     return FileExtLower(fileName) == ".txt" ? TextSource() : RawSource();
 }
 
@@ -101,6 +90,7 @@ TChunkSource TChipStream::SourceFor(const std::string& fileName) {
 // (64 KB of records) whatever the size of the stream.
 TChunkSource TChipStream::RawSource() {
     return [this](const TChunkPut& put) -> TStatus {
+        if (TStatus st = Flush(); !st) return st;
         std::string header(stream::kHeaderSize, '\0');
         stream::EncodeHeader(header_, reinterpret_cast<std::uint8_t*>(header.data()));
         if (TStatus st = put(header); !st) return st;
@@ -169,15 +159,14 @@ TStatus TChipStream::LoadRaw(const std::string& fileName) {
         repairs.push_back("复式记录数 " + std::to_string(h.FsCount) + " 改为 " + std::to_string(nonSingle));
         h.FsCount = nonSingle;
     }
-    pending_.clear();
     header_ = h;
-    Rewrite(chips);
+    if (TStatus st = Rewrite(chips); !st) return st;
     if (!repairs.empty()) {
         warning_ = "文件头已修复：";
         for (std::size_t i = 0; i < repairs.size(); ++i)
             warning_ += (i ? "；" : "") + repairs[i];
     }
-    return error_;
+    return {};
 }
 
 TStatus TChipStream::ReadTextLines(const std::string& fileName, std::vector<std::string>& lines) {
@@ -187,7 +176,7 @@ TStatus TChipStream::ReadTextLines(const std::string& fileName, std::vector<std:
     return {};
 }
 
-std::int64_t TChipStream::LoadLists(const std::vector<std::string>& singles,
+TStatus TChipStream::LoadLists(const std::vector<std::string>& singles,
                                     const std::vector<std::string>& compounds) {
     TArrBinChipF chips;
     chips.reserve(singles.size() + compounds.size());
@@ -198,22 +187,16 @@ std::int64_t TChipStream::LoadLists(const std::vector<std::string>& singles,
     // Counts come from the parsed records, so a line that is not a clean
     // single bet cannot make the total lie.
     const TRecordCounts counts = CountRecords(chips);
-    if (counts.Total > INT32_MAX || chips.size() > static_cast<std::size_t>(INT32_MAX)) {
-        error_ = TStatus::Error(kTooManyBets);
-        return 0;
-    }
+    if (counts.Total > INT32_MAX || chips.size() > static_cast<std::size_t>(INT32_MAX))
+        return TStatus::Error(kTooManyBets);
     header_.ChipTotal = static_cast<std::int32_t>(counts.Total);
     header_.FsCount = counts.NonSingle;
-    Rewrite(chips);
-    return header_.ChipTotal;
+    return Rewrite(chips);
 }
 
-std::int64_t TChipStream::LoadTextFile(const std::string& fileName) {
+TStatus TChipStream::LoadTextFile(const std::string& fileName) {
     std::vector<std::string> lines;
-    if (TStatus st = ReadTextLines(fileName, lines); !st) {
-        error_ = st;
-        return 0;
-    }
+    if (TStatus st = ReadTextLines(fileName, lines); !st) return st;
     std::vector<std::string> singles, compounds;
     bool blank = true;
     if (!lines.empty() && lines[0].find("彩") != std::string::npos) {
@@ -234,10 +217,7 @@ std::int64_t TChipStream::LoadTextFile(const std::string& fileName) {
     for (const auto* list : {&singles, &compounds})
         for (const std::string& text : *list)
             readable = readable && TAChipFunc::IsReadableBetText(text);
-    if (!readable) {
-        error_ = TStatus::Error(kOpenFailed);
-        return 0;
-    }
+    if (!readable) return TStatus::Format(kOpenFailed);
     return LoadLists(singles, compounds);
 }
 
@@ -271,12 +251,9 @@ int TChipStream::ReadReportFile(const std::vector<std::string>& lines, std::vect
     return taken;
 }
 
-std::int64_t TChipStream::LoadJsmFile(const std::string& fileName) {
+TStatus TChipStream::LoadJsmFile(const std::string& fileName) {
     std::vector<std::string> lines;
-    if (TStatus st = ReadTextLines(fileName, lines); !st) {
-        error_ = st;
-        return 0;
-    }
+    if (TStatus st = ReadTextLines(fileName, lines); !st) return st;
     // Every record must parse to a bet of 8 positions; the stream changes only
     // when the whole file does.
     TArrBinChipF chips;
@@ -285,30 +262,21 @@ std::int64_t TChipStream::LoadJsmFile(const std::string& fileName) {
         std::vector<std::string> fields = SplitText(*it, "|");
         if (fields.size() < 3 || fields[2].size() <= 6) continue;
         const TBinChip chip = TAChipFunc::TextToChip(TrimView(fields[2]));
-        if (!TAChipFunc::CheckFsText(TrimView(fields[2])).empty() || TAChipFunc::ChipCount(chip) == 0) {
-            error_ = TStatus::Error(kOpenFailed);
-            return 0;
-        }
+        if (!TAChipFunc::CheckFsText(TrimView(fields[2])).empty() || TAChipFunc::ChipCount(chip) == 0)
+            return TStatus::Format(kOpenFailed);
         chips.push_back(chip);
     }
     // Text without a single record is not a media file either.
     bool blank = true;
     for (const std::string& line : lines)
         blank = blank && TrimView(line).empty();
-    if (chips.empty() && !blank) {
-        error_ = TStatus::Error(kOpenFailed);
-        return 0;
-    }
+    if (chips.empty() && !blank) return TStatus::Format(kOpenFailed);
     const TRecordCounts counts = CountRecords(chips);
-    if (counts.Total > INT32_MAX) {
-        error_ = TStatus::Error(kTooManyBets);
-        return 0;
-    }
-    Clear();
+    if (counts.Total > INT32_MAX) return TStatus::Error(kTooManyBets);
+    InitHeader();
     header_.ChipTotal = static_cast<std::int32_t>(counts.Total);
     header_.FsCount = counts.NonSingle;
-    Rewrite(chips);
-    return header_.ChipTotal;
+    return Rewrite(chips);
 }
 
 TArrMediaChip TChipStream::LoadMediaChips(const std::string& fileName, TFileSystem& fs) {

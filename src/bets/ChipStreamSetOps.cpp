@@ -13,41 +13,41 @@
 // compound records into single bets and combining single bets back.
 namespace qdg {
 
-bool TChipStream::RandomOrder() {
+TStatus TChipStream::RandomOrder() {
     static thread_local std::mt19937_64 rng{std::random_device{}()};
     return RandomOrder(rng);
 }
 
-bool TChipStream::RandomOrder(std::mt19937_64& rng) {
-    TArrBinChipF all = ReadAll();
+TStatus TChipStream::RandomOrder(std::mt19937_64& rng) {
+    TArrBinChipF all;
+    if (TStatus st = ReadAll(all); !st) return st;
     if (!all.empty()) {
         std::uniform_int_distribution<std::size_t> pick(0, all.size() - 1);
         for (std::size_t i = 0; i < all.size(); ++i)
             std::swap(all[i], all[pick(rng)]);
     }
-    WriteAll(all, -1);
-    return true;
+    return WriteAll(all, -1);
 }
 
-bool TChipStream::SortChips(int code, TProgress* progress, const TSortKeyFn* oddsKey) {
+TStatus TChipStream::SortChips(int code, TProgress* progress, const TSortKeyFn* oddsKey) {
+    TArrBinChipF all;
     if (code == 1) {
-        TArrBinChipF all = ReadAll();
+        if (TStatus st = ReadAll(all); !st) return st;
         std::sort(all.begin(), all.end());
-        WriteAll(all, -1);
-        return true;
+        return WriteAll(all, -1);
     }
     int k = code % 20;
     bool oddsSort = k >= 3 && k <= 10;
     if (oddsSort) {
-        if (!ExpandChips(progress)) return false;
-        if (!oddsKey || !*oddsKey) return false;
+        if (TStatus st = ExpandChips(progress); !st) return st;
+        if (!oddsKey || !*oddsKey) return TStatus::Error("对不起，没有当前期的赔率，无法按赔率排序！");
     }
     if (progress) {
         progress->SetInfo("正在进行投注结果排序，请稍等 ...");
         progress->SetMax(header_.RecCount);
         progress->SetPos(0);
     }
-    TArrBinChipF all = ReadAll();
+    if (TStatus st = ReadAll(all); !st) return st;
     std::vector<std::pair<std::int64_t, TBinChip>> keyed(all.size());
     for (std::size_t i = 0; i < all.size(); ++i)
         keyed[i] = {oddsSort ? (*oddsKey)(all[i]) : std::int64_t{TAChipFunc::ChipCount(all[i])} * 10000, all[i]};
@@ -58,16 +58,15 @@ bool TChipStream::SortChips(int code, TProgress* progress, const TSortKeyFn* odd
     });
     for (std::size_t i = 0; i < all.size(); ++i)
         all[i] = keyed[i].second;
-    WriteAll(all, -1);
+    if (TStatus st = WriteAll(all, -1); !st) return st;
     if (progress) progress->SetPos(header_.RecCount, true);
-    return true;
+    return {};
 }
 
 // --- compound records -----------------------------------------------------------------------
 
-bool TChipStream::ExpandChips(TProgress* progress) {
-    if (header_.FsCount == 0) return true;
-    FlushPending();
+TStatus TChipStream::ExpandChips(TProgress* progress) {
+    if (header_.FsCount == 0) return {};
     // Refused up front when the single bets would not fit the header's count.
     std::int64_t total = 0;
     if (TStatus st = ForEachChunk([&total](const TBinChip* chips, std::size_t n) {
@@ -75,10 +74,8 @@ bool TChipStream::ExpandChips(TProgress* progress) {
                 total += TAChipFunc::ChipCount(chips[i]);
             return TStatus{};
         });
-        !st || total > INT32_MAX) {
-        Fail(st ? TStatus::Error(kTooManyBets) : st);
-        return false;
-    }
+        !st || total > INT32_MAX)
+        return st ? TStatus::Error(kTooManyBets) : st;
     // The singles go to a scratch file first and replace the records only
     // when complete: memory stays at two buffers (about 0.6 MB) whatever the
     // size, and a cancel leaves the stream as it was.
@@ -113,28 +110,25 @@ bool TChipStream::ExpandChips(TProgress* progress) {
         }
         return {};
     });
-    if (expanded.Kind() == TErrorKind::Cancelled) return false;
-    if (TStatus w = expanded ? spill() : expanded; !w) {
-        Fail(w);
-        return false;
-    }
+    if (TStatus w = expanded ? spill() : expanded; !w) return w;
     // Copy back over the records: every one a single bet now.
     stream::THeader singles = header_;
     singles.FsCount = 0;
     singles.ChipTotal = static_cast<std::int32_t>(written);
-    if (TStatus r = RestoreFrom(singles, *scratch); !r) return false;
+    if (TStatus r = RestoreFrom(singles, *scratch); !r) return r;
     if (progress) progress->SetPos(header_.RecCount, true);
-    return true;
+    return {};
 }
 
-bool TChipStream::CombineChips(TProgress* progress) {
-    if (header_.RecCount <= 1) return true;
+TStatus TChipStream::CombineChips(TProgress* progress) {
+    if (header_.RecCount <= 1) return {};
     if (progress) {
         progress->SetInfo("正在准备合成复式，请稍等 ...");
         progress->SetMax(10);
         progress->SetPos(0);
     }
-    TArrBinChipF chips = ReadAll();
+    TArrBinChipF chips;
+    if (TStatus st = ReadAll(chips); !st) return st;
     const std::int64_t n = static_cast<std::int64_t>(chips.size());
     if (progress) {
         progress->SetInfo("正在将投注结果合成复式，请稍等 ...");
@@ -156,7 +150,7 @@ bool TChipStream::CombineChips(TProgress* progress) {
         for (std::int64_t cur = a - 1; cur >= 1; --cur) {
             if (progress && cur % 500 == 0) {
                 progress->SetPos((p + 1) * n - cur);
-                if (progress->Cancelled()) return false;
+                if (progress->Cancelled()) return TStatus::Cancelled("cancelled");
             }
             const std::size_t c = static_cast<std::size_t>(cur);
             std::int64_t firstEqual = index.FirstOf(chips[c]);
@@ -174,21 +168,23 @@ bool TChipStream::CombineChips(TProgress* progress) {
     }
     std::int32_t total = header_.ChipTotal;
     header_.FsCount = total - static_cast<std::int32_t>(chips.size());
-    Rewrite(chips);
+    if (TStatus st = Rewrite(chips); !st) return st;
     if (progress) progress->SetPos(n * kPositionCount, true);
-    return true;
+    return {};
 }
 
-std::string TChipStream::ResultUnion() {
+TStatus TChipStream::ResultUnion(std::string& out) {
+    out.clear();
     TBinChip acc{};
     TBinChip block[1024];
     for (std::int64_t first = 0; first < header_.RecCount; first += 1024) {
-        std::int64_t got = ReadRange(first, 1024, block);
-        if (got == 0) break;
+        std::int64_t got = 0;
+        if (TStatus st = ReadRange(first, 1024, block, got); !st) return st;
         for (std::int64_t i = 0; i < got; ++i)
             acc = TAChipFunc::ChipOr(acc, block[i]);
     }
-    return header_.RecCount > 0 ? TAChipFunc::ChipToCommaText(acc) : std::string();
+    if (header_.RecCount > 0) out = TAChipFunc::ChipToCommaText(acc);
+    return {};
 }
 
 } // namespace qdg

@@ -12,7 +12,7 @@ std::string TUnDoList::SlotFile(int slot) const {
 
 bool TUnDoList::SaveSnapshot(TChipStream& stream) {
     if (!Enabled) return false;
-    if (stream.SaveRaw(SlotFile(Cur)) < 0) return false;
+    if (!stream.SaveRaw(SlotFile(Cur))) return false;
     Cur = Cur + 1;
     Top = Cur;
     return true;
@@ -22,8 +22,8 @@ bool TUnDoList::Undo(TChipStream& stream) {
     status_ = {};
     if (!Enabled || Cur <= 0) return false;
     // So that redo can come back here.
-    if (Cur == Top && stream.SaveRaw(SlotFile(Cur)) < 0) {
-        status_ = stream.LastError();
+    if (TStatus st = Cur == Top ? stream.SaveRaw(SlotFile(Cur)) : TStatus(); !st) {
+        status_ = st;
         return Cur > 0;
     }
     if (TStatus st = stream.LoadRaw(SlotFile(Cur - 1)); !st) {

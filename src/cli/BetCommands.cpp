@@ -80,8 +80,8 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
     expandFile->callback([&ctx, opt] {
         TChipStream stream(WorkFile());
         if (!LoadStream(ctx, stream, opt->In)) return;
-        if (!stream.ExpandChips(CliProgress())) {
-            UserError(ctx, stream.LastError().Message());
+        if (TStatus st = stream.ExpandChips(CliProgress()); !st) {
+            UserError(ctx, st.Message());
             return;
         }
         if (SaveStream(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
@@ -93,8 +93,8 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
     combine->callback([&ctx, opt] {
         TChipStream stream(WorkFile());
         if (!LoadStream(ctx, stream, opt->In)) return;
-        if (!stream.CombineChips(CliProgress())) {
-            UserError(ctx, "qdg-cli: combine cancelled");
+        if (TStatus st = stream.CombineChips(CliProgress()); !st) {
+            UserError(ctx, st.Kind() == TErrorKind::Cancelled ? std::string("qdg-cli: combine cancelled") : st.Message());
             return;
         }
         if (SaveStream(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
@@ -122,8 +122,8 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             return;
         }
         const std::int32_t before = stream.ChipTotal();
-        if (!stream.ExpandChips(CliProgress())) {
-            UserError(ctx, stream.LastError().Ok() ? std::string(kMsgShrinkCancelled) : stream.LastError().Message());
+        if (TStatus st = stream.ExpandChips(CliProgress()); !st) {
+            UserError(ctx, st.Kind() == TErrorKind::Cancelled ? std::string(kMsgShrinkCancelled) : st.Message());
             return;
         }
         TChip chip(stream, MatrixDir());
@@ -156,8 +156,13 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             UserError(ctx, "qdg-cli: " + opt->Out + " holds no single bet");
             return;
         }
+        TArrBinChipF covering;
+        if (TStatus st = shrunk.ReadAll(covering); !st) {
+            UserError(ctx, "qdg-cli: " + st.Message());
+            return;
+        }
         TCoverage coverage;
-        coverage.SetCovering(shrunk.ReadAll());
+        coverage.SetCovering(covering);
         TCoverage::TReport r;
         if (TStatus st = coverage.Report(original, opt->Want, r); !st) {
             UserError(ctx, "qdg-cli: " + st.Message());
@@ -184,9 +189,8 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
         }
         TChipStream stream(WorkFile());
         if (!LoadStream(ctx, stream, opt->In)) return;
-        if (!stream.SortChips(opt->Tag, CliProgress())) {
-            UserError(ctx,
-                      stream.LastError().Ok() ? std::string("qdg-cli: sort cancelled") : stream.LastError().Message());
+        if (TStatus st = stream.SortChips(opt->Tag, CliProgress()); !st) {
+            UserError(ctx, st.Kind() == TErrorKind::Cancelled ? std::string("qdg-cli: sort cancelled") : st.Message());
             return;
         }
         if (SaveStream(ctx, stream, opt->Out)) PrintCounts(ctx, stream);

@@ -21,10 +21,9 @@ std::unique_ptr<TBlockFile> WorkFile() {
 
 bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& path) {
     if (!TFileSystem::Real().Exists(path)) return UserError(ctx, "qdg-cli: file not found: " + path);
-    // An empty file loads as 0 bets too: the stream's error tells the two apart.
-    if (stream.LoadFromFile(path) == 0 && !stream.Ok()) {
+    if (TStatus st = stream.LoadFromFile(path); !st) {
         // The readers' own refusals are the user's message as they stand.
-        const std::string& why = stream.LastError().Message();
+        const std::string& why = st.Message();
         if (why == kOpenFailed || why == kTooManyBets) return UserError(ctx, why + " (" + path + ")");
         return UserError(ctx, std::string(kOpenFailed) + " (" + why + ")");
     }
@@ -33,8 +32,8 @@ bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& pa
 }
 
 bool SaveStream(TCommandContext& ctx, TChipStream& stream, const std::string& path) {
-    if (stream.SaveToFile(path) < 0)
-        return UserError(ctx, "对不起，投注结果保存失败！ (" + stream.LastError().Message() + ")");
+    if (TStatus st = stream.SaveToFile(path); !st)
+        return UserError(ctx, "对不起，投注结果保存失败！ (" + st.Message() + ")");
     return true;
 }
 

@@ -208,7 +208,10 @@ void Validate(TCommandContext& ctx, const TFilterOptions& opt) {
             return;
         }
         // Short entries end in "#" (no code there), as the window pads them.
-        stream.AddText((TLotIssue::CleanResult(opt.Bet) + "########").substr(0, 8));
+        if (TStatus st = stream.AddText((TLotIssue::CleanResult(opt.Bet) + "########").substr(0, 8)); !st) {
+            UserError(ctx, "qdg-cli: " + st.Message());
+            return;
+        }
     } else if (!opt.Bets.empty()) {
         if (!LoadStream(ctx, stream, opt.Bets)) return;
     } else {

@@ -91,9 +91,6 @@ private:
 TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory, TChipStream& removed,
                              const std::string& beforeText, TProgress* progress, TSplitPath path) {
     TFilterRunResult result;
-    stream.Flush();
-    stream.ResetError();
-    removed.ResetError();
     // The records as they were: the run reads its input from this copy and
     // puts it back on a cancel or a failure.
     const stream::THeader before = stream.Header();
@@ -109,7 +106,7 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
     // After the copy is whole, a failure or a cancel puts the bets back from it.
     auto restore = [&]() {
         TStatus back = stream.RestoreFrom(before, *copy);
-        removed.Clear();
+        if (TStatus cleared = removed.Clear(); back && !cleared) back = std::move(cleared);
         if (progress) progress->SetPos(0, true);
         return back;
     };
@@ -119,6 +116,7 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
         if (!back) result.Text += std::string(kRunNotRestored) + back.Message();
         return result;
     };
+    if (TStatus f = stream.Flush(); !f) return failed(f);
     if (TStatus c = stream.CopyRecordsTo(*copy); !c) return failed(c);
     TRunInput input(*copy, before.FsCount != 0);
 
@@ -134,8 +132,8 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
             return fail(c);
         if (total > INT32_MAX) return fail(TStatus::Format(kTooManyBets));
     }
-    stream.Clear();
-    removed.Clear();
+    if (TStatus c = stream.Clear(); !c) return fail(c);
+    if (TStatus c = removed.Clear(); !c) return fail(c);
     if (progress) {
         progress->SetInfo("正在进行过滤处理，请稍等 ...");
         progress->SetMax(total);
@@ -166,6 +164,7 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
     TCurBet bet;
     std::int64_t done = 0, untilProgress = 499;
     bool cancelled = false;
+    TStatus appended;
     const TStatus walked = input.Walk([&](const TBinChip* records, std::size_t count) {
         if (wholeSet) SingleBetIndices(records, count, indices.get());
         std::size_t kept = 0, dropped = 0;
@@ -192,10 +191,10 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
             kept += !removes;
             dropped += removes;
         }
-        stream.AppendRecords(keep.get(), kept);
-        removed.AppendRecords(drop.get(), dropped);
+        appended = stream.AppendRecords(keep.get(), kept);
+        if (appended) appended = removed.AppendRecords(drop.get(), dropped);
         done += static_cast<std::int64_t>(count);
-        return true;
+        return appended.Ok();
     });
     if (cancelled) {
         if (TStatus back = restore(); !back) {
@@ -207,18 +206,18 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
         result.Text = kRunCancelled;
         return result;
     }
-    if (!walked) return fail(walked);
-    for (TChipStream* s : {&stream, &removed}) {
-        s->Flush();
-        s->Recount();
-        s->SetChipTotal(s->RecCount());
-        s->SetFsCount(0);
-        s->StoreHeader();
-    }
     // A full disk: the bets go back as they were (as far as the disk lets
     // them), and the run says it failed.
-    for (TChipStream* s : {&stream, &removed})
-        if (!s->Ok()) return fail(s->LastError());
+    if (!appended) return fail(appended);
+    if (!walked) return fail(walked);
+    for (TChipStream* s : {&stream, &removed}) {
+        TStatus w = s->Flush();
+        if (w) w = s->Recount();
+        s->SetChipTotal(s->RecCount());
+        s->SetFsCount(0);
+        if (w) w = s->WriteHeader();
+        if (!w) return fail(w);
+    }
     if (progress) progress->SetPos(total, true);
     result.Completed = true;
     result.Kept = stream.ChipTotal();

@@ -1,5 +1,6 @@
 #include "project/BatchFilter.h"
 
+#include "bets/Chip.h"
 #include "core/ChipExpand.h"
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
@@ -173,10 +174,12 @@ TBatchRun::TResult TBatchRun::Split(TChipStream& stream, TChipStream& removed, T
     }
     // Both sets change together, once every bet is judged.
     const std::string before = std::to_string(keptBets.size() + removedBets.size());
-    removed.Clear();
-    removed.WriteAll(removedBets, static_cast<std::int64_t>(removedBets.size()));
-    stream.Clear();
-    stream.WriteAll(keptBets, static_cast<std::int64_t>(keptBets.size()));
+    TStatus written = removed.WriteAll(removedBets, static_cast<std::int64_t>(removedBets.size()));
+    if (written) written = stream.WriteAll(keptBets, static_cast<std::int64_t>(keptBets.size()));
+    if (!written) {
+        r.Text = std::string(kMsgSaveFailed) + " (" + written.Message() + ")";
+        return r;
+    }
     r.Completed = true;
     r.Kept = static_cast<std::int64_t>(keptBets.size());
     r.Removed = static_cast<std::int64_t>(removedBets.size());

@@ -39,7 +39,7 @@ TEST(ChipStreamTest, NewFileIsAnEmptyHeader) {
     TTempDir dir;
     {
         TChipStream s(dir.File("~CurTZ.tmp"));
-        ASSERT_TRUE(s.Ok());
+        ASSERT_TRUE(s.OpenStatus());
         EXPECT_EQ(s.RecSize(), 8);
     }
     EXPECT_EQ(test::ReadBytes(dir.File("~CurTZ.tmp")), HeaderBytes(0, 0, 0));
@@ -47,7 +47,7 @@ TEST(ChipStreamTest, NewFileIsAnEmptyHeader) {
 
 TEST(ChipStreamTest, AddExpandAndCounters) {
     TChipStream s(TBlockFile::InMemory());
-    EXPECT_EQ(s.AddText("(01)0(23)00000"), 4);
+    EXPECT_TRUE(s.AddText("(01)0(23)00000"));
     EXPECT_EQ(s.ChipTotal(), 4);
     EXPECT_EQ(s.RecCount(), 1);
     EXPECT_EQ(s.FsCount(), 1);
@@ -59,8 +59,8 @@ TEST(ChipStreamTest, AddExpandAndCounters) {
     // Expanding single bets changes nothing; a record with an empty position disappears.
     ASSERT_TRUE(s.ExpandChips());
     EXPECT_EQ(s.RecCount(), 4);
-    s.AddText("**######");
-    s.AddText("*0000000");
+    EXPECT_TRUE(s.AddText("**######"));
+    EXPECT_TRUE(s.AddText("*0000000"));
     ASSERT_TRUE(s.ExpandChips());
     EXPECT_EQ(s.RecCount(), 8);
     EXPECT_EQ(s.ChipTotal(), 8);
@@ -70,12 +70,12 @@ TEST(ChipStreamTest, CancelledExpansionRestoresTheRecordsExactly) {
     TTempDir dir;
     TChipStream s(dir.File("s.zsf"));
     for (const char* t : {"(01)0(23)00000", "(0123)(0123)000000", "(12)1111111"})
-        s.AddText(t);
-    s.Flush();
+        EXPECT_TRUE(s.AddText(t));
+    EXPECT_TRUE(s.Flush());
     const std::string before = test::ReadBytes(dir.File("s.zsf"));
     TCancelAt cancel(2);
     EXPECT_FALSE(s.ExpandChips(&cancel));
-    s.Flush();
+    EXPECT_TRUE(s.Flush());
     EXPECT_EQ(test::ReadBytes(dir.File("s.zsf")), before);
     EXPECT_EQ(s.RecCount(), 3);
     EXPECT_EQ(s.ChipTotal(), 22);
@@ -85,19 +85,22 @@ TEST(ChipStreamTest, DeleteRangeMovesTheTailDown) {
     TTempDir dir;
     TChipStream s(dir.File("s.zsf"));
     for (const char* t : {"00000000", "11111111", "22222222", "33333333", "01230123"})
-        s.AddText(t);
-    EXPECT_EQ(s.DeleteRange(1, 2), 2);
+        EXPECT_TRUE(s.AddText(t));
+    std::int64_t removed = -1;
+    EXPECT_TRUE(s.DeleteRange(1, 2, &removed));
+    EXPECT_EQ(removed, 2);
     EXPECT_EQ(Texts(s), (std::vector<std::string>{"00000000", "33333333", "01230123"}));
     EXPECT_EQ(s.ChipTotal(), 3);
     EXPECT_EQ(s.RecCount(), 3);
     EXPECT_EQ(test::ReadBytes(dir.File("s.zsf")).size(), 32u + 24u);
-    EXPECT_EQ(s.DeleteRange(2, 1), 0); // last before first: nothing
+    EXPECT_TRUE(s.DeleteRange(2, 1, &removed)); // last before first: nothing
+    EXPECT_EQ(removed, 0);
 }
 
 TEST(ChipStreamTest, RecordIndexRange) {
     TChipStream s(TBlockFile::InMemory());
-    s.AddText("00000000");
-    s.AddText("11111111");
+    EXPECT_TRUE(s.AddText("00000000"));
+    EXPECT_TRUE(s.AddText("11111111"));
     EXPECT_TRUE(s.SeekRecOk(0));
     EXPECT_TRUE(s.SeekRecOk(2)); // the append position
     EXPECT_FALSE(s.SeekRecOk(3));
@@ -114,17 +117,17 @@ TEST(ChipStreamTest, PagesOfAThousand) {
     TArrBinChipF chips;
     for (int i = 0; i < 1001; ++i)
         chips.push_back(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i)));
-    s.WriteAll(TArrBinChipF(chips.begin(), chips.begin() + 1000), 1000);
+    EXPECT_TRUE(s.WriteAll(TArrBinChipF(chips.begin(), chips.begin() + 1000), 1000));
     EXPECT_EQ(s.PageCount(), 1);
-    s.WriteAll(chips, 1001);
+    EXPECT_TRUE(s.WriteAll(chips, 1001));
     EXPECT_EQ(s.PageCount(), 2);
     std::vector<std::string> page;
-    s.GetPage(page, 2);
+    EXPECT_TRUE(s.GetPage(page, 2));
     EXPECT_EQ(page, (std::vector<std::string>{" 1001=00033220"}));
-    s.GetPage(page, 1);
+    EXPECT_TRUE(s.GetPage(page, 1));
     ASSERT_EQ(page.size(), 1000u);
     EXPECT_EQ(page[0], " 1=00000000");
-    s.GetPage(page, 3);
+    EXPECT_TRUE(s.GetPage(page, 3));
     EXPECT_TRUE(page.empty());
 }
 
@@ -134,7 +137,7 @@ TEST(ChipStreamTest, TextFilesReadSinglesFirstAndStopAtAShortLine) {
     for (const char* name : {"a.txt", "a.zc", "A.TXT"}) {
         test::WriteBytes(dir.File(name), body);
         TChipStream s(TBlockFile::InMemory());
-        EXPECT_EQ(s.LoadFromFile(dir.File(name)), 5) << name;
+        EXPECT_EQ(test::Loaded(s, dir.File(name)), 5) << name;
         // The 7-character line keeps an empty eighth position: it stands for no bet.
         EXPECT_EQ(Texts(s), (std::vector<std::string>{"10230310", "1023031#", "(01)0(23)00000"})) << name;
         EXPECT_EQ(s.FsCount(), 2);
@@ -155,7 +158,7 @@ TEST(ChipStreamTest, EveryLineEndEndsALine) {
     for (const auto& [name, body] : {std::pair{"lf.txt", lf}, {"cr.txt", cr}, {"crlf.txt", crlf}}) {
         test::WriteBytes(dir.File(name), body);
         TChipStream s(TBlockFile::InMemory());
-        EXPECT_EQ(s.LoadFromFile(dir.File(name)), 96) << name;
+        EXPECT_EQ(test::Loaded(s, dir.File(name)), 96) << name;
         if (first.empty()) first = Texts(s);
         EXPECT_EQ(Texts(s), first) << name;
     }
@@ -165,33 +168,33 @@ TEST(ChipStreamTest, SavedFilesLoadBackByteForByte) {
     TTempDir dir;
     TChipStream s(TBlockFile::InMemory());
     for (const char* t : {"(01)0(23)00000", "(0123)(0123)000000", "12301230"})
-        s.AddText(t);
-    ASSERT_EQ(s.SaveToFile(dir.File("r.zsf")), 3);
-    ASSERT_EQ(s.SaveToFile(dir.File("r.txt")), 3);
-    ASSERT_EQ(s.SaveToFile(dir.File("r.zc")), 3); // ".zc" saves raw
+        EXPECT_TRUE(s.AddText(t));
+    ASSERT_TRUE(s.SaveToFile(dir.File("r.zsf")));
+    ASSERT_TRUE(s.SaveToFile(dir.File("r.txt")));
+    ASSERT_TRUE(s.SaveToFile(dir.File("r.zc"))); // ".zc" saves raw
     EXPECT_EQ(test::ReadBytes(dir.File("r.txt")), "(01)0(23)00000\r\n(0123)(0123)000000\r\n12301230\r\n");
     EXPECT_EQ(test::ReadBytes(dir.File("r.zsf")), test::ReadBytes(dir.File("r.zc")));
     EXPECT_EQ(test::ReadBytes(dir.File("r.zsf")),
               HeaderBytes(21, 3, 2) + RecordBytes({"(01)0(23)00000", "(0123)(0123)000000", "12301230"}));
 
     TChipStream back(TBlockFile::InMemory());
-    ASSERT_EQ(back.LoadFromFile(dir.File("r.zsf")), 21);
+    ASSERT_EQ(test::Loaded(back, dir.File("r.zsf")), 21);
     EXPECT_TRUE(back.LastWarning().empty());
-    ASSERT_EQ(back.SaveToFile(dir.File("again.zsf")), 3);
+    ASSERT_TRUE(back.SaveToFile(dir.File("again.zsf")));
     EXPECT_EQ(test::ReadBytes(dir.File("again.zsf")), test::ReadBytes(dir.File("r.zsf")));
 
     // Reserved header bytes written by another tool are carried through.
     std::string foreign = test::ReadBytes(dir.File("r.zsf"));
     foreign[20] = 'Q';
     test::WriteBytes(dir.File("f.ZSF"), foreign);
-    ASSERT_EQ(back.LoadFromFile(dir.File("f.ZSF")), 21);
-    ASSERT_GT(back.SaveToFile(dir.File("f2.zsf")), 0);
+    ASSERT_EQ(test::Loaded(back, dir.File("f.ZSF")), 21);
+    ASSERT_TRUE(back.SaveToFile(dir.File("f2.zsf")));
     EXPECT_EQ(test::ReadBytes(dir.File("f2.zsf")), foreign);
 
     // A text list of single bets loads and saves back to the same bytes.
     test::WriteBytes(dir.File("singles.txt"), "00000000\r\n12301230\r\n");
-    ASSERT_EQ(back.LoadFromFile(dir.File("singles.txt")), 2);
-    ASSERT_GT(back.SaveToFile(dir.File("singles2.txt")), 0);
+    ASSERT_EQ(test::Loaded(back, dir.File("singles.txt")), 2);
+    ASSERT_TRUE(back.SaveToFile(dir.File("singles2.txt")));
     EXPECT_EQ(test::ReadBytes(dir.File("singles2.txt")), "00000000\r\n12301230\r\n");
 }
 
@@ -215,20 +218,19 @@ TEST(ChipStreamTest, DamagedStreamFilesLoadWithARepairedHeader) {
     for (const TDamageCase& c : cases) {
         test::WriteBytes(dir.File("d.zsf"), c.Bytes);
         TChipStream s(TBlockFile::InMemory());
-        EXPECT_EQ(s.LoadFromFile(dir.File("d.zsf")), c.Total) << c.Name;
-        EXPECT_TRUE(s.Ok()) << c.Name;
+        EXPECT_EQ(test::Loaded(s, dir.File("d.zsf")), c.Total) << c.Name;
         EXPECT_EQ(s.RecCount(), c.Recs) << c.Name;
         EXPECT_EQ(s.LastWarning().empty(), !c.Repaired) << c.Name << ": " << s.LastWarning();
-        EXPECT_EQ(s.ReadAll().size(), static_cast<std::size_t>(c.Recs)) << c.Name;
+        EXPECT_EQ(test::All(s).size(), static_cast<std::size_t>(c.Recs)) << c.Name;
         EXPECT_NE(s.FsCount(), 0) << c.Name; // each holds a record that is not a single bet
     }
     test::WriteBytes(dir.File("short.zsf"), "abc");
     TChipStream s(TBlockFile::InMemory());
-    s.AddText("00000000");
-    EXPECT_EQ(s.LoadFromFile(dir.File("short.zsf")), 0);
-    EXPECT_FALSE(s.Ok());
+    EXPECT_TRUE(s.AddText("00000000"));
+    EXPECT_FALSE(s.LoadFromFile(dir.File("short.zsf")));
     EXPECT_EQ(s.RecCount(), 1); // a file that is not a stream leaves the stream alone
-    EXPECT_EQ(s.LoadFromFile(dir.File("missing.zsf")), 0);
+    EXPECT_TRUE(s.LoadFromFile(dir.File("missing.zsf")).IsNotFound());
+    EXPECT_EQ(s.RecCount(), 1);
 }
 
 // A result file is read only when it is what it claims; anything else is
@@ -257,17 +259,15 @@ TEST(ChipStreamTest, DamagedFilesAreRefusedAndChangeNothing) {
     for (const auto& [name, bytes] : cases) {
         test::WriteBytes(dir.File(name), bytes);
         TChipStream s(TBlockFile::InMemory());
-        s.AddText("(01)1111111");
-        EXPECT_EQ(s.LoadFromFile(dir.File(name)), 0) << name;
-        EXPECT_EQ(s.LastError().Message(), kOpenFailed) << name;
+        EXPECT_TRUE(s.AddText("(01)1111111"));
+        EXPECT_EQ(s.LoadFromFile(dir.File(name)).Message(), kOpenFailed) << name;
         EXPECT_EQ(Texts(s), (std::vector<std::string>{"(01)1111111"})) << name;
         EXPECT_EQ(s.ChipTotal(), 2) << name;
     }
     // An empty text file is an empty result, not a damaged one.
     test::WriteBytes(dir.File("empty.txt"), "");
     TChipStream s(TBlockFile::InMemory());
-    EXPECT_EQ(s.LoadFromFile(dir.File("empty.txt")), 0);
-    EXPECT_TRUE(s.Ok());
+    EXPECT_EQ(test::Loaded(s, dir.File("empty.txt")), 0);
 }
 
 // Totals beyond the header's 32-bit count are refused instead of wrapping to a
@@ -285,14 +285,13 @@ TEST(ChipStreamTest, TotalsBeyondTheHeaderAreRefused) {
     for (const auto& [name, bytes] : {std::pair{"all.zsf", zsf}, {"all.txt", txt}, {"all.jsm", jsm}}) {
         test::WriteBytes(dir.File(name), bytes);
         TChipStream s(TBlockFile::InMemory());
-        EXPECT_EQ(s.LoadFromFile(dir.File(name)), 0) << name;
-        EXPECT_EQ(s.LastError().Message(), kTooManyBets) << name;
+        EXPECT_EQ(s.LoadFromFile(dir.File(name)).Message(), kTooManyBets) << name;
         EXPECT_EQ(s.RecCount(), 0) << name;
     }
     // One record fewer fits.
     test::WriteBytes(dir.File("fits.zsf"), HeaderBytes(0, 2, 2) + std::string(16, '\x0F'));
     TChipStream s(TBlockFile::InMemory());
-    EXPECT_EQ(s.LoadFromFile(dir.File("fits.zsf")), 2 * 65536);
+    EXPECT_EQ(test::Loaded(s, dir.File("fits.zsf")), 2 * 65536);
 }
 
 // An expansion whose single bets would pass the header's count is refused
@@ -304,17 +303,15 @@ TEST(ChipStreamTest, ExpansionBeyondTheHeaderIsRefusedUpFront) {
     for (int i = 0; i < 32769; ++i)
         s.AppendRecord(all);
     s.SetFsCount(32769);
-    s.Flush();
-    EXPECT_FALSE(s.ExpandChips());
-    EXPECT_EQ(s.LastError().Message(), kTooManyBets);
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(s.ExpandChips().Message(), kTooManyBets);
     EXPECT_EQ(s.RecCount(), 32769);
 
     TChipStream added(TBlockFile::InMemory());
     for (int i = 0; i < 32767; ++i)
-        ASSERT_EQ(added.AddChip(all), 65536);
-    EXPECT_EQ(added.AddText("(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)"), 0);
+        ASSERT_TRUE(added.AddChip(all));
+    EXPECT_EQ(added.AddText("(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)").Message(), kTooManyBets);
     EXPECT_EQ(added.ChipTotal(), 32767 * 65536);
-    EXPECT_EQ(added.LastError().Message(), kTooManyBets);
 }
 
 // A report whose one line holds many bets reads them all (in linear time:
@@ -327,7 +324,7 @@ TEST(ChipStreamTest, LongReportLinesReadEveryBet) {
                 TAChipFunc::ChipToText(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i))) + "  ";
     test::WriteBytes(dir.File("long.txt"), Utf8ToGb("足球进球彩票 投注结果\r\n") + line + "\r\nend\r\n");
     TChipStream s(TBlockFile::InMemory());
-    EXPECT_EQ(s.LoadFromFile(dir.File("long.txt")), 20000);
+    EXPECT_EQ(test::Loaded(s, dir.File("long.txt")), 20000);
     EXPECT_EQ(Texts(s)[19999], TAChipFunc::ChipToText(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(20000))));
 }
 
@@ -341,7 +338,7 @@ TEST(ChipStreamTest, ReportFilesTakeThePiecesAfterColons) {
                                         "  5: 22222222\r\n");
     test::WriteBytes(dir.File("report.txt"), report);
     TChipStream s(TBlockFile::InMemory());
-    EXPECT_EQ(s.LoadFromFile(dir.File("report.txt")), 6);
+    EXPECT_EQ(test::Loaded(s, dir.File("report.txt")), 6);
     // Dashes removed, 7-character pieces skipped, the last line not examined.
     EXPECT_EQ(Texts(s), (std::vector<std::string>{"10230310", "33333333", "(01)0(23)00000"}));
 }
@@ -351,7 +348,7 @@ TEST(ChipStreamTest, MediaFilesAreReadFromTheLastLine) {
     test::WriteBytes(dir.File("m.jsm"), Utf8ToGb("head\r\n1|体坛周报|(01)(01)000000|x\r\n2|足球报|12301230\r\n"
                                                  "no bar\r\n3|短|123\r\n"));
     TChipStream s(TBlockFile::InMemory());
-    EXPECT_EQ(s.LoadFromFile(dir.File("m.jsm")), 5);
+    EXPECT_EQ(test::Loaded(s, dir.File("m.jsm")), 5);
     EXPECT_EQ(Texts(s), (std::vector<std::string>{"12301230", "(01)(01)000000"}));
 
     TArrMediaChip media = TChipStream::LoadMediaChips(dir.File("m.jsm"));
@@ -393,7 +390,7 @@ TArrBinChipF ReferenceCombine(TArrBinChipF x) {
 
 TEST(ChipStreamTest, CombineMatchesTheReferenceAndCoversTheSameBets) {
     TChipStream s(TBlockFile::InMemory());
-    s.AddText("(0123)(0123)000000");
+    EXPECT_TRUE(s.AddText("(0123)(0123)000000"));
     ASSERT_TRUE(s.ExpandChips());
     ASSERT_TRUE(s.CombineChips());
     EXPECT_EQ(Texts(s), (std::vector<std::string>{"(0123)(0123)000000"}));
@@ -412,13 +409,13 @@ TEST(ChipStreamTest, CombineMatchesTheReferenceAndCoversTheSameBets) {
         std::shuffle(singles.begin(), singles.end(), rng);
         singles.resize(std::min<std::size_t>(singles.size() * (3 + rng() % 7) / 10, 1200));
         if (singles.size() < 2) continue;
-        s.WriteAll(singles, static_cast<std::int64_t>(singles.size()));
+        EXPECT_TRUE(s.WriteAll(singles, static_cast<std::int64_t>(singles.size())));
         ASSERT_TRUE(s.CombineChips());
-        TArrBinChipF combined = s.ReadAll();
+        TArrBinChipF combined = test::All(s);
         ASSERT_EQ(combined, ReferenceCombine(singles)) << "round " << round;
         ASSERT_EQ(s.ChipTotal(), static_cast<std::int32_t>(singles.size()));
         ASSERT_TRUE(s.ExpandChips());
-        TArrBinChipF back = s.ReadAll();
+        TArrBinChipF back = test::All(s);
         std::sort(back.begin(), back.end());
         std::sort(singles.begin(), singles.end());
         ASSERT_EQ(back, singles);
@@ -427,27 +424,30 @@ TEST(ChipStreamTest, CombineMatchesTheReferenceAndCoversTheSameBets) {
 
 TEST(ChipStreamTest, CancelledCombineLeavesTheStream) {
     TChipStream s(TBlockFile::InMemory());
-    s.AddText("(0123)(0123)(0123)(0123)00(01)0");
+    EXPECT_TRUE(s.AddText("(0123)(0123)(0123)(0123)00(01)0"));
     ASSERT_TRUE(s.ExpandChips());
-    const TArrBinChipF before = s.ReadAll();
+    const TArrBinChipF before = test::All(s);
     TCancelAt cancel(1);
     EXPECT_FALSE(s.CombineChips(&cancel));
-    EXPECT_EQ(s.ReadAll(), before);
+    EXPECT_EQ(test::All(s), before);
     EXPECT_EQ(s.FsCount(), 0);
 }
 
 TEST(ChipStreamTest, ResultUnionIsTheOrOfAllRecords) {
     TChipStream s(TBlockFile::InMemory());
-    EXPECT_EQ(s.ResultUnion(), "");
-    s.AddText("00000000");
-    s.AddText("(12)0000003");
-    EXPECT_EQ(s.ResultUnion(), "012,0,0,0,0,0,0,03");
+    std::string text = "x";
+    EXPECT_TRUE(s.ResultUnion(text));
+    EXPECT_EQ(text, "");
+    EXPECT_TRUE(s.AddText("00000000"));
+    EXPECT_TRUE(s.AddText("(12)0000003"));
+    EXPECT_TRUE(s.ResultUnion(text));
+    EXPECT_EQ(text, "012,0,0,0,0,0,0,03");
 }
 
 TEST(ChipStreamTest, SortByBytesCountAndOdds) {
     TChipStream s(TBlockFile::InMemory());
     for (const char* t : {"(01)0000000", "33333333", "00000000", "(0123)1111111"})
-        s.AddText(t);
+        EXPECT_TRUE(s.AddText(t));
     ASSERT_TRUE(s.SortChips(1));
     EXPECT_EQ(Texts(s), (std::vector<std::string>{"00000000", "(01)0000000", "33333333", "(0123)1111111"}));
     ASSERT_TRUE(s.SortChips(22));
@@ -476,25 +476,25 @@ TEST(ChipStreamTest, SortByBytesCountAndOdds) {
 
 TEST(ChipStreamTest, TextsRandomOrderAndWriteAll) {
     TChipStream s(TBlockFile::InMemory());
-    s.SetText("00000000|11111111|(01)2222222", 4, "|");
+    EXPECT_TRUE(s.SetText("00000000|11111111|(01)2222222", 4, "|"));
     EXPECT_EQ(s.RecCount(), 3);
     EXPECT_EQ(s.ChipTotal(), 4);
     EXPECT_EQ(s.FsCount(), 1);
-    EXPECT_EQ(s.GetText(";"), "00000000;11111111;(01)2222222;");
+    EXPECT_EQ(test::Text(s, ";"), "00000000;11111111;(01)2222222;");
     std::vector<std::string> numbered;
-    s.GetTexts(numbered, true);
+    EXPECT_TRUE(s.GetTexts(numbered, true));
     EXPECT_EQ(numbered[2], "3=(01)2222222");
 
     std::mt19937_64 rng(3);
-    const TArrBinChipF before = s.ReadAll();
+    const TArrBinChipF before = test::All(s);
     ASSERT_TRUE(s.RandomOrder(rng));
-    TArrBinChipF after = s.ReadAll(), sortedBefore = before;
+    TArrBinChipF after = test::All(s), sortedBefore = before;
     std::sort(after.begin(), after.end());
     std::sort(sortedBefore.begin(), sortedBefore.end());
     EXPECT_EQ(after, sortedBefore);
     EXPECT_EQ(s.ChipTotal(), 4); // total -1: counters stay
 
-    s.Clear();
+    EXPECT_TRUE(s.Clear());
     EXPECT_EQ(s.RecCount(), 0);
     EXPECT_FALSE(s.CheckNotEmpty());
 }
@@ -510,8 +510,15 @@ public:
 
 TEST(ChipStreamTest, WriteFailuresAreReported) {
     TChipStream s(std::make_unique<TFullDisk>());
-    EXPECT_FALSE(s.Ok());
-    EXPECT_EQ(s.LastError().Message(), "disk full");
+    EXPECT_EQ(s.OpenStatus().Message(), "disk full");
+    EXPECT_EQ(s.AddText("00000000").Message(), "disk full");
+    for (int i = 0; i < 10000; ++i) // more than the append buffer holds
+        s.AppendRecord(TAChipFunc::TextToChip("11111111"));
+    EXPECT_EQ(s.Flush().Message(), "disk full");
+    TArrBinChipF all;
+    EXPECT_EQ(s.ReadAll(all).Message(), "read");
+    EXPECT_EQ(s.WriteAll({TAChipFunc::TextToChip("22222222")}, 1).Message(), "disk full");
+    EXPECT_EQ(s.Clear().Message(), "disk full");
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST(ChipTest, FullSplitPartitionsTheCompound) {
     TFixture f;
     const char* compound = "310,32,0,31,01,12,3,03";
     EXPECT_EQ(f.Run(compound, "全排列"), 96);
-    const TArrBinChipF records = f.Stream.ReadAll();
+    const TArrBinChipF records = test::All(f.Stream);
     std::int64_t sum = 0;
     for (const TBinChip& r : records)
         sum += TAChipFunc::ChipCount(r);
@@ -76,13 +76,13 @@ TEST(ChipTest, PickGeneratorsMatchTheirDefinitions) {
     EXPECT_EQ(Texts(f.Stream), (std::vector<std::string>{"02010130"}));
 
     f.Run(compound, "普通胆拖", "5-6");
-    EXPECT_EQ(SinglesOf(f.Stream.ReadAll()), Brute(compound, [&](const TCodeChip& c) {
+    EXPECT_EQ(SinglesOf(test::All(f.Stream)), Brute(compound, [&](const TCodeChip& c) {
                   int n = FromA(c, first);
                   return n >= 5 && n <= 6;
               }));
 
     f.Run(compound, "分组胆拖", "YYYYnnnn:2-3;nnnnYYYY:1-4");
-    EXPECT_EQ(SinglesOf(f.Stream.ReadAll()), Brute(compound, [&](const TCodeChip& c) {
+    EXPECT_EQ(SinglesOf(test::All(f.Stream)), Brute(compound, [&](const TCodeChip& c) {
                   int front = 0, back = 0;
                   for (std::size_t p = 0; p < 8; ++p)
                       (p < 4 ? front : back) += (first[p] >> c[p]) & 1;
@@ -91,7 +91,7 @@ TEST(ChipTest, PickGeneratorsMatchTheirDefinitions) {
 
     const TBinChip banker = TAChipFunc::TextToChip("0,2,0,1,0,1,3,01");
     f.Run(compound, "复式胆拖", "0,2,0,1,0,1,3,01:6-7");
-    EXPECT_EQ(SinglesOf(f.Stream.ReadAll()), Brute(compound, [&](const TCodeChip& c) {
+    EXPECT_EQ(SinglesOf(test::All(f.Stream)), Brute(compound, [&](const TCodeChip& c) {
                   int n = FromA(c, banker);
                   return n >= 6 && n <= 7;
               }));
@@ -99,7 +99,7 @@ TEST(ChipTest, PickGeneratorsMatchTheirDefinitions) {
     // "03" sets codes 0 and 3 as bankers: at least one position takes one; the
     // extra digit 1 keeps only bets using 0, 3 and 1.
     f.Run(compound, "设胆全排", "031");
-    EXPECT_EQ(SinglesOf(f.Stream.ReadAll()), Brute(compound, [&](const TCodeChip& c) {
+    EXPECT_EQ(SinglesOf(test::All(f.Stream)), Brute(compound, [&](const TCodeChip& c) {
                   unsigned used = 0;
                   for (std::uint8_t code : c)
                       used |= 1u << code;
@@ -118,7 +118,7 @@ TEST(ChipTest, ImmitGenerators) {
 
     const TBinChip cold = TAChipFunc::TextToChip("3,3,3,2,3,3,3,3");
     ASSERT_GT(f.Run(compound, "冷号注水", "3,3,3,2,3,3,3,3:1-2"), 0);
-    EXPECT_EQ(SinglesOf(f.Stream.ReadAll()), Brute("0123,13,23,23,03,03,03,03", [&](const TCodeChip& c) {
+    EXPECT_EQ(SinglesOf(test::All(f.Stream)), Brute("0123,13,23,23,03,03,03,03", [&](const TCodeChip& c) {
                   TBinChip single = TAChipFunc::CodesToChip(c);
                   int fromCold = 0, fromCompound = 0;
                   for (std::size_t p = 0; p < 8; ++p) {
@@ -249,7 +249,7 @@ TEST(ChipTest, ShrinksStopOnAResultsReadError) {
         test::TBadSector* bad = disk.get();
         TChipStream stream(std::move(disk));
         TChip chip(stream, "");
-        stream.SetText("00000000\r\n11000000\r\n00110000\r\n22220000", 4);
+        EXPECT_TRUE(stream.SetText("00000000\r\n11000000\r\n00110000\r\n22220000", 4));
         bad->FailFrom = 32 + 8 * 2;
         chip.ShrinkSeconds = 1;
         EXPECT_EQ(chip.Shrink(code), 4) << code;
@@ -268,7 +268,7 @@ TEST(ChipTest, ResultShrinkMatchesTheReferenceAndGuaranteesItsHits) {
     EXPECT_EQ(Texts(f.Stream), (std::vector<std::string>{"00000011"}));
 
     // Bets that pairwise differ in two positions survive k = 1 whole.
-    f.Stream.SetText("00000000\r\n11000000\r\n00110000\r\n22220000", 4);
+    EXPECT_TRUE(f.Stream.SetText("00000000\r\n11000000\r\n00110000\r\n22220000", 4));
     EXPECT_EQ(f.Chip.Shrink(1), 4);
 
     std::mt19937 rng(5);
@@ -277,9 +277,9 @@ TEST(ChipTest, ResultShrinkMatchesTheReferenceAndGuaranteesItsHits) {
             TArrBinChipF bets;
             for (int i = 0; i < kSingleBetCount; ++i)
                 if (rng() % 40 == 0) bets.push_back(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i)));
-            f.Stream.WriteAll(bets, static_cast<std::int64_t>(bets.size()));
+            EXPECT_TRUE(f.Stream.WriteAll(bets, static_cast<std::int64_t>(bets.size())));
             const std::int64_t kept = f.Chip.Shrink(k);
-            const TArrBinChipF result = f.Stream.ReadAll();
+            const TArrBinChipF result = test::All(f.Stream);
             ASSERT_EQ(result, ReferenceShrink(bets, k)) << "k=" << k;
             ASSERT_EQ(kept, static_cast<std::int64_t>(result.size()));
             for (const TBinChip& b : bets) {
@@ -302,9 +302,9 @@ TEST(ChipTest, ResultShrinkOfCopiesMatchesTheReference) {
             TArrBinChipF bets;
             for (int i = 0; i < 3000; ++i)
                 bets.push_back(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(static_cast<int>(rng() % 900) * 71)));
-            f.Stream.WriteAll(bets, static_cast<std::int64_t>(bets.size()));
+            EXPECT_TRUE(f.Stream.WriteAll(bets, static_cast<std::int64_t>(bets.size())));
             const std::int64_t kept = f.Chip.Shrink(k);
-            ASSERT_EQ(f.Stream.ReadAll(), ReferenceShrink(bets, k)) << "k=" << k << " round " << round;
+            ASSERT_EQ(test::All(f.Stream), ReferenceShrink(bets, k)) << "k=" << k << " round " << round;
             ASSERT_EQ(kept, f.Stream.RecCount());
         }
     }
@@ -314,10 +314,10 @@ TEST(ChipTest, CancelledResultShrinkLeavesTheStream) {
     TFixture f;
     f.Run("0123,0123,0123,01,0,0,1,1", "全排列");
     ASSERT_TRUE(f.Stream.ExpandChips());
-    const TArrBinChipF before = f.Stream.ReadAll();
+    const TArrBinChipF before = test::All(f.Stream);
     TCancelAt cancel(1);
     EXPECT_EQ(f.Chip.Shrink(1, &cancel), -1);
-    EXPECT_EQ(f.Stream.ReadAll(), before);
+    EXPECT_EQ(test::All(f.Stream), before);
 }
 
 TEST(ChipTest, FreeShrinkCoversEveryResultOrSaysWhy) {
@@ -325,12 +325,12 @@ TEST(ChipTest, FreeShrinkCoversEveryResultOrSaysWhy) {
     WriteTestMatrix(dir.File("Matrix/"));
     TChipStream stream(TBlockFile::InMemory());
     TChip chip(stream, dir.File("Matrix/"));
-    stream.SetText("00000000\r\n01000000\r\n11000000", 3);
+    EXPECT_TRUE(stream.SetText("00000000\r\n01000000\r\n11000000", 3));
     EXPECT_EQ(chip.Shrink(101), 2); // "中8保7": every result within one miss
     EXPECT_FALSE(chip.ShrinkFailed);
     EXPECT_EQ(Texts(stream), (std::vector<std::string>{"00000000", "11000000"}));
 
-    stream.SetText("00000000\r\n01000000\r\n11000000", 3);
+    EXPECT_TRUE(stream.SetText("00000000\r\n01000000\r\n11000000", 3));
     TCancelAt cancel(0);
     EXPECT_EQ(chip.Shrink(101, &cancel), -1);
     EXPECT_EQ(stream.RecCount(), 3);

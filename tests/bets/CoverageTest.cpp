@@ -1,6 +1,7 @@
 // The coverage report of a bet set: its best-hit table against a brute-force
 // count, and the guarantee of sets built by the covering-matrix shrinks.
 #include "bets/Coverage.h"
+#include "support/StreamHelpers.h"
 #include "bets/Chip.h"
 #include "bets/ChipStream.h"
 
@@ -72,12 +73,12 @@ TEST(CoverageTest, MatrixShrinksReportTheirGuarantee) {
         all.push_back(Single(i));
     for (const int code : {101, 102, 103}) {
         TChipStream stream(TBlockFile::InMemory());
-        stream.WriteAll(all, static_cast<std::int64_t>(all.size()));
+        EXPECT_TRUE(stream.WriteAll(all, static_cast<std::int64_t>(all.size())));
         TChip chip(stream, QDG_MATRIX_DIR);
         ASSERT_GT(chip.Shrink(code, nullptr), 0) << code;
         ASSERT_FALSE(chip.ShrinkFailed) << chip.Message;
         TCoverage coverage;
-        coverage.SetCovering(stream.ReadAll());
+        coverage.SetCovering(test::All(stream));
         EXPECT_EQ(coverage.Report(all, 8 - (code - 100)).Guarantee, 8 - (code - 100)) << code;
     }
 }

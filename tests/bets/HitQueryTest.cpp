@@ -13,9 +13,9 @@ namespace {
 
 TEST(HitQueryTest, LevelsCountEachWinningSingleBet) {
     TChipStream bets(TBlockFile::InMemory());
-    bets.AddText("21331203");    // 8 hits
-    bets.AddText("2133120(01)"); // 21331200 and 21331201: 7 hits each
-    bets.AddText("00000000");    // 1 hit: below the levels asked for
+    EXPECT_TRUE(bets.AddText("21331203"));    // 8 hits
+    EXPECT_TRUE(bets.AddText("2133120(01)")); // 21331200 and 21331201: 7 hits each
+    EXPECT_TRUE(bets.AddText("00000000"));    // 1 hit: below the levels asked for
     const TBinChip draw = TAChipFunc::TextToChip("21331203");
     TArrWinMod levels = THitQuery::Levels(500000, 8000, 300);
     EXPECT_EQ(levels[0].Name, "一等奖");
@@ -55,8 +55,8 @@ TEST(HitQueryTest, AReadErrorIsReportedNotHalfCounted) {
     test::TBadSector* bad = disk.get();
     TChipStream bets(std::move(disk));
     for (int i = 0; i < 3000; ++i)
-        bets.AddText("21331203");
-    bets.Flush();
+        EXPECT_TRUE(bets.AddText("21331203"));
+    EXPECT_TRUE(bets.Flush());
     bad->FailFrom = 32 + 8 * 2500;
     TArrWinMod levels = THitQuery::Levels(500000, 8000, 300);
     TArrBonus hits;

@@ -1,6 +1,7 @@
 // The smallest shrink: always a covering, inside the union of the set's
 // codes, never larger than the result shrink or the free shrink.
 #include "bets/MinShrink.h"
+#include "support/StreamHelpers.h"
 #include "bets/Chip.h"
 #include "bets/ChipStream.h"
 #include "bets/Coverage.h"
@@ -20,12 +21,12 @@ TBinChip Single(int index) {
 
 std::int64_t ShrinkCopy(const TArrBinChipF& bets, int code, TArrBinChipF* out = nullptr, double seconds = 0.3) {
     TChipStream stream(TBlockFile::InMemory());
-    stream.WriteAll(bets, static_cast<std::int64_t>(bets.size()));
+    EXPECT_TRUE(stream.WriteAll(bets, static_cast<std::int64_t>(bets.size())));
     TChip chip(stream, QDG_MATRIX_DIR);
     chip.ShrinkSeconds = seconds;
     const std::int64_t kept = chip.Shrink(code, nullptr);
     EXPECT_FALSE(chip.ShrinkFailed) << chip.Message;
-    if (out) *out = stream.ReadAll();
+    if (out) *out = test::All(stream);
     return kept;
 }
 

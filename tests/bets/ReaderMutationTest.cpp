@@ -3,6 +3,7 @@
 // refusal that leaves the stream as it was. Never a crash (the sanitizer
 // build runs this too).
 #include "bets/ChipStream.h"
+#include "support/StreamHelpers.h"
 
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
@@ -17,16 +18,16 @@ namespace {
 std::string ValidStream() {
     TChipStream s(TBlockFile::InMemory());
     for (const char* bet : {"00000000", "(01)1111111", "2222(23)22", "33333333", "0(123)0(12)0000"})
-        s.AddText(bet);
+        EXPECT_TRUE(s.AddText(bet));
     test::TTempDir dir;
-    EXPECT_GE(s.SaveToFile(dir.File("v.zsf")), 0);
+    EXPECT_TRUE(s.SaveToFile(dir.File("v.zsf")));
     return test::ReadBytes(dir.File("v.zsf"));
 }
 
 void ExpectConsistent(TChipStream& s, const std::string& what) {
     std::int64_t total = 0;
     std::int32_t nonSingle = 0;
-    const TArrBinChipF records = s.ReadAll();
+    const TArrBinChipF records = test::All(s);
     for (const TBinChip& r : records) {
         const int n = TAChipFunc::ChipCount(r);
         total += n;
@@ -52,16 +53,13 @@ TEST(ReaderMutationTest, DamagedResultFilesLoadConsistentlyOrAreRefused) {
             const std::string mutated = test::Mutate(bytes, rng);
             test::WriteBytes(dir.File(name), mutated);
             TChipStream s(TBlockFile::InMemory());
-            s.AddText("(01)1111111");
-            const std::int64_t loaded = s.LoadFromFile(dir.File(name));
+            EXPECT_TRUE(s.AddText("(01)1111111"));
+            const TStatus loaded = s.LoadFromFile(dir.File(name));
             const std::string what = std::string(name) + " round " + std::to_string(round);
-            if (s.Ok()) {
-                EXPECT_EQ(loaded, s.ChipTotal()) << what;
-            }
-            if (s.Ok()) {
+            if (loaded) {
                 ExpectConsistent(s, what);
             } else {
-                ASSERT_EQ(s.RecCount(), 1) << what << ": " << s.LastError().Message();
+                ASSERT_EQ(s.RecCount(), 1) << what << ": " << loaded.Message();
                 ASSERT_EQ(s.ChipTotal(), 2) << what;
             }
             // The media reader of the same bytes neither crashes nor keeps short bets.

@@ -10,7 +10,7 @@ namespace {
 
 std::string State(TChipStream& s) {
     std::vector<std::string> lines;
-    s.GetTexts(lines, false);
+    EXPECT_TRUE(s.GetTexts(lines, false));
     return lines.empty() ? "" : lines.back();
 }
 
@@ -20,8 +20,8 @@ TEST(UnDoListTest, DepthFiveAfterSevenSavesRestoresFourStates) {
     TUnDoList undo(dir.Path());
     // State i is a stream whose last record is the bet with index i.
     auto setState = [&](int i) {
-        stream.Clear();
-        stream.AddChip(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i)));
+        EXPECT_TRUE(stream.Clear());
+        EXPECT_TRUE(stream.AddChip(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i))));
     };
     auto name = [](int i) { return TAChipFunc::CodesToText(TAChipFunc::IndexToCodes(i)); };
     setState(1);

@@ -14,7 +14,9 @@ struct TRun {
     TFilterFactory Chain;
 
     explicit TRun(const char* compound, const char* common = "进0球个数:2~8;") {
-        if (*compound) Stream.AddText(compound);
+        if (*compound) {
+            EXPECT_TRUE(Stream.AddText(compound));
+        }
         if (*common) Chain.GetFilter("常用过滤")->Settings = common;
     }
 };
@@ -59,14 +61,14 @@ TEST(FilterRunTest, CancelledRunLeavesTheBetsAsTheyWere) {
     // 2049 bets are judged one by one, 8193 through the verdict of every bet.
     for (const char* compound : {"(0123)(0123)(0123)(0123)(0123)0(01)0", "(0123)(0123)(0123)(0123)(0123)(0123)0(01)"}) {
         TRun run(compound, "进0球个数:3~8;");
-        run.Stream.AddText("11111111");
+        EXPECT_TRUE(run.Stream.AddText("11111111"));
         const stream::THeader header = run.Stream.Header();
-        const TArrBinChipF records = run.Stream.ReadAll();
+        const TArrBinChipF records = test::All(run.Stream);
         test::TCancelAt cancel(1500); // after the expansion, in the middle of the split
         TFilterRunResult r = RunFilter(run.Stream, run.Chain, run.Removed, "0", &cancel);
         EXPECT_TRUE(r.Cancelled) << compound;
         EXPECT_EQ(r.Text, kRunCancelled);
-        EXPECT_EQ(run.Stream.ReadAll(), records);
+        EXPECT_EQ(test::All(run.Stream), records);
         EXPECT_EQ(run.Stream.ChipTotal(), header.ChipTotal);
         EXPECT_EQ(run.Stream.FsCount(), header.FsCount);
         EXPECT_EQ(run.Removed.RecCount(), 0);
@@ -77,8 +79,8 @@ TEST(FilterRunTest, CancelledRunLeavesTheBetsAsTheyWere) {
 TEST(FilterRunTest, FullDiskIsReportedAndTheBetsStay) {
     for (TSplitPath path : {TSplitPath::PerBet, TSplitPath::WholeSet}) {
         TChipStream stream(TBlockFile::InMemory());
-        stream.AddText("(0123)(0123)(0123)(0123)(0123)000");
-        const TArrBinChipF records = stream.ReadAll();
+        EXPECT_TRUE(stream.AddText("(0123)(0123)(0123)(0123)(0123)000"));
+        const TArrBinChipF records = test::All(stream);
         const stream::THeader header = stream.Header();
         // Room for the header and 100 removed bets only.
         TChipStream removed(std::make_unique<test::TSmallDisk>(32 + 100 * 8));
@@ -90,7 +92,7 @@ TEST(FilterRunTest, FullDiskIsReportedAndTheBetsStay) {
         EXPECT_FALSE(r.Status);
         EXPECT_NE(r.Text.find(kRunWriteFailed), std::string::npos);
         EXPECT_NE(r.Text.find("No space left on device"), std::string::npos) << r.Text;
-        EXPECT_EQ(stream.ReadAll(), records);
+        EXPECT_EQ(test::All(stream), records);
         EXPECT_EQ(stream.ChipTotal(), header.ChipTotal);
         EXPECT_EQ(stream.FsCount(), header.FsCount);
     }

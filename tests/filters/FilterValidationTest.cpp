@@ -50,8 +50,8 @@ TEST(FilterValidationTest, DetailReportExpandsEveryRecordAndCanBeCancelled) {
     TFilterFactory chain;
     BuildChain(chain);
     TChipStream bets(TBlockFile::InMemory());
-    bets.AddText("0123####"); // no code at four places: no single bet
-    bets.AddText("*3333333"); // four single bets
+    EXPECT_TRUE(bets.AddText("0123####")); // no code at four places: no single bet
+    EXPECT_TRUE(bets.AddText("*3333333")); // four single bets
     std::string text;
     ASSERT_TRUE(TFilterValidation::WriteDetailReport(bets, chain, true, dir.File("r.htm"), nullptr, &text));
     const std::string page = GbToUtf8(test::ReadBytes(dir.File("r.htm")));
@@ -63,7 +63,7 @@ TEST(FilterValidationTest, DetailReportExpandsEveryRecordAndCanBeCancelled) {
     EXPECT_NE(text.find("33333333\t号码和值过滤"), std::string::npos);
 
     TChipStream many(TBlockFile::InMemory());
-    many.AddText("********");
+    EXPECT_TRUE(many.AddText("********"));
     test::WriteBytes(dir.File("old.htm"), "old");
     // The user cancels at the first progress step (bet 500).
     struct TCancelAt500 : TSilentProgress {

@@ -1,6 +1,7 @@
 // Batch filtering: batch files, the batch decision, runs over projects and
 // over batch files.
 #include "project/BatchFilter.h"
+#include "support/StreamHelpers.h"
 
 #include "core/Encoding.h"
 #include "filters/FilterRun.h"
@@ -81,7 +82,7 @@ TEST(BatchFilterTest, RunsEqualTheProjectsOneAfterTheOtherAndBatchFilesNest) {
     for (int i = 0; i < 4096; ++i)
         all.push_back(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(i * 16 + 5)));
     TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
-    stream.WriteAll(all, static_cast<std::int64_t>(all.size()));
+    EXPECT_TRUE(stream.WriteAll(all, static_cast<std::int64_t>(all.size())));
     TBatchRun run(list, false);
     ASSERT_TRUE(run.Prepare()) << run.Error();
     const TBatchRun::TResult r = run.Split(stream, removed);
@@ -90,13 +91,13 @@ TEST(BatchFilterTest, RunsEqualTheProjectsOneAfterTheOtherAndBatchFilesNest) {
 
     // The same bets through each project's own run in turn.
     TChipStream one(TBlockFile::InMemory()), scratch(TBlockFile::InMemory());
-    one.WriteAll(all, static_cast<std::int64_t>(all.size()));
+    EXPECT_TRUE(one.WriteAll(all, static_cast<std::int64_t>(all.size())));
     for (const TFltProjectSet& p : list.Projects) {
         TBatchRun single({false, 0, 0, {p}}, false);
         ASSERT_TRUE(single.Prepare());
         ASSERT_TRUE(single.Split(one, scratch).Completed);
     }
-    EXPECT_EQ(stream.ReadAll(), one.ReadAll());
+    EXPECT_EQ(test::All(stream), test::All(one));
     EXPECT_EQ(removed.ChipTotal() + stream.ChipTotal(), 4096);
 
     // One level up: a batch of the batch file acts like it.
@@ -105,11 +106,11 @@ TEST(BatchFilterTest, RunsEqualTheProjectsOneAfterTheOtherAndBatchFilesNest) {
     ASSERT_TRUE(outer.Save(dir.File("b.zbb")));
     ASSERT_TRUE(TBatchList::Load(dir.File("b.zbb"), outer));
     TChipStream again(TBlockFile::InMemory()), removedAgain(TBlockFile::InMemory());
-    again.WriteAll(all, static_cast<std::int64_t>(all.size()));
+    EXPECT_TRUE(again.WriteAll(all, static_cast<std::int64_t>(all.size())));
     TBatchRun batches(outer, true);
     ASSERT_TRUE(batches.Prepare()) << batches.Error();
     ASSERT_TRUE(batches.Split(again, removedAgain).Completed);
-    EXPECT_EQ(again.ReadAll(), stream.ReadAll());
+    EXPECT_EQ(test::All(again), test::All(stream));
 }
 
 TEST(BatchFilterTest, BadListsAreNamedAndACancelledRunChangesNothing) {
@@ -128,7 +129,7 @@ TEST(BatchFilterTest, BadListsAreNamedAndACancelledRunChangesNothing) {
     TBatchRun run({false, 0, 0, {{Project(dir, 0), true}}}, false);
     ASSERT_TRUE(run.Prepare());
     TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
-    stream.AddText("********");
+    EXPECT_TRUE(stream.AddText("********"));
     struct TCancelAt500 : TSilentProgress {
         void SetPos(std::int64_t pos, bool hideAtEnd = false) override {
             TSilentProgress::SetPos(pos, hideAtEnd);
@@ -146,7 +147,7 @@ TEST(BatchFilterTest, ValidationReportsMarkEachEntry) {
     test::TTempDir dir;
     TBatchList list{true, 0, 1, {{Project(dir, 0), true}, {Project(dir, 1), true}}};
     TChipStream bets(TBlockFile::InMemory());
-    bets.AddText("(01)(01)000000"); // 00… removed by both, 01… and 10… by one, 11… by none
+    EXPECT_TRUE(bets.AddText("(01)(01)000000")); // 00… removed by both, 01… and 10… by one, 11… by none
     TBatchRun projects(list, false);
     ASSERT_TRUE(projects.Prepare());
     ASSERT_TRUE(projects.WriteReport(bets, false, dir.File("p.htm")));

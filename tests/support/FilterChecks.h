@@ -3,6 +3,7 @@
 // What the filter tests share: a prepared kind, the bets by index, a filter
 // checked over every bet against its rule, and a chain run through both paths.
 #include "core/AChipFunc.h"
+#include "support/StreamHelpers.h"
 #include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
 #include "filters/FilterRun.h"
@@ -55,10 +56,10 @@ struct TSplit {
 
 inline TSplit Split(const TArrBinChipF& records, const TFilterFactory& chain, TSplitPath path) {
     TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
-    stream.WriteAll(records, static_cast<std::int64_t>(records.size()));
+    EXPECT_TRUE(stream.WriteAll(records, static_cast<std::int64_t>(records.size())));
     TFilterRunResult r = SplitStream(stream, chain, removed, "0", nullptr, path);
     EXPECT_TRUE(r.Completed);
-    return {stream.ReadAll(), removed.ReadAll()};
+    return {test::All(stream), test::All(removed)};
 }
 
 // The bet-by-bet path is the reference; returns what it kept.

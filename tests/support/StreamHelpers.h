@@ -4,6 +4,8 @@
 #include "core/AChipFunc.h"
 #include "core/Progress.h"
 
+#include <gtest/gtest.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -13,7 +15,28 @@ namespace qdg::test {
 // Compact texts of every record.
 inline std::vector<std::string> Texts(TChipStream& s) {
     std::vector<std::string> out;
-    s.GetTexts(out, false);
+    EXPECT_TRUE(s.GetTexts(out, false));
+    return out;
+}
+
+// Every record; a failed read fails the test.
+inline TArrBinChipF All(TChipStream& s) {
+    TArrBinChipF out;
+    const TStatus st = s.ReadAll(out);
+    EXPECT_TRUE(st) << st.Message();
+    return out;
+}
+
+// Loads `file`: the stream's ChipTotal, or -1 when the load is refused.
+inline std::int64_t Loaded(TChipStream& s, const std::string& file) {
+    return s.LoadFromFile(file) ? s.ChipTotal() : -1;
+}
+
+// The records as compact lines, each ended by `separator`.
+inline std::string Text(TChipStream& s, std::string_view separator = "\r\n") {
+    std::string out;
+    const TStatus st = s.GetText(out, separator);
+    EXPECT_TRUE(st) << st.Message();
     return out;
 }
 

@@ -293,13 +293,10 @@ TfrmMTTZ::TfrmMTTZ(QWidget* parent)
         if (name.empty()) return;
         TBusyCursor busy;
         TChipStream scratch(TBlockFile::InMemory());
-        if (scratch.LoadFromFile(name) < 0 || !scratch.Ok()) {
-            WarnBox(kOpenFailed, this);
-            return;
-        }
         std::vector<std::string> texts;
-        scratch.GetTexts(texts, false);
-        AddTips(texts);
+        TStatus st = scratch.LoadFromFile(name);
+        if (st) st = scratch.GetTexts(texts, false);
+        if (SucceededOrWarn(st, kOpenFailed, this)) AddTips(texts);
     });
     connect(fromData, &QPushButton::clicked, this, [this] {
         const std::string tips = PickMediaTips(this);

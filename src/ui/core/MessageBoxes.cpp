@@ -46,6 +46,12 @@ void WarnBox(const std::string& text, QWidget* owner) {
     QMessageBox::warning(owner, Caption(), Q(text));
 }
 
+bool SucceededOrWarn(const TStatus& st, const std::string& what, QWidget* owner) {
+    if (st) return true;
+    if (st.Kind() != TErrorKind::Cancelled) WarnBox(what + "\r\n" + st.Message(), owner);
+    return false;
+}
+
 QMessageBox::StandardButton AskBox(const std::string& text, QMessageBox::StandardButtons buttons,
                                    QMessageBox::StandardButton defaultButton, QWidget* owner) {
     if (gScript) return Answer(text, defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Cancel);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Status.h"
+
 #include <QMessageBox>
 #include <deque>
 #include <string>
@@ -12,6 +14,9 @@ namespace qdg::ui {
 // of the boxes to come (TScriptedAnswers); a scripted box is not shown.
 void InfoBox(const std::string& text, QWidget* owner = nullptr);
 void WarnBox(const std::string& text, QWidget* owner = nullptr);
+// True when `st` is a success; a failure is shown as `what` and its reason,
+// a cancel shows nothing.
+bool SucceededOrWarn(const TStatus& st, const std::string& what, QWidget* owner = nullptr);
 // Returns the button pressed; `defaultButton` is preselected.
 QMessageBox::StandardButton AskBox(const std::string& text, QMessageBox::StandardButtons buttons,
                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,

@@ -275,11 +275,12 @@ void TBoundRow::ShowRange(const std::string& range) {
 std::vector<std::string> ReadBetFile(QWidget* owner, const std::string& fileName) {
     TChipStream stream(TBlockFile::InMemory());
     std::vector<std::string> bets;
-    if (stream.LoadFromFile(fileName) <= 0) {
-        WarnBox("对不起，打开文件失败！\r\n文件格式错误或文件已损坏！", owner);
-        return bets;
-    }
-    for (const TBinChip& chip : stream.ReadAll())
+    TArrBinChipF chips;
+    TStatus st = stream.LoadFromFile(fileName);
+    if (st) st = stream.ReadAll(chips);
+    if (!SucceededOrWarn(st, kOpenFailed, owner)) return bets;
+    if (chips.empty()) WarnBox(kOpenFailed, owner); // a file of no bets is no use here
+    for (const TBinChip& chip : chips)
         bets.push_back(TAChipFunc::ChipToFsText(chip));
     return bets;
 }

@@ -81,10 +81,7 @@ void TfrmMain::RunFunctionPlugin(const std::string& library) {
     }
     // The plug-in works on the current results in a file, and may rewrite it.
     const std::string file = env_.Context.DataDir + "~CurTZ.tmp";
-    if (env_.Stream.SaveToFile(file) < 0) {
-        Warn("对不起，投注结果保存失败！");
-        return;
-    }
+    if (!Succeeded(env_.Stream.SaveToFile(file), "对不起，投注结果保存失败！")) return;
     if (!func.RunApp(file, window())) {
         Warn(func.Error());
         return;

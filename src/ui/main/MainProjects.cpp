@@ -188,8 +188,9 @@ void TfrmMain::NewProject() {
     filters_->ClearAllRows();
     // The results go, but stay one undo away.
     SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
-    env_.Stream.Clear();
+    const TStatus cleared = env_.Stream.Clear();
     RefreshResults();
+    Succeeded(cleared, "对不起，投注结果保存失败！");
     env_.Context.ProjectModified = false;
 }
 

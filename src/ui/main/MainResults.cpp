@@ -61,10 +61,11 @@ void TfrmMain::AskSaveResult() {
 
 bool TfrmMain::LoadResult(const std::string& fileName) {
     SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
-    const std::int64_t loaded = env_.Stream.LoadFromFile(fileName);
+    const TStatus loaded = env_.Stream.LoadFromFile(fileName);
     RefreshResults();
-    if (loaded < 0 || !env_.Stream.Ok()) {
-        Warn(kOpenFailed);
+    if (!loaded) {
+        // The readers' own refusals are the message as they stand.
+        Warn(loaded.Message() == kOpenFailed ? loaded.Message() : kOpenFailed + ("\r\n" + loaded.Message()));
         return false;
     }
     if (!env_.Stream.LastWarning().empty()) Warn(env_.Stream.LastWarning());
@@ -72,12 +73,9 @@ bool TfrmMain::LoadResult(const std::string& fileName) {
 }
 
 bool TfrmMain::SaveResult(const std::string& fileName) {
-    const bool ok = env_.Stream.SaveToFile(fileName) >= 0;
-    if (ok)
-        Info("投注结果保存成功！");
-    else
-        Warn("对不起，投注结果保存失败！");
-    return ok;
+    if (!Succeeded(env_.Stream.SaveToFile(fileName), "对不起，投注结果保存失败！")) return false;
+    Info("投注结果保存成功！");
+    return true;
 }
 
 void TfrmMain::UndoResult() {
@@ -115,7 +113,7 @@ void TfrmMain::Shrink(int code) {
     {
         TBusyCursor busy;
         // The bets before the shrink, for the coverage report.
-        if (env_.Stream.SaveRaw(ShrinkOriginalFile()) < 0) {
+        if (!env_.Stream.SaveRaw(ShrinkOriginalFile())) {
             std::error_code ec; // a reference that could not be written must not stay half-written
             std::filesystem::remove(ShrinkOriginalFile(), ec);
         }
@@ -152,15 +150,14 @@ void TfrmMain::ShowCoverage() {
         if (original.empty()) return;
     }
     TChipStream bets(TBlockFile::InMemory());
-    if (bets.LoadFromFile(original) < 0 || !bets.Ok()) {
-        Warn(kOpenFailed);
-        return;
-    }
+    if (!Succeeded(bets.LoadFromFile(original), kOpenFailed)) return;
+    TArrBinChipF covering;
+    if (!Succeeded(env_.Stream.ReadAll(covering), kOpenFailed)) return;
     TCoverage::TReport report;
     {
         TBusyCursor busy;
         TCoverage coverage;
-        coverage.SetCovering(env_.Stream.ReadAll());
+        coverage.SetCovering(covering);
         if (TStatus st = coverage.Report(bets, lastShrinkWanted_, report); !st) {
             Warn(st.Message());
             return;
@@ -215,42 +212,37 @@ void TfrmMain::SortResult(int tag) {
         }
     }
     TBusyCursor busy;
-    const bool sorted = env_.Stream.SortChips(tag, progress_, key ? &key : nullptr);
+    const TStatus sorted = env_.Stream.SortChips(tag, progress_, key ? &key : nullptr);
     progress_->Finish();
     RefreshResults();
     // Cancelled: the records are as they were. Failed: say why.
-    if (!sorted && !env_.Stream.Ok()) Warn("对不起，投注结果排序失败！\r\n" + env_.Stream.LastError().Message());
+    Succeeded(sorted, "对不起，投注结果排序失败！");
 }
 
 void TfrmMain::RandomOrder() {
     if (env_.Stream.RecCount() < 2) return;
-    if (!env_.Stream.RandomOrder()) Warn("对不起，乱序重排失败！\r\n" + env_.Stream.LastError().Message());
+    Succeeded(env_.Stream.RandomOrder(), "对不起，乱序重排失败！");
     results_->ShowPage(1);
 }
 
 void TfrmMain::CombineResult() {
     TBusyCursor busy;
-    const bool combined = env_.Stream.CombineChips(progress_);
+    const TStatus combined = env_.Stream.CombineChips(progress_);
     progress_->Finish();
     RefreshResults();
-    if (!combined && !env_.Stream.Ok()) Warn("对不起，合成复式失败！\r\n" + env_.Stream.LastError().Message());
+    Succeeded(combined, "对不起，合成复式失败！");
 }
 
 bool TfrmMain::ExpandResult() {
-    bool expanded = false, cancelled = false;
+    TStatus expanded;
     {
         TBusyCursor busy;
         expanded = env_.Stream.ExpandChips(progress_);
-        cancelled = progress_->Cancelled();
         progress_->Finish();
     }
     RefreshResults();
     // Cancelled: the records are as they were. Failed: say why.
-    if (!expanded && !cancelled) {
-        const std::string why = env_.Stream.LastError() ? std::string() : env_.Stream.LastError().Message();
-        Warn("对不起，分解复式失败！" + (why.empty() ? std::string() : "\r\n" + why));
-    }
-    return expanded;
+    return Succeeded(expanded, "对不起，分解复式失败！");
 }
 
 void TfrmMain::RestoreUnion() {
@@ -258,7 +250,8 @@ void TfrmMain::RestoreUnion() {
         Warn("对不起，当前投注结果为空，无法执行还原操作！");
         return;
     }
-    const std::string comma = env_.Stream.ResultUnion();
+    std::string comma;
+    if (!Succeeded(env_.Stream.ResultUnion(comma), kOpenFailed)) return;
     entry_->SetEntryText(comma);
     Info("投注结果还原完毕，结果如下：\r\n\r\n投注复式：" + comma + "\r\n" + "投注信息：" +
          TAChipFunc::TextChipInfo(comma));
@@ -269,8 +262,9 @@ void TfrmMain::DeleteSelected() {
     if (env_.Stream.RecCount() == 0 || !results_->SelectedRange(first, last)) return;
     const int page = results_->CurrentPage();
     SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
-    env_.Stream.DeleteRange(first, last);
+    const TStatus deleted = env_.Stream.DeleteRange(first, last);
     results_->ShowPage(page);
+    Succeeded(deleted, "对不起，投注结果保存失败！");
     ShowCounts();
 }
 
@@ -283,8 +277,9 @@ void TfrmMain::ClearResult() {
         QMessageBox::Yes)
         return;
     SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
-    env_.Stream.Clear();
+    const TStatus cleared = env_.Stream.Clear();
     RefreshResults();
+    Succeeded(cleared, "对不起，投注结果保存失败！");
 }
 
 void TfrmMain::AddBet() {
@@ -299,7 +294,7 @@ void TfrmMain::AddBet() {
     if (!current.empty()) editor.SetChipText(current);
     editor.exec();
     if (editor.Cancelled()) return;
-    env_.Stream.AddText(editor.GetChipText());
+    if (!Succeeded(env_.Stream.AddText(editor.GetChipText()), "对不起，投注结果保存失败！")) return;
     results_->ShowPage(results_->TotalPages());
     ShowCounts();
     results_->SelectLastRow();

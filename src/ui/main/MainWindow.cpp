@@ -235,6 +235,12 @@ void TfrmMain::Warn(const std::string& text) {
     WarnBox(text, this);
 }
 
+bool TfrmMain::Succeeded(const TStatus& st, const std::string& what) {
+    if (st) return true;
+    if (st.Kind() != TErrorKind::Cancelled) Warn(what + "\r\n" + st.Message());
+    return false;
+}
+
 void TfrmMain::SetUndoEnabled(bool undo) {
     Action("actUnDo")->setEnabled(undo);
 }
@@ -286,6 +292,7 @@ void TfrmMain::RunChain(TFilterFactory& chain) {
     QApplication::processEvents();
     chain.Data = {env_.Data, env_.Context.CurIssue};
     TChipStream removed(env_.Context.FltBetFile);
+    if (!Succeeded(removed.OpenStatus(), "对不起，过滤结果文件无法打开！")) return;
     bool snapshot = false;
     const TAskContinue ask = [this](const std::string& question) {
         return AskBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;

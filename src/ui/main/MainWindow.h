@@ -177,6 +177,9 @@ private:
     void SetUndoEnabled(bool undo);
     void Info(const std::string& text);
     void Warn(const std::string& text);
+    // True when `st` is a success; a failure is said as `what` and its reason,
+    // a cancel says nothing.
+    bool Succeeded(const TStatus& st, const std::string& what);
     // Turns the rows' chain into a prepared run and shows its result.
     void RunChain();
     void ProjectChanged();

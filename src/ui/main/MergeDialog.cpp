@@ -80,7 +80,7 @@ TfrmAllInOne::TfrmAllInOne(TProgramContext& ctx, TChipStream& results, QWidget* 
     });
     connect(current, &QPushButton::clicked, this, [this] {
         const std::string file = ctx_.AppDir + "~Result.txt";
-        if (results_.SaveTextList(file) >= 0) AddFile(file);
+        if (SucceededOrWarn(results_.SaveTextList(file), "对不起，投注结果保存失败！", this)) AddFile(file);
     });
     connect(clear, &QPushButton::clicked, lstSource_, &QListWidget::clear);
     connect(save, &QPushButton::clicked, this, [this] {
@@ -90,9 +90,9 @@ TfrmAllInOne::TfrmAllInOne(TProgramContext& ctx, TChipStream& results, QWidget* 
         std::vector<std::string> lines;
         for (int i = 0; i < lstSource_->count(); ++i)
             lines.push_back(S(lstSource_->item(i)->text()));
-        list.SetTexts(lines, static_cast<std::int64_t>(lines.size()));
-        list.Recount();
-        if (list.SaveTextList(name) < 0) WarnBox("对不起，投注结果保存失败！", this);
+        TStatus st = list.SetTexts(lines, static_cast<std::int64_t>(lines.size()));
+        if (st) st = list.SaveTextList(name);
+        SucceededOrWarn(st, "对不起，投注结果保存失败！", this);
     });
     connect(merge, &QPushButton::clicked, this, [this] { Merge(); });
     connect(back, &QPushButton::clicked, this, [this] {
@@ -104,12 +104,10 @@ TfrmAllInOne::TfrmAllInOne(TProgramContext& ctx, TChipStream& results, QWidget* 
 
 bool TfrmAllInOne::AddFile(const std::string& fileName) {
     TChipStream scratch(TBlockFile::InMemory());
-    if (scratch.LoadFromFile(fileName) < 0) {
-        WarnBox(kOpenFailed, this);
-        return false;
-    }
     std::vector<std::string> texts;
-    scratch.GetTexts(texts, false);
+    TStatus st = scratch.LoadFromFile(fileName);
+    if (st) st = scratch.GetTexts(texts, false);
+    if (!SucceededOrWarn(st, kOpenFailed, this)) return false;
     for (const std::string& t : texts)
         lstSource_->addItem(Q(t));
     return true;
@@ -152,14 +150,10 @@ bool TfrmAllInOne::ReturnBets(int min, int max) {
     std::vector<std::string> kept;
     for (const TMergedBet& bet : merged_)
         if (bet.Count >= min && bet.Count <= max) kept.push_back(bet.Text);
-    results_.SetTexts(kept, static_cast<std::int64_t>(kept.size()));
-    results_.Recount();
+    TStatus st = results_.SetTexts(kept, static_cast<std::int64_t>(kept.size()));
     results_.SetFsCount(0);
-    if (TStatus st = results_.WriteHeader(); !st || !results_.Ok()) {
-        WarnBox("对不起，投注结果保存失败！ (" + results_.LastError().Message() + ")", this);
-        return false;
-    }
-    return true;
+    if (st) st = results_.WriteHeader();
+    return SucceededOrWarn(st, "对不起，投注结果保存失败！", this);
 }
 
 } // namespace qdg::ui

@@ -58,9 +58,11 @@ void TResultModel::LoadPage(int page) {
     beginResetModel();
     page_ = page < 1 ? 1 : page;
     first_ = static_cast<std::int64_t>(page_ - 1) * kPageSize;
-    const std::int64_t got = stream_.ReadRange(first_, kPageSize, chips_.data());
-    count_ = static_cast<int>(got < 0 ? 0 : got);
+    std::int64_t got = 0;
+    const TStatus read = stream_.ReadRange(first_, kPageSize, chips_.data(), got);
+    count_ = static_cast<int>(got);
     endResetModel();
+    SucceededOrWarn(read, kOpenFailed);
 }
 
 TfraResultList::TfraResultList(TChipStream& stream, QWidget* parent)

@@ -117,7 +117,9 @@ void TfrmCodeStatBase::SetRowCaptions(const QStringList& captions) {
 bool TfrmCodeStatBase::Refresh() {
     if (bets_.ChipTotal() <= 0) return false;
     TBusyCursor busy;
-    stat_ = CountBetCodes(bets_.ReadAll(), bets_.ChipTotal());
+    TArrBinChipF bets;
+    if (!SucceededOrWarn(bets_.ReadAll(bets), kOpenFailed, this)) return false;
+    stat_ = CountBetCodes(bets, bets_.ChipTotal());
     chart_->SetValues(stat_.Percents());
     for (std::size_t p = 0; p < 8; ++p)
         for (int c = 0; c < 4; ++c)

@@ -263,7 +263,7 @@ bool TfrmDelPosRepeatBase::Generate() {
     }
     TBusyCursor busy;
     std::vector<std::string> texts;
-    results_.GetTexts(texts, false);
+    if (!SucceededOrWarn(results_.GetTexts(texts, false), kOpenFailed, this)) return false;
     Fill(TResultTools::Combinations(pattern, rdbAll_->isChecked(), texts));
     return true;
 }
@@ -281,18 +281,19 @@ bool TfrmDelPosRepeatBase::Execute() {
     }
     std::vector<std::string> texts;
     std::vector<std::string> kept;
+    TStatus written;
     const std::int64_t before = results_.ChipTotal();
     {
         TBusyCursor busy;
-        results_.GetTexts(texts, false);
+        if (!SucceededOrWarn(results_.GetTexts(texts, false), kOpenFailed, this)) return false;
         kept = TResultTools::DelPosRepeat(texts, combos, fraCheck_->GetChecks(), keep, rdbAll_->isChecked());
         TArrBinChipF chips;
         for (const std::string& t : kept)
             chips.push_back(TAChipFunc::TextToChip(t));
-        results_.Clear();
-        results_.WriteAll(chips, static_cast<std::int64_t>(chips.size()));
+        written = results_.WriteAll(chips, static_cast<std::int64_t>(chips.size()));
     }
     if (ResultsChanged) ResultsChanged();
+    if (!SucceededOrWarn(written, "对不起，投注结果保存失败！", this)) return false;
     btnRestore_->setEnabled(true);
     InfoBox("执行完毕，原注数为：" + std::to_string(before) + " 注，处理后为：" + std::to_string(kept.size()) + " 注。",
             this);

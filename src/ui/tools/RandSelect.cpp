@@ -140,13 +140,15 @@ void TfrmRandSelectBase::closeEvent(QCloseEvent* event) {
 std::string TfrmRandSelectBase::Run() {
     const bool random = pages_->currentIndex() == 0;
     TArrBinChipF kept;
+    TStatus written;
     std::int64_t before = 0;
     {
         TBusyCursor busy;
-        if (random && !results_.ExpandChips())
-            return results_.Ok() ? std::string() : "对不起，分解复式失败！\r\n" + results_.LastError().Message();
+        if (TStatus st = random ? results_.ExpandChips() : TStatus(); !st)
+            return st.Kind() == TErrorKind::Cancelled ? std::string() : "对不起，分解复式失败！\r\n" + st.Message();
         before = results_.ChipTotal();
-        const TArrBinChipF records = results_.ReadAll();
+        TArrBinChipF records;
+        if (TStatus st = results_.ReadAll(records); !st) return std::string(kOpenFailed) + "\r\n" + st.Message();
         if (random) {
             std::mt19937 rng(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
             std::int64_t limit = 0;
@@ -174,10 +176,10 @@ std::string TfrmRandSelectBase::Run() {
             }
             kept = TResultTools::CustomSelect(records, rdbFromTo_->isChecked(), a, b);
         }
-        results_.Clear();
-        results_.WriteAll(kept, static_cast<std::int64_t>(kept.size()));
+        written = results_.WriteAll(kept, static_cast<std::int64_t>(kept.size()));
     }
     if (ResultsChanged) ResultsChanged();
+    if (!written) return "对不起，投注结果保存失败！\r\n" + written.Message();
     const std::string beforeLine = "处理前注数：" + std::to_string(before) + " 注";
     return "自由选注处理完成！\r\n\r\n" + beforeLine + "\r\n处理后注数：" + std::to_string(results_.ChipTotal()) +
            " 注\r\n\r\n自由选注后的投注结果将无法保证中奖，请谨慎使用！";

@@ -199,13 +199,13 @@ bool TfrmResultAdjust::ReplacePosition() {
     }
     std::size_t first = 0, last = 0;
     Scope(first, last, rdbSelected_->isChecked());
-    TArrBinChipF records = results_.ReadAll();
+    TArrBinChipF records;
+    if (!SucceededOrWarn(results_.ReadAll(records), kOpenFailed, this)) return false;
     TResultTools::ReplacePosition(records, first, last, cbxPos_->currentIndex(), codes,
                                   rdbLimited_->isChecked() ? cbxLimit_->currentIndex() : -1);
-    results_.Clear();
-    results_.WriteAll(records, static_cast<std::int64_t>(records.size()));
+    const TStatus written = results_.WriteAll(records, static_cast<std::int64_t>(records.size()));
     if (ResultsChanged) ResultsChanged();
-    return true;
+    return SucceededOrWarn(written, "对不起，投注结果保存失败！", this);
 }
 
 bool TfrmResultAdjust::ReplaceText() {
@@ -225,12 +225,12 @@ bool TfrmResultAdjust::ReplaceText() {
     }
     std::size_t first = 0, last = 0;
     Scope(first, last, rdbSelected_->isChecked());
-    TArrBinChipF records = results_.ReadAll();
+    TArrBinChipF records;
+    if (!SucceededOrWarn(results_.ReadAll(records), kOpenFailed, this)) return false;
     TResultTools::ReplaceText(records, first, last, find, replacement);
-    results_.Clear();
-    results_.WriteAll(records, static_cast<std::int64_t>(records.size()));
+    const TStatus written = results_.WriteAll(records, static_cast<std::int64_t>(records.size()));
     if (ResultsChanged) ResultsChanged();
-    return true;
+    return SucceededOrWarn(written, "对不起，投注结果保存失败！", this);
 }
 
 bool TfrmResultAdjust::Statistics() {
@@ -240,7 +240,9 @@ bool TfrmResultAdjust::Statistics() {
     }
     std::size_t first = 0, last = 0;
     Scope(first, last, rdbStatSelected_->isChecked());
-    freq_ = TResultTools::Frequencies(results_.ReadAll(), first, last);
+    TArrBinChipF records;
+    if (!SucceededOrWarn(results_.ReadAll(records), kOpenFailed, this)) return false;
+    freq_ = TResultTools::Frequencies(records, first, last);
     haveStatistics_ = true;
     for (int p = 0; p < 8; ++p)
         for (int c = 0; c < 4; ++c)
@@ -287,12 +289,12 @@ bool TfrmResultAdjust::Adjust() {
     std::array<int, 4> percent{};
     for (int c = 0; c < 4; ++c)
         percent[static_cast<std::size_t>(c)] = spn_[static_cast<std::size_t>(c)]->value();
-    TArrBinChipF records = results_.ReadAll();
+    TArrBinChipF records;
+    if (!SucceededOrWarn(results_.ReadAll(records), kOpenFailed, this)) return false;
     TResultTools::AdjustFrequencies(records, first, last, cbxPosC_->currentIndex(), percent);
-    results_.Clear();
-    results_.WriteAll(records, static_cast<std::int64_t>(records.size()));
+    const TStatus written = results_.WriteAll(records, static_cast<std::int64_t>(records.size()));
     if (ResultsChanged) ResultsChanged();
-    return true;
+    return SucceededOrWarn(written, "对不起，投注结果保存失败！", this);
 }
 
 } // namespace qdg::ui

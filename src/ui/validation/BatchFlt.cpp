@@ -238,7 +238,10 @@ bool TfrmBaseBatchFlt::Run() {
             r.Text = batch.Error();
         } else {
             TChipStream removed(UiServices().Context ? UiServices().Context->FltBetFile : std::string("~FltTZ.tmp"));
-            r = batch.Split(results_, removed, progress_);
+            if (const TStatus& open = removed.OpenStatus(); !open)
+                r.Text = "对不起，过滤结果文件无法打开！\r\n" + open.Message();
+            else
+                r = batch.Split(results_, removed, progress_);
         }
         progress_->Finish();
     }

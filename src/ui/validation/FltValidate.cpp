@@ -117,7 +117,7 @@ bool TfrmFltValidate::Validate(int mode) {
         const std::string bet = (TLotIssue::CleanResult(S(edtAChip_->text())) + "##############").substr(0, 8);
         WriteSettingText(keys::ValidateAChip, S(edtAChip_->text()));
         own = std::make_unique<TChipStream>(TBlockFile::InMemory());
-        own->AddText(bet);
+        if (!SucceededOrWarn(own->AddText(bet), kFailed, this)) return false;
         bets = own.get();
         showAll = chkShowAll0_->isChecked();
     } else if (mode == 1) {
@@ -129,6 +129,7 @@ bool TfrmFltValidate::Validate(int mode) {
             return false;
         }
         own = std::make_unique<TChipStream>(removed);
+        if (!SucceededOrWarn(own->OpenStatus(), kFailed, this)) return false;
         bets = own.get();
     }
     if (mode != 0 && bets->ChipTotal() <= 0) {

@@ -89,7 +89,9 @@ TfrmFltCallback::TfrmFltCallback(QWidget* parent, TChipStream& results, const st
         TBusyCursor busy;
         TChipStream removed(removedFile);
         std::vector<std::string> texts;
-        removed.GetTexts(texts, false);
+        TStatus st = removed.OpenStatus();
+        if (st) st = removed.GetTexts(texts, false);
+        SucceededOrWarn(st, kOpenFailed, this);
         const QSignalBlocker block(list_);
         for (const std::string& t : texts) {
             auto* item = new QListWidgetItem(Q(t), list_);
@@ -119,13 +121,24 @@ void TfrmFltCallback::TickCovered() {
 
 int TfrmFltCallback::Recall() {
     int recalled = 0;
+    TStatus failed;
     const QSignalBlocker block(list_);
     // From the last entry up, so that removing entries keeps the rest in place.
     for (int i = list_->count() - 1; i >= 0; --i) {
         if (list_->item(i)->checkState() != Qt::Checked) continue;
-        results_.AddChip(TAChipFunc::TextToChip(S(list_->item(i)->text())));
+        if (TStatus st = results_.AddChip(TAChipFunc::TextToChip(S(list_->item(i)->text()))); !st) {
+            // What is back stays back; the rest stays in the list to try again.
+            failed = st;
+            break;
+        }
         delete list_->takeItem(i);
         ++recalled;
+    }
+    if (!failed) {
+        Count();
+        lastMessage_ = "对不起，投注结果保存失败！\r\n" + failed.Message();
+        if (recalled > 0 && ResultsChanged) ResultsChanged();
+        return recalled;
     }
     Count();
     if (recalled == 0) {

@@ -164,9 +164,11 @@ std::int64_t TfrmValidate26::Run() {
     const TNeighbourCount::TTolerance tol{tolBox && tolBox->isChecked(), tolMin ? tolMin->value() : 0,
                                           tolMax ? tolMax->value() : 0};
     TArrBinChipF kept;
+    TStatus written;
     {
         TBusyCursor busy;
-        const TArrBinChipF bets = results_.ReadAll();
+        TArrBinChipF bets;
+        if (!SucceededOrWarn(results_.ReadAll(bets), kOpenFailed, this)) return -1;
         if (page == 0) {
             std::array<TNeighbourCount::TRange, 9> rows{};
             for (int k = 1; k <= 7; ++k)
@@ -180,10 +182,10 @@ std::int64_t TfrmValidate26::Run() {
         } else {
             kept = TNeighbourCount::KeepQuick(bets, edtFastMin_->value(), edtFastMax_->value());
         }
-        results_.Clear();
-        results_.WriteAll(kept, static_cast<std::int64_t>(kept.size()));
+        written = results_.WriteAll(kept, static_cast<std::int64_t>(kept.size()));
     }
     if (ResultsChanged) ResultsChanged();
+    if (!SucceededOrWarn(written, "对不起，投注结果保存失败！", this)) return -1;
     InfoBox("处理后总投注数为：" + std::to_string(kept.size()) + "注", this);
     return static_cast<std::int64_t>(kept.size());
 }
@@ -192,7 +194,9 @@ void TfrmValidate26::ShowStatistics() {
     if (results_.ChipTotal() <= 0) return;
     TBusyCursor busy;
     report_->clear();
-    report_->setHtml(Q(TNeighbourCount::QuickReport(results_.ReadAll(), edtFastMin_->value(), edtFastMax_->value())));
+    TArrBinChipF bets;
+    if (!SucceededOrWarn(results_.ReadAll(bets), kOpenFailed, this)) return;
+    report_->setHtml(Q(TNeighbourCount::QuickReport(bets, edtFastMin_->value(), edtFastMax_->value())));
 }
 
 void TfrmValidate26::LoadState() {

@@ -86,7 +86,7 @@ TEST(MethodDialogsTest, CombinationsSortByTheIssuesOdds) {
     fx.Context.CurIssue = test::kSampleIssue;
     TChipStream results(TBlockFile::InMemory());
     for (const char* bet : {"00000000", "00000001", "00000002"})
-        results.AddText(bet);
+        EXPECT_TRUE(results.AddText(bet));
     TfrmDelPosRepeat dialog(nullptr, results);
     dialog.Check()->SetChecks("YYYYYYYn");
     ASSERT_TRUE(dialog.Generate());

@@ -1,4 +1,5 @@
 #include "ui/main/MainWindow.h"
+#include "support/StreamHelpers.h"
 #include "main/MainWindowFixture.h"
 
 namespace qdg::ui {
@@ -328,7 +329,7 @@ TEST_F(MainWindowTest, DamagedFilesChangeNothing) {
         return std::make_tuple(window->Entry()->GetEntryText(), window->Entry()->IssueText(),
                                window->Filters()->Common()->ComposeSettings(),
                                window->Filters()->RowBox(3)->isChecked(),
-                               window->Filters()->RowEdit(3)->text().toStdString(), stream.ReadAll(), Count());
+                               window->Filters()->RowEdit(3)->text().toStdString(), test::All(stream), Count());
     };
     const auto before = state();
     ASSERT_FALSE(std::get<5>(before).empty());
@@ -362,7 +363,7 @@ TEST_F(MainWindowTest, ResultFilesShrinksAndSelections) {
     TfrmFileBase::SetFileScript([&](bool, const std::string&) { return file; });
     Trigger("actSaveResult");
     EXPECT_EQ(answers.LastText(), "投注结果保存成功！");
-    EXPECT_EQ(test::ReadBytes(file).substr(0, 10), stream.GetText().substr(0, 10)) << "compact lines";
+    EXPECT_EQ(test::ReadBytes(file).substr(0, 10), test::Text(stream).substr(0, 10)) << "compact lines";
     answers.Push(QMessageBox::Yes);
     Trigger("actResultClear");
     EXPECT_EQ(Count(), "0");
@@ -455,7 +456,7 @@ TEST_F(MainWindowTest, MergeKeepsBetsByHowOftenTheyOccur) {
     EXPECT_EQ(dialog.MergedList()->item(1, 1)->text().toStdString(), "2");
     ASSERT_TRUE(dialog.ReturnBets(2, 2));
     EXPECT_EQ(stream.ChipTotal(), 1) << "only the bet found in both files";
-    EXPECT_EQ(stream.GetText(), "00000001\r\n");
+    EXPECT_EQ(test::Text(stream), "00000001\r\n");
 }
 
 // The shipped plug-in, registered on the first start, is a row of the

@@ -28,7 +28,7 @@ TEST_F(MainWindowTest, CodeStatisticsOfTheResults) {
     EXPECT_EQ(stat->Chart()->Plotted(1, 1), 50.0);
 
     // The results change; the same window counts again.
-    stream.AddText("11111111");
+    EXPECT_TRUE(stream.AddText("11111111"));
     Trigger("actResultCodeStat");
     EXPECT_EQ(window->findChildren<TfrmCodeStat*>().size(), 1U);
     EXPECT_EQ(stat->Row(2)->text(2).toStdString(), "1 (20.00%)");

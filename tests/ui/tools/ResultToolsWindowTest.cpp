@@ -1,5 +1,6 @@
 // The result tools, opened from the main window.
 #include "main/MainWindowFixture.h"
+#include "support/StreamHelpers.h"
 
 namespace qdg::ui {
 namespace {
@@ -41,8 +42,8 @@ TEST_F(MainWindowTest, ResultToolsReworkTheResults) {
         dialog->close();
     });
     Trigger("actResultAdjust");
-    EXPECT_NE(stream.GetText().find("01000003"), std::string::npos);
-    EXPECT_EQ(stream.GetText().find("01000000"), std::string::npos) << "position 8 became 3 everywhere";
+    EXPECT_NE(test::Text(stream).find("01000003"), std::string::npos);
+    EXPECT_EQ(test::Text(stream).find("01000000"), std::string::npos) << "position 8 became 3 everywhere";
 
     test::WhenModal([](QWidget* w) {
         auto* dialog = qobject_cast<TfrmDelPosRepeat*>(w);

@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, NeighbourSelectionThinsTheResults) {
     ASSERT_TRUE(window->Entry()->SetEntryText("(01)(01)(01)00000"));
     Trigger("actChip");
     // Eight bets of a cube plus one far away: the cube's bets have 3 neighbours, the far one none.
-    stream.AddText("33333333");
+    EXPECT_TRUE(stream.AddText("33333333"));
     test::WhenModal([](QWidget* w) {
         auto* dialog = qobject_cast<TfrmValidate26*>(w);
         ASSERT_NE(dialog, nullptr);
