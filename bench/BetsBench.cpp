@@ -131,7 +131,8 @@ void BM_PagingResultList(benchmark::State& state) {
     for (auto _ : state) {
         for (int p = 0; p < stream.PageCount(); ++p) {
             std::int64_t got = 0;
-            bench::Require(stream.ReadRange(static_cast<std::int64_t>(p) * kPageSize, kPageSize, page, got), "ReadRange");
+            bench::Require(stream.ReadRange(static_cast<std::int64_t>(p) * kPageSize, kPageSize, page, got),
+                           "ReadRange");
             for (int r = 0; r < kVisibleRows && r < got; ++r)
                 chars += TAChipFunc::ChipToFsText(page[r]).size();
         }

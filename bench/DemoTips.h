@@ -38,7 +38,9 @@ inline TDemo& Demo() {
             d.Issue = SplitLines(TLotIssue(d.Db).GetIssueList(true)).front();
         } else {
             d.Issue = "2099001";
-            d.Db.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2098001', '01230123'), ('2099001', '')");
+            bench::Require(
+                d.Db.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2098001', '01230123'), ('2099001', '')"),
+                "Exec");
             for (const auto& [name, tip] :
                  std::initializer_list<std::pair<const char*, const char*>>{{"甲", "(01)(12)0(23)1(012)3(01)"},
                                                                             {"乙", "1(01)2(13)(02)0(123)1"},

@@ -88,7 +88,8 @@ const TFilterData& History() {
                 result += static_cast<char>('0' + rng() % 4);
             char issue[16];
             std::snprintf(issue, sizeof issue, "2020%03d", i + 1);
-            dm.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES (?, ?)", {std::string(issue), result});
+            bench::Require(
+                dm.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES (?, ?)", {std::string(issue), result}), "Exec");
         }
         return TFilterData{&dm, "2099001"};
     }();

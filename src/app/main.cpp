@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(ctx.DbConnectionString).parent_path(), ec);
     TdmLottery data;
-    if (!data.OpenDatabase(ctx.DbConnectionString))
-        ui::WarnBox("数据库打开失败：" + ctx.DbConnectionString + "\r\n" + data.LastError());
+    if (TStatus st = data.OpenDatabase(ctx.DbConnectionString); !st)
+        ui::WarnBox("数据库打开失败：" + ctx.DbConnectionString + "\r\n" + st.Message());
 
     // The folder the file dialogs propose.
     std::filesystem::create_directories(ctx.DefaultChipDir, ec);

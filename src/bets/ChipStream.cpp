@@ -303,7 +303,7 @@ TStatus TChipStream::RestoreFrom(const stream::THeader& header, TBlockFile& reco
     for (std::int64_t first = 0; first < count && st; first += kChunk) {
         const std::int64_t n = std::min(kChunk, count - first);
         st = records.ReadAt(first * static_cast<std::int64_t>(stream::kRecordSize), chunk.data(),
-                                static_cast<std::size_t>(n) * stream::kRecordSize);
+                            static_cast<std::size_t>(n) * stream::kRecordSize);
         if (st) st = WriteRecords(first, chunk.data(), static_cast<std::size_t>(n));
     }
     TStatus written = WriteHeader();

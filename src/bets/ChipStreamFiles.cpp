@@ -176,8 +176,7 @@ TStatus TChipStream::ReadTextLines(const std::string& fileName, std::vector<std:
     return {};
 }
 
-TStatus TChipStream::LoadLists(const std::vector<std::string>& singles,
-                                    const std::vector<std::string>& compounds) {
+TStatus TChipStream::LoadLists(const std::vector<std::string>& singles, const std::vector<std::string>& compounds) {
     TArrBinChipF chips;
     chips.reserve(singles.size() + compounds.size());
     for (const std::string& s : singles)

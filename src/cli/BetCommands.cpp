@@ -94,7 +94,8 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
         TChipStream stream(WorkFile());
         if (!LoadStream(ctx, stream, opt->In)) return;
         if (TStatus st = stream.CombineChips(CliProgress()); !st) {
-            UserError(ctx, st.Kind() == TErrorKind::Cancelled ? std::string("qdg-cli: combine cancelled") : st.Message());
+            UserError(ctx,
+                      st.Kind() == TErrorKind::Cancelled ? std::string("qdg-cli: combine cancelled") : st.Message());
             return;
         }
         if (SaveStream(ctx, stream, opt->Out)) PrintCounts(ctx, stream);

@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 
 #include "core/LotteryInfo.h"
@@ -33,8 +34,9 @@ bool Open(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen) {
     const std::string path = chosen.empty() ? TShareFunc::AppPath("Data/qdg.db") : chosen;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (dm.OpenDatabase(path)) return true;
-    ctx.Err << "qdg-cli: " << dm.LastError() << "\n";
+    const TStatus opened = dm.OpenDatabase(path);
+    if (opened) return true;
+    ctx.Err << "qdg-cli: " << opened.Message() << "\n";
     ctx.ExitCode = kExitUserError;
     return false;
 }
@@ -160,8 +162,13 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
         TdmLottery dm;
         if (!Open(ctx, dm, opt->Db)) return;
         std::vector<std::vector<TDbValue>> rows;
-        dm.QueryRows("SELECT MediaName, Commend, MatchNum FROM FL_MediaCommend WHERE LotIssue = ? ORDER BY MediaName",
-                     {opt->Issue}, rows);
+        if (TStatus st = dm.QueryRows(
+                "SELECT MediaName, Commend, MatchNum FROM FL_MediaCommend WHERE LotIssue = ? ORDER BY MediaName",
+                {opt->Issue}, rows);
+            !st) {
+            UserError(ctx, "qdg-cli: " + st.Message());
+            return;
+        }
         for (const auto& row : rows)
             ctx.Out << TdmLottery::ValueText(row[0]) << " " << TdmLottery::ValueText(row[1]) << " "
                     << TdmLottery::ValueText(row[2]) << "\n";
@@ -173,8 +180,12 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
         TdmLottery dm;
         if (!Open(ctx, dm, opt->Db)) return;
         std::vector<std::vector<TDbValue>> rows;
-        dm.QueryRows("SELECT LotIssue, EndTime, Result FROM FL_Issue ORDER BY LotIssue DESC LIMIT ?",
-                     {std::int64_t{opt->Limit}}, rows);
+        if (TStatus st = dm.QueryRows("SELECT LotIssue, EndTime, Result FROM FL_Issue ORDER BY LotIssue DESC LIMIT ?",
+                                      {std::int64_t{opt->Limit}}, rows);
+            !st) {
+            UserError(ctx, "qdg-cli: " + st.Message());
+            return;
+        }
         for (const auto& row : rows) {
             const auto* end = std::get_if<double>(&row[1]);
             ctx.Out << TdmLottery::ValueText(row[0]) << " " << (end ? TDatabase::FormatDate(*end) : std::string("-"))

@@ -67,7 +67,7 @@ struct TFactoryHost {
             if (!opt.Db.empty()) return UserError(ctx, "qdg-cli: database not found: " + opt.Db);
             return true;
         }
-        if (!Data.OpenDatabase(db)) return UserError(ctx, "qdg-cli: " + Data.LastError());
+        if (TStatus st = Data.OpenDatabase(db); !st) return UserError(ctx, "qdg-cli: " + st.Message());
         std::string issue = opt.Issue;
         if (issue.empty() && !opt.Project.empty())
             issue = Trim(TExtIniFile(opt.Project).ReadString("投注", "彩票期号", ""));

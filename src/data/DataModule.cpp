@@ -10,25 +10,16 @@
 
 namespace qdg {
 
-bool TdmLottery::Fail(const TStatus& st) {
-    if (!st) lastError_ = st.Message();
-    return st.Ok();
+TStatus TdmLottery::OpenDatabase(const std::string& fileName) {
+    if (TStatus st = db_.Open(fileName); !st) return st;
+    return db_.ExecScript(kLotterySchema);
 }
 
-bool ReportCommit(TdmLottery& dm, TTransaction& transaction) {
-    return dm.Fail(transaction.Commit());
-}
-
-bool TdmLottery::OpenDatabase(const std::string& fileName) {
-    if (!Fail(db_.Open(fileName))) return false;
-    return Fail(db_.ExecScript(kLotterySchema));
-}
-
-bool TdmLottery::ExecSQL(const std::string& statement) {
-    if (TrimView(statement).empty()) return false;
+TStatus TdmLottery::ExecSQL(const std::string& statement) {
+    if (TrimView(statement).empty()) return TStatus::Format("empty statement");
     std::optional<std::string> sql = TranslateJet(statement);
-    if (!sql) return Fail(TStatus::Error("cannot translate: " + statement));
-    return Fail(db_.Exec(*sql));
+    if (!sql) return TStatus::Format("cannot translate: " + statement);
+    return db_.Exec(*sql);
 }
 
 TdmLottery::TScriptResult TdmLottery::RunScript(const std::vector<std::string>& lines) {
@@ -57,7 +48,6 @@ TdmLottery::TScriptResult TdmLottery::RunScript(const std::vector<std::string>& 
     }
     db_.SetScriptGuard(false);
     result.Committed = transaction.Commit();
-    Fail(result.Committed);
     return result;
 }
 
@@ -80,13 +70,19 @@ int TdmLottery::ExecSQLFile(const std::string& fileName) {
     return RunScriptFile(fileName).Stored();
 }
 
-bool TdmLottery::Exec(const std::string& sql, const std::vector<TDbValue>& params) {
-    return Fail(db_.Exec(sql, params));
+TStatus TdmLottery::Exec(const std::string& sql, const std::vector<TDbValue>& params) {
+    return db_.Exec(sql, params);
 }
 
-bool TdmLottery::QueryRows(const std::string& sql, const std::vector<TDbValue>& params,
-                           std::vector<std::vector<TDbValue>>& rows) {
-    return Fail(db_.Query(sql, params, rows));
+TStatus TdmLottery::QueryRows(const std::string& sql, const std::vector<TDbValue>& params,
+                              std::vector<std::vector<TDbValue>>& rows) {
+    return db_.Query(sql, params, rows);
+}
+
+std::vector<std::vector<TDbValue>> TdmLottery::QueryList(const std::string& sql, const std::vector<TDbValue>& params) {
+    std::vector<std::vector<TDbValue>> rows;
+    if (!QueryRows(sql, params, rows)) rows.clear();
+    return rows;
 }
 
 TDbValue TdmLottery::QueryValue(const std::string& sql, const std::vector<TDbValue>& params) {

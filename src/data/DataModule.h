@@ -11,19 +11,21 @@ namespace qdg {
 // operations every data part goes through. Operations on statement text
 // (ExecSQL, ExecSQLList, ExecSQLFile) take the Jet dialect of downloaded
 // scripts and translate it; the query operations take SQLite statements whose
-// values are bound parameters. Failures are kept in LastError.
+// values are bound parameters. Every operation returns its status; the
+// single-value reads give their default when the statement finds nothing or
+// fails, for callers to which the two are the same.
 class TTransaction;
 
 class TdmLottery {
 public:
     // Opens the database file, creating it with its schema when missing.
-    // False (LastError set) on failure; later operations then fail quietly.
-    [[nodiscard]] bool OpenDatabase(const std::string& fileName);
+    // On failure later operations fail too.
+    TStatus OpenDatabase(const std::string& fileName);
     bool IsOpen() const { return db_.IsOpen(); }
     TDatabase& Db() { return db_; }
 
-    // One statement of the Jet dialect; false when empty, untranslatable or failing.
-    [[nodiscard]] bool ExecSQL(const std::string& statement);
+    // One statement of the Jet dialect; fails when empty, untranslatable or failing.
+    TStatus ExecSQL(const std::string& statement);
     // What a script did: the lines that ran (stored only when Committed is
     // Ok), and each failed line with its number (1-based) and the reason.
     struct TScriptResult {
@@ -37,14 +39,14 @@ public:
     // is committed whatever failed. The lines run as data statements only
     // (TDatabase::SetScriptGuard); a line holding two statements fails.
     TScriptResult RunScript(const std::vector<std::string>& lines);
-    // RunScript's stored count (0 when the commit failed, LastError set).
+    // RunScript's stored count (0 when the commit failed).
     int ExecSQLList(const std::vector<std::string>& lines);
     // 0 when the file does not exist. The file is UTF-8.
     int ExecSQLFile(const std::string& fileName);
     TScriptResult RunScriptFile(const std::string& fileName);
 
     // Our own statements, values bound as parameters.
-    bool Exec(const std::string& sql, const std::vector<TDbValue>& params = {});
+    TStatus Exec(const std::string& sql, const std::vector<TDbValue>& params = {});
     // First column of the first row; 0 when there is none or the statement fails.
     TDbValue QueryValue(const std::string& sql, const std::vector<TDbValue>& params = {});
     // The default when there is no row, the value is NULL or the statement fails.
@@ -58,13 +60,12 @@ public:
     // statement is reported through `status`.
     std::string QueryColumn(const std::string& sql, const std::string& separator, bool trim, TStatus* status = nullptr,
                             const std::vector<TDbValue>& params = {});
-    // Every row of a query; false (LastError set) on failure.
-    bool QueryRows(const std::string& sql, const std::vector<TDbValue>& params,
-                   std::vector<std::vector<TDbValue>>& rows);
-
-    const std::string& LastError() const { return lastError_; }
-    // Records a failure as LastError; false when `status` failed.
-    bool Fail(const TStatus& status);
+    // Every row of a query, for lists where finding nothing and failing are
+    // the same to the caller (as for the single-value reads): no rows then.
+    std::vector<std::vector<TDbValue>> QueryList(const std::string& sql, const std::vector<TDbValue>& params = {});
+    // Every row of a query.
+    TStatus QueryRows(const std::string& sql, const std::vector<TDbValue>& params,
+                      std::vector<std::vector<TDbValue>>& rows);
 
     static std::string ValueText(const TDbValue& v);
     // A number column: 0 for NULL or text.
@@ -73,11 +74,6 @@ public:
 
 private:
     TDatabase db_;
-    std::string lastError_;
 };
-
-// Commits `transaction`; a failure is kept as the module's LastError. False
-// when nothing was stored.
-bool ReportCommit(TdmLottery& dm, TTransaction& transaction);
 
 } // namespace qdg

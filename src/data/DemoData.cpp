@@ -83,10 +83,12 @@ const char* kTipsters[] = {"样例·稳健型", "样例·冷门型", "样例·�
 TStatus BuildDemo(TdmLottery& dm, const TDemoOptions& options, TDemoCounts& counts) {
     counts = {};
     std::vector<std::vector<TDbValue>> rows;
-    if (!dm.QueryRows("SELECT MatchID, MatchType, MatchDate, HostTeam, VisitTeam, Winning, Losing FROM FT_FixtureDesk "
-                      "WHERE Winning >= 0 AND Losing >= 0 ORDER BY MatchDate, MatchID",
-                      {}, rows))
-        return TStatus::Error(dm.LastError());
+    if (TStatus st = dm.QueryRows(
+            "SELECT MatchID, MatchType, MatchDate, HostTeam, VisitTeam, Winning, Losing FROM FT_FixtureDesk "
+            "WHERE Winning >= 0 AND Losing >= 0 ORDER BY MatchDate, MatchID",
+            {}, rows);
+        !st)
+        return st;
     std::vector<TMatch> matches;
     for (const auto& r : rows) {
         TMatch m{std::get<std::int64_t>(r[0]),
@@ -191,33 +193,45 @@ TStatus BuildDemo(TdmLottery& dm, const TDemoOptions& options, TDemoCounts& coun
         const int count3 = count2 * 6 + static_cast<int>(rng() % 1500) + 50;
         const int pool = sales / 2;
         const std::string issueText = issue;
+        // Any failed statement abandons the whole demo: the transaction rolls back.
+        TStatus st;
         for (const char* table : {"FL_Issue", "FL_Player", "FL_Bet310", "FL_MediaCommend"})
-            dm.Exec(std::string("DELETE FROM ") + table + " WHERE LotIssue = ?", {issueText});
-        dm.Exec(
-            "INSERT INTO FL_Issue (LotIssue, EndTime, Result, Sale, Count1, Count2, Count3, Bonus1, Bonus2, Bonus3, "
-            "Memo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {issueText, firstDay - 1 + 20.0 / 24, result, std::int64_t{sales}, std::int64_t{count1},
-             std::int64_t{count2}, std::int64_t{count3},
-             std::int64_t{count1 ? std::min(pool * 7 / 10 / count1, 5000000) : 0},
-             std::int64_t{pool * 2 / 10 / std::max(count2, 1)}, std::int64_t{pool / 10 / std::max(count3, 1)},
-             std::string("演示数据")});
+            if (st) st = dm.Exec(std::string("DELETE FROM ") + table + " WHERE LotIssue = ?", {issueText});
+        if (st)
+            st = dm.Exec("INSERT INTO FL_Issue (LotIssue, EndTime, Result, Sale, Count1, Count2, Count3, Bonus1, "
+                         "Bonus2, Bonus3, "
+                         "Memo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                         {issueText, firstDay - 1 + 20.0 / 24, result, std::int64_t{sales}, std::int64_t{count1},
+                          std::int64_t{count2}, std::int64_t{count3},
+                          std::int64_t{count1 ? std::min(pool * 7 / 10 / count1, 5000000) : 0},
+                          std::int64_t{pool * 2 / 10 / std::max(count2, 1)},
+                          std::int64_t{pool / 10 / std::max(count3, 1)}, std::string("演示数据")});
         for (std::size_t k = 0; k < 4; ++k) {
             const TMatch& m = matches[four[k]];
-            dm.Exec("INSERT INTO FL_Player (LotIssue, ItemID, HostTeam, VisitTeam, MatchID) VALUES (?, ?, "
+            if (st)
+                st = dm.Exec(
+                    "INSERT INTO FL_Player (LotIssue, ItemID, HostTeam, VisitTeam, MatchID) VALUES (?, ?, "
                     "(SELECT TeamSimpName FROM FT_Teams WHERE TeamID = ?), (SELECT TeamSimpName FROM FT_Teams WHERE "
                     "TeamID = ?), ?)",
                     {issueText, std::int64_t(k + 1), m.Host, m.Visit, m.Id});
         }
-        dm.Exec("INSERT INTO FL_Bet310 (LotIssue, Bet310, BetScore, BetJqs) VALUES (?, ?, ?, ?)",
-                {issueText, bet310, betScore, betJqs});
+        if (st)
+            st = dm.Exec("INSERT INTO FL_Bet310 (LotIssue, Bet310, BetScore, BetJqs) VALUES (?, ?, ?, ?)",
+                         {issueText, bet310, betScore, betJqs});
         ++counts.Odds;
         for (int style = 0; style < 4; ++style) {
             std::string tip;
             for (std::size_t p = 0; p < 8; ++p)
                 tip += CodesText(goalProbs[p], rng, style);
-            dm.Exec("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend, FsCount) VALUES (?, ?, ?, ?)",
+            if (st)
+                st = dm.Exec(
+                    "INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend, FsCount) VALUES (?, ?, ?, ?)",
                     {issueText, std::string(kTipsters[style]), tip, std::int64_t{TAChipFunc::TextChipCount(tip)}});
             ++counts.Tips;
+        }
+        if (!st) {
+            counts = {};
+            return st;
         }
         ++counts.Issues;
     }
@@ -225,8 +239,7 @@ TStatus BuildDemo(TdmLottery& dm, const TDemoOptions& options, TDemoCounts& coun
         counts = {};
         return st;
     }
-    TLotIssue(dm).StatNew(); // hit counts, odds sums and ranks of the drawn issues
-    return {};
+    return TLotIssue(dm).StatNew(); // hit counts, odds sums and ranks of the drawn issues
 }
 
 } // namespace qdg

@@ -19,8 +19,7 @@ std::int32_t Int(const TDbValue& v) {
 }
 
 std::string Lines(TdmLottery& dm, const std::string& sql, const std::vector<TDbValue>& params) {
-    std::vector<std::vector<TDbValue>> rows;
-    dm.QueryRows(sql, params, rows);
+    const std::vector<std::vector<TDbValue>> rows = dm.QueryList(sql, params);
     std::string out;
     for (const auto& row : rows)
         out += TdmLottery::ValueText(row[0]) + "\r\n";
@@ -29,21 +28,22 @@ std::string Lines(TdmLottery& dm, const std::string& sql, const std::vector<TDbV
 
 } // namespace
 
-void TLotFixtures::UpdateResult310(bool reset) {
-    if (reset) dm_.Exec("UPDATE FT_FixtureDesk SET Result310 = -1");
-    const char* open = " AND Winning >= 0 AND (Result310 < 0 OR Result310 IS NULL)";
-    dm_.Exec(std::string("UPDATE FT_FixtureDesk SET Result310 = 3 WHERE Winning - Losing > 0") + open);
-    dm_.Exec(std::string("UPDATE FT_FixtureDesk SET Result310 = 1 WHERE Winning - Losing = 0") + open);
-    dm_.Exec(std::string("UPDATE FT_FixtureDesk SET Result310 = 0 WHERE Winning - Losing < 0") + open);
+TStatus TLotFixtures::UpdateResult310(bool reset) {
+    if (reset)
+        if (TStatus st = dm_.Exec("UPDATE FT_FixtureDesk SET Result310 = -1"); !st) return st;
+    const std::string open = " AND Winning >= 0 AND (Result310 < 0 OR Result310 IS NULL)";
+    for (const char* set :
+         {"3 WHERE Winning - Losing > 0", "1 WHERE Winning - Losing = 0", "0 WHERE Winning - Losing < 0"})
+        if (TStatus st = dm_.Exec(std::string("UPDATE FT_FixtureDesk SET Result310 = ") + set + open); !st) return st;
+    return {};
 }
 
 std::string TLotFixtures::GetSeasonList(int leagueId) {
-    std::vector<std::vector<TDbValue>> rows;
-    if (leagueId > 0)
-        dm_.QueryRows("SELECT DISTINCT LeagueSeason FROM FT_FixtureDesk WHERE MatchType = ? ORDER BY LeagueSeason",
-                      {std::int64_t{leagueId}}, rows);
-    else
-        dm_.QueryRows("SELECT DISTINCT LeagueSeason FROM FT_FixtureDesk ORDER BY LeagueSeason", {}, rows);
+    const std::vector<std::vector<TDbValue>> rows =
+        leagueId > 0 ? dm_.QueryList(
+                           "SELECT DISTINCT LeagueSeason FROM FT_FixtureDesk WHERE MatchType = ? ORDER BY LeagueSeason",
+                           {std::int64_t{leagueId}})
+                     : dm_.QueryList("SELECT DISTINCT LeagueSeason FROM FT_FixtureDesk ORDER BY LeagueSeason");
     std::string out;
     for (const auto& row : rows) {
         const int season = Int(row[0]);
@@ -90,11 +90,11 @@ std::string TLotFixtures::GetTeamShortName(int teamId) {
 }
 
 TArrTeamVs TLotFixtures::GetIssueTeams(const std::string& issue) {
-    std::vector<std::vector<TDbValue>> rows;
-    dm_.QueryRows("SELECT a.ItemID, a.MatchID, b.MatchType, b.HostTeam, b.VisitTeam, a.HostTeam, a.VisitTeam "
-                  "FROM FL_Player AS a LEFT JOIN FT_FixtureDesk AS b ON a.MatchID = b.MatchID "
-                  "WHERE a.LotIssue = ? ORDER BY a.ItemID",
-                  {issue}, rows);
+    const std::vector<std::vector<TDbValue>> rows =
+        dm_.QueryList("SELECT a.ItemID, a.MatchID, b.MatchType, b.HostTeam, b.VisitTeam, a.HostTeam, a.VisitTeam "
+                      "FROM FL_Player AS a LEFT JOIN FT_FixtureDesk AS b ON a.MatchID = b.MatchID "
+                      "WHERE a.LotIssue = ? ORDER BY a.ItemID",
+                      {issue});
     TArrTeamVs teams;
     for (const auto& r : rows)
         teams.push_back({Int(r[0]), Int(r[1]), Int(r[2]), TdmLottery::ValueText(r[5]), TdmLottery::ValueText(r[6]),
@@ -111,13 +111,13 @@ constexpr const char* kMatchRows =
 
 } // namespace
 
-bool TLotFixtures::OpenRoundMatches(int leagueId, int season, int round, std::vector<std::vector<TDbValue>>& rows) {
+TStatus TLotFixtures::OpenRoundMatches(int leagueId, int season, int round, std::vector<std::vector<TDbValue>>& rows) {
     return dm_.QueryRows(std::string(kMatchRows) +
                              "WHERE MatchType = ? AND LeagueSeason = ? AND LeagueRound = ? ORDER BY MatchDate",
                          {std::int64_t{leagueId}, std::int64_t{season}, std::int64_t{round}}, rows);
 }
 
-bool TLotFixtures::OpenDayMatches(int leagueId, double day, std::vector<std::vector<TDbValue>>& rows) {
+TStatus TLotFixtures::OpenDayMatches(int leagueId, double day, std::vector<std::vector<TDbValue>>& rows) {
     const std::string league = leagueId > 0 ? "MatchType = ?" : "MatchType >= ?";
     return dm_.QueryRows(std::string(kMatchRows) + "WHERE " + league +
                              " AND ABS(DateDiff('d', MatchDate, ?)) < 1 ORDER BY MatchDate",
@@ -128,7 +128,7 @@ std::string TLotFixtures::GetOdds(const std::string& issue, TOddsKind kind) {
     return dm_.QueryStr(std::string("SELECT ") + OddsColumn(kind) + " FROM FL_Bet310 WHERE LotIssue = ?", "", {issue});
 }
 
-bool TLotFixtures::SaveOdds(const std::string& issue, TOddsKind kind, const std::string& text) {
+TStatus TLotFixtures::SaveOdds(const std::string& issue, TOddsKind kind, const std::string& text) {
     const std::string column = OddsColumn(kind);
     if (!dm_.QueryIsEmpty("SELECT LotIssue FROM FL_Bet310 WHERE LotIssue = ?", {issue}))
         return dm_.Exec("UPDATE FL_Bet310 SET " + column + " = ? WHERE LotIssue = ?", {text, issue});
@@ -136,12 +136,11 @@ bool TLotFixtures::SaveOdds(const std::string& issue, TOddsKind kind, const std:
 }
 
 bool TLotFixtures::StatBet310(bool reset, TProgress* progress) {
-    if (reset) dm_.Exec("UPDATE FL_Bet310 SET Bet310Sum = NULL");
-    std::vector<std::vector<TDbValue>> rows;
-    dm_.QueryRows(
+    if (reset && !dm_.Exec("UPDATE FL_Bet310 SET Bet310Sum = NULL")) return false;
+    const std::vector<std::vector<TDbValue>> rows = dm_.QueryList(
         "SELECT a.LotIssue, b.Result, a.Bet310 FROM FL_Bet310 AS a, FL_Issue AS b "
         "WHERE a.LotIssue = b.LotIssue AND b.Result IS NOT NULL AND (a.Bet310Sum IS NULL OR a.Bet310Sum <= 0)",
-        {}, rows);
+        {});
     if (rows.empty()) return false;
     if (progress) {
         progress->SetInfo("正在进行历史赔率数据统计，请稍等 ...");
@@ -164,13 +163,15 @@ bool TLotFixtures::StatBet310(bool reset, TProgress* progress) {
             }
             // Two decimals, as the sum is stored.
             const double sum = std::round(static_cast<double>(TEuroBet::Bet310Sum(odds, codes)) / 100.0) / 100.0;
-            dm_.Exec("UPDATE FL_Bet310 SET Bet310Sum = ?, Bet310Hit1 = ?, Bet310Hit2 = ?, Bet310Hit3 = ? "
-                     "WHERE LotIssue = ?",
-                     {sum, std::int64_t{hit1}, std::int64_t{hit2}, std::int64_t{4 - hit1 - hit2}, row[0]});
+            // A failed update stores nothing: the transaction is rolled back.
+            if (!dm_.Exec("UPDATE FL_Bet310 SET Bet310Sum = ?, Bet310Hit1 = ?, Bet310Hit2 = ?, Bet310Hit3 = ? "
+                          "WHERE LotIssue = ?",
+                          {sum, std::int64_t{hit1}, std::int64_t{hit2}, std::int64_t{4 - hit1 - hit2}, row[0]}))
+                return false;
         }
         if (progress) progress->SetPos(++done);
     }
-    return ReportCommit(dm_, transaction);
+    return transaction.Commit().Ok();
 }
 
 } // namespace qdg

@@ -27,7 +27,7 @@ public:
     explicit TLotFixtures(TdmLottery& dm) : dm_(dm) {}
 
     // Derives Result310 from the scores; with `reset` every outcome is recomputed.
-    void UpdateResult310(bool reset);
+    TStatus UpdateResult310(bool reset);
     // "2015-2016 赛季" lines, oldest first, each followed by CR LF.
     std::string GetSeasonList(int leagueId);
     // The second year of a season line; the current year when unreadable.
@@ -40,12 +40,12 @@ public:
     TArrTeamVs GetIssueTeams(const std::string& issue);
     // Matches of a round, or of a day (league 0 or less: every league), for
     // display: MatchID, home short name, away short name, date, goals, goals, outcome.
-    bool OpenRoundMatches(int leagueId, int season, int round, std::vector<std::vector<TDbValue>>& rows);
-    bool OpenDayMatches(int leagueId, double day, std::vector<std::vector<TDbValue>>& rows);
+    TStatus OpenRoundMatches(int leagueId, int season, int round, std::vector<std::vector<TDbValue>>& rows);
+    TStatus OpenDayMatches(int leagueId, double day, std::vector<std::vector<TDbValue>>& rows);
 
     // Odds texts per issue; saving an empty text removes that kind.
     std::string GetOdds(const std::string& issue, TOddsKind kind);
-    bool SaveOdds(const std::string& issue, TOddsKind kind, const std::string& text);
+    TStatus SaveOdds(const std::string& issue, TOddsKind kind, const std::string& text);
     // Odds sum and ranks of the drawn outcome for every drawn issue (all with `reset`,
     // else those not yet computed). False when there was nothing to compute.
     bool StatBet310(bool reset, TProgress* progress = nullptr);

@@ -5,8 +5,8 @@
 namespace qdg {
 
 TArrFltModel TFltModels::GetModelList() {
-    std::vector<std::vector<TDbValue>> rows;
-    dm_.QueryRows("SELECT RecID, ModelName, ModelTime FROM Sys_FltModel ORDER BY RecID", {}, rows);
+    const std::vector<std::vector<TDbValue>> rows =
+        dm_.QueryList("SELECT RecID, ModelName, ModelTime FROM Sys_FltModel ORDER BY RecID", {});
     TArrFltModel models;
     for (const auto& row : rows) {
         TFltModel m;
@@ -31,7 +31,7 @@ bool TFltModels::DeleteModel(std::int32_t recId) {
     return dm_.Exec("DELETE FROM Sys_FltModel WHERE RecID = ?", {std::int64_t{recId}}) && dm_.Db().Changes() > 0;
 }
 
-bool TFltModels::AddModel(const std::string& name, const std::string& text) {
+TStatus TFltModels::AddModel(const std::string& name, const std::string& text) {
     return dm_.Exec("INSERT INTO Sys_FltModel (ModelName, ModelText, ModelTime) VALUES (?, ?, NOW())", {name, text});
 }
 

@@ -27,7 +27,7 @@ public:
     std::string GetModelText(std::int32_t recId);
     bool DeleteModel(std::int32_t recId);
     // Stores the text with the current time; a name's uniqueness is the caller's check.
-    bool AddModel(const std::string& name, const std::string& text);
+    TStatus AddModel(const std::string& name, const std::string& text);
 
 private:
     TdmLottery& dm_;

@@ -94,8 +94,7 @@ TBoundStatement TIssueRecords::ClearStatement() {
 }
 
 TStatus TIssueRecords::Run(const TBoundStatement& statement) {
-    if (dm_.Exec(statement.Sql, statement.Params)) return {};
-    return TStatus::Error(dm_.LastError());
+    return dm_.Exec(statement.Sql, statement.Params);
 }
 
 bool TIssueRecords::Exists(const std::string& issue) {
@@ -282,8 +281,8 @@ TStatus TIssueRecords::CheckOdds(TOddsKind kind, std::string_view text) {
 TStatus TIssueRecords::SaveOdds(const std::string& issue, TOddsKind kind, const std::string& text) {
     if (TStatus st = CheckOdds(kind, text); !st) return st;
     if (!Exists(issue)) return TStatus::NotFound("对不起，该期数据不存在！");
-    if (!TLotFixtures(dm_).SaveOdds(issue, kind, text))
-        return TStatus::Error("对不起，保存赔率数据失败！\r\n" + dm_.LastError());
+    if (TStatus st = TLotFixtures(dm_).SaveOdds(issue, kind, text); !st)
+        return TStatus::Error("对不起，保存赔率数据失败！\r\n" + st.Message());
     return {};
 }
 

@@ -69,11 +69,10 @@ std::string TLotIssue::GetHisResults(const std::string& issue) {
 }
 
 std::vector<std::pair<std::string, std::string>> TLotIssue::GetDrawnResults(int minLength, bool newestFirst) {
-    std::vector<std::vector<TDbValue>> rows;
-    dm_.QueryRows(newestFirst
-                      ? "SELECT LotIssue, Result FROM FL_Issue WHERE Len(Trim(Result)) >= ? ORDER BY LotIssue DESC"
-                      : "SELECT LotIssue, Result FROM FL_Issue WHERE Len(Trim(Result)) >= ? ORDER BY LotIssue",
-                  {TDbValue(std::int64_t{minLength})}, rows);
+    const std::vector<std::vector<TDbValue>> rows = dm_.QueryList(
+        newestFirst ? "SELECT LotIssue, Result FROM FL_Issue WHERE Len(Trim(Result)) >= ? ORDER BY LotIssue DESC"
+                    : "SELECT LotIssue, Result FROM FL_Issue WHERE Len(Trim(Result)) >= ? ORDER BY LotIssue",
+        {TDbValue(std::int64_t{minLength})});
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto& row : rows)
         out.emplace_back(TdmLottery::ValueText(row[0]), std::string(TrimView(TdmLottery::ValueText(row[1]))));
@@ -86,9 +85,9 @@ std::string TLotIssue::GetLastResult() {
 
 std::string TLotIssue::GetIssueResult(const std::string& issue, int stepsBack) {
     if (stepsBack < 0) return {};
-    std::vector<std::vector<TDbValue>> rows;
-    dm_.QueryRows("SELECT Result FROM FL_Issue WHERE LotIssue <= ? ORDER BY LotIssue DESC LIMIT 1 OFFSET ?",
-                  {issue, std::int64_t{stepsBack}}, rows);
+    const std::vector<std::vector<TDbValue>> rows =
+        dm_.QueryList("SELECT Result FROM FL_Issue WHERE LotIssue <= ? ORDER BY LotIssue DESC LIMIT 1 OFFSET ?",
+                      {issue, std::int64_t{stepsBack}});
     // The walk starts at the issue itself: an unknown issue has no result.
     if (dm_.QueryIsEmpty("SELECT 1 FROM FL_Issue WHERE LotIssue = ?", {issue}) || rows.empty()) return {};
     return TdmLottery::ValueText(rows[0][0]);
@@ -137,18 +136,20 @@ std::string TLotIssue::GetLastMediaIssue() {
     return dm_.QueryStr("SELECT MAX(LotIssue) FROM FL_MediaCommend WHERE FsCount > 0", "");
 }
 
-void TLotIssue::StatAll(TProgress* progress) {
+// The two statistics say only whether they computed something; a failed
+// one stores nothing and leaves its gaps for the next run.
+TStatus TLotIssue::StatAll(TProgress* progress) {
     TMediaFunc(dm_).StatMediaHits(true, progress);
     TLotFixtures fixtures(dm_);
     fixtures.StatBet310(true, progress);
-    fixtures.UpdateResult310(true);
+    return fixtures.UpdateResult310(true);
 }
 
-void TLotIssue::StatNew(TProgress* progress) {
+TStatus TLotIssue::StatNew(TProgress* progress) {
     TMediaFunc(dm_).StatMediaHits(false, progress);
     TLotFixtures fixtures(dm_);
     fixtures.StatBet310(false, progress);
-    fixtures.UpdateResult310(false);
+    return fixtures.UpdateResult310(false);
 }
 
 std::string TLotIssue::CleanResult(const std::string& typed) {

@@ -54,8 +54,8 @@ public:
 
     // Recomputes the data derived from draw results: media hit counts, odds
     // sums and ranks, match outcomes; StatAll from scratch, StatNew what is missing.
-    void StatAll(TProgress* progress = nullptr);
-    void StatNew(TProgress* progress = nullptr);
+    TStatus StatAll(TProgress* progress = nullptr);
+    TStatus StatNew(TProgress* progress = nullptr);
 
     // A typed result: only 0-3, '*' and '#' kept, at most eight of them.
     static std::string CleanResult(const std::string& typed);

@@ -29,7 +29,7 @@ TStatus ReadCsvLines(const std::string& path, std::vector<std::string>& lines) {
     return {};
 }
 
-// Id of a row found by name, inserted when missing.
+// Id of a row found by name, inserted when missing; -1 when it can be neither.
 std::int64_t IdOf(TdmLottery& dm, std::map<std::string, std::int64_t>& cache, const std::string& selectSql,
                   const std::string& insertSql, const std::vector<TDbValue>& insertParams, const std::string& name,
                   int& added) {
@@ -39,7 +39,7 @@ std::int64_t IdOf(TdmLottery& dm, std::map<std::string, std::int64_t>& cache, co
         id = dm.Db().LastInsertId();
         ++added;
     }
-    cache[name] = id;
+    if (id >= 0) cache[name] = id;
     return id;
 }
 
@@ -71,8 +71,10 @@ TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::
     // counted as added unless it is committed.
     TTransaction transaction(dm.Db());
     if (!transaction.Begun()) return transaction.Begun();
-    dm.Exec("CREATE UNIQUE INDEX IF NOT EXISTS FT_FixtureDesk_Key ON FT_FixtureDesk "
-            "(MatchType, LeagueSeason, MatchDate, HostTeam, VisitTeam)");
+    if (TStatus st = dm.Exec("CREATE UNIQUE INDEX IF NOT EXISTS FT_FixtureDesk_Key ON FT_FixtureDesk "
+                             "(MatchType, LeagueSeason, MatchDate, HostTeam, VisitTeam)");
+        !st)
+        return Abandon(counts, st.Message());
     std::map<std::string, std::int64_t> leagues, teams;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::vector<std::string> f = SplitText(lines[i], ",");
@@ -95,6 +97,8 @@ TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::
         const std::int64_t visit = IdOf(dm, teams, "SELECT TeamID FROM FT_Teams WHERE TeamName = ?",
                                         "INSERT INTO FT_Teams (TeamName, TeamSimpName) VALUES (?, ?)",
                                         {visitName, visitName}, visitName, counts.Teams);
+        if (type < 0 || host < 0 || visit < 0)
+            return Abandon(counts, "cannot store the league or a team of line " + std::to_string(i + 1));
         const std::int64_t result310 = home > away ? 3 : home == away ? 1 : 0;
         const std::int64_t season = SeasonEndYear(f[1]);
         const std::vector<TDbValue> key = {type, season, date, host, visit};
@@ -103,18 +107,22 @@ TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::
                         "LeagueSeason = ? AND MatchDate = ? AND HostTeam = ? AND VisitTeam = ?",
                         -1, key);
         if (existing < 0) {
-            if (!dm.Exec("INSERT INTO FT_FixtureDesk (MatchType, LeagueSeason, LeagueRound, MatchDate, HostTeam, "
-                         "VisitTeam, Winning, Losing, Result310) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         {type, season, std::int64_t{round}, date, host, visit, std::int64_t{home}, std::int64_t{away},
-                          result310}))
-                return Abandon(counts, dm.LastError());
+            if (TStatus st =
+                    dm.Exec("INSERT INTO FT_FixtureDesk (MatchType, LeagueSeason, LeagueRound, MatchDate, "
+                            "HostTeam, VisitTeam, Winning, Losing, Result310) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                            {type, season, std::int64_t{round}, date, host, visit, std::int64_t{home},
+                             std::int64_t{away}, result310});
+                !st)
+                return Abandon(counts, st.Message());
             ++counts.Added;
         } else if (dm.QueryIsEmpty("SELECT 1 FROM FT_FixtureDesk WHERE MatchID = ? AND Winning = ? AND Losing = ?",
                                    {existing, std::int64_t{home}, std::int64_t{away}})) {
-            if (!dm.Exec("UPDATE FT_FixtureDesk SET Winning = ?, Losing = ?, Result310 = ?, LeagueRound = ? WHERE "
-                         "MatchID = ?",
-                         {std::int64_t{home}, std::int64_t{away}, result310, std::int64_t{round}, existing}))
-                return Abandon(counts, dm.LastError());
+            if (TStatus st =
+                    dm.Exec("UPDATE FT_FixtureDesk SET Winning = ?, Losing = ?, Result310 = ?, LeagueRound = ? "
+                            "WHERE MatchID = ?",
+                            {std::int64_t{home}, std::int64_t{away}, result310, std::int64_t{round}, existing});
+                !st)
+                return Abandon(counts, st.Message());
             ++counts.Updated;
         }
     }

@@ -38,11 +38,11 @@ int TMediaFunc::GetTipHits(std::string_view tip, std::string_view result) {
 }
 
 bool TMediaFunc::StatMediaHits(bool reset, TProgress* progress) {
-    if (reset) dm_.Exec("UPDATE FL_MediaCommend SET MatchNum = NULL");
-    std::vector<std::vector<TDbValue>> rows;
-    dm_.QueryRows("SELECT LotIssue, MediaName, Commend FROM FL_MediaCommend WHERE MatchNum IS NULL OR MatchNum <= 0 "
-                  "ORDER BY LotIssue",
-                  {}, rows);
+    if (reset && !dm_.Exec("UPDATE FL_MediaCommend SET MatchNum = NULL")) return false;
+    const std::vector<std::vector<TDbValue>> rows = dm_.QueryList(
+        "SELECT LotIssue, MediaName, Commend FROM FL_MediaCommend WHERE MatchNum IS NULL OR MatchNum <= 0 "
+        "ORDER BY LotIssue",
+        {});
     if (rows.empty()) return false;
     if (progress) {
         progress->SetInfo("正在进行历史媒体数据统计，请稍等 ...");
@@ -57,18 +57,20 @@ bool TMediaFunc::StatMediaHits(bool reset, TProgress* progress) {
         const std::string issue = TdmLottery::ValueText(row[0]);
         if (done == 0 || issue != lastIssue) result = Trim(issues.GetIssueResult(issue, 0));
         lastIssue = issue;
-        if (result.size() >= 8)
-            dm_.Exec("UPDATE FL_MediaCommend SET MatchNum = ? WHERE LotIssue = ? AND MediaName = ?",
-                     {std::int64_t{GetTipHits(TdmLottery::ValueText(row[2]), result)}, row[0], row[1]});
+        // A failed update stores nothing: the transaction is rolled back.
+        if (result.size() >= 8 &&
+            !dm_.Exec("UPDATE FL_MediaCommend SET MatchNum = ? WHERE LotIssue = ? AND MediaName = ?",
+                      {std::int64_t{GetTipHits(TdmLottery::ValueText(row[2]), result)}, row[0], row[1]}))
+            return false;
         if (progress) progress->SetPos(done + 1);
         ++done;
     }
-    return ReportCommit(dm_, transaction);
+    return transaction.Commit().Ok();
 }
 
 std::string TMediaFunc::GetMediaNames() {
-    std::vector<std::vector<TDbValue>> rows;
-    dm_.QueryRows("SELECT DISTINCT MediaName FROM FL_MediaCommend ORDER BY MediaName", {}, rows);
+    const std::vector<std::vector<TDbValue>> rows =
+        dm_.QueryList("SELECT DISTINCT MediaName FROM FL_MediaCommend ORDER BY MediaName", {});
     std::string out;
     for (const auto& row : rows)
         out += TdmLottery::ValueText(row[0]) + "\r\n";
@@ -82,8 +84,8 @@ std::string TMediaFunc::GetTopMedia(int count) {
 }
 
 std::vector<std::string> TMediaFunc::GetIssueTips(const std::string& issue) {
-    std::vector<std::vector<TDbValue>> rows;
-    dm_.QueryRows("SELECT Commend FROM FL_MediaCommend WHERE LotIssue = ?", {issue}, rows);
+    const std::vector<std::vector<TDbValue>> rows =
+        dm_.QueryList("SELECT Commend FROM FL_MediaCommend WHERE LotIssue = ?", {issue});
     std::vector<std::string> tips;
     for (const auto& row : rows)
         tips.push_back(Trim(TdmLottery::ValueText(row[0])));
@@ -91,8 +93,8 @@ std::vector<std::string> TMediaFunc::GetIssueTips(const std::string& issue) {
 }
 
 std::int64_t TMediaFunc::GetAvgHits(const std::string& issue) {
-    std::vector<std::vector<TDbValue>> rows;
-    dm_.QueryRows("SELECT SUM(MatchNum), COUNT(MatchNum) FROM FL_MediaCommend WHERE LotIssue = ?", {issue}, rows);
+    const std::vector<std::vector<TDbValue>> rows =
+        dm_.QueryList("SELECT SUM(MatchNum), COUNT(MatchNum) FROM FL_MediaCommend WHERE LotIssue = ?", {issue});
     if (rows.empty()) return 0;
     const auto* sum = std::get_if<std::int64_t>(&rows[0][0]);
     const auto* n = std::get_if<std::int64_t>(&rows[0][1]);
@@ -185,11 +187,11 @@ std::string TMediaFunc::BackFill(const std::vector<std::string>& tips, int thres
 
 TDiffHistory TMediaFunc::MediaHitDiffHistory(const std::string& a, const std::string& b) {
     TDiffHistory h{};
-    std::vector<std::vector<TDbValue>> rows;
-    dm_.QueryRows("SELECT x.MatchNum - y.MatchNum FROM FL_MediaCommend AS x, FL_MediaCommend AS y "
-                  "WHERE x.LotIssue = y.LotIssue AND x.MediaName = ? AND y.MediaName = ? AND x.MatchNum > 0 "
-                  "AND y.MatchNum > 0 ORDER BY x.LotIssue DESC LIMIT 50",
-                  {a, b}, rows);
+    const std::vector<std::vector<TDbValue>> rows =
+        dm_.QueryList("SELECT x.MatchNum - y.MatchNum FROM FL_MediaCommend AS x, FL_MediaCommend AS y "
+                      "WHERE x.LotIssue = y.LotIssue AND x.MediaName = ? AND y.MediaName = ? AND x.MatchNum > 0 "
+                      "AND y.MatchNum > 0 ORDER BY x.LotIssue DESC LIMIT 50",
+                      {a, b});
     for (const auto& row : rows)
         if (const auto* d = std::get_if<std::int64_t>(&row[0]); d && *d >= -8 && *d <= 8)
             ++h[static_cast<std::size_t>(*d + 8)];
@@ -197,11 +199,11 @@ TDiffHistory TMediaFunc::MediaHitDiffHistory(const std::string& a, const std::st
 }
 
 std::vector<TMediaFunc::TPairRow> TMediaFunc::PairRows(const std::string& a, const std::string& b) {
-    std::vector<std::vector<TDbValue>> rows;
-    dm_.QueryRows("SELECT x.LotIssue, x.Commend, y.Commend FROM FL_MediaCommend AS x, FL_MediaCommend AS y "
-                  "WHERE x.LotIssue = y.LotIssue AND x.MediaName = ? AND y.MediaName = ? "
-                  "ORDER BY x.LotIssue DESC LIMIT 50",
-                  {a, b}, rows);
+    const std::vector<std::vector<TDbValue>> rows =
+        dm_.QueryList("SELECT x.LotIssue, x.Commend, y.Commend FROM FL_MediaCommend AS x, FL_MediaCommend AS y "
+                      "WHERE x.LotIssue = y.LotIssue AND x.MediaName = ? AND y.MediaName = ? "
+                      "ORDER BY x.LotIssue DESC LIMIT 50",
+                      {a, b});
     TLotIssue issues(dm_);
     std::vector<TPairRow> out;
     for (const auto& row : rows) {

@@ -17,10 +17,10 @@ std::string OrderBy(const std::vector<const char*>& columns, int sort, bool desc
 } // namespace
 
 std::vector<TIssueTipRow> TMediaStat::IssueTips(const std::string& issue, int sort, bool descending) {
-    std::vector<std::vector<TDbValue>> rows;
-    dm_.QueryRows("SELECT MediaName, Commend, FsCount, MatchNum FROM FL_MediaCommend WHERE LotIssue = ? " +
-                      OrderBy({"MediaName", "MatchNum", "FsCount"}, sort, descending),
-                  {issue}, rows);
+    const std::vector<std::vector<TDbValue>> rows =
+        dm_.QueryList("SELECT MediaName, Commend, FsCount, MatchNum FROM FL_MediaCommend WHERE LotIssue = ? " +
+                          OrderBy({"MediaName", "MatchNum", "FsCount"}, sort, descending),
+                      {issue});
     std::vector<TIssueTipRow> out;
     for (const auto& r : rows)
         out.push_back({TdmLottery::ValueText(r[0]), TdmLottery::ValueText(r[1]), TdmLottery::ValueInt(r[2]),
@@ -30,12 +30,12 @@ std::vector<TIssueTipRow> TMediaStat::IssueTips(const std::string& issue, int so
 
 std::vector<TMediumTipRow> TMediaStat::MediumTips(const std::string& medium, const std::string& issueMin,
                                                   const std::string& issueMax, int sort, bool descending) {
-    std::vector<std::vector<TDbValue>> rows;
-    dm_.QueryRows("SELECT a.LotIssue, a.Result, a.Bonus1, b.Commend, b.FsCount, b.MatchNum "
-                  "FROM FL_Issue AS a, FL_MediaCommend AS b WHERE a.LotIssue = b.LotIssue AND b.MatchNum > 0 "
-                  "AND b.MediaName = ? AND a.LotIssue >= ? AND a.LotIssue <= ? " +
-                      OrderBy({"a.LotIssue", "b.MatchNum", "b.FsCount", "a.Bonus1"}, sort, descending),
-                  {medium, issueMin, issueMax}, rows);
+    const std::vector<std::vector<TDbValue>> rows =
+        dm_.QueryList("SELECT a.LotIssue, a.Result, a.Bonus1, b.Commend, b.FsCount, b.MatchNum "
+                      "FROM FL_Issue AS a, FL_MediaCommend AS b WHERE a.LotIssue = b.LotIssue AND b.MatchNum > 0 "
+                      "AND b.MediaName = ? AND a.LotIssue >= ? AND a.LotIssue <= ? " +
+                          OrderBy({"a.LotIssue", "b.MatchNum", "b.FsCount", "a.Bonus1"}, sort, descending),
+                      {medium, issueMin, issueMax});
     std::vector<TMediumTipRow> out;
     for (const auto& r : rows)
         out.push_back({TdmLottery::ValueText(r[0]), TdmLottery::ValueText(r[1]), TdmLottery::ValueText(r[3]),
@@ -93,8 +93,7 @@ std::string TMediaStat::SummarySql(const TMediaSummaryFilter& f, std::vector<TDb
 std::vector<TMediaSummaryRow> TMediaStat::Summary(const TMediaSummaryFilter& filter) {
     std::vector<TDbValue> params;
     const std::string sql = SummarySql(filter, params);
-    std::vector<std::vector<TDbValue>> rows;
-    dm_.QueryRows(sql, params, rows);
+    const std::vector<std::vector<TDbValue>> rows = dm_.QueryList(sql, params);
     std::vector<TMediaSummaryRow> out;
     for (const auto& r : rows)
         out.push_back({TdmLottery::ValueText(r[0]), TdmLottery::ValueInt(r[1]), TdmLottery::ValueReal(r[2]),

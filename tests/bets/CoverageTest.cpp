@@ -1,9 +1,9 @@
 // The coverage report of a bet set: its best-hit table against a brute-force
 // count, and the guarantee of sets built by the covering-matrix shrinks.
 #include "bets/Coverage.h"
-#include "support/StreamHelpers.h"
 #include "bets/Chip.h"
 #include "bets/ChipStream.h"
+#include "support/StreamHelpers.h"
 
 #include "core/AChipFunc.h"
 #include "core/ChipExpand.h"

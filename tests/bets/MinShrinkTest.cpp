@@ -1,10 +1,10 @@
 // The smallest shrink: always a covering, inside the union of the set's
 // codes, never larger than the result shrink or the free shrink.
 #include "bets/MinShrink.h"
-#include "support/StreamHelpers.h"
 #include "bets/Chip.h"
 #include "bets/ChipStream.h"
 #include "bets/Coverage.h"
+#include "support/StreamHelpers.h"
 
 #include "core/AChipFunc.h"
 #include "core/ChipExpand.h"

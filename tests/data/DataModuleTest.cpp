@@ -11,7 +11,10 @@ namespace {
 
 class DataModuleTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(dm.OpenDatabase(dir.File("qdg.db"))) << dm.LastError(); }
+    void SetUp() override {
+        const TStatus st = dm.OpenDatabase(dir.File("qdg.db"));
+        ASSERT_TRUE(st) << st.Message();
+    }
     test::TTempDir dir;
     TdmLottery dm;
 };
@@ -83,8 +86,9 @@ TEST_F(DataModuleTest, FailedCommitStoresAndCountsNothing) {
     EXPECT_FALSE(r.Committed);
     EXPECT_EQ(r.Ran, 2);
     EXPECT_EQ(r.Stored(), 0);
-    EXPECT_EQ(dm.ExecSQLList({"INSERT INTO c VALUES (8)"}), 0);
-    EXPECT_NE(dm.LastError().find("FOREIGN KEY"), std::string::npos) << dm.LastError();
+    const TdmLottery::TScriptResult again = dm.RunScript({"INSERT INTO c VALUES (8)"});
+    EXPECT_EQ(again.Stored(), 0);
+    EXPECT_NE(again.Committed.Message().find("FOREIGN KEY"), std::string::npos) << again.Committed.Message();
     EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM c", -1), 0);
     EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FL_Issue", -1), 0);
     // The connection is usable again: the failed transaction was ended.
@@ -98,8 +102,10 @@ TEST_F(DataModuleTest, FailedCommitStoresAndCountsNothing) {
 
 TEST_F(DataModuleTest, UniqueKeysAreEnforced) {
     ASSERT_TRUE(dm.ExecSQL("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES ('1', '体坛', '0')"));
-    EXPECT_FALSE(dm.ExecSQL("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES ('1', '体坛', '1')"));
-    EXPECT_FALSE(dm.LastError().empty());
+    const TStatus duplicate =
+        dm.ExecSQL("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES ('1', '体坛', '1')");
+    EXPECT_FALSE(duplicate);
+    EXPECT_FALSE(duplicate.Message().empty());
     ASSERT_TRUE(dm.ExecSQL("INSERT INTO FL_Issue (LotIssue) VALUES ('1')"));
     EXPECT_FALSE(dm.ExecSQL("INSERT INTO FL_Issue (LotIssue) VALUES ('1')"));
     ASSERT_TRUE(dm.ExecSQL("INSERT INTO FL_Bet310 (LotIssue) VALUES ('1')"));
@@ -111,7 +117,9 @@ TEST_F(DataModuleTest, QueryFailureValues) {
     EXPECT_EQ(dm.QueryInt("SELECT Sale FROM FL_Issue", 77), 77);       // NULL
     EXPECT_EQ(dm.QueryInt("SELECT Sale FROM FL_Issue WHERE 0", 5), 5); // no row
     EXPECT_EQ(dm.QueryInt("SELEKT nonsense", 6), 6);
-    EXPECT_FALSE(dm.LastError().empty());
+    std::vector<std::vector<TDbValue>> rows;
+    EXPECT_FALSE(dm.QueryRows("SELEKT nonsense", {}, rows).Message().empty());
+    EXPECT_TRUE(dm.QueryList("SELEKT nonsense").empty());
     EXPECT_TRUE(dm.QueryIsEmpty("SELECT FROM WHERE"));
     EXPECT_FALSE(dm.QueryIsEmpty("SELECT 1"));
     EXPECT_EQ(std::get<std::int64_t>(dm.QueryValue("SELECT LotIssue FROM FL_Issue WHERE 0")), 0);

@@ -44,7 +44,8 @@ TEST(DemoDataTest, IssuesFromWeekendsWithoutLookAhead) {
     // Later scores cannot change an issue's odds; the same seed gives the same data.
     const std::string last = dm.QueryStr("SELECT MAX(LotIssue) FROM FL_Issue", "");
     const std::string lastOdds = fixtures.GetOdds(last, TOddsKind::European);
-    dm.Exec("UPDATE FT_FixtureDesk SET Winning = 9 WHERE MatchDate > (SELECT MIN(MatchDate) FROM FT_FixtureDesk) + 10");
+    EXPECT_TRUE(dm.Exec(
+        "UPDATE FT_FixtureDesk SET Winning = 9 WHERE MatchDate > (SELECT MIN(MatchDate) FROM FT_FixtureDesk) + 10"));
     ASSERT_TRUE(BuildDemo(dm, TDemoOptions{3, 0}, counts));
     EXPECT_EQ(fixtures.GetOdds(first, TOddsKind::European), odds);
     EXPECT_NE(fixtures.GetOdds(last, TOddsKind::European), lastOdds);

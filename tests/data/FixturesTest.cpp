@@ -11,16 +11,18 @@ class FixturesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dm.OpenDatabase(dir.File("qdg.db")));
-        dm.Exec("INSERT INTO FT_MatchType (TypeID, TypeName, ShortName, Selected) VALUES (1, '英超', 'en.1', 1), "
-                "(2, '德甲', 'de.1', 0)");
-        dm.Exec("INSERT INTO FT_Teams (TeamID, TeamName, TeamSimpName) VALUES (7, 'Arsenal FC', '阿森纳'), "
-                "(8, 'Chelsea FC', '切尔西')");
-        dm.Exec("INSERT INTO FT_FixtureDesk (MatchID, MatchType, LeagueSeason, LeagueRound, MatchDate, HostTeam, "
-                "VisitTeam, Winning, Losing, Result310) VALUES (100, 1, 2016, 3, 42000, 7, 8, 2, 1, NULL), "
-                "(101, 1, 2016, 4, 42007, 8, 7, 1, 1, 3), (102, 1, 2017, 1, 42300, 7, 8, -1, -1, NULL)");
-        dm.Exec("INSERT INTO FL_Player (LotIssue, ItemID, HostTeam, VisitTeam, MatchID) VALUES "
-                "('2026001', 2, '切尔西', '阿森纳', 101), ('2026001', 1, '阿森纳', '切尔西', 100), "
-                "('2026001', 3, '某队', '另一队', 0)");
+        EXPECT_TRUE(
+            dm.Exec("INSERT INTO FT_MatchType (TypeID, TypeName, ShortName, Selected) VALUES (1, '英超', 'en.1', 1), "
+                    "(2, '德甲', 'de.1', 0)"));
+        EXPECT_TRUE(dm.Exec("INSERT INTO FT_Teams (TeamID, TeamName, TeamSimpName) VALUES (7, 'Arsenal FC', '阿森纳'), "
+                            "(8, 'Chelsea FC', '切尔西')"));
+        EXPECT_TRUE(
+            dm.Exec("INSERT INTO FT_FixtureDesk (MatchID, MatchType, LeagueSeason, LeagueRound, MatchDate, HostTeam, "
+                    "VisitTeam, Winning, Losing, Result310) VALUES (100, 1, 2016, 3, 42000, 7, 8, 2, 1, NULL), "
+                    "(101, 1, 2016, 4, 42007, 8, 7, 1, 1, 3), (102, 1, 2017, 1, 42300, 7, 8, -1, -1, NULL)"));
+        EXPECT_TRUE(dm.Exec("INSERT INTO FL_Player (LotIssue, ItemID, HostTeam, VisitTeam, MatchID) VALUES "
+                            "('2026001', 2, '切尔西', '阿森纳', 101), ('2026001', 1, '阿森纳', '切尔西', 100), "
+                            "('2026001', 3, '某队', '另一队', 0)"));
     }
     test::TTempDir dir;
     TdmLottery dm;
@@ -28,9 +30,9 @@ protected:
 };
 
 TEST_F(FixturesTest, OutcomesLeaguesAndTeams) {
-    fx.UpdateResult310(false);
+    EXPECT_TRUE(fx.UpdateResult310(false));
     EXPECT_EQ(dm.QueryColumn("SELECT Result310 FROM FT_FixtureDesk ORDER BY MatchID", ",", false), "3,3,");
-    fx.UpdateResult310(true); // recomputes the corrected draw of match 101
+    EXPECT_TRUE(fx.UpdateResult310(true)); // recomputes the corrected draw of match 101
     EXPECT_EQ(dm.QueryColumn("SELECT Result310 FROM FT_FixtureDesk ORDER BY MatchID", ",", false), "3,1,-1");
 
     EXPECT_EQ(fx.GetSeasonList(1), "2015-2016 赛季\r\n2016-2017 赛季\r\n");
@@ -70,7 +72,7 @@ TEST_F(FixturesTest, OddsStorageAndStatistics) {
     ASSERT_TRUE(fx.SaveOdds("2026001", TOddsKind::GoalCount, "3,2,4,6"));
     EXPECT_EQ(fx.GetOdds("2026001", TOddsKind::GoalCount), "3,2,4,6");
     EXPECT_FALSE(fx.StatBet310(false)); // the issue is not drawn yet
-    dm.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026001', '10112100')");
+    EXPECT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026001', '10112100')"));
     ASSERT_TRUE(fx.StatBet310(false));
     // Outcomes 3, 1, 3, 1: odds 1.5 + 3 + 2.5 + 3.3; the lowest odds won matches 1 and 3, the middle 2 and 4.
     EXPECT_DOUBLE_EQ(dm.QueryFloat("SELECT Bet310Sum FROM FL_Bet310", 0), 10.3);

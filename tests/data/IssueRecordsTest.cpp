@@ -13,7 +13,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(dm.OpenDatabase(dir.File("qdg.db"))); }
     std::vector<std::vector<TDbValue>> Rows(const std::string& sql) {
         std::vector<std::vector<TDbValue>> rows;
-        EXPECT_TRUE(dm.QueryRows(sql, {}, rows)) << dm.LastError();
+        const TStatus st = dm.QueryRows(sql, {}, rows);
+        EXPECT_TRUE(st) << st.Message();
         return rows;
     }
     std::string IssueTable() {

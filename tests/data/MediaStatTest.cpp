@@ -12,13 +12,14 @@ class MediaStatTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dm.OpenDatabase(dir.File("qdg.db")));
-        dm.Exec("INSERT INTO FL_Issue (LotIssue, Result, Bonus1) VALUES ('001', '01230123', 6000000), "
-                "('002', '11111111', 7000000), ('003', '22222222', 120000), ('004', '', 0)");
-        // A quote in a name is data, not statement text.
-        dm.Exec("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend, FsCount, MatchNum) VALUES "
+        EXPECT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, Result, Bonus1) VALUES ('001', '01230123', 6000000), "
+                            "('002', '11111111', 7000000), ('003', '22222222', 120000), ('004', '', 0)"));
+        EXPECT_TRUE( // A quote in a name is data, not statement text.
+            dm.Exec(
+                "INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend, FsCount, MatchNum) VALUES "
                 "('001', 'A', '01230123', 1, 8), ('002', 'A', '11110000', 1, 4), ('003', 'A', '(12)2222222', 2, 7), "
                 "('001', 'B''s', '33333333', 1, 3), ('002', 'B''s', '(01)1111111', 2, 8), "
-                "('004', 'A', '00000000', 1, NULL)");
+                "('004', 'A', '00000000', 1, NULL)"));
     }
     test::TTempDir dir;
     TdmLottery dm;

@@ -13,10 +13,12 @@ class MediaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dm.OpenDatabase(dir.File("qdg.db")));
-        dm.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('001', '01230123'), ('002', ''), ('003', '11111111')");
-        dm.Exec("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES "
-                "('001', '体坛', '0(12)2(03)0123'), ('001', '足球报', '33333333'), ('002', '体坛', '01230123'), "
-                "('003', '体坛', '1111(01)111'), ('003', '足球报', '11110000')");
+        EXPECT_TRUE(dm.Exec(
+            "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('001', '01230123'), ('002', ''), ('003', '11111111')"));
+        EXPECT_TRUE(
+            dm.Exec("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES "
+                    "('001', '体坛', '0(12)2(03)0123'), ('001', '足球报', '33333333'), ('002', '体坛', '01230123'), "
+                    "('003', '体坛', '1111(01)111'), ('003', '足球报', '11110000')"));
     }
     test::TTempDir dir;
     TdmLottery dm;
@@ -77,14 +79,14 @@ TEST_F(MediaTest, ComparingTwoMedia) {
 
 TEST_F(MediaTest, StatAllStartsOverStatNewFillsGaps) {
     TLotIssue issues(dm);
-    issues.StatNew();
+    EXPECT_TRUE(issues.StatNew());
     EXPECT_EQ(dm.QueryInt("SELECT MatchNum FROM FL_MediaCommend WHERE LotIssue = '003' AND MediaName = '足球报'", 0),
               4);
-    dm.Exec("UPDATE FL_Issue SET Result = '00000000' WHERE LotIssue = '003'");
-    issues.StatNew(); // computed counts stay
+    EXPECT_TRUE(dm.Exec("UPDATE FL_Issue SET Result = '00000000' WHERE LotIssue = '003'"));
+    EXPECT_TRUE(issues.StatNew()); // computed counts stay
     EXPECT_EQ(dm.QueryInt("SELECT MatchNum FROM FL_MediaCommend WHERE LotIssue = '003' AND MediaName = '足球报'", 0),
               4);
-    issues.StatAll();
+    EXPECT_TRUE(issues.StatAll());
     EXPECT_EQ(dm.QueryInt("SELECT MatchNum FROM FL_MediaCommend WHERE LotIssue = '003' AND MediaName = '足球报'", 0),
               4);
     EXPECT_EQ(dm.QueryInt("SELECT MatchNum FROM FL_MediaCommend WHERE LotIssue = '003' AND MediaName = '体坛'", 0), 1);

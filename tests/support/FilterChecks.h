@@ -3,10 +3,10 @@
 // What the filter tests share: a prepared kind, the bets by index, a filter
 // checked over every bet against its rule, and a chain run through both paths.
 #include "core/AChipFunc.h"
-#include "support/StreamHelpers.h"
 #include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
 #include "filters/FilterRun.h"
+#include "support/StreamHelpers.h"
 
 #include <functional>
 #include <gtest/gtest.h>

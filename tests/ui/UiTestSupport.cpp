@@ -40,15 +40,17 @@ TUiFixture::TUiFixture(bool withData) {
     s.OpenDocument = [this](const std::string& target) { Opened = target; };
     s.ShowHelpTopic = [this](int topic) { HelpTopic = topic; };
     if (!withData) return;
-    EXPECT_TRUE(Data.OpenDatabase(Dir.File("qdg.db"))) << Data.LastError();
+    const TStatus opened = Data.OpenDatabase(Dir.File("qdg.db"));
+    EXPECT_TRUE(opened) << opened.Message();
     const double tomorrow = TDatabase::NowDayNumber() + 1;
-    Data.Exec("INSERT INTO FL_Issue (LotIssue, EndTime) VALUES ('26100', ?), ('26101', ?), ('26102', ?)",
-              {tomorrow - 7, tomorrow, tomorrow + 7});
-    Data.Exec("INSERT INTO FL_Player (LotIssue, ItemID, HostTeam, VisitTeam, MatchID) VALUES "
-              "('26101', 1, '阿森纳', '切尔西', 512001), ('26101', 2, '拜仁', '多特', 512002), "
-              "('26101', 3, '米兰', '尤文', 42)");
-    Data.Exec("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES "
-              "('26100', '体坛周报', '00000000'), ('26101', '体坛周报', '11111111'), ('26101', '足球报', '22222222')");
+    EXPECT_TRUE(Data.Exec("INSERT INTO FL_Issue (LotIssue, EndTime) VALUES ('26100', ?), ('26101', ?), ('26102', ?)",
+                          {tomorrow - 7, tomorrow, tomorrow + 7}));
+    EXPECT_TRUE(Data.Exec("INSERT INTO FL_Player (LotIssue, ItemID, HostTeam, VisitTeam, MatchID) VALUES "
+                          "('26101', 1, '阿森纳', '切尔西', 512001), ('26101', 2, '拜仁', '多特', 512002), "
+                          "('26101', 3, '米兰', '尤文', 42)"));
+    EXPECT_TRUE(Data.Exec(
+        "INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES "
+        "('26100', '体坛周报', '00000000'), ('26101', '体坛周报', '11111111'), ('26101', '足球报', '22222222')"));
     s.Data = &Data;
 }
 

@@ -141,10 +141,11 @@ void TfrmMatchQuery::ShowRows(QTableWidget* grid, const std::vector<std::vector<
 void TfrmMatchQuery::QuerySeason() {
     TBusyCursor busy;
     std::vector<std::vector<TDbValue>> rows;
-    fixtures_.OpenRoundMatches(fixtures_.GetLeagueID(S(cbxLeague_->currentText())),
-                               TLotFixtures::GetSeasonYear(S(cbxSeason_->currentText())),
-                               cbxRound_->currentText().toInt(), rows);
+    const TStatus st = fixtures_.OpenRoundMatches(fixtures_.GetLeagueID(S(cbxLeague_->currentText())),
+                                                  TLotFixtures::GetSeasonYear(S(cbxSeason_->currentText())),
+                                                  cbxRound_->currentText().toInt(), rows);
     ShowRows(seasonGrid_, rows);
+    SucceededOrWarn(st, "对不起，查询赛事数据失败！", this);
 }
 
 void TfrmMatchQuery::QueryDay() {
@@ -153,8 +154,9 @@ void TfrmMatchQuery::QueryDay() {
     double day = 0;
     TDatabase::ParseDate(S(dtpDay_->date().toString(QStringLiteral("yyyy-MM-dd"))), day);
     std::vector<std::vector<TDbValue>> rows;
-    fixtures_.OpenDayMatches(league, day, rows);
+    const TStatus st = fixtures_.OpenDayMatches(league, day, rows);
     ShowRows(dayGrid_, rows);
+    SucceededOrWarn(st, "对不起，查询赛事数据失败！", this);
 }
 
 bool TfrmMatchQuery::Choose() {

@@ -1,6 +1,6 @@
 #include "ui/main/MainWindow.h"
-#include "support/StreamHelpers.h"
 #include "main/MainWindowFixture.h"
+#include "support/StreamHelpers.h"
 
 namespace qdg::ui {
 namespace {
