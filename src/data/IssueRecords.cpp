@@ -321,7 +321,7 @@ TStatus TIssueRecords::AddTip(const std::string& issue, const std::string& media
 TStatus TIssueRecords::UpdateTip(const std::string& issue, const std::string& media, const std::string& tip) {
     int count = 0;
     if (TStatus st = CheckTip(media, tip, count); !st) return st;
-    return Run({"UPDATE FL_MediaCommend SET Commend=?, MatchNum=0, FsCount=? WHERE LotIssue=? AND MediaName=?",
+    return Run({"UPDATE FL_MediaCommend SET Commend=?, MatchNum=NULL, FsCount=? WHERE LotIssue=? AND MediaName=?",
                 {tip, std::int64_t{count}, issue, media}});
 }
 

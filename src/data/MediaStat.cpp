@@ -24,7 +24,7 @@ std::vector<TIssueTipRow> TMediaStat::IssueTips(const std::string& issue, int so
     std::vector<TIssueTipRow> out;
     for (const auto& r : rows)
         out.push_back({TdmLottery::ValueText(r[0]), TdmLottery::ValueText(r[1]), TdmLottery::ValueInt(r[2]),
-                       TdmLottery::ValueInt(r[3])});
+                       std::holds_alternative<std::monostate>(r[3]) ? -1 : TdmLottery::ValueInt(r[3])});
     return out;
 }
 
@@ -32,7 +32,8 @@ std::vector<TMediumTipRow> TMediaStat::MediumTips(const std::string& medium, con
                                                   const std::string& issueMax, int sort, bool descending) {
     const std::vector<std::vector<TDbValue>> rows =
         dm_.QueryList("SELECT a.LotIssue, a.Result, a.Bonus1, b.Commend, b.FsCount, b.MatchNum "
-                      "FROM FL_Issue AS a, FL_MediaCommend AS b WHERE a.LotIssue = b.LotIssue AND b.MatchNum > 0 "
+                      "FROM FL_Issue AS a, FL_MediaCommend AS b WHERE a.LotIssue = b.LotIssue AND b.MatchNum IS NOT NULL "
+                      "AND Len(Trim(a.Result)) >= 8 "
                       "AND b.MediaName = ? AND a.LotIssue >= ? AND a.LotIssue <= ? " +
                           OrderBy({"a.LotIssue", "b.MatchNum", "b.FsCount", "a.Bonus1"}, sort, descending),
                       {medium, issueMin, issueMax});
@@ -62,7 +63,7 @@ std::string TMediaStat::SummarySql(const TMediaSummaryFilter& f, std::vector<TDb
     std::string sql = "SELECT MediaName, Count(MediaName) AS MtTimes, "
                       "CAST(Sum(FsCount) AS REAL) / Count(MediaName) AS CountAvg, Min(MatchNum) AS ShotMin, "
                       "Max(MatchNum) AS ShotMax FROM FL_MediaCommend AS a, FL_Issue AS b "
-                      "WHERE a.LotIssue = b.LotIssue AND a.MatchNum > 0 ";
+                      "WHERE a.LotIssue = b.LotIssue AND a.MatchNum IS NOT NULL AND Len(Trim(b.Result)) >= 8 ";
     params.clear();
     if (f.Issues) {
         sql += "AND a.LotIssue >= ? AND a.LotIssue <= ? ";

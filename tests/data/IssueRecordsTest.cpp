@@ -176,7 +176,7 @@ TEST_F(IssueRecordsTest, FixturesOddsAndTips) {
     EXPECT_FALSE(records.AddTip("2026001", "足球报", "0000"));
     ASSERT_TRUE(dm.Exec("UPDATE FL_MediaCommend SET MatchNum = 6"));
     ASSERT_TRUE(records.UpdateTip("2026001", "体坛_2", "11111111"));
-    EXPECT_EQ(dm.QueryInt("SELECT MatchNum FROM FL_MediaCommend", -1), 0) << "hits are counted again";
+    EXPECT_EQ(dm.QueryInt("SELECT MatchNum FROM FL_MediaCommend", -1), -1) << "not counted (NULL): counted again";
     EXPECT_EQ(dm.QueryInt("SELECT FsCount FROM FL_MediaCommend", -1), 1);
     ASSERT_TRUE(records.AddTip("2026001", "足球报", "22222222"));
     EXPECT_EQ(records.Tips("2026001").size(), 2u);

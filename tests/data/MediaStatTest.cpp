@@ -87,5 +87,34 @@ TEST_F(MediaStatTest, SummaryFiltersAndTemplates) {
     EXPECT_EQ(TMediaStat::TemplateValue(0, 8), "0-8@_@0-8");
 }
 
+// A tip that hit nothing has a hit count of 0: it is counted, it is the
+// medium's minimum, and it shows as 0. Only a count not yet computed (NULL)
+// is left out, and so is a stray 0 stored for an issue not yet drawn.
+TEST_F(MediaStatTest, TipsThatHitNothingCount) {
+    ASSERT_TRUE(dm.Exec("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend, FsCount, MatchNum) VALUES "
+                        "('001', 'C', '22222222', 1, 0), ('002', 'C', '11111111', 1, 8), ('003', 'C', '00000000', 1, "
+                        "NULL), ('004', 'C', '00000000', 1, 0)"));
+    const auto c = stat.MediumTips("C", "001", "004", 0, false);
+    ASSERT_EQ(c.size(), 2U);
+    EXPECT_EQ(c[0].MatchNum, 0);
+    const TMediumSummary s = TMediaStat::Summarise(c);
+    EXPECT_EQ(s.HitMin, 0);
+    EXPECT_EQ(s.HitMax, 8);
+
+    TMediaSummaryFilter f;
+    const auto rows = stat.Summary(f);
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[2].MediaName, "C");
+    EXPECT_EQ(rows[2].MtTimes, 2);
+    EXPECT_EQ(rows[2].ShotMin, 0);
+    EXPECT_EQ(rows[2].ShotMax, 8);
+
+    const auto tips = stat.IssueTips("001", 0, false);
+    ASSERT_EQ(tips.size(), 3U);
+    EXPECT_EQ(tips[2].MediaName, "C");
+    EXPECT_EQ(tips[2].MatchNum, 0) << "a count of 0";
+    EXPECT_EQ(stat.IssueTips("003", 0, false)[1].MatchNum, -1) << "not computed";
+}
+
 } // namespace
 } // namespace qdg

@@ -77,6 +77,15 @@ TEST_F(MediaTest, ComparingTwoMedia) {
     EXPECT_EQ(both[4], 1); // 003: positions 1 to 4
 }
 
+// A tip that hits nothing has a count of 0, which compares like any other.
+TEST_F(MediaTest, ATipThatHitsNothingIsCompared) {
+    ASSERT_TRUE(dm.Exec("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES ('001', '零', '32103210')"));
+    media.StatMediaHits(false);
+    EXPECT_EQ(dm.QueryInt("SELECT MatchNum FROM FL_MediaCommend WHERE MediaName = '零'", -1), 0);
+    EXPECT_EQ(media.MediaHitDiffHistory("体坛", "零")[8 + 8], 1); // 001: 8 - 0
+    EXPECT_EQ(media.GetAvgHits("001"), 33333);                   // (8 + 2 + 0) / 3
+}
+
 TEST_F(MediaTest, StatAllStartsOverStatNewFillsGaps) {
     TLotIssue issues(dm);
     EXPECT_TRUE(issues.StatNew());

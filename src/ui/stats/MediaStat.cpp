@@ -355,7 +355,7 @@ void TfrmMTStat::ShowIssue() {
     for (const TIssueTipRow& r :
          TMediaStat(*UiServices().Data).IssueTips(issue, cbxSortIssue_->currentIndex(), chkDescIssue_->isChecked()))
         new QTreeWidgetItem(issueList_, {Q(r.MediaName), Q(r.Commend), QString::number(r.FsCount),
-                                         r.MatchNum > 0 ? QString::number(r.MatchNum) : QString()});
+                                         r.MatchNum >= 0 ? QString::number(r.MatchNum) : QString()});
     FillTipGrid(sgPLIssue_, issue, "");
     if (issueList_->topLevelItemCount() > 0) issueList_->setCurrentItem(issueList_->topLevelItem(0));
 }
