@@ -173,7 +173,11 @@ void ValidateHistory(TCommandContext& ctx, TFactoryHost& host, const TFilterOpti
     for (const auto& row : history.Rows) {
         ctx.Out << row.Issue << "\t" << row.Result;
         for (int a : row.Marks)
-            ctx.Out << "\t" << (a == 1 ? "×" : a < 2 ? "√" : std::to_string(a));
+            ctx.Out << "\t"
+                    << (a == TFilterValidation::kNotJudged ? "-"
+                        : a == 1                           ? "×"
+                        : a < 2                            ? "√"
+                                                           : std::to_string(a));
         ctx.Out << "\t" << row.Total << "\n";
     }
     ctx.Out << "合计\t" << history.Rows.size() << " 期";

@@ -187,11 +187,11 @@ std::string TMediaFunc::BackFill(const std::vector<std::string>& tips, int thres
 
 TDiffHistory TMediaFunc::MediaHitDiffHistory(const std::string& a, const std::string& b) {
     TDiffHistory h{};
-    const std::vector<std::vector<TDbValue>> rows =
-        dm_.QueryList("SELECT x.MatchNum - y.MatchNum FROM FL_MediaCommend AS x, FL_MediaCommend AS y "
-                      "WHERE x.LotIssue = y.LotIssue AND x.MediaName = ? AND y.MediaName = ? AND x.MatchNum IS NOT NULL "
-                      "AND y.MatchNum IS NOT NULL ORDER BY x.LotIssue DESC LIMIT 50",
-                      {a, b});
+    const std::vector<std::vector<TDbValue>> rows = dm_.QueryList(
+        "SELECT x.MatchNum - y.MatchNum FROM FL_MediaCommend AS x, FL_MediaCommend AS y "
+        "WHERE x.LotIssue = y.LotIssue AND x.MediaName = ? AND y.MediaName = ? AND x.MatchNum IS NOT NULL "
+        "AND y.MatchNum IS NOT NULL ORDER BY x.LotIssue DESC LIMIT 50",
+        {a, b});
     for (const auto& row : rows)
         if (const auto* d = std::get_if<std::int64_t>(&row[0]); d && *d >= -8 && *d <= 8)
             ++h[static_cast<std::size_t>(*d + 8)];

@@ -30,13 +30,13 @@ std::vector<TIssueTipRow> TMediaStat::IssueTips(const std::string& issue, int so
 
 std::vector<TMediumTipRow> TMediaStat::MediumTips(const std::string& medium, const std::string& issueMin,
                                                   const std::string& issueMax, int sort, bool descending) {
-    const std::vector<std::vector<TDbValue>> rows =
-        dm_.QueryList("SELECT a.LotIssue, a.Result, a.Bonus1, b.Commend, b.FsCount, b.MatchNum "
-                      "FROM FL_Issue AS a, FL_MediaCommend AS b WHERE a.LotIssue = b.LotIssue AND b.MatchNum IS NOT NULL "
-                      "AND Len(Trim(a.Result)) >= 8 "
-                      "AND b.MediaName = ? AND a.LotIssue >= ? AND a.LotIssue <= ? " +
-                          OrderBy({"a.LotIssue", "b.MatchNum", "b.FsCount", "a.Bonus1"}, sort, descending),
-                      {medium, issueMin, issueMax});
+    const std::vector<std::vector<TDbValue>> rows = dm_.QueryList(
+        "SELECT a.LotIssue, a.Result, a.Bonus1, b.Commend, b.FsCount, b.MatchNum "
+        "FROM FL_Issue AS a, FL_MediaCommend AS b WHERE a.LotIssue = b.LotIssue AND b.MatchNum IS NOT NULL "
+        "AND Len(Trim(a.Result)) >= 8 "
+        "AND b.MediaName = ? AND a.LotIssue >= ? AND a.LotIssue <= ? " +
+            OrderBy({"a.LotIssue", "b.MatchNum", "b.FsCount", "a.Bonus1"}, sort, descending),
+        {medium, issueMin, issueMax});
     std::vector<TMediumTipRow> out;
     for (const auto& r : rows)
         out.push_back({TdmLottery::ValueText(r[0]), TdmLottery::ValueText(r[1]), TdmLottery::ValueText(r[3]),

@@ -71,6 +71,7 @@ public:
     };
     std::vector<TCondition> Conditions;
 
+    bool ReadsIssue() const override { return true; }
     bool ParseConditions() override;
     void Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const override;
 };

@@ -24,6 +24,7 @@ public:
     TOdds SumMin = 0, SumMax = 0;
     std::array<std::array<bool, 9>, 3> HitAllowed{};
 
+    bool ReadsIssue() const override { return true; }
     bool ParseConditions() override;
     void Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const override;
 

@@ -88,6 +88,9 @@ public:
     // Resets the record; a kind fills one line per condition.
     virtual void Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const;
     virtual bool IsReady() const { return true; }
+    // True for kinds whose preparation reads what belongs to Data->Issue (its
+    // odds, the draws before it): judging another issue prepares them again.
+    virtual bool ReadsIssue() const { return false; }
     // Builds the condition table from Settings. A plain filter has none and
     // cannot be prepared.
     [[nodiscard]] virtual bool ParseConditions() { return false; }

@@ -219,8 +219,8 @@ TStatus TFilterValidation::WriteMediaBatchReport(TChipStream& bets, const TFilte
     return WriteColumnReport(bets, report, showAll, reportFile, progress);
 }
 
-bool TFilterValidation::History(TdmLottery& db, const std::string& from, const std::string& to,
-                                const TFilterFactory& chain, THistory& out, std::string& problem, TProgress* progress) {
+bool TFilterValidation::History(TdmLottery& db, const std::string& from, const std::string& to, TFilterFactory& chain,
+                                THistory& out, std::string& problem, TProgress* progress) {
     out = {};
     std::vector<TLotIssueInfo> issues;
     if (!TLotIssue(db).GetDrawnRange(from, to, issues)) {
@@ -239,11 +239,22 @@ bool TFilterValidation::History(TdmLottery& db, const std::string& from, const s
         progress->SetInfo("正在进行历史开奖校验，请稍等 ...");
         progress->SetPos(0);
     }
+    // A draw judged against data that includes itself (its own odds are
+    // fine, but "the draws before" must stop before it) would fail every issue.
+    const std::string ownIssue = chain.Data.Issue;
+    std::vector<bool> judges(static_cast<std::size_t>(chain.Count()), true);
     for (std::size_t i = 0; i < issues.size(); ++i) {
         if (progress) progress->SetPos(static_cast<std::int64_t>(i));
+        chain.Data.Issue = issues[i].Issue;
+        for (int f = 0; f < chain.Count(); ++f)
+            if (chain.Item(f)->ReadsIssue()) judges[static_cast<std::size_t>(f)] = chain.Item(f)->Prepare();
         THistoryRow row{issues[i].Issue, issues[i].Result, {}, 0};
         const TCurBet bet = TCurBet::FromText(issues[i].Result);
         for (int f = 0; f < chain.Count(); ++f) {
+            if (!judges[static_cast<std::size_t>(f)]) {
+                row.Marks.push_back(kNotJudged);
+                continue;
+            }
             int a = chain.Item(f)->JudgeRaw(bet);
             if (a == 999999) a = 1;
             row.Marks.push_back(a);
@@ -253,6 +264,11 @@ bool TFilterValidation::History(TdmLottery& db, const std::string& from, const s
         out.Total += row.Total;
         out.Rows.push_back(std::move(row));
     }
+    chain.Data.Issue = ownIssue;
+    // Each was prepared for its own issue before: only a database changed
+    // meanwhile fails here, which the chain's next preparation reports.
+    for (int f = 0; f < chain.Count(); ++f)
+        if (chain.Item(f)->ReadsIssue()) (void)chain.Item(f)->Prepare();
     if (progress) progress->SetPos(static_cast<std::int64_t>(issues.size()), true);
     return true;
 }
@@ -273,9 +289,10 @@ std::string TFilterValidation::HistoryHtml(const THistory& h) {
     for (const THistoryRow& row : h.Rows) {
         html += "<tr align=\"center\"><td>" + row.Issue + "</td><td>" + row.Result + "</td>";
         for (int a : row.Marks)
-            html += a == 1  ? std::string("<td><font color=red>×</font></td>")
-                    : a < 2 ? std::string("<td><font color=blue>√</font></td>")
-                            : "<td><font color=red>" + std::to_string(a) + "</font></td>";
+            html += a == kNotJudged ? std::string("<td><font color=gray>-</font></td>")
+                    : a == 1        ? std::string("<td><font color=red>×</font></td>")
+                    : a < 2         ? std::string("<td><font color=blue>√</font></td>")
+                                    : "<td><font color=red>" + std::to_string(a) + "</font></td>";
         html += "<td><font color=#880000>" + std::to_string(row.Total) + "</font></td></tr>\r\n";
     }
     html += head;

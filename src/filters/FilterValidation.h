@@ -66,7 +66,7 @@ public:
     // (oldest first when `from` is the older), a column per filter.
     struct THistoryRow {
         std::string Issue, Result;
-        std::vector<int> Marks; // JudgeRaw per filter (999999 counted as 1)
+        std::vector<int> Marks; // JudgeRaw per filter (999999 counted as 1), kNotJudged
         int Total = 0;
     };
     struct THistory {
@@ -75,9 +75,14 @@ public:
         std::vector<int> ColumnTotals;
         int Total = 0;
     };
-    // False (with `problem`) when the database cannot be read or the range
-    // holds no drawn issue.
-    static bool History(TdmLottery& db, const std::string& from, const std::string& to, const TFilterFactory& chain,
+    // A filter that cannot be prepared for an issue (no draws before it, no
+    // odds for it) does not judge that issue.
+    static constexpr int kNotJudged = -1;
+    // Each issue is judged as the chain would have judged it then: the kinds
+    // that read an issue's data are prepared for that issue (the chain is
+    // prepared for its own issue again afterwards). False (with `problem`)
+    // when the database cannot be read or the range holds no drawn issue.
+    static bool History(TdmLottery& db, const std::string& from, const std::string& to, TFilterFactory& chain,
                         THistory& out, std::string& problem, TProgress* progress = nullptr);
     static std::string HistoryHtml(const THistory& history);
 

@@ -27,6 +27,7 @@ public:
     std::vector<TCondition> Conditions;
 
     bool ParseConditions() override;
+    bool ReadsIssue() const override { return true; }
     void Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const override;
 
     // Decimal text to fixed point, halves to even; false when not a number.

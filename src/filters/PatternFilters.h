@@ -65,6 +65,7 @@ public:
     std::array<bool, 9> Removed{};
     TArrBinChipF History;
 
+    bool ReadsIssue() const override { return true; }
     bool ParseConditions() override;
     void Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const override;
 

@@ -83,7 +83,7 @@ TEST_F(MediaTest, ATipThatHitsNothingIsCompared) {
     media.StatMediaHits(false);
     EXPECT_EQ(dm.QueryInt("SELECT MatchNum FROM FL_MediaCommend WHERE MediaName = '零'", -1), 0);
     EXPECT_EQ(media.MediaHitDiffHistory("体坛", "零")[8 + 8], 1); // 001: 8 - 0
-    EXPECT_EQ(media.GetAvgHits("001"), 33333);                   // (8 + 2 + 0) / 3
+    EXPECT_EQ(media.GetAvgHits("001"), 33333);                    // (8 + 2 + 0) / 3
 }
 
 TEST_F(MediaTest, StatAllStartsOverStatNewFillsGaps) {

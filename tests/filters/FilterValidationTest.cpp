@@ -113,5 +113,34 @@ TEST(FilterValidationTest, HistoryMarksEachDrawAsTheFilterJudgesIt) {
     EXPECT_EQ(TFilterValidation::RangeStart(issues, "none", 1), "2026004");
 }
 
+// Each draw is judged against the draws before it, not against a history that
+// holds itself (which failed every issue); the first issue has none to judge by.
+TEST(FilterValidationTest, HistoryJudgesEachIssueByTheDrawsBeforeIt) {
+    test::TTempDir dir;
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(dir.File("qdg.db")));
+    ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026001', '21331203'), "
+                        "('2026002', '33333333'), ('2026003', '11111111'), ('2026004', '21331203'), "
+                        "('2026005', '')"));
+    TFilterFactory chain;
+    chain.Data = {&dm, "2026005"};
+    chain.GetFilter("开奖历史过滤")->Settings = "D0"; // a repeat of a past draw goes
+    ASSERT_TRUE(chain.PrepareAll());
+    TFilterValidation::THistory h;
+    std::string problem;
+    ASSERT_TRUE(TFilterValidation::History(dm, "2026001", "2026004", chain, h, problem)) << problem;
+    ASSERT_EQ(h.Rows.size(), 4U);
+    std::vector<int> marks;
+    for (const auto& row : h.Rows)
+        marks.push_back(row.Marks[0]);
+    EXPECT_EQ(marks, (std::vector<int>{TFilterValidation::kNotJudged, 0, 0, 1}));
+    EXPECT_EQ(h.Total, 1);
+    EXPECT_NE(TFilterValidation::HistoryHtml(h).find("<td>2026001</td><td>21331203</td><td><font color=gray>-</font>"),
+              std::string::npos);
+    // The chain is back on its own issue: every draw before 2026005 counts.
+    EXPECT_EQ(chain.Data.Issue, "2026005");
+    EXPECT_EQ(chain.Item(0)->JudgeRaw(TCurBet::FromText("33333333")), 1);
+}
+
 } // namespace
 } // namespace qdg

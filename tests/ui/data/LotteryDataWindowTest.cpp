@@ -162,9 +162,10 @@ TEST(LotteryDataWindowTest, AddsEditsAndDeletesAnIssueWithFixturesOddsAndTips) {
         QTest::mouseClick(editor->OkButton(), Qt::LeftButton);
     });
     window.EditTip();
-    EXPECT_EQ(Column(fx.Data, "SELECT MediaName || '=' || Commend || '=' || MatchNum FROM FL_MediaCommend WHERE "
-                              "LotIssue='2026001'"),
-              "足球报_2=11111111=0");
+    EXPECT_EQ(Column(fx.Data, "SELECT MediaName || '=' || Commend || '=' || IFNULL(MatchNum, 'NULL') FROM "
+                              "FL_MediaCommend WHERE LotIssue='2026001'"),
+              "足球报_2=11111111=NULL")
+        << "an edited tip is not counted yet";
     EXPECT_EQ(window.TipsText(), "11111111");
     tips->topLevelItem(0)->setSelected(true);
     Click(&window, "btnDeleteMT");

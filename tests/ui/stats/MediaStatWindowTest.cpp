@@ -35,7 +35,7 @@ TEST(MediaStatWindowTest, IssueMediumSummaryAndTemplate) {
     EXPECT_EQ(stat.IssueBox()->currentText().toStdString(), "26101");
     ASSERT_EQ(stat.IssueList()->topLevelItemCount(), 2);
     EXPECT_EQ(stat.IssueList()->topLevelItem(0)->text(3).toStdString(), "8");
-    EXPECT_EQ(stat.IssueList()->topLevelItem(1)->text(3).toStdString(), "") << "no hit: shown as not counted";
+    EXPECT_EQ(stat.IssueList()->topLevelItem(1)->text(3).toStdString(), "0") << "no hit is a count of 0";
     EXPECT_EQ(stat.IssueTip()->item(0, 0)->text().toStdString(), "01[主] 阿森纳");
     EXPECT_EQ(stat.IssueTip()->item(0, 1)->text().toStdString(), " 1");
     stat.IssueBox()->setCurrentText(QStringLiteral("26100"));
@@ -52,14 +52,19 @@ TEST(MediaStatWindowTest, IssueMediumSummaryAndTemplate) {
     EXPECT_EQ(stat.HitRange()->text().toStdString(), "4 - 8");
     EXPECT_EQ(stat.BonusRange()->text().toStdString(), "200000 - 600000");
     stat.MediumBox()->setCurrentText(QStringLiteral("足球报"));
-    EXPECT_FALSE(stat.SummariseMedium()) << "its one tip has no counted hit";
+    ASSERT_TRUE(stat.SummariseMedium()) << "its one tip hit nothing: a count of 0";
+    EXPECT_EQ(stat.HitRange()->text().toStdString(), "0 - 0");
+    stat.IssueMin()->setCurrentText(QStringLiteral("26102")); // not drawn: nothing counted
+    EXPECT_FALSE(stat.SummariseMedium());
     EXPECT_EQ(answers.LastText(), "统计汇总是出错，可能数据为空！");
+    stat.IssueMin()->setCurrentText(QStringLiteral("26100"));
 
     // Every medium, then the template of their hit ranges.
     EXPECT_FALSE(stat.SaveTemplate()) << "nothing summed up yet";
     stat.SummariseAll();
-    ASSERT_EQ(stat.SummaryList()->topLevelItemCount(), 1);
+    ASSERT_EQ(stat.SummaryList()->topLevelItemCount(), 2);
     EXPECT_EQ(stat.SummaryList()->topLevelItem(0)->text(1).toStdString(), "2");
+    EXPECT_EQ(stat.SummaryList()->topLevelItem(1)->text(3).toStdString(), "0") << "足球报's least hits";
     stat.Filter(2)->setChecked(true);
     stat.Bound(2, false)->setValue(3);
     stat.SummariseAll();
