@@ -299,20 +299,21 @@ std::uint8_t TAChipFunc::ChipUnionMask(const TBinChip& chip) {
     return m;
 }
 
-TBinChip TAChipFunc::WidenParity(const TBinChip& single) {
+// A position holding codes of both classes ("*" among them) keeps them all.
+TBinChip TAChipFunc::WidenParity(const TBinChip& chip) {
     TBinChip r;
     for (std::size_t i = 0; i < r.size(); ++i) {
-        std::uint8_t m = single[i] & kAllCodesMask;
-        r[i] = m == 0 ? 0 : ((m & 0b1010) ? 0b1010 : 0b0101);
+        const std::uint8_t m = chip[i] & kAllCodesMask;
+        r[i] = static_cast<std::uint8_t>(((m & 0b1010) ? 0b1010 : 0) | ((m & 0b0101) ? 0b0101 : 0));
     }
     return r;
 }
 
-TBinChip TAChipFunc::WidenSize(const TBinChip& single) {
+TBinChip TAChipFunc::WidenSize(const TBinChip& chip) {
     TBinChip r;
     for (std::size_t i = 0; i < r.size(); ++i) {
-        std::uint8_t m = single[i] & kAllCodesMask;
-        r[i] = m == 0 ? 0 : ((m & 0b1100) ? 0b1100 : 0b0011);
+        const std::uint8_t m = chip[i] & kAllCodesMask;
+        r[i] = static_cast<std::uint8_t>(((m & 0b1100) ? 0b1100 : 0) | ((m & 0b0011) ? 0b0011 : 0));
     }
     return r;
 }

@@ -71,8 +71,8 @@ public:
     static TBinChip ChipAnd(const TBinChip& a, const TBinChip& b);
     static TBinChip ChipXor(const TBinChip& a, const TBinChip& b);
     static std::uint8_t ChipUnionMask(const TBinChip& chip);
-    static TBinChip WidenParity(const TBinChip& single);
-    static TBinChip WidenSize(const TBinChip& single);
+    static TBinChip WidenParity(const TBinChip& chip);
+    static TBinChip WidenSize(const TBinChip& chip);
 
     // --- masks ------------------------------------------------------------
     static std::string CodesOfMask(std::uint8_t mask);

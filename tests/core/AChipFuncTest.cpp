@@ -114,6 +114,9 @@ TEST(AChipFuncTest, SetOperations) {
     EXPECT_EQ(TAChipFunc::ChipFill(), Masks({15, 15, 15, 15, 15, 15, 15, 15}));
     EXPECT_EQ(TAChipFunc::WidenParity(Masks({2, 1, 4, 8, 0, 1, 1, 1})), Masks({10, 5, 5, 10, 0, 5, 5, 5}));
     EXPECT_EQ(TAChipFunc::WidenSize(Masks({4, 1, 2, 8, 0, 1, 1, 1})), Masks({12, 3, 3, 12, 0, 3, 3, 3}));
+    // "*" (every code) and codes of both classes allow every code.
+    EXPECT_EQ(TAChipFunc::WidenParity(Masks({15, 3, 6, 10, 5, 1, 1, 1})), Masks({15, 15, 15, 10, 5, 5, 5, 5}));
+    EXPECT_EQ(TAChipFunc::WidenSize(Masks({15, 6, 3, 12, 9, 1, 1, 1})), Masks({15, 15, 3, 12, 15, 3, 3, 3}));
 }
 
 TEST(AChipFuncTest, MatchResultsOfASingleBet) {

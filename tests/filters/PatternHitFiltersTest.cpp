@@ -73,6 +73,9 @@ TEST(PatternHitFiltersTest, WorkedExamples) {
                  if (c[static_cast<std::size_t>(p)] % 2 != draw[p] % 2) return false;
              return true;
          }},
+        // "*" allows every code at its position (a hit), whatever the widening.
+        {"号码遗传过滤", "JO0:*1*3****:8~8", [](const TCodeChip& c) { return c[1] % 2 == 1 && c[3] % 2 == 1; }},
+        {"号码遗传过滤", "DX0:0*******:8~8", [](const TCodeChip& c) { return c[0] <= 1; }},
     };
     for (const TCase& c : cases) {
         std::unique_ptr<TFilter> f = Prepared(c.Kind, c.Settings);
