@@ -127,6 +127,9 @@ public:
     TStatus CombineChips(TProgress* progress = nullptr);
     // OR of every record in comma form; empty for an empty stream.
     TStatus ResultUnion(std::string& out);
+    // A hash of the counters and the records in their order: equal for equal
+    // results, so a caller can tell whether the results changed since.
+    TStatus Fingerprint(std::uint64_t& out);
 
     // --- files -------------------------------------------------------------------
     // By lower-case extension: ".txt"/".zc" text, ".jsm" media, else raw.

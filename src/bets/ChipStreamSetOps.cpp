@@ -173,6 +173,24 @@ TStatus TChipStream::CombineChips(TProgress* progress) {
     return {};
 }
 
+TStatus TChipStream::Fingerprint(std::uint64_t& out) {
+    // FNV-1a over the header's counts and every record byte.
+    std::uint64_t h = 1469598103934665603ULL;
+    auto add = [&h](const void* data, std::size_t n) {
+        const auto* b = static_cast<const std::uint8_t*>(data);
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ULL;
+    };
+    const std::int32_t counts[3] = {header_.ChipTotal, header_.RecCount, header_.FsCount};
+    add(counts, sizeof counts);
+    TStatus st = ForEachChunk([&add](const TBinChip* chips, std::size_t n) {
+        add(chips, n * sizeof(TBinChip));
+        return TStatus{};
+    });
+    out = h;
+    return st;
+}
+
 TStatus TChipStream::ResultUnion(std::string& out) {
     out.clear();
     TBinChip acc{};

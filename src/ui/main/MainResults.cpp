@@ -120,6 +120,9 @@ void TfrmMain::Shrink(int code) {
         lastShrinkWanted_ = 8 - code % 100;
         kept = chip_.Shrink(code, progress_);
         progress_->Finish();
+        shrunkResults_.reset();
+        std::uint64_t state = 0;
+        if (kept >= 0 && !chip_.ShrinkFailed && env_.Stream.Fingerprint(state)) shrunkResults_ = state;
     }
     std::string message;
     if (kept < 0)
@@ -144,6 +147,17 @@ void TfrmMain::ShowCoverage() {
     }
     std::string original = ShrinkOriginalFile();
     std::error_code ec;
+    std::uint64_t now = 0;
+    if (std::filesystem::exists(original, ec) &&
+        (!shrunkResults_ || !env_.Stream.Fingerprint(now) || now != *shrunkResults_)) {
+        // The results changed since the shrink: comparing them with the bets
+        // before it would report a guarantee nobody asked for.
+        std::filesystem::remove(original, ec);
+        shrunkResults_.reset();
+        if (AskBox("投注结果在缩水后已经改变，没有可以比较的缩水前投注结果。\r\n要选择一个投注结果文件进行比较吗？",
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
+            return;
+    }
     if (!std::filesystem::exists(original, ec)) {
         TfrmFileBase files(this);
         original = files.AskOpenFile(kResultFilter, env_.Context.DefaultChipDir);

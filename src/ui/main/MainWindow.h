@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -202,6 +203,9 @@ private:
     TfrmFltValidate* mediaValidate_ = nullptr;
     std::shared_ptr<TFilterFactory> mediaChain_;
     int lastShrinkWanted_ = 7;
+    // The results the shrink reference belongs to: the reference is good only
+    // while the results are these (an undo, a run, an edit make it stale).
+    std::optional<std::uint64_t> shrunkResults_;
 };
 
 } // namespace qdg::ui

@@ -72,6 +72,14 @@ TEST_F(MainWindowTest, ValidationAndCoverageReports) {
         w->close();
     });
     Trigger("actCoverReport");
+
+    // After an undo the results are no longer the shrunk ones: the bets before
+    // the shrink are no reference for them (it used to report 中8保0).
+    Trigger("actUnDo");
+    answers.Push(QMessageBox::No);
+    Trigger("actCoverReport");
+    EXPECT_NE(answers.LastText().find("没有可以比较的缩水前投注结果"), std::string::npos) << answers.LastText();
+    EXPECT_FALSE(std::filesystem::exists(fx.Context.DataDir + "~ShrinkOrig.tmp"));
 }
 
 // "加入模型管家" stores the rows' chain; "模型管家" loads it back into the
