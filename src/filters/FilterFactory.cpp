@@ -17,6 +17,7 @@ namespace {
 
 inline constexpr const char* kFilterSection = "过滤";
 inline constexpr const char* kToleranceSection = "容错";
+inline constexpr const char* kUntickedSection = "未选过滤";
 inline constexpr std::size_t kMaxRowSettings = 2000;
 
 // One filter's results added to the chain's sums of a block. The results
@@ -77,6 +78,7 @@ void TFilterFactory::Add(std::unique_ptr<TFilter> filter) {
 
 void TFilterFactory::Clear() {
     filters_.clear();
+    Unticked.clear();
     SetTotal(false, 0, 0);
 }
 
@@ -196,6 +198,8 @@ TStatus TFilterFactory::SaveToFile(TSettingsBase& file) const {
         }
     }
     if (TStatus st = file.WriteString(kToleranceSection, "高级过滤", advanced); !st) return st;
+    for (const TUnticked& u : Unticked)
+        if (TStatus st = file.WriteString(kUntickedSection, u.Name, TFilter::LinesToStored(u.Settings)); !st) return st;
     return file.WriteString(kToleranceSection, "总容错",
                             std::string(TotalOn ? "Y|" : "N|") + std::to_string(TotalMin) + "-" +
                                 std::to_string(TotalMax));
@@ -216,6 +220,11 @@ void TFilterFactory::LoadFromFile(TSettingsBase& file) {
         else
             f->InTotal = InBarList(f->Name, advanced);
     }
+    names.clear();
+    file.ReadSection(kUntickedSection, names);
+    for (const std::string& name : names)
+        if (!TrimView(name).empty())
+            Unticked.push_back({name, TFilter::StoredToLines(file.ReadString(kUntickedSection, name, ""))});
     TotalOn = !total.empty() && (total[0] == 'Y' || total[0] == 'y');
     TotalMin = TotalMax = 0;
     if (TotalOn) {

@@ -37,6 +37,13 @@ public:
     TFilterData Data;
     std::int32_t TotalMin = 0;
     std::int32_t TotalMax = 0;
+    // Settings of rows the user set up but has not ticked: kept with the
+    // chain (section "未选过滤", which readers that do not know it pass over),
+    // never prepared or run.
+    struct TUnticked {
+        std::string Name, Settings;
+    };
+    std::vector<TUnticked> Unticked;
 
     int Count() const { return static_cast<int>(filters_.size()); }
     TFilter* Item(int index) const;
@@ -67,7 +74,7 @@ public:
     // chain removes the bet. Only indices `needed` marks are meaningful.
     void JudgeAll(TIndexMask needed, std::vector<std::uint8_t>& removes) const;
 
-    // The "过滤" and "容错" sections.
+    // The "过滤" and "容错" sections, and "未选过滤" when a row is unticked.
     TStatus SaveToFile(TSettingsBase& file) const;
     void LoadFromFile(TSettingsBase& file);
     // False when the file does not exist (the chain is left as it was).

@@ -15,14 +15,23 @@ bool BuildChainFromRows(const TFilterRows& rows, TFilterFactory& factory) {
     for (int r = 1; r <= kFilterRows; ++r) {
         const TFilterRows::TRow& row = rows.Row(r);
         const TFilterKind* kind = KindOfRow(r);
-        if (!row.Ticked || !kind) continue;
+        if (!kind) continue;
+        if (!row.Ticked) {
+            if (!TrimView(row.Text).empty())
+                factory.Unticked.push_back({kind->Name, factory.ResolveSettings(row.Text)});
+            continue;
+        }
         TFilter* filter = factory.GetFilter(kind->Name);
         if (!filter) return false;
         filter->Settings = factory.ResolveSettings(row.Text);
         filter->InTotal = row.InTotal && rows.TotalOn;
     }
     for (const TFilterRows::TPluginRow& plugin : rows.Plugins) {
-        if (!plugin.Row.Ticked) continue;
+        if (!plugin.Row.Ticked) {
+            if (!TrimView(plugin.Row.Text).empty())
+                factory.Unticked.push_back({plugin.Name, factory.ResolveSettings(plugin.Row.Text)});
+            continue;
+        }
         TFilter* filter = factory.AddPluginFilter(plugin.Name, plugin.Library);
         filter->Settings = factory.ResolveSettings(plugin.Row.Text);
         filter->InTotal = plugin.Row.InTotal && rows.TotalOn;
@@ -58,6 +67,16 @@ TFilterRows RowsFromChain(const TFilterFactory& factory, const TStoreRow& store)
         row.Ticked = true;
         row.Text = store ? store(f->Settings, kind->Name) : TFilter::LinesToStored(f->Settings);
         row.InTotal = f->InTotal;
+    }
+    for (const TFilterFactory::TUnticked& u : factory.Unticked) {
+        const std::string text = store ? store(u.Settings, u.Name) : TFilter::LinesToStored(u.Settings);
+        const TFilterKind* kind = FindKind(u.Name);
+        if (kind && kind->Row >= 1) {
+            TFilterRows::TRow& row = rows.Row(kind->Row);
+            if (!row.Ticked) row.Text = text;
+        } else if (!kind || kind->Row == kPluginKindRow) {
+            rows.Plugins.push_back({u.Name, {}, {false, text, false}});
+        }
     }
     return rows;
 }

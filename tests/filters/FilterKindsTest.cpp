@@ -102,5 +102,36 @@ TEST(FilterKindsTest, EveryRowSavesAndLoadsBack) {
     EXPECT_EQ(std::tie(chain.TotalOn, chain.TotalMin, chain.TotalMax), std::make_tuple(false, 0, 0));
 }
 
+// A row set up but not ticked keeps its settings through a save and a load
+// (they used to vanish); it is never part of the chain that runs, and a reader
+// that knows only the chain's sections reads the same chain.
+TEST(FilterKindsTest, UntickedRowsKeepTheirSettings) {
+    TFilterRows rows;
+    rows.Row(3) = {true, "K|进球和值:YnYnYnYn:0~6", false};
+    rows.Row(4) = {false, "K|进球和值:YYYYYYYY:2~9", false};
+    rows.Plugins.push_back({"分组分布", "libgroupspread.so", {false, "D|x", false}});
+    TFilterFactory chain;
+    ASSERT_TRUE(BuildChainFromRows(rows, chain));
+    ASSERT_EQ(chain.Count(), 1);
+    test::TTempDir dir;
+    {
+        TExtIniFile file(dir.File("p.zcp"));
+        ASSERT_TRUE(chain.SaveToFile(file));
+    }
+    TExtIniFile saved(dir.File("p.zcp"));
+    EXPECT_EQ(saved.ReadString("未选过滤", KindOfRow(4)->Name, ""), "K|进球和值:YYYYYYYY:2~9");
+    TFilterFactory back;
+    ASSERT_TRUE(back.LoadFromFile(dir.File("p.zcp")));
+    ASSERT_EQ(back.Count(), 1);
+    const TFilterRows shown = RowsFromChain(back);
+    EXPECT_TRUE(shown.Row(3).Ticked);
+    EXPECT_FALSE(shown.Row(4).Ticked);
+    EXPECT_EQ(shown.Row(4).Text, "K|进球和值:YYYYYYYY:2~9");
+    ASSERT_EQ(shown.Plugins.size(), 1U);
+    EXPECT_EQ(shown.Plugins[0].Name, "分组分布");
+    EXPECT_FALSE(shown.Plugins[0].Row.Ticked);
+    EXPECT_EQ(shown.Plugins[0].Row.Text, "D|x");
+}
+
 } // namespace
 } // namespace qdg

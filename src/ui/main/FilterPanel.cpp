@@ -336,7 +336,11 @@ void TfraFilterPanel::ShowRows(const TFilterRows& rows) {
     for (int r = 1; r <= kRows; ++r) {
         const TFilterRows::TRow& row = rows.Row(r);
         RowBox(r)->setChecked(row.Ticked);
-        if (!row.Ticked) continue;
+        // An unticked row shows the settings kept for it, else keeps its own.
+        if (!row.Ticked) {
+            if (!row.Text.empty()) RowEdit(r)->setText(Q(row.Text));
+            continue;
+        }
         RowEdit(r)->setText(Q(row.Text));
         RowErrBox(r)->setChecked(row.InTotal);
     }
@@ -346,7 +350,10 @@ void TfraFilterPanel::ShowRows(const TFilterRows& rows) {
                                         [&name](const TFilterRows::TPluginRow& p) { return p.Name == name; });
         const bool ticked = found != rows.Plugins.end() && found->Row.Ticked;
         PluginBox(i)->setChecked(ticked);
-        if (!ticked) continue;
+        if (!ticked) {
+            if (found != rows.Plugins.end() && !found->Row.Text.empty()) PluginEdit(i)->setText(Q(found->Row.Text));
+            continue;
+        }
         PluginEdit(i)->setText(Q(found->Row.Text));
         PluginErrBox(i)->setChecked(found->Row.InTotal);
     }
