@@ -55,6 +55,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <tuple>
 
 namespace qdg::ui {
@@ -212,11 +213,45 @@ void TfrmMain::Start() {
     connect(entry_, &TfraChipEntry::Changed, this, [this] { ProjectChanged(); });
     entry_->IssueBox()->setFocus();
     ctx.ProjectModified = false;
+    // The results of the last run come back with its project.
+    if (QFileInfo::exists(Q(LastResultFile())) && env_.Stream.ChipTotal() == 0) {
+        if (TStatus st = env_.Stream.LoadRaw(LastResultFile()); !st)
+            Warn("上次的投注结果无法恢复：" + st.Message());
+        else if (!env_.Stream.LastWarning().empty())
+            Warn("上次的投注结果：" + env_.Stream.LastWarning());
+    }
     RefreshResults();
+}
+
+std::string TfrmMain::LastResultFile() const {
+    return env_.Context.DataDir + "LastResult.zsf";
+}
+
+bool TfrmMain::KeepOrDropResults() {
+    TProgramContext& ctx = env_.Context;
+    std::error_code ec;
+    const bool keep = ctx.IniFile && ReadBoolSetting(*ctx.IniFile, keys::AutoLoadProj);
+    if (!keep) {
+        std::filesystem::remove(LastResultFile(), ec);
+        return !env_.Stream.CheckNotEmpty() ||
+               AskBox("当前投注结果没有保存，退出后将被清除。确实要退出吗？", QMessageBox::Yes | QMessageBox::No,
+                      QMessageBox::No, this) == QMessageBox::Yes;
+    }
+    if (!env_.Stream.CheckNotEmpty()) {
+        std::filesystem::remove(LastResultFile(), ec);
+        return true;
+    }
+    const TStatus saved = env_.Stream.SaveRaw(LastResultFile());
+    return saved || AskBox("当前投注结果无法保留到下次启动：" + saved.Message() + "\r\n确实要退出吗？",
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     if (!ConfirmDiscard()) {
+        event->ignore();
+        return;
+    }
+    if (!KeepOrDropResults()) {
         event->ignore();
         return;
     }

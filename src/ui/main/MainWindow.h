@@ -172,6 +172,11 @@ private:
     void AddToModels();
     void ManageModels();
     std::string ModelFile() const;
+    // The results kept from one run of the program to the next.
+    std::string LastResultFile() const;
+    // At exit: keeps the results for the next start (with the last project),
+    // or asks before they go. False when the user stays.
+    bool KeepOrDropResults();
     std::string ShrinkOriginalFile() const;
     // Asks for a project-type file to open or save; empty when cancelled.
     std::string AskProjectFile(bool save, const std::string& defaultName, bool inChipDir);

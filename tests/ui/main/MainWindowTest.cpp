@@ -203,6 +203,36 @@ TEST_F(MainWindowTest, ProjectSavedAndLoadedBack) {
     EXPECT_FALSE(fx.Context.ProjectModified);
 }
 
+// Nothing set up is lost at exit: the results and the settings of a row
+// that is not ticked come back at the next start.
+TEST_F(MainWindowTest, ResultsAndUntickedRowsComeBackAfterARestart) {
+    ASSERT_TRUE(window->Entry()->SetEntryText("0(12)2(01)32(23)(02)"));
+    Trigger("actChip");
+    const std::string count = Count();
+    ASSERT_EQ(stream.ChipTotal(), 16);
+    window->Filters()->RowEdit(4)->setText(QStringLiteral("K|进球和值:YYYYYYYY:2~9"));
+    answers.Push(QMessageBox::No); // the modified project is not saved as a file
+    EXPECT_TRUE(window->close());
+    window.reset();
+    ASSERT_TRUE(stream.Clear()); // a new start begins with an empty bet file
+    window = std::make_unique<TfrmMain>(TMainEnv{fx.Context, stream, undo, factory, &fx.Data});
+    window->show();
+    EXPECT_EQ(stream.ChipTotal(), 16);
+    EXPECT_EQ(Count(), count);
+    EXPECT_FALSE(window->Filters()->RowBox(4)->isChecked());
+    EXPECT_EQ(window->Filters()->RowEdit(4)->text().toStdString(), "K|进球和值:YYYYYYYY:2~9");
+
+    // Without keeping the last project the results are not kept either: the
+    // window asks before they go.
+    ASSERT_TRUE(fx.Context.IniFile->WriteBool("SYSTEM", "AutoLoadProj", false));
+    answers.Push(QMessageBox::No); // stay
+    EXPECT_FALSE(window->close());
+    EXPECT_NE(answers.LastText().find("退出后将被清除"), std::string::npos) << answers.LastText();
+    answers.Push(QMessageBox::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(std::filesystem::exists(fx.Context.DataDir + "LastResult.zsf"));
+}
+
 // Every row can be ticked; a project's settings a filter cannot use are
 // still shown and kept when the project is saved again.
 TEST_F(MainWindowTest, RowsKeepSettingsTheyCannotUse) {
