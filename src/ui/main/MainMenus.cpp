@@ -256,9 +256,15 @@ void TfrmMain::BuildMenus() {
     bar->addAction(Action("actFltModel"));
     bar->addAction(Action("actDataMatchUpdate"));
     MarkNotYet(bar->addAction(QStringLiteral("用户登陆")));
+    // The toolbar's 方案 buttons keep their short captions but say what they
+    // read and write: the bet settings, not the filters.
     QAction* loadSet = bar->addAction(QStringLiteral("调出方案"));
+    loadSet->setObjectName(QStringLiteral("actToolLoadSet"));
+    loadSet->setToolTip(QStringLiteral("调出投注设置（号码与投注方式，不含过滤条件）"));
     connect(loadSet, &QAction::triggered, Action("actFileLoadChipSet"), &QAction::trigger);
     QAction* saveSet = bar->addAction(QStringLiteral("保存方案"));
+    saveSet->setObjectName(QStringLiteral("actToolSaveSet"));
+    saveSet->setToolTip(QStringLiteral("保存投注设置（号码与投注方式，不含过滤条件）"));
     connect(saveSet, &QAction::triggered, Action("actFileSaveChipSet"), &QAction::trigger);
     QAction* dataWindow = bar->addAction(QStringLiteral("数据维护"));
     dataWindow->setObjectName(QStringLiteral("actDataWindow"));

@@ -31,18 +31,23 @@
 namespace qdg::ui {
 
 namespace {
-constexpr const char* kProjectFilter = "投注方案文件(*.zcp)|*.zcp";
-}
+// The three kinds of ".zcp" file say what they hold, so that saving the bet
+// settings is never taken for saving the whole project.
+constexpr const char* kProjectFilter = "投注方案文件（号码、投注方式与过滤条件）(*.zcp)|*.zcp";
+constexpr const char* kChipSetFilter = "投注设置文件（号码与投注方式，不含过滤条件）(*.zcp)|*.zcp";
+constexpr const char* kFilterSetFilter = "过滤设置文件（过滤条件与容错，不含号码）(*.zcp)|*.zcp";
+constexpr const char* kSaveFailed = "对不起，文件保存失败！";
+} // namespace
 
-std::string TfrmMain::AskProjectFile(bool save, const std::string& defaultName, bool inChipDir) {
+std::string TfrmMain::AskProjectFile(bool save, const std::string& defaultName, bool inChipDir, const char* filter) {
     TfrmFileBase files(this);
     const std::string dir = inChipDir ? env_.Context.DefaultChipDir : std::string();
-    return save ? files.AskSaveFile(defaultName, dir, "zcp", kProjectFilter) : files.AskOpenFile(kProjectFilter, dir);
+    return save ? files.AskSaveFile(defaultName, dir, "zcp", filter) : files.AskOpenFile(filter, dir);
 }
 
 void TfrmMain::AskLoadProject() {
     if (!ConfirmDiscard()) return;
-    const std::string name = AskProjectFile(false, {}, true);
+    const std::string name = AskProjectFile(false, {}, true, kProjectFilter);
     if (name.empty()) return;
     if (LoadProject(name))
         env_.Context.ProjectModified = false;
@@ -52,38 +57,40 @@ void TfrmMain::AskLoadProject() {
 
 void TfrmMain::AskSaveProject() {
     TProgramContext& ctx = env_.Context;
-    const std::string name = AskProjectFile(true, ctx.CurIssue + ctx.LotteryInfo.LotteryName + "投注方案", true);
+    const std::string name =
+        AskProjectFile(true, ctx.CurIssue + ctx.LotteryInfo.LotteryName + "投注方案", true, kProjectFilter);
     if (name.empty()) return;
-    if (SaveProject(name)) {
-        Info("保存投注方案成功！");
-        ctx.ProjectModified = false;
-    } else {
-        Warn("保存投注方案失败，请检查设置条件是否正确！");
-    }
+    if (!Succeeded(SaveProject(name), "保存投注方案失败！")) return;
+    Info("保存投注方案成功！");
+    ctx.ProjectModified = false;
 }
 
 void TfrmMain::AskLoadChipSet() {
-    const std::string name = AskProjectFile(false, {}, false);
+    const std::string name = AskProjectFile(false, {}, false, kChipSetFilter);
     if (!name.empty() && !LoadChipSet(name)) Warn(kOpenFailed);
 }
 
 void TfrmMain::AskSaveChipSet() {
-    const std::string name = AskProjectFile(true, env_.Context.CurIssue + "投注方案", false);
-    if (!name.empty()) SaveChipSet(name);
+    const std::string name = AskProjectFile(true, env_.Context.CurIssue + "投注设置", false, kChipSetFilter);
+    if (!name.empty() && SaveChipSet(name)) Info("投注设置（号码与投注方式，不含过滤条件）保存成功！");
 }
 
 void TfrmMain::AskLoadFilterSet() {
-    const std::string name = AskProjectFile(false, {}, false);
+    const std::string name = AskProjectFile(false, {}, false, kFilterSetFilter);
     if (name.empty()) return;
     TBusyCursor busy;
     if (!LoadFilterSet(name)) Warn(kOpenFailed);
 }
 
 void TfrmMain::AskSaveFilterSet() {
-    const std::string name = AskProjectFile(true, env_.Context.CurIssue + "过滤方案", false);
+    const std::string name = AskProjectFile(true, env_.Context.CurIssue + "过滤设置", false, kFilterSetFilter);
     if (name.empty()) return;
-    TBusyCursor busy;
-    if (!SaveFilterSet(name)) Warn("保存投注方案失败，请检查设置条件是否正确！");
+    TStatus saved;
+    {
+        TBusyCursor busy;
+        saved = SaveFilterSet(name);
+    }
+    if (Succeeded(saved, "保存过滤设置失败！")) Info("过滤设置（过滤条件与容错，不含号码）保存成功！");
 }
 
 std::string TfrmMain::ModelFile() const {
@@ -136,11 +143,7 @@ bool TfrmMain::LoadChipSet(const std::string& fileName) {
 
 bool TfrmMain::SaveChipSet(const std::string& fileName) {
     PanelToChip(*entry_, *filters_->Method(), chip_); // saved whatever the check says
-    if (TStatus st = TProject::SaveChipSet(fileName, chip_); !st) {
-        Warn(st.Message());
-        return false;
-    }
-    return true;
+    return Succeeded(TProject::SaveChipSet(fileName, chip_), kSaveFailed);
 }
 
 bool TfrmMain::LoadFilterSet(const std::string& fileName) {
@@ -149,9 +152,9 @@ bool TfrmMain::LoadFilterSet(const std::string& fileName) {
     return true;
 }
 
-bool TfrmMain::SaveFilterSet(const std::string& fileName) {
-    if (!filters_->BuildChain(env_.Factory)) return false;
-    return static_cast<bool>(TProject::SaveFilterSet(fileName, env_.Factory));
+TStatus TfrmMain::SaveFilterSet(const std::string& fileName) {
+    if (!filters_->BuildChain(env_.Factory)) return TStatus::Format("对不起，生成过滤对象时发生错误！");
+    return TProject::SaveFilterSet(fileName, env_.Factory);
 }
 
 bool TfrmMain::LoadProject(const std::string& fileName) {
@@ -164,11 +167,11 @@ bool TfrmMain::LoadProject(const std::string& fileName) {
     return ok;
 }
 
-bool TfrmMain::SaveProject(const std::string& fileName) {
+TStatus TfrmMain::SaveProject(const std::string& fileName) {
     PanelToChip(*entry_, *filters_->Method(), chip_);
-    if (!filters_->BuildChain(env_.Factory)) return false;
+    if (!filters_->BuildChain(env_.Factory)) return TStatus::Format("对不起，生成过滤对象时发生错误！");
     // One write of the whole file: a failed save leaves the old project whole.
-    return static_cast<bool>(TProject::SaveProject(fileName, chip_, env_.Factory));
+    return TProject::SaveProject(fileName, chip_, env_.Factory);
 }
 
 bool TfrmMain::ConfirmDiscard() {

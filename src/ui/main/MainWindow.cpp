@@ -256,7 +256,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     TProgramContext& ctx = env_.Context;
-    if (ctx.IniFile && ReadBoolSetting(*ctx.IniFile, keys::AutoLoadProj)) SaveProject(ctx.LastProjFile);
+    if (ctx.IniFile && ReadBoolSetting(*ctx.IniFile, keys::AutoLoadProj))
+        Succeeded(SaveProject(ctx.LastProjFile), "当前投注方案无法保留到下次启动！");
     event->accept();
 }
 

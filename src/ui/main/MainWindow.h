@@ -82,9 +82,9 @@ public:
     bool LoadChipSet(const std::string& fileName);
     bool SaveChipSet(const std::string& fileName);
     bool LoadFilterSet(const std::string& fileName);
-    bool SaveFilterSet(const std::string& fileName);
+    TStatus SaveFilterSet(const std::string& fileName);
     bool LoadProject(const std::string& fileName);
-    bool SaveProject(const std::string& fileName);
+    TStatus SaveProject(const std::string& fileName);
     // True when the project is unmodified or the user chose to go on.
     bool ConfirmDiscard();
     void NewProject();
@@ -179,7 +179,8 @@ private:
     bool KeepOrDropResults();
     std::string ShrinkOriginalFile() const;
     // Asks for a project-type file to open or save; empty when cancelled.
-    std::string AskProjectFile(bool save, const std::string& defaultName, bool inChipDir);
+    // `filter` names what the file holds (a project, bet settings or filter settings).
+    std::string AskProjectFile(bool save, const std::string& defaultName, bool inChipDir, const char* filter);
     void SetUndoEnabled(bool undo);
     void Info(const std::string& text);
     void Warn(const std::string& text);

@@ -203,6 +203,31 @@ TEST_F(MainWindowTest, ProjectSavedAndLoadedBack) {
     EXPECT_FALSE(fx.Context.ProjectModified);
 }
 
+// The toolbar's "保存方案" saves the bet settings only: its tooltip, the name
+// it proposes and its message say so, so nobody believes the filters saved.
+TEST_F(MainWindowTest, ToolbarSaveSaysItKeepsTheBetSettingsOnly) {
+    auto* save = window->findChild<QAction*>(QStringLiteral("actToolSaveSet"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text().toStdString(), "保存方案");
+    EXPECT_NE(save->toolTip().toStdString().find("不含过滤条件"), std::string::npos);
+    EXPECT_NE(
+        window->findChild<QAction*>(QStringLiteral("actToolLoadSet"))->toolTip().toStdString().find("不含过滤条件"),
+        std::string::npos);
+    ASSERT_TRUE(window->Entry()->SetEntryText("0(12)2(01)32(23)(02)"));
+    const std::string file = fx.Dir.File("bets.zcp");
+    std::string suggested;
+    TfrmFileBase::SetFileScript([&](bool, const std::string& s) {
+        suggested = s;
+        return file;
+    });
+    save->trigger();
+    EXPECT_NE(suggested.find("投注设置"), std::string::npos) << suggested;
+    EXPECT_EQ(answers.LastText(), "投注设置（号码与投注方式，不含过滤条件）保存成功！");
+    const std::string bytes = GbToUtf8(test::ReadBytes(file));
+    EXPECT_NE(bytes.find("[投注]"), std::string::npos);
+    EXPECT_EQ(bytes.find("[过滤]"), std::string::npos);
+}
+
 // Nothing set up is lost at exit: the results and the settings of a row
 // that is not ticked come back at the next start.
 TEST_F(MainWindowTest, ResultsAndUntickedRowsComeBackAfterARestart) {
