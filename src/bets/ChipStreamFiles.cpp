@@ -124,6 +124,7 @@ TStatus TChipStream::SaveTogether(const std::vector<std::pair<TChipStream*, std:
 TStatus TChipStream::LoadRaw(const std::string& fileName) {
     std::string bytes;
     if (TStatus st = fs_.ReadAll(fileName, bytes); !st) return st;
+    if (bytes.empty()) return TStatus::Format("文件是空的：" + fileName);
     if (bytes.size() < stream::kHeaderSize)
         return TStatus::Error("文件不是投注结果文件（不足 32 字节的文件头）：" + fileName);
 

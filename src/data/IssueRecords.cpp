@@ -18,8 +18,15 @@ bool IsWholeNumber(std::string_view text, std::int32_t& value) {
     return TryParseInt(TrimView(text), value);
 }
 
+// Amounts and counts: whole numbers from 0 to 2147483647, each refusal named.
 TStatus NumberField(std::string_view text, const char* field, std::int32_t& value) {
+    const std::string_view t = TrimView(text);
+    const bool negative = !t.empty() && t[0] == '-';
+    const std::string_view digits = negative ? t.substr(1) : t;
+    const bool allDigits = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    if (allDigits && negative) return TStatus::Format(std::string("对不起，") + field + "不能为负数！");
     if (IsWholeNumber(text, value)) return {};
+    if (allDigits) return TStatus::Format(std::string("对不起，") + field + "太大，不能超过 2147483647！");
     return TStatus::Format(std::string("对不起，") + field + "必须为一整数！");
 }
 

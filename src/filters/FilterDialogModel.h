@@ -59,7 +59,7 @@ public:
     static TSimulation Simulate(TFilter& filter, const std::string& settings, std::string_view bet);
 };
 
-inline constexpr const char* kRangeInverted = "对不起，最小范围值不能最大范围值，请重新设置！";
+inline constexpr const char* kRangeInverted = "对不起，最小范围值不能大于最大范围值，请重新设置！";
 inline constexpr const char* kSimulationBadBet =
     "对不起，所设置的投注结果错误，请重新设置！\r\n\r\n请按数字格式输入一个单式投注结果，例如：\r\n● 01230123";
 inline constexpr const char* kSimulationBadSettings = "对不起，过滤条件未设置或设置错误!";

@@ -46,6 +46,10 @@ public:
     std::string Resolve(const std::string& file) const;
     std::string Stored(const std::string& file) const;
 
+    // Looks at `file` without loading it (loading runs its code): a shared
+    // library that names the kind's entry (GetFilterName or GetFuncName).
+    // Empty when it may be one, else why it is not.
+    static std::string PrecheckFile(const std::string& file, bool functionPlugin);
     // Loads `file` to read its name, version and maker (function plug-ins:
     // GetFuncName). A filter plug-in must let its settings be set and read
     // back; without them, or without a name, it is refused and `error` says why.

@@ -45,6 +45,8 @@ TEST_F(IssueRecordsTest, BadFieldsAreRefusedNamingTheFieldAndChangeNothing) {
         {[](TIssueEdit& e) { e.Sale = "1.5"; }, "销售金额必须为一整数"},
         {[](TIssueEdit& e) { e.Count1 = "x"; }, "一等奖个数"},
         {[](TIssueEdit& e) { e.Bonus2 = ""; }, "二等奖金"},
+        {[](TIssueEdit& e) { e.Bonus1 = "-500"; }, "一等奖金不能为负数"},
+        {[](TIssueEdit& e) { e.Sale = "99999999999"; }, "销售金额太大，不能超过 2147483647"},
         {[](TIssueEdit& e) { e.Issue = "2026'; DROP TABLE FL_Issue; --"; }, "彩票期号"},
     };
     for (const TCase& c : cases) {

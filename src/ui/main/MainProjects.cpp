@@ -22,6 +22,8 @@
 #include "ui/main/ResultList.h"
 #include "ui/validation/FltModels.h"
 
+#include <filesystem>
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -37,6 +39,14 @@ constexpr const char* kProjectFilter = "投注方案文件（号码、投注方�
 constexpr const char* kChipSetFilter = "投注设置文件（号码与投注方式，不含过滤条件）(*.zcp)|*.zcp";
 constexpr const char* kFilterSetFilter = "过滤设置文件（过滤条件与容错，不含号码）(*.zcp)|*.zcp";
 constexpr const char* kSaveFailed = "对不起，文件保存失败！";
+
+// Why a project-type file was refused: an empty file is said to be empty.
+std::string RefusalOf(const std::string& fileName) {
+    std::error_code ec;
+    if (std::filesystem::exists(fileName, ec) && std::filesystem::file_size(fileName, ec) == 0 && !ec)
+        return "对不起，打开文件失败！\r\n文件是空的：" + fileName;
+    return kOpenFailed;
+}
 } // namespace
 
 std::string TfrmMain::AskProjectFile(bool save, const std::string& defaultName, bool inChipDir, const char* filter) {
@@ -52,7 +62,7 @@ void TfrmMain::AskLoadProject() {
     if (LoadProject(name))
         env_.Context.ProjectModified = false;
     else
-        Warn(kOpenFailed);
+        Warn(RefusalOf(name));
 }
 
 void TfrmMain::AskSaveProject() {
@@ -67,7 +77,7 @@ void TfrmMain::AskSaveProject() {
 
 void TfrmMain::AskLoadChipSet() {
     const std::string name = AskProjectFile(false, {}, false, kChipSetFilter);
-    if (!name.empty() && !LoadChipSet(name)) Warn(kOpenFailed);
+    if (!name.empty() && !LoadChipSet(name)) Warn(RefusalOf(name));
 }
 
 void TfrmMain::AskSaveChipSet() {
@@ -79,7 +89,7 @@ void TfrmMain::AskLoadFilterSet() {
     const std::string name = AskProjectFile(false, {}, false, kFilterSetFilter);
     if (name.empty()) return;
     TBusyCursor busy;
-    if (!LoadFilterSet(name)) Warn(kOpenFailed);
+    if (!LoadFilterSet(name)) Warn(RefusalOf(name));
 }
 
 void TfrmMain::AskSaveFilterSet() {

@@ -95,8 +95,13 @@ void TfrmDllFltManage::ShowSelected() {
 }
 
 void TfrmDllFltManage::AddFile(const std::string& file) {
-    // A library runs with the program's rights: one from outside the plug-in
-    // folders is loaded only after the user agreed to that very file.
+    // A library runs with the program's rights: it is looked at first without
+    // loading it, and one from outside the plug-in folders is loaded only
+    // after the user agreed to that very file.
+    if (const std::string why = TPluginRegistry::PrecheckFile(file, mode_ == 1); !why.empty()) {
+        WarnBox(why, this);
+        return;
+    }
     if (!registry_.IsLoadable(file) &&
         AskBox("“" + file +
                    "”不在程序的插件目录中。\r\n\r\n插件将以本程序的权限运行，请只添加您信任的插件。"

@@ -32,6 +32,11 @@ TEST(PluginDialogsTest, ManagerRegistersOrdersAndRemovesPlugins) {
     EXPECT_EQ(manager.windowTitle().toStdString(), "过滤插件管理器");
     EXPECT_EQ(manager.Grid()->rowCount(), 0);
 
+    // A file that is no plug-in is said so before any question (it is never loaded).
+    test::WriteBytes(fx.Dir.File("notes.so"), "just text");
+    manager.AddFile(fx.Dir.File("notes.so"));
+    EXPECT_EQ(answers.Texts().size(), 1U);
+    EXPECT_NE(answers.LastText().find("不是共享库"), std::string::npos) << answers.LastText();
     // A file from elsewhere is loaded only after the user agreed to that file.
     answers.Push(QMessageBox::No);
     manager.AddFile(kPlugins + "/qdg_test_plugin1.so");
