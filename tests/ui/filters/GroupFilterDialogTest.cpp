@@ -161,7 +161,7 @@ TEST(GroupFilterDialogTest, ListButtonsAndSteppersFollowTheirRules) {
     Child<QComboBox>(&dialog, "cbxMin")->setCurrentText(QStringLiteral("6"));
     Child<QComboBox>(&dialog, "cbxMax")->setCurrentText(QStringLiteral("2"));
     Click(&dialog, "btnAdd");
-    EXPECT_EQ(answers.LastText(), "对不起，最小范围值不能最大范围值，请重新设置！");
+    EXPECT_EQ(answers.LastText(), "对不起，最小范围值不能大于最大范围值，请重新设置！");
     EXPECT_EQ(dialog.Lines().size(), 3u);
 
     // A duplicate is added only when the user says so.
