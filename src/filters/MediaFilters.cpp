@@ -1,5 +1,6 @@
 #include "filters/MediaFilters.h"
 
+#include "bets/ChipStream.h"
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
 #include "core/TextUtil.h"
@@ -34,14 +35,19 @@ int TSupMTFilter::Level(const TCondition& c, int hits) {
 
 bool TSupMTFilter::ParseConditions() {
     Conditions.clear();
+    std::string path; // the media file the conditions come from, if any
     if (IsFilePath(TrimView(Settings))) {
-        const std::string path(TrimView(Settings));
+        path = std::string(TrimView(Settings));
         std::string bytes;
         if (TStatus st = TFileSystem::Real().ReadAll(path, bytes); !st) {
             Problem = "超级媒体文件“" + path + "”无法读取：" + st.Message();
             return false;
         }
         Settings = FileBytesToUtf8(bytes);
+        if (TrimView(Settings).empty()) {
+            Problem = "对不起，打开文件失败！\r\n超级媒体文件是空的：" + path;
+            return false;
+        }
         // The file's own tolerance lines are read again from its content.
         TolOn = SupTolOn = false;
         if (!ParseTolerance()) return false;
@@ -52,7 +58,9 @@ bool TSupMTFilter::ParseConditions() {
         if (TrimView(line).empty()) continue;
         const TParsed<TSupMediaLine> parsed = TSupMediaGrammar::Parse(line);
         if (!parsed) {
-            Problem = parsed.Error();
+            // A line of a media file that is no condition: the file is damaged.
+            Problem =
+                path.empty() ? parsed.Error() : std::string(kOpenFailed) + "\r\n" + path + "\r\n" + parsed.Error();
             return false;
         }
         const TSupMediaLine& v = parsed.Value();

@@ -159,6 +159,14 @@ TEST(FilterCommandsTest, MediaFilterRunsEveryFileWithTheTotalTolerance) {
     TRun missing = Cli({"media-filter", dir.File("in.txt"), dir.File("out.txt"), "--jsm", dir.File("no.jsm")});
     EXPECT_EQ(missing.Code, 1);
     EXPECT_NE(missing.Err.find("no.jsm"), std::string::npos) << missing.Err;
+    // An empty or damaged file is refused as such, like every other reader's.
+    test::WriteBytes(dir.File("empty.jsm"), "");
+    test::WriteBytes(dir.File("bad.jsm"), "hello world\r\n");
+    for (const auto& [file, says] : {std::pair{"empty.jsm", "超级媒体文件是空的"}, {"bad.jsm", "文件已损坏"}}) {
+        TRun r = Cli({"media-filter", dir.File("in.txt"), dir.File("out.txt"), "--jsm", dir.File(file)});
+        EXPECT_EQ(r.Code, 1) << file;
+        EXPECT_NE(r.Err.find(says), std::string::npos) << r.Err;
+    }
 }
 
 TEST(FilterCommandsTest, KindsListsTheKindTable) {
