@@ -53,7 +53,15 @@ struct TFactoryHost {
         }
         Factory = TFilterFactory(std::move(env));
     }
-    TPluginRegistry Registry() { return TPluginRegistry(Settings, TShareFunc::ProgramDir(), UserPluginDir()); }
+    // The registry, with the shipped plug-in registered on its first use (as
+    // the window does on its first start).
+    TPluginRegistry Registry() {
+        TPluginRegistry registry(Settings, TShareFunc::ProgramDir(), UserPluginDir());
+        std::error_code ec;
+        std::filesystem::create_directories(TShareFunc::DataFolder(), ec);
+        registry.RegisterShipped();
+        return registry;
+    }
     static std::string UserPluginDir() { return TShareFunc::DataFolder() + "Com/Flt/"; }
     TExtIniFile Settings{TShareFunc::DataFolder() + "qdg.ini"};
     TFilterFactory Factory;
@@ -430,8 +438,8 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
         TFactoryHost host;
         const TPluginRegistry registry = host.Registry();
         TDllFltInfo info;
-        std::string error;
-        if (!TPluginRegistry::Inspect(opt->In, false, info, error)) {
+        std::string error = TPluginRegistry::PrecheckFile(opt->In, false);
+        if (!error.empty() || !TPluginRegistry::Inspect(opt->In, false, info, error)) {
             UserError(ctx, error);
             return;
         }

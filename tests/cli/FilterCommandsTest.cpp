@@ -231,6 +231,18 @@ TEST(FilterCommandsTest, PluginsRegisterAndFilterInAChain) {
     ::unsetenv("QDG_DATA_DIR");
 }
 
+// The shipped plug-in is registered on the command line's first use too, not
+// only by the window's first start; a user who removes it keeps it removed.
+TEST(FilterCommandsTest, TheShippedPluginIsRegisteredOnFirstUse) {
+    test::TTempDir dir;
+    ::setenv("QDG_DATA_DIR", dir.File("fresh").c_str(), 1);
+    const std::string shipped = TShareFunc::ProgramDir() + "Com/Flt/groupspread.so";
+    EXPECT_EQ(Cli({"plugin", "list"}).Out, "分组分布\t1.0.1\tNorvale\t" + shipped + "\tok\n");
+    ASSERT_EQ(Cli({"plugin", "remove", "分组分布"}).Code, 0);
+    EXPECT_EQ(Cli({"plugin", "list"}).Out, "");
+    ::unsetenv("QDG_DATA_DIR");
+}
+
 TEST(FilterCommandsTest, ValidatePrintsWhatTheWindowReports) {
     test::TTempDir dir;
     const std::string project = dir.File("p.zcp");
