@@ -3,6 +3,7 @@
 #include "core/TextUtil.h"
 #include "filters/CommFilter.h"
 #include "filters/CommGrammar.h"
+#include "filters/FilterDialogModel.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
@@ -107,6 +108,17 @@ std::string TfrmCommFlt::ComposeSettings() const {
         text += TCommGrammar::Format(v) + ";";
     }
     return text;
+}
+
+std::string TfrmCommFlt::RangeProblem() const {
+    for (int i = 1; i <= kRows; ++i) {
+        if (!RowBox(i)->isChecked()) continue;
+        const int min = MinBox(i)->currentText().toInt(), max = MaxBox(i)->currentText().toInt();
+        if (min > max)
+            return std::string(kRangeInverted) + "\r\n（" + std::to_string(min) + " ≤ " + kCommItems[i - 1].Name +
+                   " ≤ " + std::to_string(max) + "）";
+    }
+    return {};
 }
 
 std::string TfrmCommFlt::ComposeTotalItems() const {

@@ -22,6 +22,9 @@ public:
 
     // "name:min~max;" for each ticked row (empty when none is ticked).
     std::string ComposeSettings() const;
+    // The refusal of the first ticked row whose minimum is above its
+    // maximum (the item and its range named); empty when every range runs up.
+    std::string RangeProblem() const;
     // "name|" for each ticked row whose tolerance box is enabled and ticked.
     std::string ComposeTotalItems() const;
     void LoadSettings(const std::string& settings);

@@ -54,6 +54,8 @@ public:
     void LoadSettings(const std::string& text);
     // True when max >= min; otherwise, with `show`, says so.
     bool CheckRange(int min, int max, bool show) const;
+    // The tolerance ranges that are on run from min to max (said when not).
+    bool CheckTolerance() const;
 
     // The filter's own part of the settings string and back.
     virtual std::string ComposeOwn() const { return {}; }

@@ -69,7 +69,7 @@ TfrmFltBase::TfrmFltBase(QWidget* parent, const std::string& kind, int helpTopic
         if (!file.empty()) SaveFltFile(file);
     });
     connect(ok, &QPushButton::clicked, this, [this] {
-        if (!CheckConditions() || !CanAccept()) return;
+        if (!CheckTolerance() || !CheckConditions() || !CanAccept()) return;
         cancelled_ = false;
         accept();
     });
@@ -259,6 +259,19 @@ bool TfrmFltBase::CheckRange(int min, int max, bool show) const {
     if (max >= min) return true;
     if (show) WarnBox(kRangeInverted, const_cast<TfrmFltBase*>(this));
     return false;
+}
+
+bool TfrmFltBase::CheckTolerance() const {
+    if (chkCanErr_->isChecked() && !CheckRange(edtCanErr1_->value(), edtCanErr2_->value(), true)) {
+        edtCanErr1_->setFocus();
+        return false;
+    }
+    if (superShown_ && chkCanSupErr_->isChecked() &&
+        !CheckRange(edtCanSupErr1_->value(), edtCanSupErr2_->value(), true)) {
+        edtCanSupErr1_->setFocus();
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<TFilter> TfrmFltBase::NewFilter() const {

@@ -32,6 +32,7 @@
 #include "ui/entry/ChipEntry.h"
 #include "ui/entry/ChipFrames.h"
 #include "ui/entry/MethodPanel.h"
+#include "ui/filters/CommFilterFrame.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/main/ResultList.h"
 
@@ -310,6 +311,11 @@ bool TfrmMain::GenerateBets() {
 }
 
 void TfrmMain::RunFilter() {
+    // An inverted range would remove every bet: refused before anything runs.
+    if (const std::string why = filters_->Common()->RangeProblem(); !why.empty()) {
+        Warn(why);
+        return;
+    }
     if (filters_->DoChipBox()->isChecked() && !GenerateBets()) return;
     // Kinds that judge against past draws or odds read them for the issue bet on.
     env_.Factory.Data = {env_.Data, env_.Context.CurIssue};

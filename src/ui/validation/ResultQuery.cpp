@@ -1,5 +1,7 @@
 #include "ui/validation/ResultQuery.h"
 
+#include "filters/FilterDialogModel.h"
+
 #include "bets/ChipStream.h"
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
@@ -293,6 +295,10 @@ QString TfrmShotQuery::StatusText() const {
 bool TfrmShotQuery::Query() {
     if (results_.ChipTotal() <= 0) {
         InfoBox("对不起，请先进行投注操作！", this);
+        return false;
+    }
+    if (cbxFW1_->currentText().toInt() > cbxFW2_->currentText().toInt()) {
+        WarnBox(kRangeInverted, this);
         return false;
     }
     const std::string bet = S(edtAChip_->text());

@@ -158,6 +158,11 @@ std::int64_t TfrmValidate26::Run() {
         InfoBox("校验条件为空，请先设置校验条件！", this);
         return -1;
     }
+    // Inverted ranges are refused here, before anything is judged.
+    for (int k = 1; page == 0 && k <= 7; ++k)
+        if (ShotBox(k)->isChecked() && !CheckRange(ShotMin(k)->value(), ShotMax(k)->value(), true)) return -1;
+    if (page == 2 && !CheckRange(edtFastMin_->value(), edtFastMax_->value(), true)) return -1;
+    if (!CheckTolerance()) return -1;
     const auto* tolBox = findChild<QCheckBox*>(QStringLiteral("chkCanErr"));
     const auto* tolMin = findChild<QSpinBox*>(QStringLiteral("edtCanErr1"));
     const auto* tolMax = findChild<QSpinBox*>(QStringLiteral("edtCanErr2"));

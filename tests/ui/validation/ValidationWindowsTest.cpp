@@ -2,6 +2,8 @@
 // hit query, opened from the main window.
 #include "main/MainWindowFixture.h"
 
+#include "filters/FilterDialogModel.h"
+
 namespace qdg::ui {
 namespace {
 
@@ -247,6 +249,62 @@ TEST_F(MainWindowTest, RecallAndHitQuery) {
         EXPECT_FALSE(query->Query());
         query->LoadIssue("26102");
         EXPECT_EQ(query->StatusText().toStdString(), "第26102期尚未开奖，请输入要查询的号码。");
+        query->close();
+    });
+    Trigger("actDataBouns");
+}
+
+// An inverted range is refused where it is set, with one message, in every
+// window (they used to accept it and then remove every bet).
+TEST_F(MainWindowTest, InvertedRangesAreRefusedEverywhere) {
+    ASSERT_TRUE(window->Entry()->SetEntryText("(01)(01)(01)00000"));
+    Trigger("actChip");
+    ASSERT_EQ(Count(), "8");
+    // The common rows at "过滤": nothing runs.
+    TickCommonRow(6, "20", "18");
+    Trigger("actFilter");
+    EXPECT_NE(answers.LastText().find(kRangeInverted), std::string::npos) << answers.LastText();
+    EXPECT_NE(answers.LastText().find("20 ≤"), std::string::npos) << answers.LastText();
+    EXPECT_EQ(Count(), "8");
+    window->Filters()->Common()->RowBox(6)->setChecked(false);
+
+    // 24注校验选注: a row, the quick range and the tolerance.
+    test::WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<TfrmValidate26*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetPage(0);
+        dialog->ShotBox(5)->setChecked(true);
+        dialog->ShotMin(5)->setValue(20);
+        dialog->ShotMax(5)->setValue(3);
+        EXPECT_EQ(dialog->Run(), -1);
+        EXPECT_EQ(answers.LastText(), kRangeInverted);
+        dialog->ShotBox(5)->setChecked(false);
+        dialog->SetPage(2);
+        dialog->FastMin()->setValue(5);
+        dialog->FastMax()->setValue(2);
+        EXPECT_EQ(dialog->Run(), -1);
+        dialog->FastMin()->setValue(0);
+        dialog->findChild<QCheckBox*>(QStringLiteral("chkCanErr"))->setChecked(true);
+        dialog->findChild<QSpinBox*>(QStringLiteral("edtCanErr1"))->setValue(9999);
+        dialog->findChild<QSpinBox*>(QStringLiteral("edtCanErr2"))->setValue(0);
+        const std::size_t said = answers.Texts().size();
+        EXPECT_EQ(dialog->Run(), -1);
+        EXPECT_EQ(answers.Texts().size(), said + 1);
+        EXPECT_EQ(answers.LastText(), kRangeInverted);
+        dialog->close();
+    });
+    Trigger("actValidate26");
+    EXPECT_EQ(Count(), "8");
+
+    // 中奖查询: 8 ≤ 命中 ≤ 2.
+    test::WhenModal([&](QWidget* w) {
+        auto* query = qobject_cast<TfrmShotQuery*>(w);
+        ASSERT_NE(query, nullptr);
+        query->BetEdit()->setText(QStringLiteral("00000000"));
+        query->findChild<QComboBox*>(QStringLiteral("cbxFW1"))->setCurrentText(QStringLiteral("8"));
+        query->findChild<QComboBox*>(QStringLiteral("cbxFW2"))->setCurrentText(QStringLiteral("2"));
+        EXPECT_FALSE(query->Query());
+        EXPECT_EQ(answers.LastText(), kRangeInverted);
         query->close();
     });
     Trigger("actDataBouns");
