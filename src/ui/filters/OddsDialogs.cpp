@@ -3,6 +3,7 @@
 #include "core/TextUtil.h"
 #include "data/Fixtures.h"
 #include "filters/Filter.h"
+#include "filters/FilterDialogModel.h"
 #include "filters/FilterKinds.h"
 #include "filters/OddsFilters.h"
 #include "filters/OddsGrammar.h"
@@ -182,7 +183,7 @@ std::string TfrmFltOddsBet::ComposeLine() {
         return {};
     }
     if (hi < lo) {
-        WarnBox("对不起，最小值不能大于最大值！", this);
+        WarnBox(kRangeInverted, this);
         edtMinVal_->setFocus();
         return {};
     }

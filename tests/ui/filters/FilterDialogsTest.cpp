@@ -13,6 +13,7 @@
 
 #include "UiTestSupport.h"
 #include "config/ExtIniFile.h"
+#include "filters/FilterDialogModel.h"
 #include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
 #include "project/Project.h"
@@ -440,7 +441,7 @@ TEST(FilterDialogsTest, OddsDialogsRefuseIncompleteOddsAndBadLines) {
     Child<QLineEdit>(&jqs, "edtMinVal")->setText(QStringLiteral("5"));
     Child<QLineEdit>(&jqs, "edtMaxVal")->setText(QStringLiteral("3"));
     Click(&jqs, "btnAdd");
-    EXPECT_EQ(answers.LastText(), "对不起，最小值不能大于最大值！");
+    EXPECT_EQ(answers.LastText(), kRangeInverted);
     Child<QLineEdit>(&jqs, "edtMinVal")->setText(QStringLiteral("3.00"));
     Child<QLineEdit>(&jqs, "edtMaxVal")->setText(QStringLiteral("5.00"));
     Child<QRadioButton>(&jqs, "rdbDelete")->setChecked(true);
