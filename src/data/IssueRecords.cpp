@@ -261,17 +261,60 @@ TStatus TIssueRecords::DeleteFixtures(const std::string& issue) {
     return Run({"DELETE FROM FL_Player WHERE LotIssue = ?", {issue}});
 }
 
-TStatus TIssueRecords::CheckOdds(TOddsKind kind, std::string_view text) {
-    if (TrimView(text).empty()) return {};
+namespace {
+
+constexpr TOdds kLowestOdds = 10000;      // 1.00
+constexpr TOdds kHighestOdds = 100000000; // 10000.00
+
+// One value of a cell: 0 counts as missing, the rest must lie in the range.
+TStatus CheckOddsValue(TOdds v, const std::string& cell, int& missing) {
+    if (v == 0) {
+        ++missing;
+        return {};
+    }
+    if (v < kLowestOdds || v > kHighestOdds)
+        return TStatus::Format("对不起，" + cell + "的赔率 " + TEuroBet::FixedText(v) +
+                               " 不在 1.00～10000.00 之间，请检查！");
+    return {};
+}
+
+} // namespace
+
+TStatus TIssueRecords::CheckOdds(TOddsKind kind, std::string_view text, int* missingOut) {
+    int missing = 0;
+    const auto done = [&](TStatus st) {
+        if (missingOut) *missingOut = st ? missing : 0;
+        return st;
+    };
+    if (TrimView(text).empty()) return done({});
     if (kind == TOddsKind::Score) {
         TScoreOdds odds{};
         if (!TEuroBet::ParseBetScore(text, odds)) return TStatus::Format("对不起，波胆赔率格式不正确，请检查！");
-        return {};
+        // Only the scores the text names are checked: the others are not offered.
+        for (std::size_t m = 0; m < odds.size(); ++m)
+            for (std::size_t s = 0; s < odds[m].size(); ++s)
+                if (odds[m][s] != 0)
+                    if (TStatus st = CheckOddsValue(odds[m][s],
+                                                    "第" + std::to_string(m + 1) + "场 " + std::to_string(s / 10) +
+                                                        ":" + std::to_string(s % 10),
+                                                    missing);
+                        !st)
+                        return done(st);
+        return done({});
     }
     if (kind == TOddsKind::GoalCount) {
         TGoalOdds odds{};
         if (!TEuroBet::ParseBetJqs(text, odds)) return TStatus::Format("对不起，球队进球数赔率格式不正确，请检查！");
-        return {};
+        static const char* const kSides[2] = {"主队", "客队"};
+        for (std::size_t p = 0; p < odds.size(); ++p)
+            for (std::size_t c = 0; c < odds[p].size(); ++c)
+                if (TStatus st = CheckOddsValue(odds[p][c],
+                                                "第" + std::to_string(p / 2 + 1) + "场" + kSides[p % 2] + "进" +
+                                                    std::to_string(c) + (c == 3 ? "+" : "") + "球",
+                                                missing);
+                    !st)
+                    return done(st);
+        return done({});
     }
     // Twelve values, each followed by "#".
     std::vector<std::string> cells = SplitText(std::string(text), "#");
@@ -282,11 +325,19 @@ TStatus TIssueRecords::CheckOdds(TOddsKind kind, std::string_view text) {
     };
     if (cells.size() != 12 || !std::all_of(cells.begin(), cells.end(), number))
         return TStatus::Format("对不起，请输入完整的胜负赔率数据！");
-    return {};
+    static const char* const kOutcomes[3] = {"胜", "平", "负"};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        TOdds value = 0;
+        if (!TEuroBet::ToFixed(TrimView(cells[i]), value)) value = 0;
+        if (TStatus st = CheckOddsValue(value, "第" + std::to_string(i / 3 + 1) + "场" + kOutcomes[i % 3], missing);
+            !st)
+            return done(st);
+    }
+    return done({});
 }
 
-TStatus TIssueRecords::SaveOdds(const std::string& issue, TOddsKind kind, const std::string& text) {
-    if (TStatus st = CheckOdds(kind, text); !st) return st;
+TStatus TIssueRecords::SaveOdds(const std::string& issue, TOddsKind kind, const std::string& text, int* missing) {
+    if (TStatus st = CheckOdds(kind, text, missing); !st) return st;
     if (!Exists(issue)) return TStatus::NotFound("对不起，该期数据不存在！");
     if (TStatus st = TLotFixtures(dm_).SaveOdds(issue, kind, text); !st)
         return TStatus::Error("对不起，保存赔率数据失败！\r\n" + st.Message());

@@ -76,8 +76,10 @@ public:
     TStatus DeleteFixtures(const std::string& issue);
 
     // An odds text as the editors write it; Format failure when a value is not a number.
-    static TStatus CheckOdds(TOddsKind kind, std::string_view text);
-    TStatus SaveOdds(const std::string& issue, TOddsKind kind, const std::string& text);
+    // Odds are 1.00 to 10000.00; 0 (or an empty cell) means no odds, counted
+    // in `missing`. A value outside the range is refused, its cell named.
+    static TStatus CheckOdds(TOddsKind kind, std::string_view text, int* missing = nullptr);
+    TStatus SaveOdds(const std::string& issue, TOddsKind kind, const std::string& text, int* missing = nullptr);
 
     // Media tips of an issue: (media name, tip), by name.
     std::vector<std::pair<std::string, std::string>> Tips(const std::string& issue);

@@ -171,6 +171,22 @@ TEST_F(IssueRecordsTest, FixturesOddsAndTips) {
         EXPECT_FALSE(records.SaveOdds("2026001", TOddsKind::European, bad)) << bad;
     EXPECT_FALSE(records.SaveOdds("2026001", TOddsKind::GoalCount, "1,2,3,x;1,2,3,4"));
     EXPECT_EQ(TLotFixtures(dm).GetOdds("2026001", TOddsKind::European), euro);
+    // Odds run from 1.00 to 10000.00, the refused cell named; 0 is "no odds",
+    // stored but counted, so the window says the odds are incomplete.
+    const std::pair<TOddsKind, const char*> refused[] = {
+        {TOddsKind::European, "1.5#0.5#5#2#3#3.5#1.9#3.1#4#2.2#3#3.1#"},
+        {TOddsKind::GoalCount, "1,2,3,4;1,2,3,20000"},
+        {TOddsKind::Score, "1:0-0.9"}};
+    const char* const named[] = {"第1场平的赔率 0.50", "第1场客队进3+球的赔率 20000.00", "第1场 1:0的赔率 0.90"};
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        const TStatus st = records.SaveOdds("2026001", refused[i].first, refused[i].second);
+        EXPECT_NE(st.Message().find(named[i]), std::string::npos) << st.Message();
+    }
+    int missing = -1;
+    ASSERT_TRUE(records.SaveOdds("2026001", TOddsKind::European, "1.5#0#5#2#3#3.5#1.9#3.1#4#2.2#3#3.1#", &missing));
+    EXPECT_EQ(missing, 1);
+    ASSERT_TRUE(records.SaveOdds("2026001", TOddsKind::European, euro, &missing));
+    EXPECT_EQ(missing, 0);
 
     ASSERT_TRUE(records.AddTip("2026001", "体坛_2", "0(01)000000"));
     const TStatus twice = records.AddTip("2026001", "体坛_2", "00000000");

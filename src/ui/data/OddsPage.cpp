@@ -112,12 +112,18 @@ void TfraOddsPage::LoadOdds() {
 
 bool TfraOddsPage::SaveOdds() {
     const std::string text = OddsEditor(ShowingKind())->GetText();
-    if (TStatus st = records_.SaveOdds(OddsIssue(), ShowingKind(), text); !st) {
+    int missing = 0;
+    if (TStatus st = records_.SaveOdds(OddsIssue(), ShowingKind(), text, &missing); !st) {
         WarnBox(st.Message(), this);
         return false;
     }
     oddsSaved_ = true;
-    InfoBox("恭喜，本期赔率数据保存成功！", this);
+    if (missing > 0)
+        WarnBox("本期赔率数据已保存，但有 " + std::to_string(missing) +
+                    " 项赔率为空（0 表示没有赔率）。赔率过滤要用完整的赔率，请补全后再保存。",
+                this);
+    else
+        InfoBox("恭喜，本期赔率数据保存成功！", this);
     return true;
 }
 
