@@ -5,6 +5,7 @@
 #include "ui/core/UiServices.h"
 #include "ui/core/WindowGeometry.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -130,6 +131,11 @@ void OpenHelpWindow(int topic) {
         window = new TfrmHelp(Q(dir));
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
+    // Asked from a modal dialog, the help window belongs to that dialog: a
+    // window of its own would open behind it and take no input.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (owner == window) owner = nullptr;
+    if (window->parentWidget() != owner) window->setParent(owner, window->windowFlags() | Qt::Window);
     const std::string page = TShareFunc::HelpTopicPage(dir, topic);
     window->ShowPage(Q(page.substr(page.rfind('/') + 1)));
     window->show();

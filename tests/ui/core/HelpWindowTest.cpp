@@ -5,7 +5,9 @@
 #include "filters/FilterKinds.h"
 #include "ui/core/HelpTopics.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +30,34 @@ TEST(HelpWindowTest, EveryTopicAWindowNamesHasItsPage) {
     // Every filter kind names its dialog's page in the kind table.
     for (const TFilterKind& kind : FilterKinds())
         EXPECT_TRUE(QFileInfo::exists(HelpDir() + QString::fromUtf8(kind.HelpPage))) << kind.Name;
+}
+
+// Help asked from a modal dialog opens in front of it and takes input (it
+// used to open behind the dialog, blocked by it); from the main window again
+// it is a window of its own.
+TEST(HelpWindowTest, HelpFromAModalDialogIsUsable) {
+    test::TUiFixture fx(false);
+    fx.Context.HelpFile = HelpDir().toStdString();
+    QDialog dialog;
+    test::WhenModal([&](QWidget* w) {
+        ASSERT_EQ(w, &dialog);
+        OpenHelpWindow(kHelpTopics[0]);
+        auto* help = dialog.findChild<TfrmHelp*>();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isWindow());
+        EXPECT_TRUE(help->isVisible());
+        // A window of the modal dialog itself: Qt blocks every other window.
+        EXPECT_EQ(help->parentWidget(), &dialog);
+        dialog.reject();
+    });
+    dialog.exec();
+    OpenHelpWindow(kHelpTopics[0]);
+    TfrmHelp* help = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* h = qobject_cast<TfrmHelp*>(w)) help = h;
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->parentWidget(), nullptr);
+    help->close();
 }
 
 TEST(HelpWindowTest, PagesLinksAndSearch) {
