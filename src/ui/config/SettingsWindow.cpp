@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,6 +146,7 @@ TfrmConfig::TfrmConfig(TProgramContext& ctx, TUnDoList* undo, QWidget* parent)
     edtProxyIP_->setObjectName(QStringLiteral("edtProxyIP"));
     edtProxyPort_ = new QLineEdit(proxy);
     edtProxyPort_->setObjectName(QStringLiteral("edtProxyPort"));
+    edtProxyPort_->setValidator(new QIntValidator(1, 65535, edtProxyPort_)); // digits only, as typed
     auto* hostForm = new QFormLayout;
     hostForm->addRow(QStringLiteral("代理服务器："), edtProxyIP_);
     hostForm->addRow(QStringLiteral("端口号："), edtProxyPort_);
@@ -166,8 +168,7 @@ TfrmConfig::TfrmConfig(TProgramContext& ctx, TUnDoList* undo, QWidget* parent)
     AddHelpButton();
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] {
-        Apply();
-        accept();
+        if (Apply()) accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(apply, &QPushButton::clicked, this, &TfrmConfig::Apply);
@@ -217,9 +218,20 @@ void TfrmConfig::Load() {
     tabs_->setCurrentIndex(std::clamp(readInt(keys::PageConfig), 0, tabs_->count() - 1));
 }
 
-void TfrmConfig::Apply() {
+bool TfrmConfig::Apply() {
+    // Nothing is written while a field is wrong.
+    const QString port = edtProxyPort_->text().trimmed();
+    bool number = false;
+    const int value = port.toInt(&number);
+    if ((rdbUseProxy_->isChecked() || !port.isEmpty()) && (!number || value < 1 || value > 65535)) {
+        WarnBox("对不起，代理服务器端口号必须是 1～65535 之间的整数！", this);
+        tabs_->setCurrentIndex(tabs_->count() - 1);
+        edtProxyPort_->setFocus();
+        edtProxyPort_->selectAll();
+        return false;
+    }
     TSettingsBase* ini = ctx_.IniFile.get();
-    if (!ini) return;
+    if (!ini) return true;
     TStatus failed;
     const auto keep = [&failed](TStatus st) {
         if (!st && failed) failed = st;
@@ -248,6 +260,7 @@ void TfrmConfig::Apply() {
         undo_->Enabled = Check(keys::ReDo.Key)->isChecked();
         undo_->SetDepth(edtRedoTimes_->value());
     }
+    return failed.Ok();
 }
 
 } // namespace qdg::ui

@@ -24,7 +24,8 @@ public:
     TfrmConfig(TProgramContext& ctx, TUnDoList* undo, QWidget* parent = nullptr);
 
     // "应 用": writes every key and applies what takes effect at once.
-    void Apply();
+    // Writes the settings; false (said why, nothing written) on a wrong field.
+    bool Apply();
 
     QCheckBox* Check(const char* key) const;
     QLineEdit* ChipDirEdit() const { return edtChipDir_; }

@@ -19,7 +19,7 @@ TUiServices& UiServices() {
     return services;
 }
 
-void OpenDocument(const std::string& target) {
+void OpenDocument(const std::string& target, QWidget* owner) {
     if (Trim(target).empty()) return;
     if (UiServices().OpenDocument) {
         UiServices().OpenDocument(target);
@@ -28,7 +28,7 @@ void OpenDocument(const std::string& target) {
     const QString text = Q(target);
     const QUrl url =
         text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url)) WarnBox("对不起，没有找到可以打开它的程序（浏览器）：\r\n" + target, owner);
 }
 
 void ShowHelpTopic(int topic) {

@@ -44,7 +44,9 @@ struct TUiServices {
 TUiServices& UiServices();
 
 // The desktop actions with their defaults when nothing is installed.
-void OpenDocument(const std::string& target);
+// OpenDocument says so in a message box (over `owner`) when the desktop has
+// nothing to open the target with.
+void OpenDocument(const std::string& target, QWidget* owner = nullptr);
 void ShowHelpTopic(int topic);
 
 // What the windows read of the program context, empty without one: the

@@ -57,7 +57,7 @@ TfrmReportBase::TfrmReportBase(QWidget* parent, const QString& name, const QStri
                                              DefaultChipDir(), "pdf", "PDF 文件(*.pdf)|*.pdf");
         if (!file.empty() && !ExportPdf(file)) WarnBox("对不起，导出PDF文件失败！", this);
     });
-    connect(open, &QPushButton::clicked, this, [this] { OpenDocument(reportFile_); });
+    connect(open, &QPushButton::clicked, this, [this] { OpenDocument(reportFile_, this); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     resize(820, 600);
     UpdateButtons();

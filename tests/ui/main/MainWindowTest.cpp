@@ -464,7 +464,17 @@ TEST_F(MainWindowTest, SettingsAreWrittenAndAppliedAtOnce) {
     dialog.Check("chkReDo")->setChecked(false);
     dialog.RedoTimes()->setValue(9);
     dialog.ChipDirEdit()->setText(QString::fromStdString(fx.Dir.File("bets")));
-    dialog.Apply();
+    // A proxy port that is no port is refused, and nothing is written.
+    auto* port = dialog.findChild<QLineEdit*>(QStringLiteral("edtProxyPort"));
+    ASSERT_NE(port, nullptr);
+    for (const char* bad : {"99999abc", "0", "70000"}) {
+        port->setText(QString::fromUtf8(bad));
+        EXPECT_FALSE(dialog.Apply()) << bad;
+        EXPECT_NE(answers.LastText().find("1～65535"), std::string::npos) << bad;
+    }
+    EXPECT_EQ(fx.Context.IniFile->ReadString("SYSTEM", "edtRedoTimes", ""), "") << "nothing written";
+    port->setText(QStringLiteral("8080"));
+    EXPECT_TRUE(dialog.Apply());
     EXPECT_FALSE(fx.Context.ShowFltInfo);
     EXPECT_FALSE(undo.Enabled);
     EXPECT_EQ(undo.Depth, 9);
