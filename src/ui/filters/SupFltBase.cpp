@@ -155,11 +155,17 @@ void TfrmSupFltBase::Refill() {
     const bool hints = ReadSettingInt(keys::FltItemHint) != 0;
     const QSignalBlocker block(list_);
     list_->clear();
+    // Each row is complete (its check box among it) before the view lays it
+    // out: rows decorated after insertion were painted without their box.
+    QList<QTreeWidgetItem*> items;
     for (const std::string& line : lines_) {
-        auto* item = new QTreeWidgetItem(list_, LineColumns(line));
+        auto* item = new QTreeWidgetItem(LineColumns(line));
         if (hints) item->setToolTip(0, Q(line));
         Decorate(item, line);
+        items.push_back(item);
     }
+    list_->addTopLevelItems(items);
+    list_->viewport()->update();
     btnReplace_->setEnabled(false);
     lblFltCountInfo_->setText(counter_.arg(0).arg(lines_.size()));
 }

@@ -42,6 +42,8 @@ QVBoxLayout* TfraFilterPanel::TabHead(QWidget* page, int tab) {
     auto* canErr = new QPushButton(QStringLiteral("容错"), page);
     canErr->setObjectName(QStringLiteral("btnCanErr%1").arg(tab));
     canErr->setProperty("tag", tab);
+    select->setToolTip(QStringLiteral("选择（或取消选择）本页的全部过滤"));
+    canErr->setToolTip(QStringLiteral("本页选中的过滤全部计入（或不计入）总容错"));
     connect(select, &QPushButton::clicked, this, [this, tab] { ToggleTabRows(tab); });
     connect(canErr, &QPushButton::clicked, this, [this, tab] { ToggleTabErrs(tab); });
     head->addWidget(select);
@@ -233,9 +235,17 @@ QWidget* TfraFilterPanel::BuildRowTab(int tab, int firstRow, int lastRow) {
     auto* box = new QWidget(scroll);
     auto* grid = new QGridLayout(box);
     grid->setVerticalSpacing(2);
+    // The columns say what they are: the tick, the settings, and the tick
+    // that counts a row in the total tolerance.
+    const std::pair<int, const char*> heads[] = {{0, "选择过滤"}, {1, "过滤条件"}, {3, "容错"}};
+    for (const auto& [column, text] : heads) {
+        auto* label = new QLabel(QString::fromUtf8(text), box);
+        label->setStyleSheet(QStringLiteral("color: #555;"));
+        grid->addWidget(label, 0, column);
+    }
     for (int r = firstRow; r <= lastRow; ++r) {
         TRow& row = rows_[Index(r)];
-        row = AddRow(box, grid, r - firstRow, Q(RowCaption(r)), QStringLiteral("chkSupFlt%1").arg(r),
+        row = AddRow(box, grid, r - firstRow + 1, Q(RowCaption(r)), QStringLiteral("chkSupFlt%1").arg(r),
                      QStringLiteral("edtSupFlt%1").arg(r), QStringLiteral("btnSupFlt%1").arg(r),
                      QStringLiteral("chkSupFltErr%1").arg(r));
         row.Check->setToolTip(Q(RowKind(r)));

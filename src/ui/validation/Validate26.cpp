@@ -115,7 +115,12 @@ TfrmValidate26::TfrmValidate26(QWidget* parent, TChipStream& results)
     if (auto* ok = findChild<QPushButton*>(QStringLiteral("btnOK"))) ok->setText(QStringLiteral("开始校验选注"));
     const auto pageChanged = [this](int index) {
         for (const char* name : {"btnSave", "btnLoad"})
-            if (auto* b = findChild<QPushButton*>(QString::fromUtf8(name))) b->setEnabled(index == 1);
+            if (auto* b = findChild<QPushButton*>(QString::fromUtf8(name))) {
+                b->setEnabled(index == 1);
+                // Disabled controls say why.
+                b->setToolTip(index == 1 ? QString()
+                                         : QStringLiteral("只在“分组24注校验选注”页可用：调出和保存分组校验条件"));
+            }
         if (auto* tol = findChild<QCheckBox*>(QStringLiteral("chkCanErr"))) tol->setEnabled(index != 3);
     };
     connect(pages, &QTabWidget::currentChanged, this, pageChanged);
