@@ -56,7 +56,8 @@ public:
 
     // Sort 0 媒体名称, 1 命中场次数, 2 复式注数.
     std::vector<TIssueTipRow> IssueTips(const std::string& issue, int sort, bool descending);
-    // Tips of drawn issues with a computed hit count (0 included); sort 0 彩票期号, 1 命中场次数, 2 复式注数, 3 一等奖奖金.
+    // Tips of drawn issues with a computed hit count (0 included); sort 0 彩票期号, 1 命中场次数, 2 复式注数, 3
+    // 一等奖奖金.
     std::vector<TMediumTipRow> MediumTips(const std::string& medium, const std::string& issueMin,
                                           const std::string& issueMax, int sort, bool descending);
     static TMediumSummary Summarise(const std::vector<TMediumTipRow>& rows);

@@ -43,7 +43,7 @@ constexpr TFilterKind kKinds[] = {
     {"定位过滤", 6, "定位过滤", 602, "pattern", &Make<TFreeFilter>, "461.htm", &kGrammarOf<TFreeGrammar>},
     {"交集滤除", 12, "交集滤除", 611, "pattern", &Make<TIntersectDeleteFilter>, "463.htm", &kGrammarOf<TSelectionGrammar>},
     {"交集保留", 8, "交集保留", 612, "pattern", &Make<TIntersectKeepFilter>, "463.htm", &kGrammarOf<TSelectionGrammar>},
-    {"开奖历史过滤", 17, "开奖过滤", 621, "pattern", &Make<TKjRecFilter>, "464.htm", &kGrammarOf<TKjRecGrammar>},
+    {"开奖历史过滤", 17, "开奖历史", 621, "pattern", &Make<TKjRecFilter>, "464.htm", &kGrammarOf<TKjRecGrammar>},
     {"命中场次过滤", 11, "命中场次", 605, "hit", &Make<TShotNumFilter>, "467.htm", &kGrammarOf<TShotNumGrammar>},
     {"平均命中过滤", 15, "平均命中", 632, "hit", &Make<TShotAvgFilter>, "468.htm", &kGrammarOf<TSelectionGrammar>},
     {"号码遗传过滤", 16, "号码遗传", 622, "hit", &Make<TCodeInheritFilter>, "469.htm", &kGrammarOf<TInheritGrammar>},

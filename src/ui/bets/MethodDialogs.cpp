@@ -120,7 +120,7 @@ TfrmFZDJSet::TfrmFZDJSet(QWidget* parent) : TfrmFzFltBase(parent, "分组叠加�
         connect(head, &QPushButton::clicked, this, [this, k] { ToggleColumn(k); });
     }
     for (int p = 0; p < 8; ++p) {
-        grid->addWidget(new QLabel(QStringLiteral("第%1场").arg(p + 1), this), p + 1, 0);
+        grid->addWidget(new QLabel(PositionName(p + 1), this), p + 1, 0);
         for (int k = 0; k < 4; ++k) {
             auto* box = new QCheckBox(this);
             box->setObjectName(QStringLiteral("chkTeam%1%2").arg(p + 1).arg(k + 1));
@@ -237,7 +237,7 @@ TfrmMTTZ::TfrmMTTZ(QWidget* parent)
     }
     bars->addWidget(new QLabel(QStringLiteral("图例"), this), 0, 0);
     for (int p = 0; p < 8; ++p) {
-        bars->addWidget(new QLabel(QStringLiteral("第%1场").arg(p + 1), this), p + 1, 0);
+        bars->addWidget(new QLabel(PositionName(p + 1), this), p + 1, 0);
         auto* line = new QHBoxLayout;
         line->setSpacing(0);
         for (int c = 0; c < 4; ++c) {

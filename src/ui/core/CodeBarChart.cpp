@@ -1,5 +1,7 @@
 #include "ui/core/CodeBarChart.h"
 
+#include "ui/core/QtText.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -65,7 +67,7 @@ void TCodeBarChart::Rebuild() {
     c->addSeries(series);
     auto* positions = new QBarCategoryAxis;
     for (int p = 1; p <= 8; ++p)
-        positions->append(QStringLiteral("第%1场").arg(p));
+        positions->append(PositionName(p));
     auto* percent = new QValueAxis;
     percent->setRange(0, 100);
     percent->setLabelFormat(QStringLiteral("%d"));

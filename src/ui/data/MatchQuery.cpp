@@ -90,7 +90,8 @@ TfrmMatchQuery::TfrmMatchQuery(TdmLottery& dm, QWidget* parent)
     connect(cbxLeague_, &QComboBox::currentIndexChanged, this, &TfrmMatchQuery::LeagueChanged);
     connect(cbxSeason_, &QComboBox::currentIndexChanged, this, &TfrmMatchQuery::SeasonChanged);
 
-    const std::string leagues = fixtures_.GetLeagueList(true, true);
+    // The leagues by their names; the short codes ("en.1") say little to a user.
+    const std::string leagues = fixtures_.GetLeagueList(false, true);
     FillBox(cbxLeague_, leagues);
     FillBox(cbxDayLeague_, "--全部--\r\n" + leagues);
     LeagueChanged();

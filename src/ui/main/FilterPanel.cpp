@@ -97,7 +97,10 @@ TfraFilterPanel::TfraFilterPanel(QWidget* parent) : QWidget(parent) {
     method_->setObjectName(QStringLiteral("fraMethod"));
     chipLayout->addWidget(chkDoChip_);
     chipLayout->addWidget(method_, 1);
-    tabs_->addTab(chipPage, QStringLiteral("原单处理"));
+    auto* chipScroll = new QScrollArea(tabs_);
+    chipScroll->setWidget(chipPage);
+    chipScroll->setWidgetResizable(true);
+    tabs_->addTab(chipScroll, QStringLiteral("原单处理"));
 
     common_ = new TfrmCommFlt(tabs_);
     auto* commonScroll = new QScrollArea(tabs_);

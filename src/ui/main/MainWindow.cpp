@@ -84,14 +84,11 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     auto* central = new QWidget(this);
     auto* outer = new QHBoxLayout(central);
     auto* splitter = new QSplitter(Qt::Horizontal, central);
-    // The entry and the filter panel scroll when the screen is short (768 or
-    // 720 pixels), so nothing is cut off.
-    auto* leftScroll = new QScrollArea(splitter);
-    leftScroll->setObjectName(QStringLiteral("sbxLeft"));
-    leftScroll->setWidgetResizable(true);
-    leftScroll->setFrameShape(QFrame::NoFrame);
-    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* left = new QWidget(leftScroll);
+    // One level of scrolling: each page of the filter panel scrolls on its
+    // own when the screen is short (768 or 720 pixels), while the entry, the
+    // total tolerance and the run buttons stay in view.
+    auto* left = new QWidget(splitter);
+    left->setObjectName(QStringLiteral("sbxLeft"));
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     entry_ = new TfraChipEntry(left);
@@ -99,11 +96,9 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     filters_ = new TfraFilterPanel(left);
     leftLayout->addWidget(entry_);
     leftLayout->addWidget(filters_, 1);
-    leftScroll->setWidget(left);
-    leftScroll->setMinimumWidth(left->minimumSizeHint().width() + leftScroll->verticalScrollBar()->sizeHint().width());
     results_ = new TfraResultList(env_.Stream, splitter);
     results_->setObjectName(QStringLiteral("pnlResult"));
-    splitter->addWidget(leftScroll);
+    splitter->addWidget(left);
     splitter->addWidget(results_);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
@@ -122,9 +117,17 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     filters_->Method()->SetEditor(TfraChipMethod::EditCoolImmit, &TfrmCoolImmit::Edit);
     BuildMenus();
     ConnectActions();
-    // A first start fits the screen (a 1280x720 one too); later starts come
-    // back as the user left the window.
-    resize(screen() ? QSize(1240, 760).boundedTo(screen()->availableGeometry().size()) : QSize(1240, 760));
+    // A first start fits the available screen (a 1280x720 one too), the
+    // window manager's frame included; later starts come back as the user
+    // left the window.
+    if (const QScreen* s = screen()) {
+        const QRect avail = s->availableGeometry();
+        constexpr int kFrameWidth = 12, kFrameHeight = 40; // a typical title bar and border
+        resize(QSize(1240, 760).boundedTo(avail.size() - QSize(kFrameWidth, kFrameHeight)));
+        move(avail.topLeft() + QPoint(std::max(0, (avail.width() - width() - kFrameWidth) / 2), 0));
+    } else {
+        resize(1240, 760);
+    }
     qApp->installEventFilter(this);
     // Menus show the tooltips of their entries (what is not available yet says so).
     for (QMenu* m : findChildren<QMenu*>())

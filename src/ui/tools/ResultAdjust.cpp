@@ -132,7 +132,7 @@ TfrmResultAdjust::TfrmResultAdjust(QWidget* parent, TChipStream& results, std::i
         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     QStringList rows;
     for (int p = 1; p <= 8; ++p)
-        rows << QStringLiteral("第%1场").arg(p);
+        rows << PositionName(p);
     table_->setVerticalHeaderLabels(rows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -26,12 +26,12 @@ inline QRadioButton* Radio(QWidget* parent, const char* caption, const char* nam
     return r;
 }
 
-// "第1场" .. "第8场".
+// "第1场主队" .. "第4场客队".
 inline QComboBox* PositionBox(QWidget* parent, const char* name) {
     auto* box = new QComboBox(parent);
     box->setObjectName(Q(name));
     for (int p = 1; p <= 8; ++p)
-        box->addItem(QStringLiteral("第%1场").arg(p));
+        box->addItem(PositionName(p));
     return box;
 }
 

@@ -39,7 +39,7 @@ TfrmBaseFltCallback::TfrmBaseFltCallback(QWidget* parent, const QString& name, c
 }
 
 TfrmFltCallback::TfrmFltCallback(QWidget* parent, TChipStream& results, const std::string& removedFile)
-    : TfrmBaseFltCallback(parent, QStringLiteral("frmFltCallback"), QStringLiteral("过滤回收"), results) {
+    : TfrmBaseFltCallback(parent, QStringLiteral("frmFltCallback"), QStringLiteral("过滤回溯"), results) {
     lblCount_ = new QLabel(this);
     lblCount_->setObjectName(QStringLiteral("lblCount"));
     Body()->addWidget(lblCount_);

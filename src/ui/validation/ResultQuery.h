@@ -34,7 +34,7 @@ protected:
     TfraCompound* panel_;
 };
 
-// "过滤回收": the bets the last run removed, some ticked and put back.
+// "过滤回溯": the bets the last run removed, some ticked and put back.
 class TfrmFltCallback : public TfrmBaseFltCallback {
     Q_OBJECT
 public:

@@ -306,6 +306,8 @@ TEST(LotteryDataWindowTest, FitsTheScreenScreenshot) {
     TfrmMatchQuery query(fx.Data);
     query.show();
     EXPECT_LE(query.minimumSizeHint().width(), 1280);
+    // Leagues by their names, not their short codes.
+    EXPECT_EQ(query.findChild<QComboBox*>(QStringLiteral("cbxLeague"))->itemText(0).toStdString(), "英格兰超级联赛");
     if (!test::ShotsWanted()) return;
     window.resize(1100, 640);
     const char* names[] = {"data-issues", "data-fixtures", "data-odds", "data-media"};
