@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QEvent>
 #include <QObject>
+#include <QScreen>
+#include <QSize>
 #include <QWidget>
 
 namespace qdg::ui {
@@ -45,6 +47,14 @@ private:
 };
 
 } // namespace
+
+void FitFirstSize(QWidget* window, int width, int height) {
+    constexpr int kFrameWidth = 12, kFrameHeight = 40; // a typical title bar and border
+    QSize size(width, height);
+    if (const QScreen* s = window->screen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight));
+    window->resize(size);
+}
 
 void RememberGeometry(QWidget* window) {
     window->installEventFilter(new TGeometryKeeper(window));

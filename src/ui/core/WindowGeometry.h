@@ -10,4 +10,8 @@ namespace qdg::ui {
 // a restored window is moved back onto a screen it no longer fits.
 void RememberGeometry(QWidget* window);
 
+// Gives a window its first size: `preferred`, within the available screen
+// less a window manager's frame. A remembered size replaces it when shown.
+void FitFirstSize(QWidget* window, int width, int height);
+
 } // namespace qdg::ui

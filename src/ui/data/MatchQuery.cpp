@@ -2,6 +2,7 @@
 
 #include "core/Encoding.h"
 #include "data/Database.h"
+#include "ui/core/WindowGeometry.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
@@ -96,6 +97,7 @@ TfrmMatchQuery::TfrmMatchQuery(TdmLottery& dm, QWidget* parent)
     FillBox(cbxDayLeague_, "--全部--\r\n" + leagues);
     LeagueChanged();
     QuerySeason();
+    FitFirstSize(this, 940, 560); // the names and dates in full
 }
 
 QTableWidget* TfrmMatchQuery::Grid(const char* name, QWidget* page) {

@@ -120,13 +120,10 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     // A first start fits the available screen (a 1280x720 one too), the
     // window manager's frame included; later starts come back as the user
     // left the window.
+    FitFirstSize(this, 1240, 760);
     if (const QScreen* s = screen()) {
         const QRect avail = s->availableGeometry();
-        constexpr int kFrameWidth = 12, kFrameHeight = 40; // a typical title bar and border
-        resize(QSize(1240, 760).boundedTo(avail.size() - QSize(kFrameWidth, kFrameHeight)));
-        move(avail.topLeft() + QPoint(std::max(0, (avail.width() - width() - kFrameWidth) / 2), 0));
-    } else {
-        resize(1240, 760);
+        move(avail.topLeft() + QPoint(std::max(0, (avail.width() - frameGeometry().width()) / 2), 0));
     }
     qApp->installEventFilter(this);
     // Menus show the tooltips of their entries (what is not available yet says so).

@@ -10,6 +10,7 @@
 #include "core/ProgramContext.h"
 #include "core/SettingsBase.h"
 #include "data/LotIssue.h"
+#include "ui/core/WindowGeometry.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
@@ -48,6 +49,7 @@ TfrmFltCallback::TfrmFltCallback(QWidget* parent, TChipStream& results, const st
     list_->setFlow(QListView::LeftToRight);
     list_->setWrapping(true);
     list_->setUniformItemSizes(true);
+    list_->setMinimumHeight(list_->fontMetrics().height() * 12); // a dozen rows of bets, not six
     Body()->addWidget(list_, 1);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("号码选择："), this));
@@ -101,7 +103,7 @@ TfrmFltCallback::TfrmFltCallback(QWidget* parent, TChipStream& results, const st
         }
     }
     Count();
-    resize(720, 480);
+    FitFirstSize(this, 760, 600);
 }
 
 void TfrmFltCallback::Count() {
@@ -270,7 +272,8 @@ TfrmShotQuery::TfrmShotQuery(QWidget* parent, TChipStream& results)
                 edtAChip_->setText(Q(last));
         }
     }
-    resize(780, 700);
+    list_->setMinimumHeight(list_->fontMetrics().height() * 12); // not three rows
+    FitFirstSize(this, 820, 680);
 }
 
 TfrmShotQuery::~TfrmShotQuery() {
