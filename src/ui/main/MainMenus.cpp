@@ -26,6 +26,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <span>
 #include <tuple>
@@ -75,14 +78,30 @@ void TfrmMain::AddEntries(QMenu* menu, std::span<const TMenuEntry> entries) {
     }
 }
 
+namespace {
+
+constexpr std::initializer_list<const char*> kTextEditors = {
+    "gnome-text-editor", "gedit", "mousepad", "xed", "pluma", "kate", "kwrite", "featherpad", "leafpad"};
+constexpr std::initializer_list<const char*> kCalculators = {"gnome-calculator", "kcalc",         "galculator",
+                                                             "mate-calc",        "qalculate-gtk", "xcalc"};
+
+// The first of `programs` found on the PATH, empty when none is.
+QString FindProgram(std::initializer_list<const char*> programs) {
+    for (const char* p : programs)
+        if (QString found = QStandardPaths::findExecutable(QString::fromUtf8(p)); !found.isEmpty()) return found;
+    return {};
+}
+
+} // namespace
+
 void TfrmMain::BuildMenus() {
     using M = TfrmMain;
     static constexpr TMenuEntry kSystem[] = {
         {"actSysConfig", "系统设置", 0, &M::ShowSettings},
         {"actSysFilterDll", "过滤插件管理", 0, &M::ManagePlugins},
         {},
-        {"actNotepad", "记事本"},
-        {"actCalc", "计算器"},
+        {"actNotepad", "记事本", 0, &M::OpenTextEditor},
+        {"actCalc", "计算器", 0, &M::OpenCalculator},
         {},
         {"actFileExit", "退出(&X)", 0, &M::ExitProgram},
     };
@@ -171,9 +190,13 @@ void TfrmMain::BuildMenus() {
     };
     static constexpr TMenuEntry kHelp[] = {
         {"actHelp", "帮助", Key(QKeyCombination(Qt::Key_F1)), &M::ShowHelp},
+        {},
+        {"actAbout", "关于", 0, &M::ShowAbout},
     };
 
     AddEntries(menuBar()->addMenu(QStringLiteral("系统(&S)")), kSystem);
+    WireDesktopTool("actNotepad", kTextEditors, "文本编辑器");
+    WireDesktopTool("actCalc", kCalculators, "计算器");
     AddEntries(menuBar()->addMenu(QStringLiteral("方案(&F)")), kProject);
     AddEntries(menuBar()->addMenu(QStringLiteral("投注(&C)")), kBet);
 
@@ -297,6 +320,34 @@ void TfrmMain::ExitProgram() {
 
 void TfrmMain::ShowHelp() {
     ShowHelpTopic(kHelpContents);
+}
+
+void TfrmMain::ShowAbout() {
+    QMessageBox::about(this, QStringLiteral("关于"),
+                       Q(std::string(kApplicationTitle) + " " + kMainCaption +
+                         "\n\n四场进球彩票的投注工具：输入复式，生成单式，过滤、缩水、保存投注结果。\n\n"
+                         "程序文件 qdg，命令行工具 qdg-cli。数据文件夹：" +
+                         (env_.Context.DataDir.empty() ? std::string("-") : env_.Context.DataDir)));
+}
+
+void TfrmMain::WireDesktopTool(const char* action, std::initializer_list<const char*> programs, const char* what) {
+    QAction* a = Action(action);
+    const bool found = !FindProgram(programs).isEmpty();
+    a->setEnabled(found);
+    std::string names;
+    for (const char* p : programs)
+        names += (names.empty() ? "" : "、") + std::string(p);
+    a->setToolTip(found ? QString() : Q(std::string("没有找到桌面的") + what + "（" + names + "），请先安装一个。"));
+}
+
+void TfrmMain::OpenTextEditor() {
+    const QString program = FindProgram(kTextEditors);
+    if (program.isEmpty() || !QProcess::startDetached(program, {})) Warn("对不起，无法启动文本编辑器！");
+}
+
+void TfrmMain::OpenCalculator() {
+    const QString program = FindProgram(kCalculators);
+    if (program.isEmpty() || !QProcess::startDetached(program, {})) Warn("对不起，无法启动计算器！");
 }
 
 void TfrmMain::InputCodes() {

@@ -135,6 +135,13 @@ private:
     void ExpandResultEntry();
     void ExitProgram();
     void ShowHelp();
+    void ShowAbout();
+    // "记事本" and "计算器": the desktop's own programs, found on the PATH.
+    void OpenTextEditor();
+    void OpenCalculator();
+    // Enables a desktop-tool entry when one of `programs` is installed; else
+    // it is disabled with a tooltip naming what is missing.
+    void WireDesktopTool(const char* action, std::initializer_list<const char*> programs, const char* what);
     void InputCodes();
     void SelectAllCodes();
     void ClearAllCodes();

@@ -356,7 +356,10 @@ TEST_F(MainWindowTest, DisabledEntriesSayTheyAreNotAvailableYet) {
         if (a->isEnabled() || !a->isVisible() || a->text().isEmpty() || a->isSeparator() ||
             stateful.contains(a->objectName()))
             continue;
-        EXPECT_TRUE(a->toolTip().contains(QStringLiteral("尚未提供"))) << a->text().toStdString();
+        // Not built yet, or a desktop program that is not installed: each says so.
+        EXPECT_TRUE(a->toolTip().contains(QStringLiteral("尚未提供")) ||
+                    a->toolTip().contains(QStringLiteral("没有找到")))
+            << a->text().toStdString();
         ++marked;
     }
     for (QPushButton* b : window->findChildren<QPushButton*>()) {
@@ -367,6 +370,34 @@ TEST_F(MainWindowTest, DisabledEntriesSayTheyAreNotAvailableYet) {
             ADD_FAILURE() << b->objectName().toStdString() << " " << b->text().toStdString();
     }
     EXPECT_GT(marked, 0);
+}
+
+// "记事本" and "计算器" start the desktop's programs when installed; without
+// one the entry is disabled and says what is missing.
+TEST_F(MainWindowTest, DesktopToolsStartWhatIsInstalled) {
+    const std::string bin = fx.Dir.File("bin");
+    std::filesystem::create_directories(bin);
+    const std::string calc = bin + "/xcalc";
+    test::WriteBytes(calc, "#!/bin/sh\n/usr/bin/touch \"$0.ran\"\n");
+    std::filesystem::permissions(calc, std::filesystem::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", bin.c_str(), 1);
+    window.reset();
+    window = std::make_unique<TfrmMain>(TMainEnv{fx.Context, stream, undo, factory, &fx.Data});
+    ::setenv("PATH", oldPath.c_str(), 1);
+    QAction* notepad = window->Action("actNotepad");
+    EXPECT_FALSE(notepad->isEnabled());
+    EXPECT_NE(notepad->toolTip().toStdString().find("没有找到桌面的文本编辑器"), std::string::npos);
+    QAction* calculator = window->Action("actCalc");
+    ASSERT_TRUE(calculator->isEnabled());
+    ::setenv("PATH", bin.c_str(), 1);
+    calculator->trigger();
+    ::setenv("PATH", oldPath.c_str(), 1);
+    for (int i = 0; i < 1000 && !std::filesystem::exists(calc + ".ran"); ++i) // started detached
+        QTest::qWait(20);
+    EXPECT_TRUE(std::filesystem::exists(calc + ".ran"));
+    // "关于" names the program.
+    EXPECT_NE(window->Action("actAbout"), nullptr);
 }
 
 // Damaged files used to load: a project of random bytes blanked the issue
