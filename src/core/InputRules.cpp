@@ -7,6 +7,10 @@ namespace qdg {
 TInputKeyAction InputKeyAction(std::string_view editText, char key, bool ctrl, int maxCommas) {
     if (ctrl) {
         switch (key) {
+        case 'a': // select all, as in every edit
+        case 'A':
+        case 'z': // undo typing
+        case 'Z':
         case 'c':
         case 'C':
         case 'v':

@@ -15,7 +15,9 @@ TEST(InputRulesTest, KeysOfTheInputField) {
     } cases[] = {
         {"", 'v', true, A::Pass},
         {"", 'X', true, A::Pass},
-        {"", 'a', true, A::Swallow},
+        {"", 'a', true, A::Pass}, // Ctrl+A selects all (it used to be swallowed)
+        {"", 'z', true, A::Pass},
+        {"", 'q', true, A::Swallow},
         {"3", ' ', false, A::InsertComma},
         {"3,1", '\r', false, A::InsertComma},
         {"3", '_', false, A::InsertComma},
