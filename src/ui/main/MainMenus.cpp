@@ -197,7 +197,12 @@ void TfrmMain::BuildMenus() {
     AddEntries(menuBar()->addMenu(QStringLiteral("系统(&S)")), kSystem);
     WireDesktopTool("actNotepad", kTextEditors, "文本编辑器");
     WireDesktopTool("actCalc", kCalculators, "计算器");
-    AddEntries(menuBar()->addMenu(QStringLiteral("方案(&F)")), kProject);
+    QMenu* projects = menuBar()->addMenu(QStringLiteral("方案(&F)"));
+    AddEntries(projects, kProject);
+    projects->addSeparator();
+    QMenu* recent = projects->addMenu(QStringLiteral("最近的方案"));
+    recent->setObjectName(QStringLiteral("mnuRecentProj"));
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentProjects(recent); });
     AddEntries(menuBar()->addMenu(QStringLiteral("投注(&C)")), kBet);
 
     QMenu* filter = menuBar()->addMenu(QStringLiteral("过滤(&L)"));

@@ -16,6 +16,7 @@
 #include "ui/core/FileBase.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
+#include "ui/core/UiServices.h"
 #include "ui/entry/ChipEntry.h"
 #include "ui/entry/ChipFrames.h"
 #include "ui/main/FilterPanel.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace qdg::ui {
 
@@ -59,10 +61,53 @@ void TfrmMain::AskLoadProject() {
     if (!ConfirmDiscard()) return;
     const std::string name = AskProjectFile(false, {}, true, kProjectFilter);
     if (name.empty()) return;
-    if (LoadProject(name))
+    if (LoadProject(name)) {
         env_.Context.ProjectModified = false;
-    else
+        RememberProject(name);
+    } else {
         Warn(RefusalOf(name));
+    }
+}
+
+namespace {
+constexpr const char* kRecentSection = "最近方案";
+constexpr int kRecentCount = 8;
+} // namespace
+
+std::vector<std::string> TfrmMain::RecentProjects() const {
+    std::vector<std::string> files;
+    if (!env_.Context.IniFile) return files;
+    for (int i = 1; i <= kRecentCount; ++i)
+        if (std::string f = env_.Context.IniFile->ReadString(kRecentSection, std::to_string(i), ""); !f.empty())
+            files.push_back(std::move(f));
+    return files;
+}
+
+void TfrmMain::RememberProject(const std::string& fileName) {
+    std::vector<std::string> files = RecentProjects();
+    std::erase(files, fileName);
+    files.insert(files.begin(), fileName);
+    files.resize(std::min<std::size_t>(files.size(), kRecentCount));
+    TSettingsWriter ini(this);
+    for (int i = 1; i <= kRecentCount; ++i)
+        ini.Text(kRecentSection, std::to_string(i),
+                 static_cast<std::size_t>(i) <= files.size() ? files[static_cast<std::size_t>(i - 1)] : "");
+}
+
+void TfrmMain::FillRecentProjects(QMenu* menu) {
+    menu->clear();
+    const std::vector<std::string> files = RecentProjects();
+    if (files.empty()) menu->addAction(QStringLiteral("（还没有打开过投注方案）"))->setEnabled(false);
+    for (const std::string& file : files)
+        connect(menu->addAction(Q(file)), &QAction::triggered, this, [this, file] {
+            if (!ConfirmDiscard()) return;
+            if (LoadProject(file)) {
+                env_.Context.ProjectModified = false;
+                RememberProject(file);
+            } else {
+                Warn(RefusalOf(file));
+            }
+        });
 }
 
 void TfrmMain::AskSaveProject() {
@@ -71,6 +116,7 @@ void TfrmMain::AskSaveProject() {
         AskProjectFile(true, ctx.CurIssue + ctx.LotteryInfo.LotteryName + "投注方案", true, kProjectFilter);
     if (name.empty()) return;
     if (!Succeeded(SaveProject(name), "保存投注方案失败！")) return;
+    RememberProject(name);
     Info("保存投注方案成功！");
     ctx.ProjectModified = false;
 }

@@ -136,6 +136,10 @@ private:
     void ExitProgram();
     void ShowHelp();
     void ShowAbout();
+    // The file menu's recent projects (settings section "最近方案", newest first).
+    std::vector<std::string> RecentProjects() const;
+    void RememberProject(const std::string& fileName);
+    void FillRecentProjects(QMenu* menu);
     // "记事本" and "计算器": the desktop's own programs, found on the PATH.
     void OpenTextEditor();
     void OpenCalculator();

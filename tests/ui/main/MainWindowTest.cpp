@@ -2,6 +2,8 @@
 #include "main/MainWindowFixture.h"
 #include "support/StreamHelpers.h"
 
+#include <QMenu>
+
 namespace qdg::ui {
 namespace {
 
@@ -226,6 +228,29 @@ TEST_F(MainWindowTest, ToolbarSaveSaysItKeepsTheBetSettingsOnly) {
     const std::string bytes = GbToUtf8(test::ReadBytes(file));
     EXPECT_NE(bytes.find("[投注]"), std::string::npos);
     EXPECT_EQ(bytes.find("[过滤]"), std::string::npos);
+}
+
+// The file menu lists the projects saved and opened, newest first, and opens
+// one with a click.
+TEST_F(MainWindowTest, RecentProjectsAreOneClickAway) {
+    ASSERT_TRUE(window->Entry()->SetEntryText("0(12)2(01)32(23)(02)"));
+    const std::string a = fx.Dir.File("a.zcp"), b = fx.Dir.File("b.zcp");
+    for (const std::string& file : {a, b}) {
+        TfrmFileBase::SetFileScript([&](bool, const std::string&) { return file; });
+        Trigger("actFileSaveProj");
+    }
+    auto* recent = window->findChild<QMenu*>(QStringLiteral("mnuRecentProj"));
+    ASSERT_NE(recent, nullptr);
+    emit recent->aboutToShow();
+    ASSERT_EQ(recent->actions().size(), 2);
+    EXPECT_EQ(recent->actions()[0]->text().toStdString(), b);
+    EXPECT_EQ(recent->actions()[1]->text().toStdString(), a);
+    window->Entry()->SetEntryText("11111111");
+    answers.Push(QMessageBox::No); // the changed project is not saved
+    recent->actions()[1]->trigger();
+    EXPECT_EQ(window->Entry()->GetEntryText(), "0(12)2(01)32(23)(02)");
+    emit recent->aboutToShow();
+    EXPECT_EQ(recent->actions()[0]->text().toStdString(), a) << "opened: now the newest";
 }
 
 // Nothing set up is lost at exit: the results and the settings of a row
