@@ -98,6 +98,14 @@ void TfraChipEntry::RefreshIssues() {
         const int at = cbxIssue_->findText(Q(current));
         cbxIssue_->setCurrentIndex(at >= 0 ? at : (cbxIssue_->count() > 0 ? 0 : -1));
     }
+    // An empty database says where issues come from instead of an empty box.
+    const bool none = cbxIssue_->count() == 0;
+    cbxIssue_->setPlaceholderText(none ? QStringLiteral("没有期号，见“数据”菜单") : QString());
+    cbxIssue_->setToolTip(none ? QStringLiteral("数据库中还没有彩票期号。\n"
+                                                "在“数据 → 开奖记录维护”中添加期号，或用“导 入”读入开奖记录文件；\n"
+                                                "演示数据：qdg-cli db import-matches 与 qdg-cli db demo（scripts/run "
+                                                "在第一次启动时自动生成）。")
+                               : QString());
     IssueChanged();
 }
 

@@ -48,6 +48,9 @@ TEST(ChipEntryTest, WithoutDatabaseTheEntryStillWorks) {
     TfraChipEntry entry;
     entry.RefreshIssues();
     EXPECT_EQ(entry.IssueBox()->count(), 0);
+    // The empty box says where issues come from.
+    EXPECT_NE(entry.IssueBox()->placeholderText().toStdString().find("数据"), std::string::npos);
+    EXPECT_NE(entry.IssueBox()->toolTip().toStdString().find("开奖记录维护"), std::string::npos);
     EXPECT_EQ(fx.Context.CurIssue, "");
     entry.InstallCallback();
     EXPECT_EQ(entry.InfoLabel()->text().toStdString(), "原式：选号个数 8，共 1 注");
