@@ -3,6 +3,7 @@
 #include "core/TextUtil.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
+#include "ui/core/UiServices.h"
 #include "ui/core/WindowGeometry.h"
 
 #include <QFileDialog>
@@ -14,6 +15,30 @@ namespace {
 TfrmFileBase::TFileScript& Script() {
     static TfrmFileBase::TFileScript script;
     return script;
+}
+
+// The last folder of each kind of file (the filter's first pattern, "*.zcp"),
+// kept in the settings: a file question starts where that kind was last
+// opened or saved, else where the caller proposes.
+constexpr const char* kFolderSection = "最近文件夹";
+
+std::string KindOf(const std::string& filter) {
+    const std::vector<std::string> parts = SplitText(filter, "|");
+    return parts.size() >= 2 ? Trim(SplitText(parts[1], ";").front()) : std::string();
+}
+
+std::string StartFolder(const std::string& filter, const std::string& proposed) {
+    const TProgramContext* ctx = UiServices().Context;
+    const std::string kind = KindOf(filter);
+    if (!ctx || !ctx->IniFile || kind.empty()) return proposed;
+    const std::string last = ctx->IniFile->ReadString(kFolderSection, kind, "");
+    return !last.empty() && QFileInfo(Q(last)).isDir() ? last : proposed;
+}
+
+void KeepFolder(const std::string& filter, const std::string& chosenFile, QWidget* owner) {
+    const std::string kind = KindOf(filter);
+    if (kind.empty() || chosenFile.empty() || !UiServices().Context || !UiServices().Context->IniFile) return;
+    TSettingsWriter(owner).Text(kFolderSection, kind, S(QFileInfo(Q(chosenFile)).absolutePath()));
 }
 
 } // namespace
@@ -40,21 +65,26 @@ QString QtFileFilter(const std::string& filter) {
 }
 
 std::string TfrmFileBase::AskOpenFile(const std::string& filter, const std::string& initialDir, bool multiSelect) {
-    if (Script()) return Script()(false, initialDir);
-    if (multiSelect) {
-        const QStringList names = QFileDialog::getOpenFileNames(this, QString(), Q(initialDir), QtFileFilter(filter));
-        return S(names.join(u'\n'));
-    }
-    return S(QFileDialog::getOpenFileName(this, QString(), Q(initialDir), QtFileFilter(filter)));
+    const std::string start = StartFolder(filter, initialDir);
+    std::string chosen;
+    if (Script())
+        chosen = Script()(false, start);
+    else if (multiSelect)
+        chosen = S(QFileDialog::getOpenFileNames(this, QString(), Q(start), QtFileFilter(filter)).join(u'\n'));
+    else
+        chosen = S(QFileDialog::getOpenFileName(this, QString(), Q(start), QtFileFilter(filter)));
+    KeepFolder(filter, chosen.substr(0, chosen.find('\n')), this);
+    return chosen;
 }
 
 std::string TfrmFileBase::AskSaveFile(const std::string& defaultName, const std::string& initialDir,
                                       const std::string& defaultExt, const std::string& filter) {
     std::string name;
+    const std::string folder = StartFolder(filter, initialDir);
     if (Script()) {
         name = Script()(true, defaultName);
     } else {
-        const QString start = initialDir.empty() ? Q(defaultName) : Q(initialDir) + u'/' + Q(defaultName);
+        const QString start = folder.empty() ? Q(defaultName) : Q(folder) + u'/' + Q(defaultName);
         // The overwrite question is ours, asked after the extension is added.
         name = S(QFileDialog::getSaveFileName(this, QString(), start, QtFileFilter(filter), nullptr,
                                               QFileDialog::DontConfirmOverwrite));
@@ -65,6 +95,7 @@ std::string TfrmFileBase::AskSaveFile(const std::string& defaultName, const std:
         AskBox("该文件已经存在,确实要覆盖吗？\r\n" + name, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) !=
             QMessageBox::Yes)
         return {};
+    KeepFolder(filter, name, this);
     return name;
 }
 

@@ -253,6 +253,24 @@ TEST_F(MainWindowTest, RecentProjectsAreOneClickAway) {
     EXPECT_EQ(recent->actions()[0]->text().toStdString(), a) << "opened: now the newest";
 }
 
+// A file question starts in the folder where that kind of file was last
+// opened or saved; other kinds keep their own.
+TEST_F(MainWindowTest, FileQuestionsRememberTheFolderPerKind) {
+    std::filesystem::create_directories(fx.Dir.File("projects"));
+    std::string asked;
+    TfrmFileBase::SetFileScript([&](bool, const std::string& suggested) {
+        asked = suggested;
+        return fx.Dir.File("projects/p.zcp");
+    });
+    TfrmFileBase files;
+    EXPECT_EQ(files.AskOpenFile("投注方案文件(*.zcp)|*.zcp", "/elsewhere"), fx.Dir.File("projects/p.zcp"));
+    EXPECT_EQ(asked, "/elsewhere") << "nothing remembered yet";
+    (void)files.AskOpenFile("投注方案文件(*.zcp)|*.zcp", "/elsewhere");
+    EXPECT_EQ(asked, fx.Dir.File("projects"));
+    (void)files.AskOpenFile("文本文件(*.txt)|*.txt", "/elsewhere");
+    EXPECT_EQ(asked, "/elsewhere") << "another kind";
+}
+
 // Nothing set up is lost at exit: the results and the settings of a row
 // that is not ticked come back at the next start.
 TEST_F(MainWindowTest, ResultsAndUntickedRowsComeBackAfterARestart) {
