@@ -12,8 +12,26 @@ namespace qdg {
 
 namespace {
 
+// The cause a user can act on first (a missing folder, no permission, a full
+// disk), then the system's own words.
 std::string ErrnoText(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
+    const int e = errno;
+    const char* cause = e == ENOENT || e == ENOTDIR  ? "文件夹不存在"
+                        : e == EACCES || e == EPERM  ? "没有权限"
+                        : e == ENOSPC || e == EDQUOT ? "磁盘已满"
+                        : e == EROFS                 ? "磁盘只读"
+                                                     : nullptr;
+    std::string detail = what;
+    detail += ' ';
+    detail += path;
+    detail += ": ";
+    detail += std::strerror(e);
+    if (!cause) return detail;
+    std::string text = cause;
+    text += "（";
+    text += detail;
+    text += "）";
+    return text;
 }
 
 // Read once: umask() can only be read by setting it.

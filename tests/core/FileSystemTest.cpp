@@ -42,6 +42,13 @@ TEST(FileSystemTest, SaveNeverWritesThroughPlantedLinks) {
     EXPECT_EQ(Read(victim), "keep me");
 }
 
+// A failed save names the cause a user can act on.
+TEST(FileSystemTest, FailedSavesSayWhy) {
+    test::TTempDir dir;
+    const TStatus missing = TFileSystem::Real().WriteAtomic(dir.File("no/such/folder/x.txt"), "x");
+    EXPECT_EQ(missing.Message().rfind("文件夹不存在", 0), 0U) << missing.Message();
+}
+
 TEST(FileSystemTest, SaveKeepsThePermissionBitsOfTheTarget) {
     test::TTempDir dir;
     const std::string secret = dir.File("secret.zcp");
