@@ -17,6 +17,7 @@
 #include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "ui/core/WindowGeometry.h"
 #include "ui/filters/FilterFrames.h"
 #include "ui/filters/HitDialogs.h"
 #include "ui/stats/CodeStat.h"
@@ -94,6 +95,10 @@ QToolButton* MenuButton(QWidget* parent, const QString& caption, const QString& 
     button->setObjectName(name);
     button->setText(caption);
     button->setPopupMode(QToolButton::InstantPopup);
+    // As wide as a push button, so the caption and its arrow are not squashed.
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(caption) + 36);
+    button->setMinimumHeight(QPushButton(caption).sizeHint().height());
     menu = new QMenu(button);
     button->setMenu(menu);
     return button;
@@ -272,6 +277,8 @@ TfrmFltSupMedia::TfrmFltSupMedia(QWidget* parent, const std::string& kind)
     commands->addWidget(history);
     EditorArea()->addLayout(commands);
     connect(validate, &QPushButton::clicked, this, &TfrmFltSupMedia::Validate);
+    // Wide enough for every condition column at the first opening.
+    FitFirstSize(this, 1040, 600);
     connect(history, &QPushButton::clicked, this, [this] { ShowMediaStatistics(this); });
 
     connect(importMenu->addAction(QStringLiteral("从文件导入")), &QAction::triggered, this, [this] {
