@@ -68,6 +68,9 @@ public:
     // line parses (the kind's grammar), then the dialog's own checks.
     virtual bool CheckConditions() { return true; }
     virtual bool CanAccept() { return true; }
+    // How many conditions a tolerance can count here; -1 when the dialog
+    // does not know (the tolerance is then only checked to run upwards).
+    virtual int ConditionCount() const { return -1; }
     // The text the filter assistant would get.
     virtual std::string AssistantParams() const { return {}; }
 
@@ -135,6 +138,7 @@ public:
 
     std::string ComposeOwn() const override;
     void LoadOwn(const std::string& text) override;
+    int ConditionCount() const override { return static_cast<int>(lines_.size()); }
 
     // One condition line from the editor controls; empty (after telling the
     // user) when they are incomplete.

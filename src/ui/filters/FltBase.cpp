@@ -266,6 +266,14 @@ bool TfrmFltBase::CheckTolerance() const {
         edtCanErr1_->setFocus();
         return false;
     }
+    // A bet fails at most every condition: a lower bound above that keeps nothing.
+    if (const int count = ConditionCount(); chkCanErr_->isChecked() && count > 0 && edtCanErr1_->value() > count) {
+        WarnBox("对不起，容错下限 " + std::to_string(edtCanErr1_->value()) + " 超过了过滤条件的个数 " +
+                    std::to_string(count) + "，请重新设置！",
+                const_cast<TfrmFltBase*>(this));
+        edtCanErr1_->setFocus();
+        return false;
+    }
     if (superShown_ && chkCanSupErr_->isChecked() &&
         !CheckRange(edtCanSupErr1_->value(), edtCanSupErr2_->value(), true)) {
         edtCanSupErr1_->setFocus();

@@ -192,6 +192,15 @@ TEST(GroupFilterDialogTest, ListButtonsAndSteppersFollowTheirRules) {
     EXPECT_EQ(dialog.Lines().size(), 10u);
     EXPECT_EQ(Child<QLabel>(&dialog, "lblFltCountInfo")->text().toStdString(), "当前序号/总数：10/10")
         << "the selection moves to the new last line";
+    // A tolerance must run upwards and start within the conditions there are.
+    Child<QCheckBox>(&dialog, "chkCanErr")->setChecked(true);
+    Child<QSpinBox>(&dialog, "edtCanErr1")->setValue(9999);
+    Child<QSpinBox>(&dialog, "edtCanErr2")->setValue(0);
+    Click(&dialog, "btnOK");
+    EXPECT_EQ(answers.LastText(), "对不起，最小范围值不能大于最大范围值，请重新设置！");
+    Child<QSpinBox>(&dialog, "edtCanErr2")->setValue(10000);
+    Click(&dialog, "btnOK");
+    EXPECT_EQ(answers.LastText(), "对不起，容错下限 9999 超过了过滤条件的个数 10，请重新设置！");
     Click(&dialog, "btnDeleteAll");
     EXPECT_TRUE(dialog.Lines().empty());
 }
