@@ -2,11 +2,11 @@
 
 #include "core/Encoding.h"
 #include "data/Database.h"
-#include "ui/core/WindowGeometry.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
+#include "ui/core/WindowGeometry.h"
 
 #include <QComboBox>
 #include <QDateEdit>

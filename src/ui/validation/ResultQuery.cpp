@@ -10,12 +10,12 @@
 #include "core/ProgramContext.h"
 #include "core/SettingsBase.h"
 #include "data/LotIssue.h"
-#include "ui/core/WindowGeometry.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "ui/core/WindowGeometry.h"
 #include "ui/filters/FilterFrames.h"
 
 #include <QComboBox>
