@@ -207,7 +207,8 @@ TStatus TChipStream::LoadTextFile(const std::string& fileName) {
             std::string_view line = TrimView(raw);
             if (line.empty()) continue;
             blank = false;
-            if (line.size() < 7) break;
+            // A line that is no bet refuses the file below; it never ends it
+            // (the bets after it used to be dropped without a word).
             (line.size() > 8 ? compounds : singles).emplace_back(line);
         }
     }

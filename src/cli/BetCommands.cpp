@@ -12,6 +12,7 @@
 #include "core/ShareFunc.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <memory>
 #include <ostream>
 
@@ -108,7 +109,17 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
                      "shrink code, e.g. 1 for 中8保7, 101 for the free 中8保7, 201 for the "
                      "smallest 中8保7 (202 中8保6, 203 中8保5)")
         ->required();
-    shrink->add_option("--seconds", opt->Seconds, "codes 201-203: the time the search may take (default 5)");
+    // A finite budget: "nan", "inf", 1e300 or a negative value would run forever or not at all.
+    shrink->add_option("--seconds", opt->Seconds, "codes 201-203: the time the search may take, 0.1-3600 (default 5)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                double v = 0;
+                // std::isfinite first: NaN passes every comparison a range makes.
+                if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v < 0.1 || v > 3600.0)
+                    return std::string("--seconds must be a number of seconds from 0.1 to 3600");
+                return std::string();
+            },
+            "0.1-3600"));
     shrink->add_option("IN", opt->In, "input file")->required();
     shrink->add_option("OUT", opt->Out, "output file")->required();
     shrink->callback([&ctx, opt] {

@@ -4,6 +4,7 @@
 #include "core/AChipFunc.h"
 #include "core/LotFunc.h"
 #include "core/TextUtil.h"
+#include "filters/MediaFilters.h"
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@ void TMediaBatch::BuildChain(TFilterFactory& chain) const {
     for (const std::string& file : Files) {
         std::unique_ptr<TFilter> f = CreateFilter("超级媒体过滤");
         f->Settings = file;
+        if (auto* media = dynamic_cast<TSupMTFilter*>(f.get())) media->File = file;
         f->InTotal = true;
         chain.Add(std::move(f));
     }

@@ -24,7 +24,11 @@ TSupMTFilter::TSupMTFilter() {
 }
 
 bool TSupMTFilter::IsFilePath(std::string_view settings) {
-    return settings.size() < 500 && settings.find(".jsm", 1) != std::string_view::npos;
+    if (settings.size() >= 500 || settings.find('\n') != std::string_view::npos) return false;
+    std::string lower(settings);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower.find(".jsm", 1) != std::string::npos;
 }
 
 int TSupMTFilter::Level(const TCondition& c, int hits) {
@@ -35,9 +39,9 @@ int TSupMTFilter::Level(const TCondition& c, int hits) {
 
 bool TSupMTFilter::ParseConditions() {
     Conditions.clear();
-    std::string path; // the media file the conditions come from, if any
-    if (IsFilePath(TrimView(Settings))) {
-        path = std::string(TrimView(Settings));
+    std::string path = File; // the media file the conditions come from, if any
+    if (path.empty() && IsFilePath(TrimView(Settings))) path = std::string(TrimView(Settings));
+    if (!path.empty()) {
         std::string bytes;
         if (TStatus st = TFileSystem::Real().ReadAll(path, bytes); !st) {
             Problem = "超级媒体文件“" + path + "”无法读取：" + st.Message();

@@ -28,6 +28,9 @@ public:
     void Explain(const TCurBet& bet, bool listAll, TDebugResult& out) const override;
     // Whether settings are the path of a media-filter file.
     static bool IsFilePath(std::string_view settings);
+    // A media-filter file named outright (batch media filtering): its
+    // conditions are read from it whatever its name.
+    std::string File;
     // 0 met, 1 failed the hit range, 2 failed the tolerance range too.
     static int Level(const TCondition& c, int hits);
 };

@@ -131,17 +131,23 @@ TEST(ChipStreamTest, PagesOfAThousand) {
     EXPECT_TRUE(page.empty());
 }
 
-TEST(ChipStreamTest, TextFilesReadSinglesFirstAndStopAtAShortLine) {
+// A line that is no bet refuses the file: it used to end the reading, and
+// the bets after it were dropped without a word.
+TEST(ChipStreamTest, TextFilesReadSinglesFirstAndRefuseALineThatIsNoBet) {
     TTempDir dir;
-    const std::string body = "10230310\r\n  (01)0(23)00000 \r\n\r\n1023031\r\nx\r\n33333333\r\n";
+    const std::string body = "10230310\r\n  (01)0(23)00000 \r\n\r\n1023031\r\n33333333\r\n";
     for (const char* name : {"a.txt", "a.zc", "A.TXT"}) {
         test::WriteBytes(dir.File(name), body);
         TChipStream s(TBlockFile::InMemory());
-        EXPECT_EQ(test::Loaded(s, dir.File(name)), 5) << name;
+        EXPECT_EQ(test::Loaded(s, dir.File(name)), 6) << name;
         // The 7-character line keeps an empty eighth position: it stands for no bet.
-        EXPECT_EQ(Texts(s), (std::vector<std::string>{"10230310", "1023031#", "(01)0(23)00000"})) << name;
+        EXPECT_EQ(Texts(s), (std::vector<std::string>{"10230310", "1023031#", "33333333", "(01)0(23)00000"})) << name;
         EXPECT_EQ(s.FsCount(), 2);
     }
+    test::WriteBytes(dir.File("cut.txt"), "01230123\r\nhello\r\n11111111\r\n22222222\r\n");
+    TChipStream s(TBlockFile::InMemory());
+    EXPECT_EQ(s.LoadFromFile(dir.File("cut.txt")).Message(), kOpenFailed);
+    EXPECT_EQ(s.RecCount(), 0);
 }
 
 // A file with CR-only line ends used to load as one bet with no warning.

@@ -77,6 +77,7 @@ TEST_F(BetCommandsTest, ShrinkPrintsTheCountsBeforeAndAfter) {
 }
 
 TEST_F(BetCommandsTest, UserErrors) {
+    ASSERT_EQ(Cli({"generate", "--chip", "01,0,0,0,0,0,0,0", F("in.txt")}).Code, 0);
     const std::vector<std::vector<std::string>> bad = {
         {"convert", F("missing.zsf"), F("x.txt")},
         {"stat", F("missing.zsf")},
@@ -85,6 +86,11 @@ TEST_F(BetCommandsTest, UserErrors) {
         {"generate", "--chip", "0,1,1,1,1,1,1,1", "--mode", "nosuch", F("x.txt")},
         {"shrink", "--code", "50", F("x.txt"), F("y.txt")},
         {"sort", "--tag", "24", F("x.txt"), F("y.txt")},
+        // A search budget that is no finite 0.1-3600 seconds (NaN passed every range check).
+        {"shrink", "--code", "201", "--seconds", "nan", F("in.txt"), F("y.txt")},
+        {"shrink", "--code", "201", "--seconds", "inf", F("in.txt"), F("y.txt")},
+        {"shrink", "--code", "201", "--seconds", "1e300", F("in.txt"), F("y.txt")},
+        {"shrink", "--code", "201", "--seconds", "-1", F("in.txt"), F("y.txt")},
     };
     for (const auto& args : bad) {
         TRun r = Cli(args);

@@ -167,6 +167,19 @@ TEST(FilterCommandsTest, MediaFilterRunsEveryFileWithTheTotalTolerance) {
         EXPECT_EQ(r.Code, 1) << file;
         EXPECT_NE(r.Err.find(says), std::string::npos) << r.Err;
     }
+    // A named file is a file whatever its name: "A.JSM" and "tips.txt" filter
+    // as "a.jsm" does, and a missing "tips.txt" is said to be missing (these
+    // used to become empty inline settings that kept every bet).
+    test::WriteBytes(dir.File("A.JSM"), test::ReadBytes(dir.File("a.jsm")));
+    test::WriteBytes(dir.File("tips.txt"), test::ReadBytes(dir.File("a.jsm")));
+    for (const char* file : {"A.JSM", "tips.txt"}) {
+        TRun r = Cli({"media-filter", dir.File("in.txt"), dir.File("out.txt"), "--jsm", dir.File(file)});
+        ASSERT_EQ(r.Code, 0) << file << r.Err;
+        EXPECT_EQ(test::ReadBytes(dir.File("out.txt")), "00000000\r\n00001111\r\n") << file;
+    }
+    TRun gone = Cli({"media-filter", dir.File("in.txt"), dir.File("out.txt"), "--jsm", dir.File("gone.txt")});
+    EXPECT_EQ(gone.Code, 1);
+    EXPECT_NE(gone.Err.find("gone.txt"), std::string::npos) << gone.Err;
 }
 
 TEST(FilterCommandsTest, KindsListsTheKindTable) {
