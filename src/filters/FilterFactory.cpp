@@ -238,6 +238,24 @@ void TFilterFactory::LoadFromFile(TSettingsBase& file) {
     }
 }
 
+std::string TFilterFactory::DamageOf(const TSettingsBase& file) {
+    std::vector<std::string> names;
+    file.ReadSection(kFilterSection, names);
+    std::sort(names.begin(), names.end());
+    for (std::size_t i = 1; i < names.size(); ++i)
+        if (!TrimView(names[i]).empty() && names[i] == names[i - 1]) return "过滤条件“" + names[i] + "”写了两次";
+    const std::string total = file.ReadString(kToleranceSection, "总容错", "");
+    if (total.empty() || (total[0] != 'Y' && total[0] != 'y')) return {};
+    // "Y|min-max": whole numbers from 0, running upwards.
+    const std::string_view rest = std::string_view(total).substr(std::min<std::size_t>(2, total.size()));
+    const std::size_t dash = rest.find('-');
+    std::int32_t min = 0, max = 0;
+    if (total.size() < 2 || total[1] != '|' || dash == std::string_view::npos ||
+        !TryParseInt(rest.substr(0, dash), min) || !TryParseInt(rest.substr(dash + 1), max) || min < 0 || max < min)
+        return "总容错“" + total + "”应写作“Y|最小值-最大值”";
+    return {};
+}
+
 bool TFilterFactory::LoadFromFile(const std::string& fileName) {
     if (!Files().Exists(fileName)) return false;
     TExtIniFile file(fileName, Files());

@@ -74,6 +74,9 @@ public:
     // chain removes the bet. Only indices `needed` marks are meaningful.
     void JudgeAll(TIndexMask needed, std::vector<std::uint8_t>& removes) const;
 
+    // Why a file's "过滤"/"容错" sections are damaged (a kind written twice, a
+    // total tolerance that is on but no "Y|min-max" range); empty when sound.
+    static std::string DamageOf(const TSettingsBase& file);
     // The "过滤" and "容错" sections, and "未选过滤" when a row is unticked.
     TStatus SaveToFile(TSettingsBase& file) const;
     void LoadFromFile(TSettingsBase& file);

@@ -30,6 +30,7 @@ bool TProject::LoadProject(const std::string& fileName, TChip& chip, TFilterFact
     if (!fs.Exists(fileName)) return false;
     TExtIniFile file(fileName, fs);
     if (!file.LoadStatus() || !HasAny(file, {"投注", "过滤", "容错"})) return false;
+    if (!TFilterFactory::DamageOf(file).empty()) return false;
     chip.LoadSection(file);
     factory.LoadFromFile(file);
     return true;
@@ -47,6 +48,7 @@ bool TProject::LoadFilterSet(const std::string& fileName, TFilterFactory& factor
     if (!fs.Exists(fileName)) return false;
     TExtIniFile file(fileName, fs);
     if (!file.LoadStatus() || !HasAny(file, {"过滤", "容错"})) return false;
+    if (!TFilterFactory::DamageOf(file).empty()) return false;
     factory.LoadFromFile(file);
     return true;
 }

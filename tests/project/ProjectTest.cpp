@@ -124,6 +124,34 @@ TEST(ProjectTest, DamagedProjectsLoadOrAreRefused) {
     }
 }
 
+// A kind written twice, or a total tolerance that is on but no range, is a
+// damaged file: refused, nothing changed (they used to load as the first
+// line only, and as 0-0).
+TEST(ProjectTest, DuplicateKindsAndBadTotalsAreRefused) {
+    test::TTempDir dir;
+    TChipStream stream(TBlockFile::InMemory());
+    const char* const damaged[] = {
+        "[过滤]\r\n号码和值过滤=K|进球和值:YYYYYYYY:0~6\r\n号码和值过滤=K|进球和值:YYYYYYYY:7~9\r\n",
+        "[过滤]\r\n号码和值过滤=K|进球和值:YYYYYYYY:0~6\r\n[容错]\r\n总容错=Y|-1-1\r\n",
+        "[过滤]\r\n号码和值过滤=K|进球和值:YYYYYYYY:0~6\r\n[容错]\r\n总容错=Y|0-1x\r\n",
+        "[过滤]\r\n号码和值过滤=K|进球和值:YYYYYYYY:0~6\r\n[容错]\r\n总容错=Y|one-two\r\n",
+        "[过滤]\r\n号码和值过滤=K|进球和值:YYYYYYYY:0~6\r\n[容错]\r\n总容错=Y|5-2\r\n"};
+    for (const char* text : damaged) {
+        test::WriteBytes(dir.File("d.zcp"), Utf8ToGb(text));
+        TChip chip(stream, "");
+        TFilterFactory chain;
+        chain.GetFilter("断点过滤");
+        EXPECT_FALSE(TProject::LoadProject(dir.File("d.zcp"), chip, chain)) << text;
+        EXPECT_FALSE(TProject::LoadFilterSet(dir.File("d.zcp"), chain)) << text;
+        ASSERT_EQ(chain.Count(), 1) << "nothing changed";
+    }
+    test::WriteBytes(dir.File("ok.zcp"), Utf8ToGb("[过滤]\r\n号码和值过滤=K|进球和值:YYYYYYYY:0~6\r\n[容错]\r\n"
+                                                  "总容错=Y|0-2\r\n"));
+    TFilterFactory chain;
+    ASSERT_TRUE(TProject::LoadFilterSet(dir.File("ok.zcp"), chain));
+    EXPECT_EQ(std::tie(chain.TotalOn, chain.TotalMin, chain.TotalMax), std::make_tuple(true, 0, 2));
+}
+
 // A project save on a full disk reports the error and leaves the old file.
 TEST(ProjectTest, SaveOnAFullDiskLeavesTheOldFile) {
     test::TFakeFileSystem fs;
