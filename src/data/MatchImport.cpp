@@ -21,6 +21,40 @@ int SeasonEndYear(const std::string& season) {
 
 namespace {
 
+// One CSV record: fields split at commas; a field that starts with a double
+// quote runs to its closing quote and may hold commas and doubled quotes. A
+// quote inside an unquoted field is part of the text (O'Higgins "B"). False
+// for a quoted field that does not close.
+bool SplitCsv(std::string_view line, std::vector<std::string>& fields) {
+    fields.clear();
+    std::string field;
+    bool quoted = false, fieldStart = true;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c != '"')
+                field += c;
+            else if (i + 1 < line.size() && line[i + 1] == '"')
+                field += line[++i];
+            else
+                quoted = false;
+        } else if (c == ',') {
+            fields.push_back(std::move(field));
+            field.clear();
+            fieldStart = true;
+            continue;
+        } else if (c == '"' && fieldStart) {
+            quoted = true;
+        } else {
+            field += c;
+        }
+        fieldStart = false;
+    }
+    if (quoted) return false;
+    fields.push_back(std::move(field));
+    return true;
+}
+
 TStatus ReadCsvLines(const std::string& path, std::vector<std::string>& lines) {
     std::string bytes;
     if (TStatus st = TFileSystem::Real().ReadAll(path, bytes); !st) return st;
@@ -59,8 +93,11 @@ TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::
     if (!leaguesCsv.empty()) {
         std::vector<std::string> lines;
         if (TStatus st = ReadCsvLines(leaguesCsv, lines); !st) return st;
+        std::vector<std::string> f;
         for (std::size_t i = 1; i < lines.size(); ++i) {
-            std::vector<std::string> f = SplitText(lines[i], ",");
+            if (!SplitCsv(lines[i], f))
+                return TStatus::Format("对不起，联赛文件第 " + std::to_string(i + 1) + " 行的引号不成对：" +
+                                       leaguesCsv);
             if (f.size() >= 2) leagueNames[Trim(f[0])] = Trim(f[1]);
         }
     }
@@ -76,8 +113,10 @@ TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::
         !st)
         return Abandon(counts, st.Message());
     std::map<std::string, std::int64_t> leagues, teams;
+    std::vector<std::string> f;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::vector<std::string> f = SplitText(lines[i], ",");
+        const std::string where = "第 " + std::to_string(i + 1) + " 行";
+        if (!SplitCsv(lines[i], f)) return Abandon(counts, where + "的引号不成对");
         std::int32_t round = 0, home = 0, away = 0;
         double date = 0;
         if (f.size() < 8 || !TryParseInt(f[2], round) || !TDatabase::ParseDate(f[3], date) ||
@@ -85,6 +124,11 @@ TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::
             if (i > 0) ++counts.Skipped; // the header line is not counted
             continue;
         }
+        // A record that cannot be a match stops the import: nothing is stored.
+        if (Trim(f[4]).empty() || Trim(f[5]).empty()) return Abandon(counts, where + "的球队名称为空");
+        if (home < 0 || home > 99 || away < 0 || away > 99)
+            return Abandon(counts, where + "的进球数 " + std::to_string(home) + ":" + std::to_string(away) +
+                                       " 不在 0～99 之间");
         const std::string code = Trim(f[0]);
         const std::string leagueName = leagueNames.count(code) ? leagueNames[code] : code;
         const std::int64_t type = IdOf(dm, leagues, "SELECT TypeID FROM FT_MatchType WHERE ShortName = ?",

@@ -70,6 +70,35 @@ TEST(MatchImportTest, ImportIsIdempotentAndDerivesOutcomes) {
     EXPECT_FALSE(ImportMatches(dm, dir.File("missing.csv"), "", counts));
 }
 
+// A quoted field is read as CSV reads it; a record that cannot be a match
+// (no team name, goals outside 0..99, a quote that does not close) stops the
+// import with its line number, and nothing is stored.
+TEST(MatchImportTest, QuotedFieldsAndImpossibleRecords) {
+    test::TTempDir dir;
+    const std::string head = "league,season,round,date,home,away,home_goals,away_goals\n";
+    test::WriteBytes(dir.File("q.csv"),
+                     head + "en.1,2015-16,1,2015-08-08,\"Brighton, Hove\",\"The \"\"Saints\"\"\",2,0\n");
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(dir.File("db.sqlite")));
+    TImportCounts counts;
+    ASSERT_TRUE(ImportMatches(dm, dir.File("q.csv"), "", counts));
+    EXPECT_EQ(dm.QueryColumn("SELECT TeamName FROM FT_Teams ORDER BY TeamID", "|", false),
+              "Brighton, Hove|The \"Saints\"");
+    const std::pair<const char*, const char*> bad[] = {
+        {"en.1,2015-16,1,2015-08-09,,Chelsea FC,1,1\n", "第 3 行的球队名称为空"},
+        {"en.1,2015-16,1,2015-08-09,Arsenal FC,Chelsea FC,-5,1\n", "第 3 行的进球数 -5:1"},
+        {"en.1,2015-16,1,2015-08-09,Arsenal FC,Chelsea FC,2147483647,1\n", "不在 0～99 之间"},
+        {"en.1,2015-16,1,2015-08-09,\"Arsenal FC,Chelsea FC,1,1\n", "第 3 行的引号不成对"}};
+    for (const auto& [line, says] : bad) {
+        test::WriteBytes(dir.File("b.csv"), head + "en.1,2015-16,1,2015-08-10,Everton FC,Leeds FC,0,0\n" + line);
+        const TStatus st = ImportMatches(dm, dir.File("b.csv"), "", counts);
+        EXPECT_NE(st.Message().find(says), std::string::npos) << st.Message();
+        EXPECT_EQ(counts.Added, 0);
+        EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FT_Teams WHERE TeamName = 'Everton FC'", -1), 0)
+            << "nothing stored";
+    }
+}
+
 TEST(MatchImportTest, RealLeagueResults) {
     const std::string csv = test::SharedDataFile("football/matches.csv");
     if (csv.empty()) GTEST_SKIP() << "no shared football data";
