@@ -189,6 +189,9 @@ TStatus TIssueRecords::ImportText(std::string_view text, TImport& result) {
             continue;
         }
         const std::vector<std::string> f = SplitRecord(line);
+        // More fields than a record has: the line is something else, not a record to cut short.
+        if (f.size() > 12)
+            return TStatus::Format("第 " + std::to_string(number) + " 行：字段多于 12 个，不是开奖记录！");
         // A result field of "0" is how an issue without a result is written.
         TIssueEdit edit{f[0], f[1], TrimView(f[2]) == "0" ? "" : f[2], f[3], f[4], f[5], f[6], f[7]};
         TRecord record{number, {}};

@@ -130,6 +130,8 @@ TEST_F(IssueRecordsTest, ImportReadsTheLayoutAndRefusesABadFileWhole) {
         {"[x]\r\n2026007  15/02/2026  01230123\r\n", "第 2 行"},
         {"[x]\r\n2026007  2026-02-15  01230123  12,5\r\n", "销售金额"},
         {"2026007  2026-02-15  01230123\r\n", "缺少"},
+        {"[x]\r\n2026007  2026-02-15  01230123  -100\r\n", "销售金额不能为负数"},
+        {"[x]\r\n2026007  2026-02-15  01230123  1  2  3  4  5  6  7  8  9  10\r\n", "字段多于 12 个"},
     };
     for (const TBad& b : bad) {
         const TStatus st = records.ImportText(b.Text, result);
