@@ -72,6 +72,16 @@ TEST_F(DataModuleTest, ScriptsRunAsDataStatementsOnly) {
     EXPECT_FALSE(std::filesystem::exists(elsewhere.File("x.db")));
     // Our own statements are not guarded after the script.
     EXPECT_TRUE(dm.Exec("PRAGMA user_version = 3"));
+
+    // Nor may a script leave schema behind: a trigger would run on the
+    // program's own later writes.
+    const TdmLottery::TScriptResult schema = dm.RunScript(
+        {"CREATE TRIGGER t AFTER INSERT ON FL_Issue BEGIN DELETE FROM FL_Issue; END", "CREATE TABLE junk (x)",
+         "DROP TABLE FL_Player", "ALTER TABLE FL_Issue ADD COLUMN y", "INSERT INTO FL_Issue (LotIssue) VALUES ('4')"});
+    EXPECT_EQ(schema.Failed.size(), 4U);
+    EXPECT_EQ(schema.Stored(), 1);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('t', 'junk')", -1), 0);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM sqlite_master WHERE name = 'FL_Player'", -1), 1);
 }
 
 // A commit that fails (here a deferred constraint; on a full disk the same
