@@ -424,9 +424,15 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
             TFactoryHost host;
             const TPluginRegistry registry = host.Registry();
             for (const TDllFltInfo& row : registry.Read(TPluginRegistry::kFilterSection)) {
-                const char* state = !TFileSystem::Real().Exists(row.File) ? "missing"
-                                    : registry.IsLoadable(row.File)       ? "ok"
-                                                                          : "refused";
+                // Looked at without loading: a listing runs no plug-in's code.
+                using S = TPluginRegistry::TFileState;
+                const S file = TPluginRegistry::FileState(row.File, false);
+                const char* state = file == S::Missing              ? "missing"
+                                    : file == S::Unreadable         ? "unreadable"
+                                    : file == S::NotALibrary        ? "not a library"
+                                    : file == S::LacksEntry         ? "lacks entry points"
+                                    : registry.IsLoadable(row.File) ? "ok"
+                                                                    : "refused";
                 ctx.Out << row.Name << "\t" << row.Version << "\t" << row.Maker << "\t" << row.File << "\t" << state
                         << "\n";
             }

@@ -50,6 +50,11 @@ TDllFilterBase::TDllFilterBase(std::string name, std::string library, const std:
                                std::string copyDir)
     : library_(std::move(library)) {
     Name = name.empty() ? "过滤插件" : std::move(name);
+    if (std::error_code missing; !std::filesystem::exists(library_, missing)) {
+        // A missing file is missing, not a file from elsewhere.
+        loadError_ = "插件文件“" + library_ + "”不存在（已被移动或删除），无法加载。";
+        return;
+    }
     if (std::none_of(pluginDirs.begin(), pluginDirs.end(),
                      [this](const std::string& dir) { return IsAllowed(library_, dir); })) {
         loadError_ = "插件文件“" + library_ + "”不在程序的插件目录中，拒绝加载。";

@@ -72,25 +72,44 @@ TStatus TPluginRegistry::Write(const std::string& section, const std::vector<TDl
     return {};
 }
 
-std::string TPluginRegistry::PrecheckFile(const std::string& file, bool functionPlugin) {
+TPluginRegistry::TFileState TPluginRegistry::FileState(const std::string& file, bool functionPlugin) {
     constexpr std::uintmax_t kLargest = 256u << 20; // no plug-in is this large
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return "对不起，找不到插件文件：" + file;
-    if (std::filesystem::file_size(file, ec) > kLargest || ec) return "对不起，插件文件过大或无法读取：" + file;
+    if (!std::filesystem::is_regular_file(file, ec)) return TFileState::Missing;
+    if (std::filesystem::file_size(file, ec) > kLargest || ec) return TFileState::Unreadable;
     std::string bytes;
-    if (!TFileSystem::Real().ReadAll(file, bytes)) return "对不起，插件文件无法读取：" + file;
+    if (!TFileSystem::Real().ReadAll(file, bytes)) return TFileState::Unreadable;
     // ELF, a shared object (e_type 3, either byte order).
     const bool elf = bytes.size() > 18 && bytes.compare(0, 4,
                                                         "\x7f"
                                                         "ELF") == 0;
     const bool shared = elf && ((bytes[5] == 1 && bytes[16] == 3 && bytes[17] == 0) ||
                                 (bytes[5] == 2 && bytes[16] == 0 && bytes[17] == 3));
-    if (!shared) return "对不起，您所选择的不是插件文件（不是共享库）：" + file;
+    if (!shared) return TFileState::NotALibrary;
     const char* entry = functionPlugin ? "GetFuncName" : "GetFilterName";
-    if (bytes.find(entry) == std::string::npos)
-        return std::string("对不起，您所选择的不是正确的") + (functionPlugin ? "功能" : "过滤") + "插件文件（没有 " +
-               entry + "）：" + file;
-    return {};
+    return bytes.find(entry) == std::string::npos ? TFileState::LacksEntry : TFileState::Ok;
+}
+
+std::string TPluginRegistry::PrecheckFile(const std::string& file, bool functionPlugin) {
+    const char* entry = functionPlugin ? "GetFuncName" : "GetFilterName";
+    switch (FileState(file, functionPlugin)) {
+    case TFileState::Ok:
+        return {};
+    case TFileState::Missing:
+        return "对不起，找不到插件文件：" + file;
+    case TFileState::Unreadable:
+        return "对不起，插件文件过大或无法读取：" + file;
+    case TFileState::NotALibrary:
+        return "对不起，您所选择的不是插件文件（不是共享库）：" + file;
+    case TFileState::LacksEntry:
+        break;
+    }
+    std::string why = std::string("对不起，您所选择的不是正确的") + (functionPlugin ? "功能" : "过滤");
+    why += "插件文件（没有 ";
+    why += entry;
+    why += "）：";
+    why += file;
+    return why;
 }
 
 bool TPluginRegistry::Inspect(const std::string& file, bool functionPlugin, TDllFltInfo& info, std::string& error) {

@@ -50,6 +50,9 @@ public:
     // library that names the kind's entry (GetFilterName or GetFuncName).
     // Empty when it may be one, else why it is not.
     static std::string PrecheckFile(const std::string& file, bool functionPlugin);
+    // The same look as a state, for listings.
+    enum class TFileState { Ok, Missing, Unreadable, NotALibrary, LacksEntry };
+    static TFileState FileState(const std::string& file, bool functionPlugin);
     // Loads `file` to read its name, version and maker (function plug-ins:
     // GetFuncName). A filter plug-in must let its settings be set and read
     // back; without them, or without a name, it is refused and `error` says why.

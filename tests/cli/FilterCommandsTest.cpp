@@ -256,6 +256,29 @@ TEST(FilterCommandsTest, TheShippedPluginIsRegisteredOnFirstUse) {
     ::unsetenv("QDG_DATA_DIR");
 }
 
+// Each registered row shows its real state, looked at without loading it.
+TEST(FilterCommandsTest, PluginListShowsEachRowsRealState) {
+    test::TTempDir dir;
+    ::setenv("QDG_DATA_DIR", dir.File("data").c_str(), 1);
+    ASSERT_EQ(Cli({"plugin", "remove", "分组分布"}).Code, 0); // the shipped one, registered on first use
+    std::filesystem::create_directories(dir.File("data/Com/Flt"));
+    test::WriteBytes(dir.File("data/Com/Flt/text.so"), "just text");
+    std::filesystem::copy_file("/bin/true", dir.File("data/Com/Flt/program.so")); // an ELF object of no plug-in
+    test::WriteBytes(dir.File("data/qdg.ini"),
+                     Utf8ToGb("[过滤插件]\r\n甲=1&_&x&_&" + dir.File("data/Com/Flt/gone.so") + "\r\n乙=1&_&x&_&" +
+                              dir.File("data/Com/Flt/text.so") + "\r\n丙=1&_&x&_&" +
+                              dir.File("data/Com/Flt/program.so") + "\r\n"));
+    const std::string out = Cli({"plugin", "list"}).Out;
+    EXPECT_NE(out.find("gone.so\tmissing\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("text.so\tnot a library\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("program.so\tlacks entry points\n"), std::string::npos) << out;
+    // A filter of a missing library says it is missing, not that it is elsewhere.
+    test::WriteBytes(dir.File("p.zcp"), Utf8ToGb("[过滤]\r\n甲=x\r\n"));
+    const TRun run = Cli({"explain", "--project", dir.File("p.zcp"), "00000000"});
+    EXPECT_NE(run.Err.find("不存在"), std::string::npos) << run.Err;
+    ::unsetenv("QDG_DATA_DIR");
+}
+
 TEST(FilterCommandsTest, ValidatePrintsWhatTheWindowReports) {
     test::TTempDir dir;
     const std::string project = dir.File("p.zcp");
