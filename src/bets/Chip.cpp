@@ -202,19 +202,18 @@ std::int64_t TChip::Generate(TProgress* /*progress*/) {
         n = GenOverlay();
     else
         n = -1;
-    // A full disk fails the generation instead of leaving a short stream.
-    TStatus st = n < 0 ? TStatus() : stream_.Flush();
-    if (n >= 0 && st) {
+    // A failed generation, or a full disk, leaves an empty stream rather than a short one.
+    TStatus st = n < 0 ? TStatus::Error(Message) : stream_.Flush();
+    if (st) {
         stream_.SetChipTotal(static_cast<std::int32_t>(n));
         st = stream_.Recount();
     }
-    if (n >= 0 && st) {
+    if (st) {
         stream_.SetFsCount(stream_.RecCount() == stream_.ChipTotal() ? 0 : stream_.RecCount());
         st = stream_.WriteHeader();
     }
     if (n < 0 || !Written(st, false)) {
-        TStatus cleared = stream_.Clear(); // the failure already said is the one to show
-        (void)cleared;
+        (void)stream_.Clear(); // the failure already said is the one to show
         return -1;
     }
     return stream_.ChipTotal();

@@ -247,11 +247,8 @@ std::string TFilterFactory::DamageOf(const TSettingsBase& file) {
     const std::string total = file.ReadString(kToleranceSection, "总容错", "");
     if (total.empty() || (total[0] != 'Y' && total[0] != 'y')) return {};
     // "Y|min-max": whole numbers from 0, running upwards.
-    const std::string_view rest = std::string_view(total).substr(std::min<std::size_t>(2, total.size()));
-    const std::size_t dash = rest.find('-');
     std::int32_t min = 0, max = 0;
-    if (total.size() < 2 || total[1] != '|' || dash == std::string_view::npos ||
-        !TryParseInt(rest.substr(0, dash), min) || !TryParseInt(rest.substr(dash + 1), max) || min < 0 || max < min)
+    if (!TFilter::ParseTolLine(total, 'y', min, max) || min < 0 || max < min)
         return "总容错“" + total + "”应写作“Y|最小值-最大值”";
     return {};
 }
