@@ -266,18 +266,14 @@ TStatus TIssueRecords::DeleteFixtures(const std::string& issue) {
 
 namespace {
 
-constexpr TOdds kLowestOdds = 10000;      // 1.00
-constexpr TOdds kHighestOdds = 100000000; // 10000.00
-
 // One value of a cell: 0 counts as missing, the rest must lie in the range.
 TStatus CheckOddsValue(TOdds v, const std::string& cell, int& missing) {
     if (v == 0) {
         ++missing;
         return {};
     }
-    if (v < kLowestOdds || v > kHighestOdds)
-        return TStatus::Format("对不起，" + cell + "的赔率 " + TEuroBet::FixedText(v) +
-                               " 不在 1.00～10000.00 之间，请检查！");
+    if (std::string why = TEuroBet::RangeProblem(v, cell); !why.empty())
+        return TStatus::Format("对不起，" + why + "，请检查！");
     return {};
 }
 

@@ -33,9 +33,19 @@ bool TEuroBet::ToFixed(std::string_view text, TOdds& value) {
     std::string t = "0" + Trim(text); // "0" in front: ".5" reads as 0.5
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(v)) return false;
+    // Beyond 9e14 the fixed-point value would not fit.
+    if (end != t.c_str() + t.size() || !std::isfinite(v) || std::fabs(v) > 9e14) return false;
     value = static_cast<TOdds>(std::llround(v * 10000.0));
     return true;
+}
+
+std::string TEuroBet::RangeProblem(TOdds v, const std::string& where) {
+    if (InRange(v)) return {};
+    std::string text = where;
+    text += "的赔率 ";
+    text += FixedText(v);
+    text += " 不在 1.00～10000.00 之间";
+    return text;
 }
 
 std::string TEuroBet::FixedText(TOdds value) {
@@ -45,7 +55,13 @@ std::string TEuroBet::FixedText(TOdds value) {
 }
 
 TOdds TEuroBet::MulFixed(TOdds p, TOdds v) {
-    return RoundDiv(p * v, 10000);
+    if (p >= kOddsCeiling || p <= -kOddsCeiling) return p;
+    const __int128 wide = static_cast<__int128>(p) * v;
+    const __int128 half = 5000;
+    const __int128 q = wide >= 0 ? (wide + half) / 10000 : -((-wide + half) / 10000);
+    if (q >= kOddsCeiling) return kOddsCeiling;
+    if (q <= -kOddsCeiling) return -kOddsCeiling;
+    return static_cast<TOdds>(q);
 }
 
 TBet310Odds TEuroBet::ParseBet310(std::string_view text) {

@@ -13,6 +13,13 @@ namespace qdg {
 // Odds are fixed point: the decimal odds times 10000, rounded. 0 = unknown.
 using TOdds = std::int64_t;
 
+// What a single odds value may be: 1.00 to 10000.00.
+inline constexpr TOdds kLowestOdds = 10000;
+inline constexpr TOdds kHighestOdds = 100000000;
+// Products saturate here: one above the largest bound a condition may name
+// (1e14), so a saturated product still compares as the true one would.
+inline constexpr TOdds kOddsCeiling = 1000000000000000001;
+
 // European win/draw/loss odds of the four matches: [match][0 win, 1 draw, 2 loss].
 using TBet310Odds = std::array<std::array<TOdds, 3>, 4>;
 // Score odds of the four matches, indexed by home * 10 + away (0..4 each).
@@ -29,8 +36,12 @@ public:
     static bool ToFixed(std::string_view text, TOdds& value);
     // Fixed point as a decimal with two places ("4.20").
     static std::string FixedText(TOdds value);
-    // Sums add; a product starts at 1 and rounds at every step.
+    // Sums add; a product starts at 1 and rounds at every step, and stays at
+    // kOddsCeiling (either sign) once it gets there.
     static TOdds MulFixed(TOdds p, TOdds v);
+    // Each value in 1.00..10000.00 (0, unknown, passes); else a message naming the value.
+    static bool InRange(TOdds v) { return v == 0 || (v >= kLowestOdds && v <= kHighestOdds); }
+    static std::string RangeProblem(TOdds v, const std::string& where);
 
     // "w#d#l#w#d#l..." (twelve values). A malformed match reads as 0.
     static TBet310Odds ParseBet310(std::string_view text);

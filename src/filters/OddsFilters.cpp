@@ -16,7 +16,7 @@ bool TOddsFilter::ToFixedEven(std::string_view text, TOdds& value) {
     t.append(TrimView(text));
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || !std::isfinite(v) || TrimView(text).empty()) return false;
+    if (end != t.c_str() + t.size() || !std::isfinite(v) || std::fabs(v) > 9e14 || TrimView(text).empty()) return false;
     value = static_cast<TOdds>(std::nearbyint(v * 10000.0)); // the default rounding: halves to even
     return true;
 }
@@ -74,7 +74,9 @@ void TOddsFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) c
         const TOdds v = Value(c, bet.Digits);
         const bool failed = (v >= c.Min && v <= c.Max) == c.Remove;
         out.BaseErrors += failed;
-        if (failed || listAll) out.Items.push_back({c.Line, TEuroBet::FixedText(v), failed ? 1 : 0});
+        // A saturated product is only known to lie beyond every bound.
+        const std::string text = v >= kOddsCeiling ? "> 100000000000000.00" : TEuroBet::FixedText(v);
+        if (failed || listAll) out.Items.push_back({c.Line, text, failed ? 1 : 0});
     }
 }
 
@@ -87,12 +89,20 @@ bool TJqsBetFilter::ParseOdds(const std::string& text) {
         Problem = "进球数赔率数据格式不正确。";
         return false;
     }
-    for (const auto& position : Odds)
-        for (TOdds o : position)
-            if (o <= 0) {
+    for (std::size_t p = 0; p < Odds.size(); ++p)
+        for (std::size_t c = 0; c < Odds[p].size(); ++c) {
+            if (Odds[p][c] <= 0) {
                 Problem = "球队进球数赔率数据不完整，请先输入八支球队进 0、1、2、3 球的全部赔率。";
                 return false;
             }
+            std::string where = "第" + std::to_string(p / 2 + 1) + "场";
+            where += p % 2 ? "客队进" : "主队进";
+            where += std::to_string(c) + (c == 3 ? "+球" : "球");
+            if (std::string why = TEuroBet::RangeProblem(Odds[p][c], where); !why.empty()) {
+                Problem = why + "。";
+                return false;
+            }
+        }
     return true;
 }
 
@@ -123,6 +133,15 @@ bool TScoreBetFilter::ParseOdds(const std::string& text) {
                     Problem = "波胆赔率数据不完整，请先输入四场比赛全部比分的赔率。";
                     return false;
                 }
+    for (std::size_t m = 0; m < Odds.size(); ++m)
+        for (std::size_t s = 0; s < Odds[m].size(); ++s) {
+            std::string where = "第" + std::to_string(m + 1) + "场 ";
+            where += std::to_string(s / 10) + ":" + std::to_string(s % 10);
+            if (std::string why = TEuroBet::RangeProblem(Odds[m][s], where); !why.empty()) {
+                Problem = why + "。";
+                return false;
+            }
+        }
     return true;
 }
 

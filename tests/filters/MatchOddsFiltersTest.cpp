@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace qdg {
 namespace {
@@ -166,6 +167,57 @@ TEST(MatchOddsFiltersTest, OddsExamples) {
     f->Settings = ScoreOdds().replace(ScoreOdds().find("1:0-3"), 5, "1:0-0") + "\r\nK|赔率和:YYnn:1~9";
     EXPECT_FALSE(f->Prepare());
     EXPECT_NE(f->Problem.find("不完整"), std::string::npos);
+}
+
+// Products that leave the fixed-point range saturate beyond every bound a
+// condition may name, so they compare as the true product would; odds
+// outside 1.00..10000.00 are refused with the value named.
+TEST(MatchOddsFiltersTest, OddsArithmeticStaysInRange) {
+    std::string thirties, huge;
+    for (int p = 0; p < 8; ++p) {
+        thirties += std::string(p ? "|" : "") + "30,30,30,30";
+        huge += std::string(p ? "|" : "") + "10000,10000,10000,10000";
+    }
+    // 30^8 = 656,100,000,000 fits: inside 0~1e12, the keep line keeps it.
+    std::unique_ptr<TFilter> fits = Prepared("进球数赔率过滤", thirties + "\r\nK|赔率积:YYYYYYYY:0~1000000000000");
+    EXPECT_EQ(fits->Judge(TCurBet::FromText("33333333")), 0);
+    // 10000^8 does not: it lies above the largest bound, never wraps round to a negative value.
+    for (const auto& [line, expected] :
+         std::vector<std::pair<std::string, int>>{{"K|赔率积:YYYYYYYY:0~100000000000000", 1},
+                                                  {"D|赔率积:YYYYYYYY:0~100000000000000", 0},
+                                                  {"K|赔率积:YYYYYYYn:0~100000000000000", 1},
+                                                  {"K|赔率积:YYYnnnnn:1000000000000~1000000000000", 0}}) {
+        std::unique_ptr<TFilter> f = Prepared("进球数赔率过滤", huge + "\r\n" + line);
+        EXPECT_EQ(f->Judge(TCurBet::FromText("33333333")), expected) << line;
+        TDebugResult why;
+        f->ExplainJudge(TCurBet::FromText("33333333"), true, why);
+        ASSERT_EQ(why.Items.size(), 1u);
+        if (line.find("YYYYYYY") != std::string::npos) {
+            EXPECT_EQ(why.Items[0].Value, "> 100000000000000.00");
+        }
+    }
+    EXPECT_EQ(TEuroBet::MulFixed(kOddsCeiling, 5000), kOddsCeiling);
+    EXPECT_EQ(TEuroBet::MulFixed(-900000000000000000, 1000000000), -kOddsCeiling);
+
+    // Odds outside the range, in each kind, and bounds beyond what a product can hold.
+    std::string big = GoalOdds();
+    big.replace(big.find("2.40"), 4, "500000000000000");
+    std::string tiny = GoalOdds();
+    tiny.replace(tiny.find("2.40"), 4, "0.50");
+    std::string score = ScoreOdds();
+    score.replace(score.find("1:0-3"), 5, "1:0-20000");
+    for (const auto& [kind, settings, said] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"进球数赔率过滤", big + "\r\nK|赔率和:YYYYYYYY:0~9", "第1场客队进0球的赔率 50000000000000"},
+             {"进球数赔率过滤", tiny + "\r\nK|赔率和:YYYYYYYY:0~9", "第1场客队进0球的赔率 0.50"},
+             {"波胆赔率过滤", score + "\r\nK|赔率和:YYYY:0~9", "第1场 1:0的赔率 20000.00"},
+             {"胜负赔率过滤", "2#3#4#2#3#4#2#3#40000#2#3#4#,PLH:1~20", "第3场负的赔率 40000.00"},
+             {"进球数赔率过滤", GoalOdds() + "\r\nK|赔率积:YYYYYYYY:0~1e20", "不是小数"},
+             {"进球数赔率过滤", GoalOdds() + "\r\nK|赔率积:YYYYYYYY:0~1000000000000000", "过大"}}) {
+        std::unique_ptr<TFilter> f = CreateFilter(kind);
+        f->Settings = settings;
+        EXPECT_FALSE(f->Prepare()) << settings;
+        EXPECT_NE(f->Problem.find(said), std::string::npos) << f->Problem;
+    }
 }
 
 TEST(MatchOddsFiltersTest, BothRunPathsAgree) {
