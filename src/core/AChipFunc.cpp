@@ -496,4 +496,39 @@ std::string TAChipFunc::InputToFsText(std::string_view typed) {
     return out;
 }
 
+bool IsSelectionText(std::string_view text) {
+    const int n = SelectionPositions(text);
+    return n == 7 || n == 8;
+}
+
+int SelectionPositions(std::string_view text) {
+    if (text.find(',') != std::string_view::npos) {
+        int fields = 1;
+        for (char c : text) {
+            if (c == ',')
+                ++fields;
+            else if (!((c >= '0' && c <= '3') || c == '*' || c == '#'))
+                return -1;
+        }
+        return fields;
+    }
+    int positions = 0;
+    bool open = false;
+    for (char c : text) {
+        if (c == '(') {
+            if (open) return -1;
+            open = true;
+        } else if (c == ')') {
+            if (!open) return -1;
+            open = false;
+            ++positions;
+        } else if ((c >= '0' && c <= '3') || ((c == '*' || c == '#') && !open)) {
+            positions += open ? 0 : 1;
+        } else {
+            return -1;
+        }
+    }
+    return open ? -1 : positions;
+}
+
 } // namespace qdg

@@ -108,4 +108,11 @@ public:
     static std::string InputToFsText(std::string_view typed);
 };
 
+// True when `text` is a selection of eight positions (or seven, the eighth
+// read as empty, as result files hold them): compact ("0(12)3*#...") or
+// comma form, each position digits 0-3, "*" (every code) or "#" (none).
+bool IsSelectionText(std::string_view text);
+// The positions of a selection text of any length; -1 when it is none.
+int SelectionPositions(std::string_view text);
+
 } // namespace qdg

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AChipFunc.h"
 #include "filters/Filter.h"
 
 #include <array>
@@ -24,13 +25,6 @@ struct TSplitTable {
         return Hi[static_cast<std::size_t>(index) >> 8] + Lo[static_cast<std::size_t>(index) & 255];
     }
 };
-
-// True when `text` is a selection of eight positions (or seven, the eighth
-// read as empty, as result files hold them): compact ("0(12)3*#...") or
-// comma form, each position digits 0-3, "*" (every code) or "#" (none).
-bool IsSelectionText(std::string_view text);
-// The positions of a selection text of any length; -1 when it is none.
-int SelectionPositions(std::string_view text);
 
 // Allowed counts 0..255 from "0,1,3": a count above 255 is passed over, a
 // piece that is not a number empties the set (the condition then fails every bet).

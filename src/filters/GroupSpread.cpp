@@ -79,8 +79,13 @@ bool TGroupSpread::Parse(const std::vector<std::string>& lines, std::string& pro
         problem = "没有媒体推荐投注";
         return false;
     }
-    for (const std::string& tip : TipTexts(lines.front()))
+    for (const std::string& tip : TipTexts(lines.front())) {
+        if (!IsSelectionText(tip)) {
+            problem = "媒体推荐投注“" + tip + "”不是八场的投注";
+            return false;
+        }
         Tips.push_back(TAChipFunc::TextToChip(tip));
+    }
     if (Tips.empty()) {
         problem = "没有媒体推荐投注";
         return false;
@@ -94,8 +99,13 @@ bool TGroupSpread::Parse(const std::vector<std::string>& lines, std::string& pro
         }
         TMzfbCondition c;
         c.Line = std::string(line);
-        for (std::size_t k = 0; k < 9; ++k)
-            c.Flags[k] = k < line.find(':') && line[k] == 'Y';
+        const std::string_view flags = line.substr(0, line.find(':'));
+        if (flags.size() > 9 || flags.find_first_not_of("YnN") != std::string_view::npos) {
+            problem = "命中个数标记只能是不多于 9 个的“Y”或“n”：" + std::string(line);
+            return false;
+        }
+        for (std::size_t k = 0; k < flags.size(); ++k)
+            c.Flags[k] = flags[k] == 'Y';
         const std::string_view ranges = line.substr(line.find(':') + 1);
         const std::size_t bar = ranges.find('|');
         const std::string_view share = ranges.substr(0, bar);
@@ -105,6 +115,10 @@ bool TGroupSpread::Parse(const std::vector<std::string>& lines, std::string& pro
             !ParseShare(share.substr(0, t1), c.ShareMin) || !ParseShare(share.substr(t1 + 1), c.ShareMax) ||
             !ParseShare(tol.substr(0, t2), c.TolMin) || !ParseShare(tol.substr(t2 + 1), c.TolMax)) {
             problem = "比例不是数字：" + std::string(line);
+            return false;
+        }
+        if (c.ShareMin > c.ShareMax || c.TolMin > c.TolMax) {
+            problem = "比例范围的最小值大于最大值：" + std::string(line);
             return false;
         }
         Conditions.push_back(std::move(c));

@@ -67,7 +67,10 @@ TEST(GroupSpreadTest, WorkedExamples) {
 TEST(GroupSpreadTest, SettingsThatCannotRunAreRefused) {
     for (const std::string& settings :
          {std::string(), kTips + "\r\nYYYYY:1~2|0~3", kTips + "\r\nYYYYYYYYY:a~2|0~3", kTips + "\r\nYYYYYYYYY:1~2",
-          std::string("E|0-1\r\n| | \r\nYYYYYYYYY:1~2|0~3")}) {
+          std::string("E|0-1\r\n| | \r\nYYYYYYYYY:1~2|0~3"),
+          // Damaged values are refused, never read as something else.
+          std::string("hello| 00000000| \r\nYYYYYYYYY:1~2|0~3"), kTips + "\r\nABCDEFGHI:1~2|0~3",
+          kTips + "\r\nYYYYYYYYYY:1~2|0~3", kTips + "\r\nYYYYYYYYY:50~0|0~3", kTips + "\r\nYYYYYYYYY:1~2|3~0"}) {
         TGroupSpreadFilter f;
         f.Settings = settings;
         EXPECT_FALSE(f.Prepare()) << settings;
