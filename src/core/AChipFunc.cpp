@@ -531,4 +531,8 @@ int SelectionPositions(std::string_view text) {
     return open ? -1 : positions;
 }
 
+bool IsDrawText(std::string_view text) {
+    return (text.size() == 7 || text.size() == 8) && text.find_first_not_of("0123*#") == std::string_view::npos;
+}
+
 } // namespace qdg

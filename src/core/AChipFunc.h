@@ -115,4 +115,8 @@ bool IsSelectionText(std::string_view text);
 // The positions of a selection text of any length; -1 when it is none.
 int SelectionPositions(std::string_view text);
 
+// True when `text` is a stored draw result: eight (or seven, as old files
+// hold them) codes 0-3, "*" or "#".
+bool IsDrawText(std::string_view text);
+
 } // namespace qdg

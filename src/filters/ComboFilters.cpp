@@ -235,6 +235,10 @@ bool THisItemFilter::ParseConditions() {
             Problem = "对不起，历史开奖结果不完整，请检查！";
             return false;
         }
+        if (!IsDrawText(result)) {
+            Problem = "对不起，历史开奖结果“" + std::string(result) + "”不是有效的开奖号码，请检查！";
+            return false;
+        }
         c.Value = TLotFunc::IndexValue(c.Id, TAChipFunc::ChipToCodes(TAChipFunc::TextToChip(result)));
         c.Line = raw;
         for (std::size_t i = 0; i < counts_.size(); ++i)

@@ -140,6 +140,10 @@ bool TKjRecFilter::ParseConditions() {
     Lines.clear();
     for (const std::string& result : SplitLines(TLotIssue(*Data->Db).GetHisResults(Data->Issue))) {
         if (TrimView(result).empty()) continue;
+        if (!IsDrawText(TrimView(result))) {
+            Problem = "对不起，历史开奖结果“" + std::string(TrimView(result)) + "”不是有效的开奖号码，请检查！";
+            return false;
+        }
         Lines.push_back(std::string(TrimView(result)));
         History.push_back(TAChipFunc::TextToChip(Lines.back()));
     }

@@ -136,6 +136,13 @@ TEST(MediaComboFiltersTest, CombinationPatternRelationAndHistoryExamples) {
         f->Settings = bad;
         EXPECT_FALSE(f->Prepare()) << bad;
     }
+    // A damaged stored draw is refused, never read as some other draw.
+    ASSERT_TRUE(dm.Exec("UPDATE FL_Issue SET Result = 'abcdefgh' WHERE LotIssue = '2026002'"));
+    std::unique_ptr<TFilter> damaged = FindKind("历史指标排除过滤")->Create();
+    damaged->Data = &data;
+    damaged->Settings = "G0:进球和值";
+    EXPECT_FALSE(damaged->Prepare());
+    EXPECT_NE(damaged->Problem.find("“abcdefgh”不是有效的开奖号码"), std::string::npos) << damaged->Problem;
 }
 
 TEST(MediaComboFiltersTest, BatchChainAndTemplates) {

@@ -208,8 +208,10 @@ TEST(PatternHitFiltersTest, DrawHistoryCountsPastDrawsAtTheChosenDistances) {
     EXPECT_EQ(early->Judge(TCurBet::FromText("00000001")), 1);
     EXPECT_EQ(early->Judge(TCurBet::FromText("11111110")), 0);
 
-    // No database, or no drawn issue before the issue: not prepared, with the reason.
-    for (const TFilterData& none : {TFilterData{}, TFilterData{&dm, "2026001"}}) {
+    // No database, no drawn issue before the issue, or a damaged stored draw:
+    // not prepared, with the reason.
+    ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026005', 'abcdefgh')"));
+    for (const TFilterData& none : {TFilterData{}, TFilterData{&dm, "2026001"}, TFilterData{&dm, "2026006"}}) {
         std::unique_ptr<TFilter> g = FindKind("开奖历史过滤")->Create();
         g->Data = &none;
         g->Settings = "D0";
