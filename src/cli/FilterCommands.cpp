@@ -102,21 +102,11 @@ std::string Lf(std::string text) {
     return out;
 }
 
-// The question the window would ask, as a statement: "… 过滤条件设置错误",
-// then the filter's own reason when it gave one.
-std::string Unprepared(const std::string& question) {
-    const std::string ask = "，忽略并继续吗？";
-    const std::size_t at = question.find(ask);
-    if (at == std::string::npos) return question;
-    const std::string_view why = TrimView(std::string_view(question).substr(at + ask.size()));
-    return question.substr(0, at) + (why.empty() ? "" : "：" + std::string(why));
-}
-
 // Runs the chain over `stream`; a filter that cannot be prepared stops the run.
 bool Filter(TCommandContext& ctx, TChipStream& stream, TFilterFactory& factory, const TFilterOptions& opt) {
     std::string unprepared;
     auto ask = [&unprepared](const std::string& question) {
-        unprepared = Unprepared(question);
+        unprepared = UnpreparedStatement(question);
         return false;
     };
     TChipStream removed(WorkFile());
@@ -146,7 +136,7 @@ bool Filter(TCommandContext& ctx, TChipStream& stream, TFilterFactory& factory, 
 bool PrepareForValidation(TCommandContext& ctx, TFilterFactory& chain) {
     std::string unprepared;
     if (chain.PrepareAll([&unprepared](const std::string& q) {
-            unprepared = Unprepared(q);
+            unprepared = UnpreparedStatement(q);
             return false;
         }))
         return true;
@@ -239,14 +229,15 @@ void Validate(TCommandContext& ctx, const TFilterOptions& opt) {
         SplitStream(stream, host.Factory, removed, "0", nullptr, TSplitPath::Auto);
         bets = &removed;
     }
-    std::string text;
-    if (TStatus st = TFilterValidation::WriteDetailReport(*bets, host.Factory, opt.All || opt.Mode == "one", opt.Report,
-                                                          nullptr, &text);
+    // Each bet's lines are printed as they are made: the text of a large set never sits in memory.
+    if (TStatus st =
+            TFilterValidation::WriteDetailReport(*bets, host.Factory, opt.All || opt.Mode == "one", opt.Report, nullptr,
+                                                 [&ctx](const std::string& lines) { ctx.Out << lines; });
         !st) {
         UserError(ctx, "对不起，过滤校验失败！ (" + st.Message() + ")");
         return;
     }
-    ctx.Out << text << "校验注数：" << bets->ChipTotal() << "\n";
+    ctx.Out << "校验注数：" << bets->ChipTotal() << "\n";
 }
 
 } // namespace
@@ -312,7 +303,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
         }
         std::string unprepared;
         if (!host.Factory.PrepareAll([&unprepared](const std::string& q) {
-                unprepared = Unprepared(q);
+                unprepared = UnpreparedStatement(q);
                 return false;
             })) {
             UserError(ctx, unprepared);
@@ -380,8 +371,9 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
         TFactoryHost host(*opt);
         if (!host.AttachData(ctx, *opt)) return;
         TBatchList list;
-        if (!TBatchList::Load(opt->Project, list)) {
-            UserError(ctx, "qdg-cli: cannot read the batch file " + opt->Project);
+        if (TStatus st = TBatchList::Load(opt->Project, list); !st) {
+            UserError(ctx, st.Kind() == TErrorKind::NotFound ? "qdg-cli: cannot read the batch file " + opt->Project
+                                                             : st.Message());
             return;
         }
         std::string ext = std::filesystem::path(opt->Project).extension().string();

@@ -133,6 +133,10 @@ public:
 
     // "E|0-2" with tag "e": bounds out; false when the line is not a tolerance line of that tag.
     [[nodiscard]] static bool ParseTolLine(std::string_view line, char tag, std::int32_t& lo, std::int32_t& hi);
+    // A tolerance line that must be whole: the tag, whole numbers from 0, min <= max.
+    [[nodiscard]] static bool ParseTolRange(std::string_view line, char tag, std::int32_t& lo, std::int32_t& hi) {
+        return ParseTolLine(line, tag, lo, hi) && lo >= 0 && lo <= hi;
+    }
     // CR becomes ";" and an LF after it BEL, so that a settings string fits one line.
     static std::string LinesToStored(std::string_view text);
     static std::string StoredToLines(std::string_view text);

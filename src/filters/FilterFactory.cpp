@@ -248,8 +248,7 @@ std::string TFilterFactory::DamageOf(const TSettingsBase& file) {
     if (total.empty() || (total[0] != 'Y' && total[0] != 'y')) return {};
     // "Y|min-max": whole numbers from 0, running upwards.
     std::int32_t min = 0, max = 0;
-    if (!TFilter::ParseTolLine(total, 'y', min, max) || min < 0 || max < min)
-        return "总容错“" + total + "”应写作“Y|最小值-最大值”";
+    if (!TFilter::ParseTolRange(total, 'y', min, max)) return "总容错“" + total + "”应写作“Y|最小值-最大值”";
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "filters/FilterRun.h"
 
 #include "core/ChipExpand.h"
+#include "core/TextUtil.h"
 
 #include <algorithm>
 #include <climits>
@@ -90,6 +91,12 @@ private:
 
 TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory, TChipStream& removed,
                              const std::string& beforeText, TProgress* progress, TSplitPath path) {
+    return SplitStream(stream, TBetJudge{&factory, nullptr, "正在进行过滤处理，请稍等 ..."}, removed, beforeText,
+                       progress, path);
+}
+
+TFilterRunResult SplitStream(TChipStream& stream, const TBetJudge& judge, TChipStream& removed,
+                             const std::string& beforeText, TProgress* progress, TSplitPath path) {
     TFilterRunResult result;
     // The records as they were: the run reads its input from this copy and
     // puts it back on a cancel or a failure.
@@ -135,7 +142,7 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
     if (TStatus c = stream.Clear(); !c) return fail(c);
     if (TStatus c = removed.Clear(); !c) return fail(c);
     if (progress) {
-        progress->SetInfo("正在进行过滤处理，请稍等 ...");
+        progress->SetInfo(judge.Info);
         progress->SetMax(total);
         progress->SetPos(0);
     }
@@ -143,16 +150,18 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
     // column, and each record looks its verdict up by its index. Records
     // that are not single bets (a damaged file) are judged one by one.
     std::vector<std::uint8_t> verdict;
-    const bool wholeSet = path == TSplitPath::WholeSet || (path == TSplitPath::Auto && total >= kWholeSetMinRecords);
+    const bool wholeSet =
+        judge.Chain && (path == TSplitPath::WholeSet || (path == TSplitPath::Auto && total >= kWholeSetMinRecords));
     TStatus marked;
     if (wholeSet)
-        factory.JudgeAll(TNeededIndices([&input, &marked](const std::function<void(const TBinChip*, std::size_t)>& fn) {
-                             marked = input.Walk([&fn](const TBinChip* b, std::size_t n) {
-                                 fn(b, n);
-                                 return true;
-                             });
-                         }),
-                         verdict);
+        judge.Chain->JudgeAll(
+            TNeededIndices([&input, &marked](const std::function<void(const TBinChip*, std::size_t)>& fn) {
+                marked = input.Walk([&fn](const TBinChip* b, std::size_t n) {
+                    fn(b, n);
+                    return true;
+                });
+            }),
+            verdict);
     if (!marked) return fail(marked);
 
     // Each record is copied to both buffers and only one of them advances:
@@ -184,7 +193,7 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
                 removes = verdict[indices[j]] != 0;
             } else {
                 bet.Set(records[j]);
-                removes = factory.JudgeBet(bet);
+                removes = judge.Chain ? judge.Chain->JudgeBet(bet) : judge.Removes(bet);
             }
             keep[kept] = records[j];
             drop[dropped] = records[j];
@@ -224,6 +233,19 @@ TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory,
     result.Removed = removed.ChipTotal();
     result.Text = FilterResultText(beforeText, result.Kept);
     return result;
+}
+
+std::string UnpreparedStatement(const std::string& question) {
+    const std::string ask = "，忽略并继续吗？";
+    const std::size_t at = question.find(ask);
+    if (at == std::string::npos) return question;
+    const std::string_view why = TrimView(std::string_view(question).substr(at + ask.size()));
+    std::string text = question.substr(0, at);
+    if (!why.empty()) {
+        text += "：";
+        text += why;
+    }
+    return text;
 }
 
 } // namespace qdg

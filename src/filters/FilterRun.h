@@ -5,6 +5,7 @@
 #include "filters/FilterFactory.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qdg {
@@ -51,6 +52,21 @@ enum class TSplitPath { Auto, PerBet, WholeSet };
 TFilterRunResult SplitStream(TChipStream& stream, const TFilterFactory& factory, TChipStream& removed,
                              const std::string& beforeText, TProgress* progress = nullptr,
                              TSplitPath path = TSplitPath::Auto);
+
+// What a split asks of each bet: a prepared chain (which may judge the whole
+// set at once), or else any function saying whether it removes the bet.
+struct TBetJudge {
+    const TFilterFactory* Chain = nullptr;
+    std::function<bool(const TCurBet&)> Removes;
+    std::string Info; // the progress line
+};
+TFilterRunResult SplitStream(TChipStream& stream, const TBetJudge& judge, TChipStream& removed,
+                             const std::string& beforeText, TProgress* progress = nullptr,
+                             TSplitPath path = TSplitPath::Auto);
+
+// The question PrepareAll puts to its `ask` as a statement: "… 过滤条件设置错误",
+// then the filter's own reason when it gave one.
+std::string UnpreparedStatement(const std::string& question);
 
 // "过滤前为：… 注。" and "过滤后为：… 注。" with the reminder that fits the count.
 std::string FilterResultText(const std::string& beforeText, std::int64_t after);

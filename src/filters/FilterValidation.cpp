@@ -126,10 +126,13 @@ TStatus TFilterValidation::WriteBetReport(TChipStream& bets, const std::string& 
     const TChunkSource source = [&](const TChunkPut& put) -> TStatus {
         if (TStatus st = put(Utf8ToGb(head)); !st) return st;
         std::string chunk;
+        TStatus written;
+        // Written out every megabyte, within a record too: one compound record
+        // may stand for 65,536 rows.
         TStatus st = bets.ForEachChunk([&](const TBinChip* records, std::size_t count) -> TStatus {
-            for (std::size_t i = 0; i < count && !cancelled; ++i)
+            for (std::size_t i = 0; i < count && !cancelled && written; ++i)
                 ForEachExpanded(records[i], 8, [&](const TBinChip& single) {
-                    if (cancelled) return;
+                    if (cancelled || !written) return;
                     if (++k % 500 == 0 && progress) {
                         progress->SetPos(k);
                         cancelled = progress->Cancelled();
@@ -138,11 +141,11 @@ TStatus TFilterValidation::WriteBetReport(TChipStream& bets, const std::string& 
                     TCurBet bet;
                     bet.Set(single);
                     chunk += row(bet);
+                    if (chunk.size() < (1 << 20)) return;
+                    written = put(Utf8ToGb(chunk));
+                    chunk.clear();
                 });
             if (cancelled) return TStatus::Cancelled(cancelText);
-            if (chunk.size() < (1 << 20)) return {};
-            TStatus written = put(Utf8ToGb(chunk));
-            chunk.clear();
             return written;
         });
         if (!st) return st;
@@ -155,11 +158,12 @@ TStatus TFilterValidation::WriteBetReport(TChipStream& bets, const std::string& 
 }
 
 TStatus TFilterValidation::WriteDetailReport(TChipStream& bets, const TFilterFactory& chain, bool showAll,
-                                             const std::string& reportFile, TProgress* progress, std::string* text) {
+                                             const std::string& reportFile, TProgress* progress,
+                                             const std::function<void(const std::string&)>& text) {
     return WriteBetReport(
         bets, DetailHead(),
         [&](const TCurBet& bet) {
-            if (text) *text += BetText(bet, chain, showAll);
+            if (text) text(BetText(bet, chain, showAll));
             std::string block = BetBlock(bet, chain, showAll);
             return block.empty() ? block : block + "\r\n";
         },

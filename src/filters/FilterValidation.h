@@ -29,11 +29,12 @@ public:
     // Report of every single bet of `bets` (compound records expanded), in
     // stream order, written to `reportFile` whole or not at all. Cancelled
     // through `progress` (checked every 500 bets): kind Cancelled, no file.
-    // With `text`, the report's rows are also appended to it as BetText lines
-    // (an empty `reportFile` then writes no file).
+    // With `text`, each row is also handed to it as BetText lines as it is
+    // made, so that a printed report needs no memory of its own (an empty
+    // `reportFile` then writes no file).
     static TStatus WriteDetailReport(TChipStream& bets, const TFilterFactory& chain, bool showAll,
                                      const std::string& reportFile, TProgress* progress = nullptr,
-                                     std::string* text = nullptr);
+                                     const std::function<void(const std::string&)>& text = nullptr);
 
     // The frame of every per-bet report: `head`, then `row` of each single bet
     // of `bets` (compound records expanded, in order), then `tail()`, written

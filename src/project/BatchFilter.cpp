@@ -9,31 +9,48 @@
 #include "filters/FilterValidation.h"
 #include "project/Project.h"
 
+#include <filesystem>
+#include <map>
+
 namespace qdg {
 
 namespace {
 
 constexpr const char* kPrepareFailed = "过滤条件设置错误，过滤操作被取消！\r\n";
 
-// Loads a project's filter chain into a fresh factory and prepares it.
-std::unique_ptr<TFilterFactory> LoadChain(const std::string& file, const TFilterEnv& env, const TFilterData& data) {
-    auto chain = std::make_unique<TFilterFactory>(env);
-    chain->Data = data;
-    if (!TProject::LoadFilterSet(file, *chain) || !chain->PrepareAll()) return nullptr;
-    return chain;
+std::string LowerExtension(const std::string& file) {
+    std::string ext = std::filesystem::path(file).extension().string();
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext;
+}
+
+// The key a file is shared under: its path with links and ".." resolved.
+std::string FileKey(const std::string& file) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(file, ec);
+    return ec ? file : p.string();
 }
 
 } // namespace
 
-bool TBatchList::Load(const std::string& fileName, TBatchList& out, TFileSystem& fs) {
+TStatus TBatchList::Load(const std::string& fileName, TBatchList& out, TFileSystem& fs) {
     std::string bytes;
-    if (!fs.ReadAll(fileName, bytes)) return false;
-    out = {};
+    if (TStatus st = fs.ReadAll(fileName, bytes); !st) return st;
+    TBatchList list;
     std::vector<std::string> lines = SplitLines(FileBytesToUtf8(bytes));
-    if (!lines.empty() && TFilter::ParseTolLine(lines.front(), 'e', out.TolMin, out.TolMax)) {
-        out.TolOn = true;
+    const auto damaged = [&fileName](const std::string& why) {
+        return TStatus::Format(std::string(kOpenFailed) + "\r\n" + fileName + "\r\n" + why);
+    };
+    if (!lines.empty() && TrimView(lines.front()).size() >= 2 && TrimView(lines.front())[1] == '|' &&
+        (TrimView(lines.front())[0] == 'E' || TrimView(lines.front())[0] == 'e')) {
+        const std::string_view tol = TrimView(lines.front());
+        if (!TFilter::ParseTolRange(tol, 'e', list.TolMin, list.TolMax))
+            return damaged("批量容错“" + std::string(tol) + "”应写作“E|最小值-最大值”");
+        list.TolOn = true;
         lines.erase(lines.begin());
     }
+    const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
     for (const std::string& line : lines) {
         if (TrimView(line).empty()) continue;
         TFltProjectSet entry;
@@ -44,9 +61,14 @@ bool TBatchList::Load(const std::string& fileName, TBatchList& out, TFileSystem&
         } else {
             entry = {Trim(line), false};
         }
-        out.Projects.push_back(std::move(entry));
+        if (entry.FileName.empty()) return damaged("条目“" + line + "”没有文件名");
+        // An entry written relative to the list means the list's folder, not the current one.
+        if (std::filesystem::path(entry.FileName).is_relative() && !folder.empty())
+            entry.FileName = (folder / entry.FileName).string();
+        list.Projects.push_back(std::move(entry));
     }
-    return true;
+    out = std::move(list);
+    return {};
 }
 
 TStatus TBatchList::Save(const std::string& fileName, TFileSystem& fs) const {
@@ -57,43 +79,93 @@ TStatus TBatchList::Save(const std::string& fileName, TFileSystem& fs) const {
     return fs.WriteAtomic(fileName, Utf8ToGb(text));
 }
 
-bool TBatchFltFactory::LoadBatchFile(const std::string& fileName) {
-    factories_.clear();
-    return TBatchList::Load(fileName, List);
-}
+// One batch file used as a filter: its entries' chains, judged with the batch rule.
+struct TBatchRun::TSet {
+    TBatchList List;
+    std::vector<std::shared_ptr<const TFilterFactory>> Chains;
 
-bool TBatchFltFactory::PrepareAll() {
-    factories_.clear();
-    for (const TFltProjectSet& p : List.Projects) {
-        std::unique_ptr<TFilterFactory> chain = LoadChain(p.FileName, env_, data_);
-        if (!chain) {
-            ErrorText += "过滤条件设置错误，批量过滤操作被取消！\r\n" + p.FileName;
-            factories_.clear();
-            return false;
+    bool Removes(const TCurBet& bet) const {
+        int c = 0;
+        for (std::size_t i = 0; i < Chains.size(); ++i) {
+            if (!Chains[i]->JudgeBet(bet)) continue;
+            ++c;
+            if (!List.Projects[i].Ticked || c > List.TolMax) return true;
         }
-        factories_.push_back(std::move(chain));
+        return c < List.TolMin || c > List.TolMax;
     }
-    return true;
-}
+};
 
-bool TBatchFltFactory::JudgeBet(const TCurBet& bet) const {
-    int c = 0;
-    for (std::size_t i = 0; i < factories_.size(); ++i) {
-        if (!factories_[i]->JudgeBet(bet)) continue;
-        ++c;
-        if (!List.Projects[i].Ticked || c > List.TolMax) return true;
+// Prepared chains and sets by file, so that memory grows with the distinct
+// files, not with the entries naming them.
+struct TBatchRun::TCache {
+    TFilterEnv Env;
+    TFilterData Data;
+    std::map<std::string, std::shared_ptr<const TFilterFactory>> Chains;
+    std::map<std::string, std::shared_ptr<const TSet>> Sets;
+
+    TStatus Chain(const std::string& file, std::shared_ptr<const TFilterFactory>& out) {
+        const std::string key = FileKey(file);
+        if (auto found = Chains.find(key); found != Chains.end()) {
+            out = found->second;
+            return {};
+        }
+        const std::string ext = LowerExtension(file);
+        if (ext == ".zcb" || ext == ".zbb")
+            return TStatus::Format("“" + file + "”是批量文件：批量方案列表只能包含方案文件（.zcp）");
+        auto chain = std::make_shared<TFilterFactory>(Env);
+        chain->Data = Data;
+        if (TStatus st = TProject::ReadFilterSet(file, *chain); !st) return st;
+        std::string unprepared;
+        if (!chain->PrepareAll([&unprepared](const std::string& q) {
+                unprepared = UnpreparedStatement(q);
+                return false;
+            }))
+            return TStatus::Format(kPrepareFailed + file + (unprepared.empty() ? "" : "\r\n" + unprepared));
+        Chains.emplace(key, chain);
+        out = std::move(chain);
+        return {};
     }
-    return c < List.TolMin || c > List.TolMax;
-}
+
+    TStatus Set(const std::string& file, std::shared_ptr<const TSet>& out) {
+        const std::string key = FileKey(file);
+        if (auto found = Sets.find(key); found != Sets.end()) {
+            out = found->second;
+            return {};
+        }
+        std::error_code ec;
+        if (std::filesystem::is_directory(file, ec)) return TStatus::Format("“" + file + "”是文件夹，不是批量文件");
+        if (LowerExtension(file) != ".zcb")
+            return TStatus::Format("“" + file + "”不是批量方案文件（.zcb）：批量批量列表只能包含批量方案文件");
+        auto set = std::make_shared<TSet>();
+        if (TStatus st = TBatchList::Load(file, set->List); !st) return st;
+        if (set->List.Projects.empty()) return TStatus::Format("批量方案文件中没有方案：" + file);
+        if (!set->List.TolOn) set->List.TolMin = set->List.TolMax = 0;
+        for (const TFltProjectSet& p : set->List.Projects) {
+            std::shared_ptr<const TFilterFactory> chain;
+            if (TStatus st = Chain(p.FileName, chain); !st)
+                return TStatus::Format(st.Message() + "\r\n（批量方案文件 " + file + "）");
+            set->Chains.push_back(std::move(chain));
+        }
+        Sets.emplace(key, set);
+        out = std::move(set);
+        return {};
+    }
+};
 
 TBatchRun::TBatchRun(TBatchList list, bool ofBatches, TFilterEnv env, TFilterData data)
     : list_(std::move(list)), ofBatches_(ofBatches), env_(std::move(env)), data_(data) {
     if (!list_.TolOn) list_.TolMin = list_.TolMax = 0;
 }
 
+TBatchRun::~TBatchRun() = default;
+
 bool TBatchRun::Prepare() {
     projects_.clear();
     batches_.clear();
+    cache_ = std::make_unique<TCache>();
+    cache_->Env = env_;
+    cache_->Data = data_;
+    error_.clear();
     if (list_.Projects.empty()) {
         error_ = kBatchNoFiles;
         return false;
@@ -104,28 +176,32 @@ bool TBatchRun::Prepare() {
             return false;
         }
     for (const TFltProjectSet& p : list_.Projects) {
+        TStatus st;
         if (ofBatches_) {
-            auto set = std::make_unique<TBatchFltFactory>(env_, data_);
-            if (!set->LoadBatchFile(p.FileName) || !set->PrepareAll()) {
-                error_ = kPrepareFailed + p.FileName;
-                if (!set->ErrorText.empty()) error_ += "\r\n" + set->ErrorText;
-                return false;
-            }
-            batches_.push_back(std::move(set));
+            std::shared_ptr<const TSet> set;
+            st = cache_->Set(p.FileName, set);
+            if (st) batches_.push_back(std::move(set));
         } else {
-            std::unique_ptr<TFilterFactory> chain = LoadChain(p.FileName, env_, data_);
-            if (!chain) {
-                error_ = kPrepareFailed + p.FileName;
-                return false;
-            }
-            projects_.push_back(std::move(chain));
+            std::shared_ptr<const TFilterFactory> chain;
+            st = cache_->Chain(p.FileName, chain);
+            if (st) projects_.push_back(std::move(chain));
+        }
+        if (!st) {
+            error_ = st.Message();
+            projects_.clear();
+            batches_.clear();
+            return false;
         }
     }
     return true;
 }
 
+std::size_t TBatchRun::PreparedChains() const {
+    return cache_ ? cache_->Chains.size() : 0;
+}
+
 bool TBatchRun::EntryRemoves(std::size_t i, const TCurBet& bet) const {
-    return ofBatches_ ? batches_[i]->JudgeBet(bet) : projects_[i]->JudgeBet(bet);
+    return ofBatches_ ? batches_[i]->Removes(bet) : projects_[i]->JudgeBet(bet);
 }
 
 bool TBatchRun::Removes(const TCurBet& bet, int* count) const {
@@ -141,49 +217,10 @@ bool TBatchRun::Removes(const TCurBet& bet, int* count) const {
 }
 
 TBatchRun::TResult TBatchRun::Split(TChipStream& stream, TChipStream& removed, TProgress* progress) const {
-    TResult r;
-    if (progress) {
-        progress->SetInfo(ofBatches_ ? "正在进行批量批量过滤处理，请稍等 ..." : "正在进行批量过滤处理，请稍等 ...");
-        progress->SetMax(stream.ChipTotal());
-        progress->SetPos(0);
-    }
-    TArrBinChipF keptBets, removedBets;
-    std::int64_t k = 0;
-    TStatus st = stream.ForEachChunk([&](const TBinChip* records, std::size_t count) -> TStatus {
-        for (std::size_t i = 0; i < count && !r.Cancelled; ++i)
-            ForEachExpanded(records[i], 8, [&](const TBinChip& single) {
-                if (r.Cancelled) return;
-                if (progress && ++k % 500 == 0) {
-                    progress->SetPos(k);
-                    r.Cancelled = progress->Cancelled();
-                }
-                TCurBet bet;
-                bet.Set(single);
-                (Removes(bet) ? removedBets : keptBets).push_back(single);
-            });
-        return {};
-    });
-    if (progress) progress->SetPos(progress->GetPos(), true);
-    if (r.Cancelled) {
-        r.Text = kBatchCancelled;
-        return r;
-    }
-    if (!st) {
-        r.Text = st.Message();
-        return r;
-    }
-    // Both sets change together, once every bet is judged.
-    const std::string before = std::to_string(keptBets.size() + removedBets.size());
-    TStatus written = removed.WriteAll(removedBets, static_cast<std::int64_t>(removedBets.size()));
-    if (written) written = stream.WriteAll(keptBets, static_cast<std::int64_t>(keptBets.size()));
-    if (!written) {
-        r.Text = std::string(kMsgSaveFailed) + " (" + written.Message() + ")";
-        return r;
-    }
-    r.Completed = true;
-    r.Kept = static_cast<std::int64_t>(keptBets.size());
-    r.Removed = static_cast<std::int64_t>(removedBets.size());
-    r.Text = FilterResultText(before, r.Kept);
+    const TBetJudge judge{nullptr, [this](const TCurBet& bet) { return Removes(bet); },
+                          ofBatches_ ? "正在进行批量批量过滤处理，请稍等 ..." : "正在进行批量过滤处理，请稍等 ..."};
+    TResult r = SplitStream(stream, judge, removed, std::to_string(stream.ChipTotal()), progress, TSplitPath::PerBet);
+    if (r.Cancelled) r.Text = kBatchCancelled;
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "core/Progress.h"
 #include "core/Status.h"
 #include "filters/FilterFactory.h"
+#include "filters/FilterRun.h"
 
 #include <memory>
 #include <string>
@@ -26,8 +27,10 @@ struct TBatchList {
     std::int32_t TolMin = 0, TolMax = 0;
     TArrFltProject Projects;
 
-    // False when the file does not exist or cannot be read.
-    [[nodiscard]] static bool Load(const std::string& fileName, TBatchList& out, TFileSystem& fs = TFileSystem::Real());
+    // NotFound when the file does not exist; refused (the damaged-file
+    // message naming the line) when its tolerance line is not "E|min-max"
+    // with 0 <= min <= max. Relative entries are read against the list's folder.
+    static TStatus Load(const std::string& fileName, TBatchList& out, TFileSystem& fs = TFileSystem::Real());
     // "E|min-max" when the tolerance is on, then "@1 <tick> --- --- <path>" per entry.
     TStatus Save(const std::string& fileName, TFileSystem& fs = TFileSystem::Real()) const;
     // A bet removed by `c` entries, `untickedRemoved` telling whether an
@@ -35,40 +38,25 @@ struct TBatchList {
     bool Removes(int c, bool untickedRemoved) const { return untickedRemoved || c > TolMax || c < TolMin; }
 };
 
-// One batch file used as a filter: every entry's project chain, judged with
-// the batch rule.
-class TBatchFltFactory {
-public:
-    std::string ErrorText;
-    TBatchList List;
-
-    explicit TBatchFltFactory(TFilterEnv env = {}, TFilterData data = {}) : env_(std::move(env)), data_(data) {}
-    [[nodiscard]] bool LoadBatchFile(const std::string& fileName);
-    // Loads and prepares every project; false at the first that fails
-    // (ErrorText names it).
-    [[nodiscard]] bool PrepareAll();
-    // True when the batch set removes the bet.
-    bool JudgeBet(const TCurBet& bet) const;
-    const std::vector<std::unique_ptr<TFilterFactory>>& Factories() const { return factories_; }
-
-private:
-    TFilterEnv env_;
-    TFilterData data_;
-    std::vector<std::unique_ptr<TFilterFactory>> factories_;
-};
-
 // The judges of a batch run: one per entry of the list (a project's chain or
-// a batch file's set), each saying whether it removes a bet.
+// a batch file's set), each saying whether it removes a bet. A file named by
+// many entries (or by several batch files) is read and prepared once.
 class TBatchRun {
 public:
     // `ofBatches`: the entries are batch files ("批量批量方案过滤"), else projects.
     TBatchRun(TBatchList list, bool ofBatches, TFilterEnv env = {}, TFilterData data = {});
+    ~TBatchRun();
+    TBatchRun(const TBatchRun&) = delete;
+    TBatchRun& operator=(const TBatchRun&) = delete;
     // Loads and prepares every entry; false with Error naming the first that
-    // cannot be used ("方案文件不存在…", "过滤条件设置错误…").
+    // cannot be used and why ("方案文件不存在…", "过滤条件设置错误…" with the
+    // filter's reason, a folder, a file of the wrong kind).
     [[nodiscard]] bool Prepare();
     const std::string& Error() const { return error_; }
     const TBatchList& List() const { return list_; }
     std::size_t Count() const { return list_.Projects.size(); }
+    // How many distinct project files were prepared.
+    std::size_t PreparedChains() const;
     // Whether entry i removes the bet.
     bool EntryRemoves(std::size_t i, const TCurBet& bet) const;
     // The batch decision, stopping at the first entry that decides removal;
@@ -76,32 +64,31 @@ public:
     bool Removes(const TCurBet& bet, int* count = nullptr) const;
 
     // Splits `stream` (compound records expanded) into the bets kept (left in
-    // `stream`) and those removed (written to `removed`); both are changed
-    // only when the run completes. The result text is the filter run's.
-    struct TResult {
-        bool Completed = false;
-        bool Cancelled = false;
-        std::string Text;
-        std::int64_t Kept = 0, Removed = 0;
-    };
+    // `stream`) and those removed (written to `removed`), a chunk at a time as
+    // the filter run does; on a cancel or a failure `stream` is put back and
+    // `removed` emptied. The result text is the filter run's.
+    using TResult = TFilterRunResult;
     TResult Split(TChipStream& stream, TChipStream& removed, TProgress* progress = nullptr) const;
 
     // "批量方案过滤校验" / "批量批量方案过滤校验": a row per bet (compound
     // records expanded) with a column per entry (× removes, √ keeps), the
     // count and the verdict; for projects only the removed bets unless
     // `showAll`, for batch files every bet and a footer of each set's counts.
-    // Written to `reportFile` (GB18030) whole; a cancel writes nothing.
+    // Written to `reportFile` (GB18030) as it is produced; a cancel writes nothing.
     TStatus WriteReport(TChipStream& bets, bool showAll, const std::string& reportFile,
                         TProgress* progress = nullptr) const;
     bool OfBatches() const { return ofBatches_; }
 
 private:
+    struct TSet;
+    struct TCache;
     TBatchList list_;
     bool ofBatches_;
     TFilterEnv env_;
     TFilterData data_;
-    std::vector<std::unique_ptr<TFilterFactory>> projects_;
-    std::vector<std::unique_ptr<TBatchFltFactory>> batches_;
+    std::unique_ptr<TCache> cache_;
+    std::vector<std::shared_ptr<const TFilterFactory>> projects_;
+    std::vector<std::shared_ptr<const TSet>> batches_;
     std::string error_;
 };
 

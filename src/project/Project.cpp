@@ -1,7 +1,10 @@
 #include "project/Project.h"
 
+#include "bets/ChipStream.h"
 #include "config/ExtIniFile.h"
 #include "core/FileSystem.h"
+
+#include <filesystem>
 
 namespace qdg {
 
@@ -45,12 +48,21 @@ bool TProject::LoadChipSet(const std::string& fileName, TChip& chip, TFileSystem
 }
 
 bool TProject::LoadFilterSet(const std::string& fileName, TFilterFactory& factory, TFileSystem& fs) {
-    if (!fs.Exists(fileName)) return false;
+    return ReadFilterSet(fileName, factory, fs).Ok();
+}
+
+TStatus TProject::ReadFilterSet(const std::string& fileName, TFilterFactory& factory, TFileSystem& fs) {
+    if (!fs.Exists(fileName)) return TStatus::NotFound("方案文件不存在：" + fileName);
+    std::error_code ec;
+    if (std::filesystem::is_directory(fileName, ec)) return TStatus::Format("“" + fileName + "”是文件夹，不是方案文件");
     TExtIniFile file(fileName, fs);
-    if (!file.LoadStatus() || !HasAny(file, {"过滤", "容错"})) return false;
-    if (!TFilterFactory::DamageOf(file).empty()) return false;
+    if (TStatus st = file.LoadStatus(); !st) return st;
+    if (!HasAny(file, {"过滤", "容错"}))
+        return TStatus::Format(std::string(kOpenFailed) + "\r\n" + fileName + "\r\n文件中没有过滤条件（不是方案文件）");
+    if (std::string why = TFilterFactory::DamageOf(file); !why.empty())
+        return TStatus::Format(std::string(kOpenFailed) + "\r\n" + fileName + "\r\n" + why);
     factory.LoadFromFile(file);
-    return true;
+    return {};
 }
 
 TStatus TProject::SaveProject(const std::string& fileName, const TChip& chip, const TFilterFactory& factory,

@@ -24,6 +24,10 @@ public:
                                           TFileSystem& fs = TFileSystem::Real());
     [[nodiscard]] static bool LoadFilterSet(const std::string& fileName, TFilterFactory& factory,
                                             TFileSystem& fs = TFileSystem::Real());
+    // LoadFilterSet with the reason of a refusal: missing, a folder, unreadable,
+    // not a project, or damaged (naming what).
+    static TStatus ReadFilterSet(const std::string& fileName, TFilterFactory& factory,
+                                 TFileSystem& fs = TFileSystem::Real());
 
     // Each save writes the whole file anew: sections of an older file never
     // survive, and a failed save leaves the old file whole.

@@ -53,7 +53,8 @@ TEST(FilterValidationTest, DetailReportExpandsEveryRecordAndCanBeCancelled) {
     EXPECT_TRUE(bets.AddText("0123####")); // no code at four places: no single bet
     EXPECT_TRUE(bets.AddText("*3333333")); // four single bets
     std::string text;
-    ASSERT_TRUE(TFilterValidation::WriteDetailReport(bets, chain, true, dir.File("r.htm"), nullptr, &text));
+    ASSERT_TRUE(TFilterValidation::WriteDetailReport(bets, chain, true, dir.File("r.htm"), nullptr,
+                                                     [&text](const std::string& lines) { text += lines; }));
     const std::string page = GbToUtf8(test::ReadBytes(dir.File("r.htm")));
     EXPECT_EQ(page.rfind("<head><title>Quadrigo过滤校验结果</title>", 0), 0U);
     EXPECT_EQ(page.substr(page.size() - 14), "</body></html>");

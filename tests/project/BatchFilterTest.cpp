@@ -7,7 +7,9 @@
 #include "filters/FilterRun.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace qdg {
 namespace {
@@ -45,6 +47,21 @@ TEST(BatchFilterTest, BatchFilesRoundTripInEveryForm) {
     EXPECT_TRUE(back.Projects[0].Ticked);
     EXPECT_EQ(back.Projects[1].FileName, "/d/y.zcp");
     EXPECT_FALSE(TBatchList::Load(dir.File("none.zcb"), back));
+    // A damaged tolerance line refuses the list, naming it; nothing is read as "0-0" or as an entry.
+    for (const char* tolerance : {"E|5-2", "E|-1-1", "E|0-1x", "E|one-two", "e|"}) {
+        test::WriteBytes(dir.File("bad.zcb"), std::string(tolerance) + "\r\n@1 1 --- --- /c/x.zcp\r\n");
+        back = {};
+        const TStatus st = TBatchList::Load(dir.File("bad.zcb"), back);
+        EXPECT_FALSE(st) << tolerance;
+        EXPECT_NE(st.Message().find(std::string("“") + tolerance + "”"), std::string::npos) << st.Message();
+        EXPECT_TRUE(back.Projects.empty());
+    }
+    // Relative entries are read against the list's folder, not the current one.
+    test::WriteBytes(dir.File("rel.zcb"), "@1 1 --- --- sub/p.zcp\r\n/abs/q.zcp\r\n");
+    ASSERT_TRUE(TBatchList::Load(dir.File("rel.zcb"), back));
+    ASSERT_EQ(back.Projects.size(), 2U);
+    EXPECT_EQ(back.Projects[0].FileName, dir.File("sub/p.zcp"));
+    EXPECT_EQ(back.Projects[1].FileName, "/abs/q.zcp");
 }
 
 TEST(BatchFilterTest, TheBatchDecisionCountsTheProjectsThatRemoveABet) {
@@ -113,6 +130,38 @@ TEST(BatchFilterTest, RunsEqualTheProjectsOneAfterTheOtherAndBatchFilesNest) {
     EXPECT_EQ(test::All(again), test::All(stream));
 }
 
+// Memory grows with the distinct files, not the entries: a file named by
+// many entries, under several spellings or through several batch files, is
+// prepared once.
+TEST(BatchFilterTest, AFileNamedManyTimesIsPreparedOnce) {
+    test::TTempDir dir;
+    const std::string p0 = Project(dir, 0), p1 = Project(dir, 1);
+    std::string text = "E|0-5000\r\n";
+    for (int i = 0; i < 1000; ++i)
+        text += std::string("@1 1 --- --- ") + (i % 3 == 0 ? "p0.zcp" : i % 3 == 1 ? p0 : "./sub/../p1.zcp") + "\r\n";
+    std::filesystem::create_directory(dir.File("sub"));
+    test::WriteBytes(dir.File("many.zcb"), text);
+    TBatchList list;
+    ASSERT_TRUE(TBatchList::Load(dir.File("many.zcb"), list));
+    TBatchRun run(list, false);
+    ASSERT_TRUE(run.Prepare()) << run.Error();
+    EXPECT_EQ(run.Count(), 1000U);
+    EXPECT_EQ(run.PreparedChains(), 2U);
+    int count = 0;
+    run.Removes(TCurBet::FromText("00000000"), &count);
+    EXPECT_EQ(count, 1000);
+    run.Removes(TCurBet::FromText("10000000"), &count);
+    EXPECT_EQ(count, 333) << "only the entries naming p1";
+
+    test::WriteBytes(dir.File("two.zcb"), "@1 1 --- --- " + p1 + "\r\n");
+    test::WriteBytes(dir.File("b.zbb"), "@1 1 --- --- many.zcb\r\n@1 1 --- --- two.zcb\r\n@1 1 --- --- many.zcb\r\n");
+    TBatchList outer;
+    ASSERT_TRUE(TBatchList::Load(dir.File("b.zbb"), outer));
+    TBatchRun batches(outer, true);
+    ASSERT_TRUE(batches.Prepare()) << batches.Error();
+    EXPECT_EQ(batches.PreparedChains(), 2U);
+}
+
 TEST(BatchFilterTest, BadListsAreNamedAndACancelledRunChangesNothing) {
     test::TTempDir dir;
     TBatchRun empty(TBatchList{}, false);
@@ -124,7 +173,28 @@ TEST(BatchFilterTest, BadListsAreNamedAndACancelledRunChangesNothing) {
     test::WriteBytes(dir.File("bad.zcp"), Utf8ToGb("[过滤]\r\n号码和值过滤=nonsense\r\n"));
     TBatchRun bad({false, 0, 0, {{dir.File("bad.zcp"), true}}}, false);
     EXPECT_FALSE(bad.Prepare());
-    EXPECT_EQ(bad.Error(), "过滤条件设置错误，过滤操作被取消！\r\n" + dir.File("bad.zcp"));
+    // The filter's own reason comes with the file's name.
+    EXPECT_EQ(bad.Error(), "过滤条件设置错误，过滤操作被取消！\r\n" + dir.File("bad.zcp") +
+                               "\r\n号码和值过滤 过滤条件设置错误：对不起，过滤条件“nonsense”格式错误：应写作“统计项目:"
+                               "分组:最小值~最大值”");
+    // A folder, a binary file, a batch file among projects, a project among
+    // batch files: each with its own reason.
+    std::filesystem::create_directory(dir.File("folder.zcp"));
+    test::WriteBytes(dir.File("binary.zcp"), std::string("\x7f"
+                                                         "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
+                                                         16));
+    const TBatchList inner{false, 0, 0, {{Project(dir, 0), true}}};
+    ASSERT_TRUE(inner.Save(dir.File("inner.zcb")));
+    for (const auto& [entry, ofBatches, said] : std::vector<std::tuple<std::string, bool, std::string>>{
+             {dir.File("folder.zcp"), false, "是文件夹"},
+             {dir.File("binary.zcp"), false, "文件中没有过滤条件（不是方案文件）"},
+             {dir.File("inner.zcb"), false, "批量方案列表只能包含方案文件"},
+             {Project(dir, 1), true, "批量批量列表只能包含批量方案文件"},
+             {dir.File("folder.zcp"), true, "是文件夹"}}) {
+        TBatchRun wrong({false, 0, 0, {{entry, true}}}, ofBatches);
+        EXPECT_FALSE(wrong.Prepare()) << entry;
+        EXPECT_NE(wrong.Error().find(said), std::string::npos) << wrong.Error();
+    }
 
     TBatchRun run({false, 0, 0, {{Project(dir, 0), true}}}, false);
     ASSERT_TRUE(run.Prepare());

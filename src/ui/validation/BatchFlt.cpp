@@ -128,8 +128,8 @@ TfrmBaseBatchFlt::TfrmBaseBatchFlt(QWidget* parent, bool ofBatches, TChipStream&
         const std::string file = AskOpenFile(ofBatches_ ? kBatBatFilter : kBatchFilter, DefaultChipDir());
         TBatchList list;
         if (file.empty()) return;
-        if (!TBatchList::Load(file, list)) {
-            WarnBox(kOpenFailed, this);
+        if (TStatus st = TBatchList::Load(file, list); !st) {
+            WarnBox(st.Message(), this);
             return;
         }
         ShowList(list);

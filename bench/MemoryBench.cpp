@@ -1,0 +1,115 @@
+// Peak memory of qdg-cli runs that once grew with the input's tricks rather
+// than the work: a batch list naming one project thousands of times, a batch
+// run against a filter run of the same bets, a printed validation of many
+// bets. Each run is a child process; its peak resident size comes from wait4.
+#include "core/Encoding.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TFiles {
+    fs::path Dir;
+    TFiles() {
+        char tmpl[] = "/tmp/qdg-membench-XXXXXX";
+        Dir = ::mkdtemp(tmpl);
+        Write("p.zcp", qdg::Utf8ToGb("[过滤]\r\n定位过滤=D|0*******\r\n常用过滤=进球和值:4~20;\r\n"));
+        std::string bets;
+        for (int i = 0; i < 100; ++i)
+            bets += "********\r\n"; // 6,553,600 single bets
+        Write("bets.txt", bets);
+        Write("two.zcb", "E|0-10002\r\n@1 1 --- --- p.zcp\r\n@1 1 --- --- p.zcp\r\n");
+        std::string many = "E|0-1\r\n";
+        for (int i = 0; i < 10002; ++i)
+            many += "@1 1 --- --- p.zcp\r\n";
+        Write("many.zcb", many);
+        Write("one.txt", "0*******\r\n");
+        std::string few;
+        for (int i = 0; i < 20; ++i)
+            few += "********\r\n";
+        Write("few.txt", few);
+    }
+    ~TFiles() {
+        std::error_code ec;
+        fs::remove_all(Dir, ec);
+    }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Dir / name, std::ios::binary) << bytes;
+    }
+    std::string File(const std::string& name) const { return (Dir / name).string(); }
+};
+
+// Runs qdg-cli with `args` (output to /dev/null); the child's peak resident size in MB, -1 on failure.
+double PeakMb(const std::vector<std::string>& args) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        std::vector<char*> argv;
+        std::string exe = QDG_CLI;
+        argv.push_back(exe.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(exe.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+const TFiles& Files() {
+    static const TFiles files;
+    return files;
+}
+
+void Run(benchmark::State& state, const std::vector<std::string>& args) {
+    double mb = 0;
+    for (auto _ : state)
+        mb = PeakMb(args);
+    if (mb < 0) state.SkipWithError("qdg-cli failed");
+    state.counters["peak_MB"] = mb;
+}
+
+void BM_FilterPeak(benchmark::State& state) {
+    const TFiles& f = Files();
+    Run(state, {"filter", "--project", f.File("p.zcp"), f.File("bets.txt"), f.File("out1.bin")});
+}
+BENCHMARK(BM_FilterPeak)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BatchPeakTwoEntries(benchmark::State& state) {
+    const TFiles& f = Files();
+    Run(state, {"batch", f.File("two.zcb"), f.File("bets.txt"), f.File("out2.bin")});
+}
+BENCHMARK(BM_BatchPeakTwoEntries)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same project 10,002 times: prepared once, so the peak stays that of two entries.
+void BM_BatchPeakManyEntries(benchmark::State& state) {
+    const TFiles& f = Files();
+    Run(state, {"batch", f.File("many.zcb"), f.File("one.txt"), f.File("out3.bin")});
+}
+BENCHMARK(BM_BatchPeakManyEntries)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ValidatePrintedPeak(benchmark::State& state) {
+    const TFiles& f = Files();
+    Run(state, {"validate", "--project", f.File("p.zcp"), "--mode", "bets", "--bets", f.File("few.txt"), "--all"});
+}
+BENCHMARK(BM_ValidatePrintedPeak)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+BENCHMARK_MAIN();
