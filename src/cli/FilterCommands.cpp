@@ -419,12 +419,12 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
                 // Looked at without loading: a listing runs no plug-in's code.
                 using S = TPluginRegistry::TFileState;
                 const S file = TPluginRegistry::FileState(row.File, false);
-                const char* state = file == S::Missing              ? "missing"
-                                    : file == S::Unreadable         ? "unreadable"
-                                    : file == S::NotALibrary        ? "not a library"
-                                    : file == S::LacksEntry         ? "lacks entry points"
-                                    : registry.IsLoadable(row.File) ? "ok"
-                                                                    : "refused";
+                const char* state = file == S::Missing                                 ? "missing"
+                                    : file == S::Unreadable                            ? "unreadable"
+                                    : file == S::NotALibrary                           ? "not a library"
+                                    : file == S::LacksEntry || file == S::LacksExecute ? "lacks entry points"
+                                    : registry.IsLoadable(row.File)                    ? "ok"
+                                                                                       : "refused";
                 ctx.Out << row.Name << "\t" << row.Version << "\t" << row.Maker << "\t" << row.File << "\t" << state
                         << "\n";
             }
@@ -436,23 +436,14 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
         TFactoryHost host;
         const TPluginRegistry registry = host.Registry();
         TDllFltInfo info;
-        std::string error = TPluginRegistry::PrecheckFile(opt->In, false);
-        if (!error.empty() || !TPluginRegistry::Inspect(opt->In, false, info, error)) {
-            UserError(ctx, error);
-            return;
-        }
-        std::string adopted;
-        if (TStatus st = registry.Adopt(opt->In, adopted); !st) {
+        if (TStatus st = registry.Register(opt->In, false, info); !st) {
             UserError(ctx, st.Message());
             return;
         }
-        info.File = adopted;
+        const std::string adopted = info.File;
         std::error_code ec;
         std::filesystem::create_directories(TShareFunc::DataFolder(), ec);
-        std::vector<TDllFltInfo> rows = registry.Read(TPluginRegistry::kFilterSection);
-        std::erase_if(rows, [&info](const TDllFltInfo& r) { return r.Name == info.Name; });
-        rows.push_back(info);
-        if (TStatus st = registry.Write(TPluginRegistry::kFilterSection, rows); !st) {
+        if (TStatus st = registry.Put(TPluginRegistry::kFilterSection, info); !st) {
             UserError(ctx, "qdg-cli: " + st.Message());
             return;
         }
@@ -463,13 +454,12 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
     remove->callback([&ctx, opt] {
         TFactoryHost host;
         const TPluginRegistry registry = host.Registry();
-        std::vector<TDllFltInfo> rows = registry.Read(TPluginRegistry::kFilterSection);
-        if (std::erase_if(rows, [&opt](const TDllFltInfo& r) { return r.Name == Trim(opt->Bet); }) == 0) {
-            UserError(ctx, "qdg-cli: no filter plug-in named \"" + opt->Bet + "\"");
+        bool found = false;
+        if (TStatus st = registry.Remove(TPluginRegistry::kFilterSection, opt->Bet, found); !st) {
+            UserError(ctx, "qdg-cli: " + st.Message());
             return;
         }
-        if (TStatus st = registry.Write(TPluginRegistry::kFilterSection, rows); !st)
-            UserError(ctx, "qdg-cli: " + st.Message());
+        if (!found) UserError(ctx, "qdg-cli: no filter plug-in named \"" + opt->Bet + "\"");
     });
 
     auto* kinds = app.add_subcommand("kinds", "List the filter kinds a chain may hold (tab-separated: name, "
@@ -482,11 +472,9 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
                     << k.Family << "\t" << KindStatus(k) << "\n";
         }
         // Plug-in kinds registered on this machine.
-        std::vector<std::string> registered;
-        host.Settings.ReadSection("过滤插件", registered);
-        for (const std::string& name : registered)
-            if (!FindKind(name) && !host.Factory.PluginLibraryOf(name).empty())
-                ctx.Out << name << "\t-\t-\tplug-in\tplug-in\n";
+        for (const TDllFltInfo& row : host.Registry().Read(TPluginRegistry::kFilterSection))
+            if (!FindKind(row.Name) && !host.Factory.PluginLibraryOf(row.Name).empty())
+                ctx.Out << row.Name << "\t-\t-\tplug-in\tplug-in\n";
     });
 }
 

@@ -110,6 +110,98 @@ TStatus TExtIniFile::EraseSection(std::string_view section) {
     return SaveIfAuto();
 }
 
+std::size_t TExtIniFile::SectionEnd(long h) const {
+    std::size_t i = static_cast<std::size_t>(h) + 1;
+    while (i < lines_.size() && !(!lines_[i].empty() && lines_[i][0] == '['))
+        ++i;
+    return i;
+}
+
+void TExtIniFile::ReadEntries(std::string_view section, TEntries& entries) const {
+    const long h = FindSection(section);
+    if (h < 0) return;
+    for (std::size_t i = static_cast<std::size_t>(h) + 1; i < SectionEnd(h); ++i) {
+        if (lines_[i].empty()) continue;
+        const std::size_t eq = lines_[i].find('=');
+        if (eq == std::string::npos) continue;
+        entries.emplace_back(lines_[i].substr(0, eq), lines_[i].substr(eq + 1));
+    }
+}
+
+TStatus TExtIniFile::ReplaceSection(std::string_view section, const TEntries& entries) {
+    std::vector<std::string> block{"[" + std::string(section) + "]"};
+    for (const auto& [key, value] : entries)
+        block.push_back(key + "=" + value);
+    const long h = FindSection(section);
+    std::vector<std::string> lines = lines_;
+    if (h < 0) {
+        lines.insert(lines.end(), block.begin(), block.end());
+    } else {
+        block.front() = lines[static_cast<std::size_t>(h)]; // the header as it was written
+        const auto first = lines.begin() + h;
+        const auto last = lines.begin() + static_cast<long>(SectionEnd(h));
+        lines.insert(lines.erase(first, last), block.begin(), block.end());
+    }
+    return Commit(std::move(lines));
+}
+
+TStatus TExtIniFile::PutEntry(std::string_view section, std::string_view key, std::string_view value) {
+    const long h = FindSection(section);
+    if (h < 0) return WriteString(section, key, value);
+    std::vector<std::string> lines = lines_;
+    const std::string entry = std::string(key) + "=" + std::string(value);
+    bool placed = false;
+    std::size_t end = SectionEnd(h);
+    for (std::size_t i = static_cast<std::size_t>(h) + 1; i < end;) {
+        if (!StartsWithKey(lines[i], key)) {
+            ++i;
+        } else if (!placed) {
+            lines[i++] = entry;
+            placed = true;
+        } else {
+            lines.erase(lines.begin() + static_cast<long>(i));
+            --end;
+        }
+    }
+    if (!placed) {
+        // After the section's last entry, before the blank lines that close it.
+        std::size_t at = end;
+        while (at > static_cast<std::size_t>(h) + 1 && lines[at - 1].empty())
+            --at;
+        lines.insert(lines.begin() + static_cast<long>(at), entry);
+    }
+    return Commit(std::move(lines));
+}
+
+TStatus TExtIniFile::RemoveEntry(std::string_view section, std::string_view key, bool& found) {
+    found = false;
+    const long h = FindSection(section);
+    if (h < 0) return {};
+    std::vector<std::string> lines = lines_;
+    std::size_t end = SectionEnd(h);
+    for (std::size_t i = static_cast<std::size_t>(h) + 1; i < end;) {
+        if (StartsWithKey(lines[i], key)) {
+            lines.erase(lines.begin() + static_cast<long>(i));
+            --end;
+            found = true;
+        } else {
+            ++i;
+        }
+    }
+    if (!found) return {};
+    return Commit(std::move(lines));
+}
+
+TStatus TExtIniFile::Commit(std::vector<std::string> lines) {
+    // The lines change only when they reached the disk.
+    std::swap(lines, lines_);
+    if (TStatus st = SaveIfAuto(); !st) {
+        std::swap(lines, lines_);
+        return st;
+    }
+    return {};
+}
+
 std::string TExtIniFile::Serialize() const {
     std::string text;
     const char* eol = crlf_ ? "\r\n" : "\n";

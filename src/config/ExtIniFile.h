@@ -34,6 +34,10 @@ public:
     // Stores "1 " for true (as other tools expect) and "0" for false.
     TStatus WriteBool(std::string_view section, std::string_view key, bool value) override;
     TStatus EraseSection(std::string_view section) override;
+    void ReadEntries(std::string_view section, TEntries& entries) const override;
+    TStatus ReplaceSection(std::string_view section, const TEntries& entries) override;
+    TStatus PutEntry(std::string_view section, std::string_view key, std::string_view value) override;
+    TStatus RemoveEntry(std::string_view section, std::string_view key, bool& found) override;
 
     // The lines themselves, for callers that keep their own line layouts; call
     // Save() after changing them.
@@ -54,8 +58,11 @@ public:
 
 private:
     long FindSection(std::string_view section) const;
+    // One past the last line of the section that starts at header `h`: the next "[" line or the end.
+    std::size_t SectionEnd(long h) const;
     static bool IsSectionEnd(const std::string& line) { return line.empty() || line[0] == '['; }
     TStatus SaveIfAuto() { return AutoSave() ? Save() : TStatus{}; }
+    TStatus Commit(std::vector<std::string> lines);
 
     std::string fileName_;
     TFileSystem& fs_;

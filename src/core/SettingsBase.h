@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qdg {
@@ -27,6 +28,21 @@ public:
     virtual TStatus WriteInteger(std::string_view section, std::string_view key, int value) = 0;
     virtual TStatus WriteBool(std::string_view section, std::string_view key, bool value) = 0;
     virtual TStatus EraseSection(std::string_view section) = 0;
+
+    // Registers kept by the program itself (the plug-in registry) read and
+    // change their section whole, blank lines and all, so that what is listed
+    // is what a removal touches, and each change is one save.
+    using TEntries = std::vector<std::pair<std::string, std::string>>;
+    // Every "key=value" line of the section up to the next "[" line; blank
+    // lines are passed over.
+    virtual void ReadEntries(std::string_view section, TEntries& entries) const = 0;
+    // Replaces the section by `entries` in one save.
+    virtual TStatus ReplaceSection(std::string_view section, const TEntries& entries) = 0;
+    // Sets the key (its other lines of the section removed) in one save.
+    virtual TStatus PutEntry(std::string_view section, std::string_view key, std::string_view value) = 0;
+    // Removes every line of the key in the section, nothing else, in one
+    // save; false in `found` when there was none.
+    virtual TStatus RemoveEntry(std::string_view section, std::string_view key, bool& found) = 0;
 };
 
 } // namespace qdg

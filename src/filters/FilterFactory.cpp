@@ -90,7 +90,12 @@ void TFilterFactory::SetTotal(bool on, std::int32_t min, std::int32_t max) {
 
 std::string TFilterFactory::PluginLibraryOf(std::string_view name) const {
     if (!env_.ProgramSettings) return {};
-    std::string value = env_.ProgramSettings->ReadString("过滤插件", std::string(TrimView(name)), "");
+    // The registry's rows as its manager lists them (blank lines passed over).
+    TSettingsBase::TEntries rows;
+    env_.ProgramSettings->ReadEntries("过滤插件", rows);
+    std::string value;
+    for (const auto& [key, v] : rows)
+        if (key == TrimView(name)) value = v;
     const std::vector<std::string> parts = SplitText(value, "&_&");
     if (parts.size() < 3 || Trim(parts[2]).empty()) return {};
     const std::string file = Trim(parts[2]);

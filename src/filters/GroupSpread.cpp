@@ -79,6 +79,12 @@ bool TGroupSpread::Parse(const std::vector<std::string>& lines, std::string& pro
         problem = "没有媒体推荐投注";
         return false;
     }
+    // A NUL would end the text a plug-in sees: refused here too, so the plug-in and the file filter agree.
+    for (const std::string& line : lines)
+        if (line.find('\0') != std::string::npos) {
+            problem = "设置中含有空字符（NUL）";
+            return false;
+        }
     for (const std::string& tip : TipTexts(lines.front())) {
         if (!IsSelectionText(tip)) {
             problem = "媒体推荐投注“" + tip + "”不是八场的投注";

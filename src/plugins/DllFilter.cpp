@@ -1,6 +1,7 @@
 #include "plugins/DllFilter.h"
 
 #include "core/Encoding.h"
+#include "plugins/PluginRegistry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,6 +61,11 @@ TDllFilterBase::TDllFilterBase(std::string name, std::string library, const std:
         loadError_ = "插件文件“" + library_ + "”不在程序的插件目录中，拒绝加载。";
         return;
     }
+    // Looked at before loading: loading runs the library's code.
+    if (std::string why = TPluginRegistry::PrecheckFile(library_, false); !why.empty()) {
+        loadError_ = why;
+        return;
+    }
     // Each instance gets its own copy: a plug-in keeps one filter per loaded library.
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -82,6 +88,9 @@ TDllFilterBase::TDllFilterBase(std::string name, std::string library, const std:
         const char* why = ::dlerror();
         loadError_ = "无法加载插件“" + library_ + "”：" + (why ? why : "");
     }
+    // The loaded library needs no name any more: removed now, a killed run leaves no copy behind.
+    fs::remove(copy_, ec);
+    copy_.clear();
 }
 
 TDllFilterBase::~TDllFilterBase() {
@@ -139,6 +148,20 @@ void TDllFilterBase::Bind() {
         BindTo(zcOpen_, Symbol("ZcOpen"));
         BindTo(zcPrepare_, Symbol("ZcPrepare"));
     }
+    if (!fltExecute_ && !zcExecute_) {
+        // Without an execute entry it would keep every bet without a word.
+        loadError_ = std::string(kLacksExecute) + "\r\n" + library_;
+        fltDebug_ = nullptr;
+        zcDebug_ = nullptr;
+        fltOpen_ = zcOpen_ = nullptr;
+        fltPrepare_ = zcPrepare_ = nullptr;
+        setBChipF_ = nullptr;
+        setBChipD_ = nullptr;
+        getFilterStr_ = nullptr;
+        setFilterStr_ = nullptr;
+        ::dlclose(handle_);
+        handle_ = nullptr;
+    }
 }
 
 void TDllFilter::Bind() {
@@ -153,6 +176,11 @@ bool TDllFilterBase::ParseConditions() {
     }
     if (Settings.size() > kMaxSettings) {
         Problem = "插件过滤的设置过长。";
+        return false;
+    }
+    // The plug-in reads a C string: a NUL would cut what it sees short of what the host holds.
+    if (Settings.find('\0') != std::string::npos) {
+        Problem = "插件过滤的设置中含有空字符（NUL），无法交给插件。";
         return false;
     }
     if (setFilterStr_) setFilterStr_(Utf8ToGb(Settings).c_str());

@@ -42,6 +42,7 @@ public:
 
     // The largest settings text the host hands over or takes back.
     static constexpr std::size_t kMaxSettings = 1 << 20;
+    static constexpr const char* kLacksExecute = "对不起，该过滤插件缺少必需的入口函数：FltExecute 或 ZcExecute";
 
     // Whether `library` lies inside `pluginDir` once both are resolved.
     static bool IsAllowed(const std::string& library, const std::string& pluginDir);

@@ -6,9 +6,13 @@
 #include "core/TextUtil.h"
 #include "plugins/DllFilter.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace qdg {
 
@@ -50,11 +54,11 @@ std::string TPluginRegistry::Stored(const std::string& file) const {
 }
 
 std::vector<TDllFltInfo> TPluginRegistry::Read(const std::string& section) const {
-    std::vector<std::string> keys;
-    settings_.ReadSection(section, keys);
+    TSettingsBase::TEntries entries;
+    settings_.ReadEntries(section, entries);
     std::vector<TDllFltInfo> rows;
-    for (const std::string& key : keys) {
-        const std::vector<std::string> parts = SplitText(settings_.ReadString(section, key, ""), kSeparator);
+    for (const auto& [key, value] : entries) {
+        const std::vector<std::string> parts = SplitText(value, kSeparator);
         TDllFltInfo info{key, parts.size() > 0 ? parts[0] : "", parts.size() > 1 ? parts[1] : "",
                          parts.size() > 2 ? Resolve(parts[2]) : ""};
         rows.push_back(std::move(info));
@@ -62,14 +66,32 @@ std::vector<TDllFltInfo> TPluginRegistry::Read(const std::string& section) const
     return rows;
 }
 
+std::string TPluginRegistry::Value(const TDllFltInfo& row) const {
+    return row.Version + kSeparator + row.Maker + kSeparator + Stored(row.File);
+}
+
 TStatus TPluginRegistry::Write(const std::string& section, const std::vector<TDllFltInfo>& rows) const {
-    if (TStatus st = settings_.EraseSection(section); !st) return st;
+    TSettingsBase::TEntries entries;
     for (const TDllFltInfo& row : rows) {
         if (TrimView(row.Name).empty()) continue;
-        const std::string value = row.Version + kSeparator + row.Maker + kSeparator + Stored(row.File);
-        if (TStatus st = settings_.WriteString(section, Trim(row.Name), value); !st) return st;
+        // One key per name: a later row of the same name replaces the earlier one's value in its place.
+        const auto same = std::find_if(entries.begin(), entries.end(),
+                                       [name = Trim(row.Name)](const auto& e) { return e.first == name; });
+        if (same != entries.end())
+            same->second = Value(row);
+        else
+            entries.emplace_back(Trim(row.Name), Value(row));
     }
-    return {};
+    return settings_.ReplaceSection(section, entries);
+}
+
+TStatus TPluginRegistry::Put(const std::string& section, const TDllFltInfo& row) const {
+    if (TrimView(row.Name).empty()) return TStatus::Format("插件没有名称");
+    return settings_.PutEntry(section, Trim(row.Name), Value(row));
+}
+
+TStatus TPluginRegistry::Remove(const std::string& section, const std::string& name, bool& found) const {
+    return settings_.RemoveEntry(section, Trim(name), found);
 }
 
 TPluginRegistry::TFileState TPluginRegistry::FileState(const std::string& file, bool functionPlugin) {
@@ -87,7 +109,12 @@ TPluginRegistry::TFileState TPluginRegistry::FileState(const std::string& file, 
                                 (bytes[5] == 2 && bytes[16] == 0 && bytes[17] == 3));
     if (!shared) return TFileState::NotALibrary;
     const char* entry = functionPlugin ? "GetFuncName" : "GetFilterName";
-    return bytes.find(entry) == std::string::npos ? TFileState::LacksEntry : TFileState::Ok;
+    if (bytes.find(entry) == std::string::npos) return TFileState::LacksEntry;
+    // A filter that cannot execute would keep every bet.
+    if (!functionPlugin && bytes.find("FltExecute") == std::string::npos &&
+        bytes.find("ZcExecute") == std::string::npos)
+        return TFileState::LacksExecute;
+    return TFileState::Ok;
 }
 
 std::string TPluginRegistry::PrecheckFile(const std::string& file, bool functionPlugin) {
@@ -101,6 +128,8 @@ std::string TPluginRegistry::PrecheckFile(const std::string& file, bool function
         return "对不起，插件文件过大或无法读取：" + file;
     case TFileState::NotALibrary:
         return "对不起，您所选择的不是插件文件（不是共享库）：" + file;
+    case TFileState::LacksExecute:
+        return std::string(TDllFilterBase::kLacksExecute) + "：" + file;
     case TFileState::LacksEntry:
         break;
     }
@@ -122,9 +151,12 @@ bool TPluginRegistry::Inspect(const std::string& file, bool functionPlugin, TDll
             Answer(handle, "GetAuthor"), file};
     std::string missing;
     const std::string unsupported = functionPlugin ? std::string() : TDllFilterBase::InterfaceProblem(handle);
-    if (!functionPlugin)
+    if (!functionPlugin) {
         for (const char* entry : {"GetFilterStr", "SetFilterStr"})
             if (!::dlsym(handle, entry)) missing += (missing.empty() ? "" : "、") + std::string(entry);
+        if (!::dlsym(handle, "FltExecute") && !::dlsym(handle, "ZcExecute"))
+            missing += (missing.empty() ? "" : "、") + std::string("FltExecute 或 ZcExecute");
+    }
     ::dlclose(handle);
     if (!unsupported.empty()) {
         error = unsupported + "\r\n" + file;
@@ -155,7 +187,8 @@ bool TPluginRegistry::IsLoadable(const std::string& file) const {
     return false;
 }
 
-TStatus TPluginRegistry::Adopt(const std::string& file, std::string& adopted) const {
+TStatus TPluginRegistry::Adopt(const std::string& file, std::string& adopted, bool* copied) const {
+    if (copied) *copied = false;
     if (IsLoadable(file)) {
         adopted = file;
         return {};
@@ -163,11 +196,58 @@ TStatus TPluginRegistry::Adopt(const std::string& file, std::string& adopted) co
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(userDir_, ec);
-    const std::string target = userDir_ + fs::path(file).filename().string();
-    fs::copy_file(file, target, fs::copy_options::overwrite_existing, ec);
-    if (ec) return TStatus::Error("无法复制插件文件到 " + userDir_ + "：" + ec.message());
-    adopted = target;
-    return {};
+    std::string bytes;
+    if (TStatus st = TFileSystem::Real().ReadAll(file, bytes); !st) return st;
+    // Never over a file already there (another registered plug-in may load
+    // it): the same bytes are that file, anything else gets a name of its own.
+    const fs::path name = fs::path(file).filename();
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path target =
+            fs::path(userDir_) /
+            (n == 1 ? name.string() : name.stem().string() + "-" + std::to_string(n) + name.extension().string());
+        std::string existing;
+        if (fs::exists(target, ec)) {
+            if (TFileSystem::Real().ReadAll(target.string(), existing) && existing == bytes) {
+                adopted = target.string();
+                return {};
+            }
+            continue;
+        }
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return TStatus::Error("无法复制插件文件到 " + userDir_ + "：" + std::strerror(errno));
+        }
+        ::close(fd);
+        if (TStatus st = TFileSystem::Real().WriteAtomic(target.string(), bytes); !st) {
+            fs::remove(target, ec);
+            return st;
+        }
+        adopted = target.string();
+        if (copied) *copied = true;
+        return {};
+    }
+    return TStatus::Error("无法复制插件文件到 " + userDir_ + "：同名文件过多");
+}
+
+TStatus TPluginRegistry::Register(const std::string& named, bool functionPlugin, TDllFltInfo& info) const {
+    // The path the user named, made whole: a bare name must never send the
+    // loader searching the system's library path.
+    std::error_code ec;
+    const std::string file = std::filesystem::weakly_canonical(std::filesystem::absolute(named, ec), ec).string();
+    if (ec || file.empty()) return TStatus::Format("对不起，找不到插件文件：" + named);
+    if (std::string why = PrecheckFile(file, functionPlugin); !why.empty()) return TStatus::Format(why);
+    std::string adopted;
+    bool copied = false;
+    if (TStatus st = Adopt(file, adopted, &copied); !st) return st;
+    // What is inspected is the file that will be loaded.
+    std::string error = PrecheckFile(adopted, functionPlugin);
+    if (error.empty() && Inspect(adopted, functionPlugin, info, error)) {
+        info.File = adopted;
+        return {};
+    }
+    if (copied) std::filesystem::remove(adopted, ec);
+    return TStatus::Format(error);
 }
 
 bool TPluginRegistry::RegisterShipped() const {

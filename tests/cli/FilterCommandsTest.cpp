@@ -264,11 +264,16 @@ TEST(FilterCommandsTest, PluginListShowsEachRowsRealState) {
     std::filesystem::create_directories(dir.File("data/Com/Flt"));
     test::WriteBytes(dir.File("data/Com/Flt/text.so"), "just text");
     std::filesystem::copy_file("/bin/true", dir.File("data/Com/Flt/program.so")); // an ELF object of no plug-in
+    // A plug-in that names itself but cannot execute; a blank line before it hides it from no one.
+    std::filesystem::copy_file(std::string(QDG_TEST_PLUGINS) + "/qdg_test_plugin0.so",
+                               dir.File("data/Com/Flt/noexec.so"));
     test::WriteBytes(dir.File("data/qdg.ini"),
                      Utf8ToGb("[过滤插件]\r\n甲=1&_&x&_&" + dir.File("data/Com/Flt/gone.so") + "\r\n乙=1&_&x&_&" +
                               dir.File("data/Com/Flt/text.so") + "\r\n丙=1&_&x&_&" +
-                              dir.File("data/Com/Flt/program.so") + "\r\n"));
+                              dir.File("data/Com/Flt/program.so") + "\r\n\r\n丁=1&_&x&_&" +
+                              dir.File("data/Com/Flt/noexec.so") + "\r\n"));
     const std::string out = Cli({"plugin", "list"}).Out;
+    EXPECT_NE(out.find("noexec.so\tlacks entry points\n"), std::string::npos) << out;
     EXPECT_NE(out.find("gone.so\tmissing\n"), std::string::npos) << out;
     EXPECT_NE(out.find("text.so\tnot a library\n"), std::string::npos) << out;
     EXPECT_NE(out.find("program.so\tlacks entry points\n"), std::string::npos) << out;

@@ -57,15 +57,11 @@ TEST(DllFilterTest, EachInstanceHasItsOwnCopyAndSettings) {
     EXPECT_TRUE(chain.JudgeBet(TCurBet::FromText("01111111")));
     EXPECT_TRUE(chain.JudgeBet(TCurBet::FromText("31111111")));
     EXPECT_FALSE(chain.JudgeBet(TCurBet::FromText("11111111")));
+    // Each copy loses its name once loaded: a run killed at any point after leaves none behind.
     int copies = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         ++copies;
-    EXPECT_EQ(copies, 2);
-    chain.Clear();
-    copies = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        ++copies;
-    EXPECT_EQ(copies, 0) << "the copies go with their filters";
+    EXPECT_EQ(copies, 0);
 }
 
 TEST(DllFilterTest, OlderGenerationAndLibrariesWithoutExecute) {
@@ -79,11 +75,23 @@ TEST(DllFilterTest, OlderGenerationAndLibrariesWithoutExecute) {
     EXPECT_TRUE(why.Items.empty());
     EXPECT_EQ(why.Note, "首位 3：滤除") << "the older generation explains in the note";
 
+    // Settings the plug-in could not see whole: refused before they reach it.
+    std::unique_ptr<TDllFilter> cut = Load(1,
+                                           std::string("03\0"
+                                                       "1",
+                                                       4),
+                                           dir.Path());
+    EXPECT_FALSE(cut->Prepare());
+    EXPECT_NE(cut->Problem.find("空字符"), std::string::npos) << cut->Problem;
+    std::unique_ptr<TDllFilter> huge = Load(1, std::string(TDllFilterBase::kMaxSettings + 1, '0'), dir.Path());
+    EXPECT_FALSE(huge->Prepare());
+
+    // Without an execute entry it would keep every bet without a word: refused, with the reason.
     std::unique_ptr<TDllFilter> none = Load(0, "3", dir.Path());
-    ASSERT_TRUE(none->Loaded());
+    EXPECT_FALSE(none->Loaded());
     EXPECT_FALSE(none->HasExecute());
-    ASSERT_TRUE(none->Prepare()) << "no prepare counts as prepared";
-    EXPECT_EQ(none->Judge(TCurBet::FromText("31111111")), 0) << "passes every bet";
+    EXPECT_FALSE(none->Prepare());
+    EXPECT_NE(none->Problem.find(TDllFilterBase::kLacksExecute), std::string::npos) << none->Problem;
     EXPECT_FALSE(none->EditSettings(nullptr)) << "no dialog";
 }
 

@@ -70,7 +70,8 @@ TEST(GroupSpreadTest, SettingsThatCannotRunAreRefused) {
           std::string("E|0-1\r\n| | \r\nYYYYYYYYY:1~2|0~3"),
           // Damaged values are refused, never read as something else.
           std::string("hello| 00000000| \r\nYYYYYYYYY:1~2|0~3"), kTips + "\r\nABCDEFGHI:1~2|0~3",
-          kTips + "\r\nYYYYYYYYYY:1~2|0~3", kTips + "\r\nYYYYYYYYY:50~0|0~3", kTips + "\r\nYYYYYYYYY:1~2|3~0"}) {
+          kTips + "\r\nYYYYYYYYYY:1~2|0~3", kTips + "\r\nYYYYYYYYY:50~0|0~3", kTips + "\r\nYYYYYYYYY:1~2|3~0",
+          kTips + std::string("\r\nYYYYYYYYY:1~2|0~3\0\r\nnnnnnnnnY:0~0|0~0", 39)}) {
         TGroupSpreadFilter f;
         f.Settings = settings;
         EXPECT_FALSE(f.Prepare()) << settings;

@@ -5,6 +5,7 @@
 #include "config/ExtIniFile.h"
 #include "core/Encoding.h"
 #include "plugins/DllFunc.h"
+#include "support/FakeFileSystem.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -39,8 +40,9 @@ TEST(PluginRegistryTest, LibrariesWithoutTheRequiredEntryPointsAreRefused) {
     ASSERT_TRUE(TPluginRegistry::Inspect(kDir + "/qdg_test_plugin1.so", false, info, error)) << error;
     EXPECT_EQ(info.Name, "首位插件");
     EXPECT_EQ(info.Version, "1.0");
-    // No execute at all is accepted: such a filter passes every bet.
-    EXPECT_TRUE(TPluginRegistry::Inspect(kDir + "/qdg_test_plugin0.so", false, info, error)) << error;
+    // No execute at all: refused (such a filter would keep every bet without a word).
+    EXPECT_FALSE(TPluginRegistry::Inspect(kDir + "/qdg_test_plugin0.so", false, info, error));
+    EXPECT_NE(error.find("FltExecute 或 ZcExecute"), std::string::npos) << error;
     EXPECT_FALSE(TPluginRegistry::Inspect(kDir + "/qdg_test_plugin3.so", false, info, error));
     EXPECT_NE(error.find("GetFilterStr、SetFilterStr"), std::string::npos) << error;
     EXPECT_FALSE(TPluginRegistry::Inspect(kDir + "/none.so", false, info, error));
@@ -62,6 +64,68 @@ TEST(PluginRegistryTest, PickedFilesAreCopiedIntoTheUsersPluginFolder) {
     ASSERT_TRUE(registry.Adopt(kDir + "/qdg_test_plugin2.so", adopted));
     EXPECT_EQ(adopted, dir.File("user/qdg_test_plugin2.so"));
     EXPECT_TRUE(fs::exists(adopted));
+
+    // Another library of the same file name never replaces the one there: it gets a name of its own.
+    fs::create_directories(dir.File("other"));
+    fs::copy_file(kDir + "/qdg_test_plugin6.so", dir.File("other/qdg_test_plugin2.so"));
+    const std::string first = test::ReadBytes(dir.File("user/qdg_test_plugin2.so"));
+    TDllFltInfo info;
+    ASSERT_TRUE(registry.Register(dir.File("other/qdg_test_plugin2.so"), false, info));
+    EXPECT_EQ(info.File, dir.File("user/qdg_test_plugin2-2.so"));
+    EXPECT_EQ(test::ReadBytes(dir.File("user/qdg_test_plugin2.so")), first);
+    // The same bytes again are that copy, not a third one.
+    ASSERT_TRUE(registry.Register(dir.File("other/qdg_test_plugin2.so"), false, info));
+    EXPECT_EQ(info.File, dir.File("user/qdg_test_plugin2-2.so"));
+    // A refused library leaves no copy behind; a bare name is the current folder's file, never the system's.
+    ASSERT_FALSE(registry.Register(kDir + "/qdg_test_plugin0.so", false, info));
+    EXPECT_FALSE(fs::exists(dir.File("user/qdg_test_plugin0.so")));
+    const TStatus bare = registry.Register("libc.so.6", false, info);
+    EXPECT_FALSE(bare);
+    EXPECT_NE(bare.Message().find("找不到插件文件"), std::string::npos) << bare.Message();
+}
+
+// The registry reads its section past blank lines, so what is listed is what
+// a removal touches; a removal deletes its row only, and each change is one save.
+TEST(PluginRegistryTest, RemoveTouchesOnlyTheNamedRowInOneSave) {
+    test::TTempDir dir;
+    const std::string text = "[SYSTEM]\r\nx=1\r\n[过滤插件]\r\n甲=1&_&a&_&/a.so\r\n\r\n乙=2&_&b&_&/b.so\r\n"
+                             "; note\r\n丙=3&_&c&_&/c.so\r\n[后]\r\ny=2\r\n";
+    test::WriteBytes(dir.File("qdg.ini"), Utf8ToGb(text));
+    TExtIniFile settings(dir.File("qdg.ini"));
+    TPluginRegistry registry(settings, dir.File("prog"), dir.File("user/"));
+    std::vector<std::string> names;
+    for (const TDllFltInfo& row : registry.Read(TPluginRegistry::kFilterSection))
+        names.push_back(row.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"甲", "乙", "丙"}));
+    bool found = false;
+    ASSERT_TRUE(registry.Remove(TPluginRegistry::kFilterSection, "乙", found));
+    EXPECT_TRUE(found);
+    std::string expected = text;
+    expected.erase(expected.find("乙=2&_&b&_&/b.so\r\n"), std::string("乙=2&_&b&_&/b.so\r\n").size());
+    EXPECT_EQ(GbToUtf8(test::ReadBytes(dir.File("qdg.ini"))), expected);
+    ASSERT_TRUE(registry.Remove(TPluginRegistry::kFilterSection, "丁", found));
+    EXPECT_FALSE(found);
+    // Put replaces the row where it stands.
+    ASSERT_TRUE(registry.Put(TPluginRegistry::kFilterSection, {"丙", "4", "d", "/d.so"}));
+    EXPECT_EQ(settings.ReadString(TPluginRegistry::kFilterSection, "甲", ""), "1&_&a&_&/a.so");
+    TExtIniFile again(dir.File("qdg.ini"));
+    TSettingsBase::TEntries entries;
+    again.ReadEntries(TPluginRegistry::kFilterSection, entries);
+    ASSERT_EQ(entries.size(), 2U);
+    EXPECT_EQ(entries[1], (std::pair<std::string, std::string>{"丙", "4&_&d&_&/d.so"}));
+
+    // 5,000 rows are written by one save, not one per row.
+    test::TFakeFileSystem fake;
+    TExtIniFile counted("/cfg/qdg.ini", fake);
+    TPluginRegistry big(counted, "/prog", "/user/");
+    std::vector<TDllFltInfo> rows;
+    for (int i = 0; i < 5000; ++i)
+        rows.push_back({"p" + std::to_string(i), "1", "m", "/p.so"});
+    ASSERT_TRUE(big.Write(TPluginRegistry::kFilterSection, rows));
+    EXPECT_EQ(fake.Writes, 1);
+    ASSERT_TRUE(big.Remove(TPluginRegistry::kFilterSection, "p17", found));
+    EXPECT_EQ(fake.Writes, 2);
+    EXPECT_EQ(big.Read(TPluginRegistry::kFilterSection).size(), 4999U);
 }
 
 TEST(PluginRegistryTest, TheShippedPluginIsRegisteredOnce) {

@@ -107,7 +107,7 @@ EXPORT void FltDebug(TDebugResult* record, const char* bet, uint8_t listAll) {
     record->Outcome = record->BaseErrors;
 }
 #endif
-#if PLUGIN_GENERATION == 2 || PLUGIN_GENERATION == 6
+#if PLUGIN_GENERATION == 2 || PLUGIN_GENERATION == 3 || PLUGIN_GENERATION == 6
 EXPORT uint8_t ZcPrepare(void) {
     return (uint8_t)Prepare();
 }

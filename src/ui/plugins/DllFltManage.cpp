@@ -109,17 +109,10 @@ void TfrmDllFltManage::AddFile(const std::string& file) {
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
         return;
     TDllFltInfo info;
-    std::string error;
-    if (!TPluginRegistry::Inspect(file, mode_ == 1, info, error)) {
-        InfoBox(error, this);
-        return;
-    }
-    std::string adopted;
-    if (TStatus st = registry_.Adopt(file, adopted); !st) {
+    if (TStatus st = registry_.Register(file, mode_ == 1, info); !st) {
         WarnBox(st.Message(), this);
         return;
     }
-    info.File = adopted;
     AppendRow(info);
     grid_->selectRow(grid_->rowCount() - 1);
     ShowSelected();
