@@ -10,6 +10,7 @@
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
 #include "filters/FilterFactory.h"
+#include "plugins/DllFilter.h"
 #include "plugins/PluginRegistry.h"
 #include "ui/core/HelpWindow.h"
 #include "ui/core/MessageBoxes.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
         // plug-ins load from the plug-in folders only, a private copy per filter.
         const TPluginRegistry registry(*ctx.IniFile, ctx.AppDir, ctx.DataDir + "Com/Flt/");
         registry.RegisterShipped();
+        TDllFilterBase::RemoveLeftoverCopies(ctx.DataDir + "plugins-run/");
         env.CreatePlugin = registry.Creator(ctx.DataDir + "plugins-run/");
     }
     TFilterFactory factory(std::move(env));

@@ -1,8 +1,17 @@
 #include "cli/CliApp.h"
+#include "core/FileSystem.h"
+#include "core/ShareFunc.h"
+#include "plugins/DllFilter.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+    using namespace qdg;
+    // What a killed run left in the program's own folders: saves never
+    // finished and plug-in copies (only the user's files, older than this run).
+    TFileSystem::RemoveLeftoverTemporaries(TShareFunc::DataFolder());
+    TFileSystem::RemoveLeftoverTemporaries(TShareFunc::ProgramDir());
+    TDllFilterBase::RemoveLeftoverCopies(TShareFunc::DataFolder() + "plugins-run/");
     std::vector<std::string> args(argv + 1, argv + argc);
-    return qdg::cli::RunCli(args, std::cout, std::cerr);
+    return cli::RunCli(args, std::cout, std::cerr);
 }

@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,12 +99,32 @@ public:
             }
             temporaries.push_back(tmp);
         }
+        // The last file says the group is complete: the old one is moved
+        // aside first, so that no moment shows an old last file beside new
+        // earlier ones (a kill in between leaves the group without its last
+        // file, never mixed). It comes back when a rename fails.
+        std::string aside;
+        const std::string& last = files.back().first;
+        if (files.size() > 1 && Exists(last)) {
+            aside = TemporaryNameFor(last) + "XXXXXX";
+            const int fd = ::mkostemp(aside.data(), O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+            if (fd < 0 || ::rename(last.c_str(), aside.c_str()) != 0) {
+                TStatus st = TStatus::Error(ErrnoText("cannot replace", last));
+                if (fd >= 0) ::unlink(aside.c_str());
+                for (const std::string& t : temporaries)
+                    ::unlink(t.c_str());
+                return st;
+            }
+        }
         for (std::size_t i = 0; i < files.size(); ++i)
             if (TStatus st = Publish(temporaries[i], files[i].first); !st) {
                 for (std::size_t j = i + 1; j < files.size(); ++j)
                     ::unlink(temporaries[j].c_str());
+                if (!aside.empty()) ::rename(aside.c_str(), last.c_str());
                 return st;
             }
+        if (!aside.empty()) ::unlink(aside.c_str());
         return {};
     }
 
@@ -110,9 +132,15 @@ private:
     // A temporary file of a unique name beside the target, created
     // exclusively (a planted file or link is never written through), with the
     // target's permission bits, written and synced.
+    //
+    // Where the file system allows it the file has no name while it is
+    // written (O_TMPFILE), and gets its temporary name only when complete: a
+    // process killed while writing leaves nothing behind.
     static TStatus WriteTemporary(const std::string& path, const TChunkSource& source, std::string& tmp) {
+        int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        const bool unnamed = fd >= 0;
         tmp = TemporaryNameFor(path) + "XXXXXX";
-        const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+        if (!unnamed) fd = ::mkostemp(tmp.data(), O_CLOEXEC);
         if (fd < 0) return TStatus::Error(ErrnoText("cannot create", tmp));
         // Any failure closes and removes the temporary file.
         auto discard = [&](TStatus st) {
@@ -142,12 +170,31 @@ private:
         };
         if (TStatus st = source(put); !st) return discard(st);
         if (::fsync(fd) != 0) return fail("cannot write");
+        if (unnamed)
+            if (TStatus st = NameUnnamed(fd, tmp); !st) return discard(st);
         if (::close(fd) != 0) {
             TStatus st = TStatus::Error(ErrnoText("cannot write", tmp));
             ::unlink(tmp.c_str());
             return st;
         }
         return {};
+    }
+
+    // Gives the unnamed file `fd` a fresh name from the pattern `tmp` ("…XXXXXX").
+    static TStatus NameUnnamed(int fd, std::string& tmp) {
+        static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+        const std::string pattern = tmp;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            for (std::size_t i = tmp.size() - 6; i < tmp.size(); ++i)
+                tmp[i] = kLetters[random() % (sizeof kLetters - 1)];
+            if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+            if (errno != EEXIST) break;
+        }
+        TStatus st = TStatus::Error(ErrnoText("cannot create", tmp));
+        tmp = pattern; // a name taken by another file is never removed in its place
+        return st;
     }
 
     // Renames the temporary file over the target and syncs the folder, so the
@@ -181,16 +228,34 @@ std::string TFileSystem::TemporaryNameFor(const std::string& path) {
     return path.substr(0, start) + "." + path.substr(start) + kTemporaryMarker;
 }
 
-int TFileSystem::RemoveLeftoverTemporaries(const std::string& folder) {
+namespace {
+
+// When this process started: files last changed before it belong to no save of this run.
+const std::time_t kProcessStart = std::time(nullptr);
+
+} // namespace
+
+int TFileSystem::RemoveLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& match) {
     std::error_code ec;
     int removed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() < 2 || name[0] != '.' || name.find(kTemporaryMarker) == std::string::npos) continue;
-        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
-        if (std::filesystem::remove(entry.path(), ec)) ++removed;
+        if (!match(name)) continue;
+        // Only the user's own plain files, older than this process: another
+        // instance's save in progress, links and folders are left alone.
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+            st.st_mtime >= kProcessStart)
+            continue;
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
     }
     return removed;
+}
+
+int TFileSystem::RemoveLeftoverTemporaries(const std::string& folder) {
+    return RemoveLeftovers(folder, [](const std::string& name) {
+        return name.size() >= 2 && name[0] == '.' && name.find(kTemporaryMarker) != std::string::npos;
+    });
 }
 
 TStatus TFileSystem::WriteAtomicFrom(const std::string& path, const TChunkSource& source) {

@@ -53,8 +53,11 @@ public:
     static constexpr const char* kTemporaryMarker = ".qdgtmp-";
     static std::string TemporaryNameFor(const std::string& path);
     // Removes the temporary files that a killed save left in `folder`; returns
-    // how many. Links and folders are left alone.
+    // how many. Only the user's own plain files last changed before this
+    // process started: links, folders and another instance's saves stay.
     static int RemoveLeftoverTemporaries(const std::string& folder);
+    // The same for any file whose name `match` accepts.
+    static int RemoveLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& match);
 };
 
 } // namespace qdg

@@ -1,6 +1,7 @@
 #include "plugins/DllFilter.h"
 
 #include "core/Encoding.h"
+#include "core/FileSystem.h"
 #include "plugins/PluginRegistry.h"
 
 #include <algorithm>
@@ -91,6 +92,11 @@ TDllFilterBase::TDllFilterBase(std::string name, std::string library, const std:
     // The loaded library needs no name any more: removed now, a killed run leaves no copy behind.
     fs::remove(copy_, ec);
     copy_.clear();
+}
+
+int TDllFilterBase::RemoveLeftoverCopies(const std::string& copyDir) {
+    return TFileSystem::RemoveLeftovers(
+        copyDir, [](const std::string& name) { return name.starts_with("qdg-plugin-") && name.ends_with(".so"); });
 }
 
 TDllFilterBase::~TDllFilterBase() {

@@ -42,6 +42,8 @@ public:
 
     // The largest settings text the host hands over or takes back.
     static constexpr std::size_t kMaxSettings = 1 << 20;
+    // Removes the copies a killed run left in `copyDir` (copies of this run lose their name once loaded).
+    static int RemoveLeftoverCopies(const std::string& copyDir);
     static constexpr const char* kLacksExecute = "对不起，该过滤插件缺少必需的入口函数：FltExecute 或 ZcExecute";
 
     // Whether `library` lies inside `pluginDir` once both are resolved.

@@ -2,6 +2,7 @@
 
 #include "support/TempDir.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -84,12 +85,19 @@ TEST(FileSystemTest, GroupIsReplacedOnlyWhenEveryFileIsWritten) {
         {{dir.File("removed.txt"), "new removed"}, {dir.File("kept.txt"), "new kept"}}));
     EXPECT_EQ(Read(dir.File("removed.txt")), "new removed");
     EXPECT_EQ(Read(dir.File("kept.txt")), "new kept");
+    // The old kept file, moved aside while the group changed, is gone too.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
 
 TEST(FileSystemTest, LeftoverTemporariesAreRemovedAndNothingElse) {
     test::TTempDir dir, elsewhere;
     const std::string left = TFileSystem::TemporaryNameFor(dir.File("a.zsf")) + "x1y2z3";
     test::WriteBytes(left, "half a save");
+    // Only what was left before this process started: a save of another
+    // instance, changed since, stays.
+    fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const std::string running = TFileSystem::TemporaryNameFor(dir.File("c.zsf")) + "r1r2r3";
+    test::WriteBytes(running, "a save in progress");
     test::WriteBytes(dir.File("a.zsf"), "the file");
     test::WriteBytes(dir.File("notes.qdgtmp-.txt"), "a user's file");
     test::WriteBytes(elsewhere.File("target"), "linked");
@@ -97,6 +105,7 @@ TEST(FileSystemTest, LeftoverTemporariesAreRemovedAndNothingElse) {
     EXPECT_EQ(TFileSystem::RemoveLeftoverTemporaries(dir.Path()), 1);
     EXPECT_FALSE(fs::exists(left));
     EXPECT_EQ(Read(dir.File("a.zsf")), "the file");
+    EXPECT_TRUE(fs::exists(running));
     EXPECT_EQ(Read(dir.File("notes.qdgtmp-.txt")), "a user's file");
     EXPECT_EQ(Read(elsewhere.File("target")), "linked");
     EXPECT_EQ(TFileSystem::RemoveLeftoverTemporaries(dir.File("missing")), 0);

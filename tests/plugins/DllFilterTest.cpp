@@ -7,6 +7,7 @@
 #include "filters/FilterKinds.h"
 #include "support/TempDir.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -62,6 +63,13 @@ TEST(DllFilterTest, EachInstanceHasItsOwnCopyAndSettings) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         ++copies;
     EXPECT_EQ(copies, 0);
+    // One an older run left (killed between copying and loading) goes at the next start; nothing else does.
+    test::WriteBytes(dir.File("qdg-plugin-a1b2c3.so"), "left");
+    std::filesystem::last_write_time(dir.File("qdg-plugin-a1b2c3.so"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    test::WriteBytes(dir.File("mine.so"), "a user's file");
+    EXPECT_EQ(TDllFilterBase::RemoveLeftoverCopies(dir.Path()), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("mine.so")));
 }
 
 TEST(DllFilterTest, OlderGenerationAndLibrariesWithoutExecute) {
