@@ -10,6 +10,7 @@
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <functional>
 #include <random>
 
@@ -82,3 +83,25 @@ void BM_MinShrink(benchmark::State& state) {
 BENCHMARK(BM_MinShrink)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
+
+// The budget covers the whole smallest shrink (its starting shrinks
+// included): on the whole space, codes 201-203 at 1 s, the time past it.
+void BM_MinShrinkBudget(benchmark::State& state) {
+    TArrBinChipF all;
+    for (int idx = 0; idx < kSingleBetCount; ++idx)
+        all.push_back(TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(idx)));
+    double overrun = 0;
+    std::int64_t size = 0;
+    for (auto _ : state) {
+        TChipStream stream(TBlockFile::InMemory());
+        bench::Require(stream.WriteAll(all, static_cast<std::int64_t>(all.size())), "WriteAll");
+        TChip chip(stream, QDG_MATRIX_DIR);
+        chip.ShrinkSeconds = 1;
+        const auto begin = std::chrono::steady_clock::now();
+        size = chip.Shrink(static_cast<int>(state.range(0)), nullptr);
+        overrun = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count() - 1000;
+    }
+    state.counters["bets"] = static_cast<double>(size);
+    state.counters["overrun_ms"] = overrun;
+}
+BENCHMARK(BM_MinShrinkBudget)->DenseRange(201, 203)->Iterations(1)->Unit(benchmark::kSecond);

@@ -8,6 +8,7 @@
 #include "core/LotFunc.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace qdg {
@@ -477,7 +478,31 @@ std::int64_t TChip::Shrink(int code, TProgress* progress) {
     return stream_.ChipTotal();
 }
 
+namespace {
+
+// A progress that turns cancelled at a deadline (or when the caller's does);
+// it shows nothing itself.
+class TDeadline final : public TProgress {
+public:
+    using TClock = std::chrono::steady_clock;
+    TDeadline(TClock::time_point deadline, TProgress* outer) : deadline_(deadline), outer_(outer) {}
+    void SetMax(std::int64_t) override {}
+    void SetInfo(const std::string&) override {}
+    void SetPos(std::int64_t pos, bool = false) override { pos_ = pos; }
+    std::int64_t GetPos() const override { return pos_; }
+    bool Cancelled() const override { return (outer_ && outer_->Cancelled()) || TClock::now() >= deadline_; }
+    TClock::duration Left() const { return std::max(TClock::duration::zero(), deadline_ - TClock::now()); }
+
+private:
+    TClock::time_point deadline_;
+    TProgress* outer_;
+    std::int64_t pos_ = 0;
+};
+
+} // namespace
+
 std::int64_t TChip::MinShrink(int k, TProgress* progress) {
+    const auto begin = TDeadline::TClock::now();
     TDistinctSingles distinct = DistinctSinglesOf(stream_);
     if (!ReadOk(distinct.Read)) return stream_.ChipTotal();
     const TArrBinChipF results = std::move(distinct.Chips);
@@ -504,21 +529,30 @@ std::int64_t TChip::MinShrink(int k, TProgress* progress) {
         targets.push_back(TAChipFunc::ChipToIndex(r));
     const TMinShrink search(targets, allowed, k);
 
-    // Start from the smallest of the greedy covering and the two other shrinks.
-    std::vector<int> start = search.Greedy();
+    // Start from the smallest of the greedy covering and the two other shrinks,
+    // as far as the budget allows: it covers the whole shrink, not the search alone.
+    const auto budget =
+        std::chrono::duration_cast<TDeadline::TClock::duration>(std::chrono::duration<double>(ShrinkSeconds));
+    // The greedy start may finish a little past the budget rather than fall
+    // back to the targets themselves.
+    const TDeadline greedyUntil(begin + budget + std::chrono::milliseconds(120), nullptr);
+    std::vector<int> start = search.Greedy(&greedyUntil);
+    TDeadline until(begin + budget, progress);
     for (const int code : {k, 100 + k}) {
+        if (until.Cancelled()) break;
         TChipStream copy(TBlockFile::InMemory());
         if (!copy.WriteAll(results, static_cast<std::int64_t>(results.size()))) continue;
         TChip other(copy, matrixDir_);
         TArrBinChipF shrunk;
-        if (other.Shrink(code, nullptr) <= 0 || other.ShrinkFailed || !copy.ReadAll(shrunk)) continue;
+        if (other.Shrink(code, &until) <= 0 || other.ShrinkFailed || !copy.ReadAll(shrunk)) continue;
         std::vector<int> found;
         for (const TBinChip& c : shrunk)
             ForEachExpanded(c, 8, [&](const TBinChip& single) { found.push_back(TAChipFunc::ChipToIndex(single)); });
         if (found.size() < start.size() && search.Covers(found)) start = std::move(found);
     }
     bool cancelled = false;
-    const std::vector<int> best = search.Search(start, {k, ShrinkSeconds, 1, progress}, cancelled);
+    const double left = std::chrono::duration<double>(until.Left()).count();
+    const std::vector<int> best = search.Search(start, {k, left, 1, progress}, cancelled);
     // A cancelled search changes nothing; a covering that misses a bet is never applied.
     if (cancelled) return -1;
     if (!search.Covers(best)) {

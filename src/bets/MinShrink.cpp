@@ -179,7 +179,7 @@ bool TMinShrink::Covers(const std::vector<int>& code) const {
                        [&](int t) { return covered[static_cast<std::size_t>(t)] != 0; });
 }
 
-std::vector<int> TMinShrink::Greedy() const {
+std::vector<int> TMinShrink::Greedy(const TProgress* until) const {
     // Gains of every allowed bet, then lazily: take the largest, recount it,
     // keep it when it still beats the next.
     std::vector<int> gain(kSingleBetCount, 0);
@@ -194,7 +194,17 @@ std::vector<int> TMinShrink::Greedy() const {
     std::vector<std::uint8_t> covered(kSingleBetCount, 0);
     std::size_t left = targets_.size();
     std::vector<int> code;
-    while (left > 0 && !heap.empty()) {
+    for (long picks = 0; left > 0 && !heap.empty(); ++picks) {
+        if (until && (picks & 63) == 0 && until->Cancelled()) {
+            // Out of time: first fit, each target still uncovered taken as
+            // it is with the targets around it (no gains to keep up).
+            for (int t : targets_)
+                if (!covered[static_cast<std::size_t>(t)]) {
+                    code.push_back(t);
+                    ForEachWithin(t, radius_, [&](int d) { covered[static_cast<std::size_t>(d)] = 1; });
+                }
+            break;
+        }
         std::pop_heap(heap.begin(), heap.end());
         auto [g, c] = heap.back();
         heap.pop_back();
@@ -219,7 +229,7 @@ std::vector<int> TMinShrink::Greedy() const {
 std::vector<int> TMinShrink::Search(std::vector<int> start, const TMinShrinkOptions& options, bool& cancelled) const {
     cancelled = false;
     std::vector<int> best = std::move(start);
-    if (best.size() <= 1 || targets_.empty()) return best;
+    if (best.size() <= 1 || targets_.empty() || options.Seconds <= 0) return best;
     std::mt19937_64 rng(options.Seed);
     const auto begin = TClock::now();
     const auto budget = std::chrono::duration<double>(options.Seconds);
@@ -236,7 +246,9 @@ std::vector<int> TMinShrink::Search(std::vector<int> start, const TMinShrinkOpti
     TWeighted state(isTarget_, allowed_, radius_, best);
     int added = -1;
     for (long step = 0;; ++step) {
-        if ((step & 255) == 0 && stop()) break;
+        // Steps on large sets at a wide radius take long enough for the
+        // clock to be read often: the budget is kept to a few milliseconds.
+        if ((step & 15) == 0 && stop()) break;
         if (state.Uncovered() == 0) {
             // A covering: keep it, and look for one a bet smaller.
             if (state.Size() < best.size()) best = state.Code();

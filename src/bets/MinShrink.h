@@ -26,8 +26,10 @@ public:
     // per bet index, the candidates; every target must be allowed.
     TMinShrink(const std::vector<int>& targets, std::vector<std::uint8_t> allowed, int radius);
 
-    // The greedy covering: repeatedly the allowed bet covering the most targets left.
-    std::vector<int> Greedy() const;
+    // The greedy covering: repeatedly the allowed bet covering the most targets
+    // left. When `until` turns cancelled the targets still uncovered are
+    // added as they are, so a covering comes back in time.
+    std::vector<int> Greedy(const TProgress* until = nullptr) const;
     // The smallest covering found from `start` (a covering) in the time given;
     // `cancelled` set (and `start` returned) when the progress was cancelled.
     std::vector<int> Search(std::vector<int> start, const TMinShrinkOptions& options, bool& cancelled) const;
