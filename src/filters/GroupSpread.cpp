@@ -75,6 +75,12 @@ std::string TGroupSpread::ShareText(std::int64_t share) {
 bool TGroupSpread::Parse(const std::vector<std::string>& lines, std::string& problem) {
     Tips.clear();
     Conditions.clear();
+    // The tip line is the first line that is not blank, however the settings came (typed, a file, the plug-in).
+    std::size_t first = 0;
+    while (first < lines.size() && TrimView(lines[first]).empty())
+        ++first;
+    if (first > 0)
+        return Parse(std::vector<std::string>(lines.begin() + static_cast<long>(first), lines.end()), problem);
     if (lines.empty()) {
         problem = "没有媒体推荐投注";
         return false;

@@ -190,8 +190,11 @@ bool TDllFilterBase::ParseConditions() {
         return false;
     }
     if (setFilterStr_) setFilterStr_(Utf8ToGb(Settings).c_str());
-    if (fltPrepare_) return fltPrepare_() != 0;
-    if (zcPrepare_) return zcPrepare_() != 0;
+    const auto prepare = fltPrepare_ ? fltPrepare_ : zcPrepare_;
+    if (prepare && prepare() == 0) {
+        Problem = "插件“" + Name + "”不接受这些过滤条件。";
+        return false;
+    }
     return true;
 }
 

@@ -3,8 +3,10 @@
 #include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
 #include "filters/HitGrammar.h"
+#include "support/Mutations.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <set>
 
 namespace qdg {
@@ -249,6 +251,40 @@ TEST(GrammarTest, OtherSpellingsReadIntoTheProgramsForm) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindKind(c[0].Kind)->Grammar->Normal(c[0].Line), c[1].Line) << c[0].Line;
+}
+
+} // namespace
+} // namespace qdg
+
+namespace qdg {
+namespace {
+
+// Every stored line of every kind, mutated: the dialog's grammar and the
+// filter agree on each (a line the grammar refuses cannot be prepared, and
+// a refusal always says why), and an accepted line's own form reads back to
+// itself. Never a crash (the sanitizer build runs this too).
+TEST(GrammarTest, MutatedLinesAreJudgedAlikeByGrammarAndFilter) {
+    std::mt19937 rng(27);
+    for (const TLineCase& c : kStored) {
+        const TFilterKind* kind = FindKind(c.Kind);
+        for (int round = 0; round < 60; ++round) {
+            const std::string line = test::Mutate(c.Line, rng);
+            if (line.find_first_of("\r\n;\a") != std::string::npos || TrimView(line).empty()) continue;
+            const std::string why = kind->Grammar->Check(line);
+            if (why.empty()) {
+                const std::string normal = kind->Grammar->Normal(line);
+                ASSERT_EQ(kind->Grammar->Normal(normal), normal) << c.Kind << " " << line;
+            }
+            if (kReadsMoreThanTheLine.count(c.Kind)) continue;
+            std::unique_ptr<TFilter> f = CreateFilter(c.Kind);
+            f->Settings = WithHeader(c.Kind, line);
+            const bool prepared = f->Prepare();
+            ASSERT_EQ(prepared, why.empty()) << c.Kind << " " << line << ": " << why << " / " << f->Problem;
+            if (!prepared) {
+                ASSERT_FALSE(f->Problem.empty()) << c.Kind << " " << line;
+            }
+        }
+    }
 }
 
 } // namespace

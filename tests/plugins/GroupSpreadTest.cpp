@@ -7,10 +7,12 @@
 #include "filters/FilterDialogModel.h"
 #include "filters/FzfbFilters.h"
 #include "plugins/DllFilter.h"
+#include "support/Mutations.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace qdg {
 namespace {
@@ -138,6 +140,39 @@ TEST(GroupSpreadTest, PluginAndSavedFileJudgeAlike) {
     }
     EXPECT_GT(removed, 0);
     EXPECT_LT(removed, kSingleBetCount);
+}
+
+// Mutated settings, a NUL among them: the plug-in through the host and the
+// saved file either both refuse (each saying why) or judge sample bets alike.
+TEST(GroupSpreadTest, MutatedSettingsArePreparedAndJudgedAlikeByPluginAndFile) {
+    test::TTempDir dir;
+    const std::string settings = "E|0-1\r\n" + kTips + "\r\nnnnnnYYnn:5.0~20.0|0.0~30.0\r\nYYYnnnnnn:40~80|20~90";
+    std::unique_ptr<TDllFilter> plugin =
+        MakeDllFilter("分组分布", QDG_GROUPSPREAD, {std::filesystem::path(QDG_GROUPSPREAD).parent_path()}, dir.Path());
+    ASSERT_TRUE(plugin->Loaded()) << plugin->LoadError();
+    std::mt19937 rng(10);
+    for (int round = 0; round < 150; ++round) {
+        const std::string mutated = test::Mutate(settings, rng);
+        plugin->Settings = mutated;
+        const bool pluginOk = plugin->Prepare();
+        // The file holds what the dialog would save: only text without a NUL reaches it whole.
+        if (mutated.find('\0') != std::string::npos) {
+            ASSERT_FALSE(pluginOk) << round;
+            continue;
+        }
+        if (!TFilterDialogModel::SaveFlt(dir.File("g.flt"), kGroupSpreadKey, mutated)) continue;
+        TFzfbFilter file;
+        file.Settings = dir.File("g.flt");
+        const bool fileOk = file.Prepare();
+        ASSERT_EQ(pluginOk, fileOk) << round << ": " << plugin->Problem << " / " << file.Problem << "\n[" << mutated
+                                    << "]";
+        if (!fileOk) continue;
+        for (int i = 0; i < kSingleBetCount; i += 997) {
+            TCurBet bet;
+            bet.SetIndex(i);
+            ASSERT_EQ(plugin->Judge(bet), file.Judge(bet)) << round << " " << bet.Text;
+        }
+    }
 }
 
 TEST(GroupSpreadTest, BatchCountsTheFilesThatRejectABet) {
