@@ -2,6 +2,7 @@
 
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
+#include "core/TextUtil.h"
 
 namespace qdg {
 
@@ -16,6 +17,12 @@ std::string UpperAscii(std::string_view s) {
 
 bool StartsWithKey(const std::string& line, std::string_view key) {
     return line.size() > key.size() && line.compare(0, key.size(), key) == 0 && line[key.size()] == '=';
+}
+
+// For the registers: the key of an entry line, blanks around it dropped ("" when the line has no "=").
+bool SameEntryKey(const std::string& line, std::string_view key) {
+    const std::size_t eq = line.find('=');
+    return eq != std::string::npos && TrimView(std::string_view(line).substr(0, eq)) == TrimView(key);
 }
 
 } // namespace
@@ -124,7 +131,7 @@ void TExtIniFile::ReadEntries(std::string_view section, TEntries& entries) const
         if (lines_[i].empty()) continue;
         const std::size_t eq = lines_[i].find('=');
         if (eq == std::string::npos) continue;
-        entries.emplace_back(lines_[i].substr(0, eq), lines_[i].substr(eq + 1));
+        entries.emplace_back(Trim(std::string_view(lines_[i]).substr(0, eq)), lines_[i].substr(eq + 1));
     }
 }
 
@@ -149,11 +156,11 @@ TStatus TExtIniFile::PutEntry(std::string_view section, std::string_view key, st
     const long h = FindSection(section);
     if (h < 0) return WriteString(section, key, value);
     std::vector<std::string> lines = lines_;
-    const std::string entry = std::string(key) + "=" + std::string(value);
+    const std::string entry = Trim(key) + "=" + std::string(value);
     bool placed = false;
     std::size_t end = SectionEnd(h);
     for (std::size_t i = static_cast<std::size_t>(h) + 1; i < end;) {
-        if (!StartsWithKey(lines[i], key)) {
+        if (!SameEntryKey(lines[i], key)) {
             ++i;
         } else if (!placed) {
             lines[i++] = entry;
@@ -180,7 +187,7 @@ TStatus TExtIniFile::RemoveEntry(std::string_view section, std::string_view key,
     std::vector<std::string> lines = lines_;
     std::size_t end = SectionEnd(h);
     for (std::size_t i = static_cast<std::size_t>(h) + 1; i < end;) {
-        if (StartsWithKey(lines[i], key)) {
+        if (SameEntryKey(lines[i], key)) {
             lines.erase(lines.begin() + static_cast<long>(i));
             --end;
             found = true;

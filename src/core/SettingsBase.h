@@ -34,7 +34,7 @@ public:
     // is what a removal touches, and each change is one save.
     using TEntries = std::vector<std::pair<std::string, std::string>>;
     // Every "key=value" line of the section up to the next "[" line; blank
-    // lines are passed over.
+    // lines are passed over. These four compare keys without the blanks around them.
     virtual void ReadEntries(std::string_view section, TEntries& entries) const = 0;
     // Replaces the section by `entries` in one save.
     virtual TStatus ReplaceSection(std::string_view section, const TEntries& entries) = 0;

@@ -54,7 +54,10 @@ bool TSupMTFilter::ParseConditions() {
         }
         // The file's own tolerance lines are read again from its content.
         TolOn = SupTolOn = false;
-        if (!ParseTolerance()) return false;
+        if (!ParseTolerance()) {
+            Problem = "对不起，打开文件失败！\r\n超级媒体文件中没有过滤条件：" + path;
+            return false;
+        }
     }
     ResetCounts();
     superCounts_.assign(counts_.size(), 0);

@@ -62,6 +62,9 @@ TStatus TBatchList::Load(const std::string& fileName, TBatchList& out, TFileSyst
             entry = {Trim(line), false};
         }
         if (entry.FileName.empty()) return damaged("条目“" + line + "”没有文件名");
+        // A name that does not decode would be saved as another name.
+        if (!IsValidUtf8(entry.FileName) || entry.FileName.find("\xEF\xBF\xBD") != std::string::npos)
+            return damaged("条目中有无法识别的字符");
         // An entry written relative to the list means the list's folder, not the current one.
         if (std::filesystem::path(entry.FileName).is_relative() && !folder.empty())
             entry.FileName = (folder / entry.FileName).string();

@@ -2,9 +2,11 @@
 // in a result that agrees with what was stored, or in a refusal; never in a
 // crash (the sanitizer build runs this too).
 #include "data/DataModule.h"
+#include "data/IssueRecords.h"
 #include "data/MatchImport.h"
 #include "data/Odds.h"
 
+#include "core/AChipFunc.h"
 #include "core/Encoding.h"
 #include "support/Mutations.h"
 #include "support/TempDir.h"
@@ -52,6 +54,41 @@ TEST(ReaderMutationTest, OddsFilesAndScriptsNeverCrash) {
         test::WriteBytes(dir.File("s.sql"), test::Mutate(script, rng));
         const TdmLottery::TScriptResult r = dm.RunScriptFile(dir.File("s.sql"));
         ASSERT_LE(r.Stored(), r.Ran) << round;
+    }
+}
+
+} // namespace
+} // namespace qdg
+
+namespace qdg {
+namespace {
+
+// Mutated draw-record files: all of a file or nothing, and what is stored is
+// a possible record (a draw or none, amounts from 0).
+TEST(ReaderMutationTest, DrawRecordsImportWholeOrNothing) {
+    const std::string file = "[足球进球彩]\r\n2026001  2026-01-03  01230123  1000000  2  500000  10  8000\r\n"
+                             "2026002  2026-01-10  3*112200  2000000  0  0  4  12000\r\n"
+                             "2026003  2026-01-17\r\n";
+    std::mt19937 rng(21);
+    test::TTempDir dir;
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(dir.File("db.sqlite")));
+    TIssueRecords records(dm);
+    for (int round = 0; round < 300; ++round) {
+        ASSERT_TRUE(records.Clear());
+        TIssueRecords::TImport result;
+        const TStatus st = records.ImportText(GbToUtf8(test::Mutate(Utf8ToGb(file), rng)), result);
+        const std::vector<TLotIssueInfo> stored = records.Issues();
+        if (!st) {
+            ASSERT_TRUE(stored.empty()) << round;
+            ASSERT_FALSE(st.Message().empty()) << round;
+            continue;
+        }
+        ASSERT_EQ(static_cast<int>(stored.size()), result.Imported) << round;
+        for (const TLotIssueInfo& i : stored) {
+            ASSERT_TRUE(i.Result.empty() || IsDrawText(i.Result)) << round << " " << i.Result;
+            ASSERT_TRUE(i.Sale >= 0 && i.Count1 >= 0 && i.Bonus1 >= 0 && i.Count2 >= 0 && i.Bonus2 >= 0) << round;
+        }
     }
 }
 

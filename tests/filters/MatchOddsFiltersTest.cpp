@@ -5,11 +5,17 @@
 #include "filters/FilterRun.h"
 #include "filters/MatchFilters.h"
 #include "filters/OddsFilters.h"
+#include "filters/PatternFilters.h"
 
+#include "core/AChipFunc.h"
+#include "data/DataModule.h"
 #include "support/FilterChecks.h"
+#include "support/Mutations.h"
+#include "support/TempDir.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <tuple>
 
 namespace qdg {
@@ -234,6 +240,61 @@ TEST(MatchOddsFiltersTest, BothRunPathsAgree) {
     const TArrBinChipF kept = test::ExpectPathsAgree(all, chain, "the chain");
     EXPECT_GT(kept.size(), 0u);
     EXPECT_LT(kept.size(), all.size());
+}
+
+} // namespace
+} // namespace qdg
+
+namespace qdg {
+namespace {
+
+// Damaged odds and draws in the database: the kinds that read them either
+// refuse, saying why, or judge with values that are odds and draws.
+TEST(MatchOddsFiltersTest, MutatedStoredOddsAndDrawsAreUsedWholeOrRefused) {
+    test::TTempDir dir;
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(dir.File("qdg.db")));
+    const TFilterData data{&dm, "2026009"};
+    const std::string euro = "1.5#3.2#5#1.6#3.3#4.8#1.7#3.4#4.2#1.8#3.1#4#";
+    std::mt19937 rng(31);
+    for (int round = 0; round < 150; ++round) {
+        ASSERT_TRUE(dm.Exec("DELETE FROM FL_Issue"));
+        ASSERT_TRUE(dm.Exec("DELETE FROM FL_Bet310"));
+        ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026001', ?), ('2026002', ?), "
+                            "('2026009', '')",
+                            {test::Mutate("01230123", rng), test::Mutate("3*112200", rng)}));
+        ASSERT_TRUE(dm.Exec("INSERT INTO FL_Bet310 (LotIssue, Bet310, BetJqs, BetScore) VALUES ('2026009', ?, ?, ?)",
+                            {test::Mutate(euro, rng), test::Mutate(GoalOdds(), rng), test::Mutate(ScoreOdds(), rng)}));
+        for (const auto& [kind, settings] :
+             std::vector<std::pair<std::string, std::string>>{{"进球数赔率过滤", "K|赔率积:YYYYYYYY:0~100000"},
+                                                              {"波胆赔率过滤", "K|赔率和:YYYY:0~50"},
+                                                              {"胜负赔率过滤", "PLH:4~20"},
+                                                              {"开奖历史过滤", "D0\r\nD1"},
+                                                              {"历史指标排除过滤", "G0:进球和值\r\nG1:进3球个数"}}) {
+            std::unique_ptr<TFilter> f = CreateFilter(kind);
+            f->Data = &data;
+            f->Settings = settings;
+            if (!f->Prepare()) {
+                ASSERT_FALSE(f->Problem.empty()) << round << " " << kind;
+                continue;
+            }
+            if (auto* goal = dynamic_cast<TJqsBetFilter*>(f.get())) {
+                for (const auto& position : goal->Odds)
+                    for (TOdds o : position)
+                        ASSERT_TRUE(o >= kLowestOdds && o <= kHighestOdds) << round;
+            }
+            if (auto* score = dynamic_cast<TScoreBetFilter*>(f.get())) {
+                for (const auto& match : score->Odds)
+                    for (TOdds o : match)
+                        ASSERT_TRUE(TEuroBet::InRange(o)) << round;
+            }
+            if (auto* draws = dynamic_cast<TKjRecFilter*>(f.get())) {
+                for (const std::string& draw : draws->Lines)
+                    ASSERT_TRUE(IsDrawText(draw)) << round << " " << draw;
+            }
+            (void)f->Judge(TCurBet::FromText("01230123"));
+        }
+    }
 }
 
 } // namespace

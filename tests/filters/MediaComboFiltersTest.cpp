@@ -9,6 +9,7 @@
 
 #include "core/Encoding.h"
 #include "data/DataModule.h"
+#include "support/Mutations.h"
 #include "support/TempDir.h"
 
 #include "support/FilterChecks.h"
@@ -185,6 +186,45 @@ TEST(MediaComboFiltersTest, BothRunPathsAgree) {
     chain.GetFilter("单注组合特征过滤")->Settings = "C3C0:大于;C2C1:等于;";
     ASSERT_TRUE(chain.PrepareAll());
     EXPECT_GT(test::ExpectPathsAgree(test::AllSingles(), chain, "the chain").size(), 0u);
+}
+
+} // namespace
+} // namespace qdg
+
+namespace qdg {
+namespace {
+
+// Mutated media-filter files: read whole (every condition's ranges within
+// 0..8 and in order) or refused with the reason; never cut short in silence.
+TEST(MediaComboFiltersTest, MutatedMediaFilesAreReadWholeOrRefused) {
+    test::TTempDir dir;
+    const std::string file = Utf8ToGb("E|0-1\r\nY|体坛|0(12)000000|4-8|0-8|保留\r\nn|球报|11111111|2-6|1-7|删除\r\n"
+                                      "Y|足报|*3333333|0-3|0-8|删除\r\n");
+    std::mt19937 rng(7);
+    int read = 0;
+    for (int round = 0; round < 300; ++round) {
+        test::WriteBytes(dir.File("m.jsm"), test::Mutate(file, rng));
+        TSupMTFilter f;
+        f.File = f.Settings = dir.File("m.jsm");
+        if (!f.Prepare()) {
+            ASSERT_FALSE(f.Problem.empty()) << round;
+            continue;
+        }
+        ++read;
+        for (const TSupMTFilter::TCondition& c : f.Conditions) {
+            ASSERT_TRUE(0 <= c.HitMin && c.HitMin <= c.HitMax && c.HitMax <= 8) << round << " " << c.Line;
+            ASSERT_TRUE(0 <= c.TolMin && c.TolMin <= c.TolMax && c.TolMax <= 8) << round << " " << c.Line;
+        }
+        // Every line of the file that is a condition of its own was read.
+        const std::string text = GbToUtf8(test::ReadBytes(dir.File("m.jsm")));
+        int on = 0;
+        for (const std::string& line : SplitLines(text)) {
+            const std::string_view state = TrimView(std::string_view(line).substr(0, line.find('|')));
+            on += line.find('|') != std::string::npos && (state == "Y" || state == "y");
+        }
+        ASSERT_EQ(static_cast<int>(f.Conditions.size()), on) << round;
+    }
+    EXPECT_GT(read, 0);
 }
 
 } // namespace

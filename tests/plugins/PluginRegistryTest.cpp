@@ -4,12 +4,15 @@
 
 #include "config/ExtIniFile.h"
 #include "core/Encoding.h"
+#include "core/TextUtil.h"
 #include "plugins/DllFunc.h"
 #include "support/FakeFileSystem.h"
+#include "support/Mutations.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace qdg {
 namespace {
@@ -166,6 +169,54 @@ TEST(PluginRegistryTest, FunctionPluginsRunOnTheResultFile) {
     EXPECT_FALSE(elsewhere.Loaded());
     EXPECT_FALSE(elsewhere.RunApp(dir.File("r.txt"), nullptr));
     EXPECT_EQ(test::ReadBytes(dir.File("r.txt")), "00000000\r\n33333333\r\n");
+}
+
+} // namespace
+} // namespace qdg
+
+namespace qdg {
+namespace {
+
+// Mutated settings files: the registry lists what a removal touches, and a
+// removal deletes that row's lines and nothing else.
+TEST(PluginRegistryTest, MutatedRegistriesListWhatARemovalTouches) {
+    test::TTempDir dir;
+    const std::string text = Utf8ToGb("[SYSTEM]\r\nx=1\r\n[过滤插件]\r\n甲=1&_&a&_&/a.so\r\n乙=2&_&b&_&/b.so\r\n\r\n"
+                                      "丙=3&_&c&_&/c.so\r\n[功能插件]\r\n丁=4&_&d&_&/d.so\r\n");
+    std::mt19937 rng(8);
+    for (int round = 0; round < 300; ++round) {
+        test::WriteBytes(dir.File("qdg.ini"), test::Mutate(text, rng));
+        TExtIniFile settings(dir.File("qdg.ini"));
+        const TPluginRegistry registry(settings, dir.File("prog"), dir.File("user/"));
+        const std::vector<TDllFltInfo> rows = registry.Read(TPluginRegistry::kFilterSection);
+        if (rows.empty() || TrimView(rows.front().Name).empty()) continue;
+        const std::string name = Trim(rows.front().Name);
+        const std::vector<std::string> before = settings.Lines();
+        bool found = false;
+        ASSERT_TRUE(registry.Remove(TPluginRegistry::kFilterSection, name, found)) << round;
+        ASSERT_TRUE(found) << round;
+        // The rows left are the others, in order.
+        std::vector<std::string> expected, left;
+        for (const TDllFltInfo& r : rows)
+            if (r.Name != name) expected.push_back(r.Name);
+        TExtIniFile reread(dir.File("qdg.ini"));
+        for (const TDllFltInfo& r :
+             TPluginRegistry(reread, dir.File("prog"), dir.File("user/")).Read(TPluginRegistry::kFilterSection))
+            left.push_back(r.Name);
+        ASSERT_EQ(left, expected) << round;
+        // Every line but the removed row's is still there, in order.
+        std::vector<std::string> kept;
+        bool inSection = false, seenSection = false;
+        for (const std::string& line : before) {
+            if (!line.empty() && line[0] == '[') {
+                inSection = !seenSection && line == "[过滤插件]";
+                seenSection = seenSection || inSection;
+            }
+            const bool row = line.find('=') != std::string::npos && Trim(line.substr(0, line.find('='))) == name;
+            if (!(inSection && row)) kept.push_back(line);
+        }
+        ASSERT_EQ(reread.Lines(), kept) << round;
+    }
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 
 #include "core/Encoding.h"
 #include "filters/FilterRun.h"
+#include "support/Mutations.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <tuple>
 
 namespace qdg {
@@ -241,6 +243,48 @@ TEST(BatchFilterTest, ValidationReportsMarkEachEntry) {
               std::string::npos);
     EXPECT_NE(nested.find("<td>过滤注数</td><td>1</td>"), std::string::npos) << "the set removes 00000000 only";
     EXPECT_NE(nested.find("<td>保留注数</td><td>3</td>"), std::string::npos);
+}
+
+} // namespace
+} // namespace qdg
+
+namespace qdg {
+namespace {
+
+// Mutated batch lists load to a whole list or are refused with a reason:
+// never a tolerance read as something else, an empty entry, or a list that
+// does not save and load back to itself.
+TEST(BatchFilterTest, MutatedListsLoadWholeOrAreRefused) {
+    test::TTempDir dir;
+    const std::string text = "E|1-3\r\n@1 1 --- --- /a/p1.zcp\r\n@1 0 --- --- /b/p2.zcp\r\n&1 1 /c/p3.zcp\r\n";
+    std::mt19937 rng(6);
+    for (int round = 0; round < 300; ++round) {
+        test::WriteBytes(dir.File("m.zcb"), test::Mutate(text, rng));
+        TBatchList list;
+        const TStatus st = TBatchList::Load(dir.File("m.zcb"), list);
+        if (!st) {
+            ASSERT_FALSE(st.Message().empty()) << round;
+            continue;
+        }
+        if (list.TolOn) {
+            ASSERT_TRUE(list.TolMin >= 0 && list.TolMin <= list.TolMax) << round;
+        }
+        for (const TFltProjectSet& p : list.Projects)
+            ASSERT_FALSE(TrimView(p.FileName).empty()) << round;
+        ASSERT_TRUE(list.Save(dir.File("s.zcb")));
+        TBatchList back;
+        ASSERT_TRUE(TBatchList::Load(dir.File("s.zcb"), back)) << round;
+        ASSERT_EQ(back.TolOn, list.TolOn);
+        ASSERT_EQ(back.TolMin, list.TolMin);
+        ASSERT_EQ(back.TolMax, list.TolMax);
+        ASSERT_EQ(back.Projects.size(), list.Projects.size()) << round;
+        for (std::size_t i = 0; i < list.Projects.size(); ++i) {
+            ASSERT_EQ(back.Projects[i].FileName, list.Projects[i].FileName) << round;
+            ASSERT_EQ(back.Projects[i].Ticked, list.Projects[i].Ticked) << round;
+        }
+        ASSERT_TRUE(back.Save(dir.File("t.zcb")));
+        ASSERT_EQ(test::ReadBytes(dir.File("t.zcb")), test::ReadBytes(dir.File("s.zcb"))) << round;
+    }
 }
 
 } // namespace
