@@ -131,7 +131,7 @@ TEST(MediaComboFiltersTest, CombinationPatternRelationAndHistoryExamples) {
         EXPECT_EQ(his->Judge(bet), TLotFunc::CodeSum(bet.Digits) == 12 ? 1 : 0) << bet.Text;
     }
     EXPECT_EQ(Counts(*Prepared("历史指标排除过滤", "G1:进3球个数", &data), "33333333").first, 1);
-    for (const char* bad : {"G2:进球和值", "G0:不知道"}) {
+    for (const char* bad : {"G2:进球和值", "G2147483647:进球和值", "G0:不知道"}) {
         std::unique_ptr<TFilter> f = FindKind("历史指标排除过滤")->Create();
         f->Data = &data;
         f->Settings = bad;
