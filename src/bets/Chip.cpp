@@ -1,5 +1,6 @@
 #include "bets/Chip.h"
 
+#include "bets/Coverings.h"
 #include "bets/MatrixFile.h"
 #include "bets/MinShrink.h"
 #include "bets/PackedChip.h"
@@ -472,6 +473,7 @@ bool TChip::Written(const TStatus& write, bool shrink) {
 
 std::int64_t TChip::Shrink(int code, TProgress* progress) {
     ShrinkFailed = false;
+    ShrinkLowerBound = 0;
     if (code >= 1 && code <= 20) return ResultShrink(code, progress);
     if (code >= 101 && code <= 200) return FreeShrink(code % 100, progress);
     if (code >= 201 && code <= 203) return MinShrink(code - 200, progress);
@@ -501,8 +503,14 @@ private:
 
 } // namespace
 
+std::string TChip::LowerBoundText(std::int64_t kept) const {
+    if (ShrinkLowerBound <= 0) return {};
+    return "最少注数缩水：" + std::to_string(kept) + " 注（下界 " + std::to_string(ShrinkLowerBound) + " 注）";
+}
+
 std::int64_t TChip::MinShrink(int k, TProgress* progress) {
     const auto begin = TDeadline::TClock::now();
+    ShrinkLowerBound = 0;
     TDistinctSingles distinct = DistinctSinglesOf(stream_);
     if (!ReadOk(distinct.Read)) return stream_.ChipTotal();
     const TArrBinChipF results = std::move(distinct.Chips);
@@ -529,14 +537,19 @@ std::int64_t TChip::MinShrink(int k, TProgress* progress) {
         targets.push_back(TAChipFunc::ChipToIndex(r));
     const TMinShrink search(targets, allowed, k);
 
-    // Start from the smallest of the greedy covering and the two other shrinks,
-    // as far as the budget allows: it covers the whole shrink, not the search alone.
+    // Start from the smallest of the constructions for the union's whole
+    // space (restricted to the results), the greedy covering and the two
+    // other shrinks, as far as the budget allows: it covers the whole shrink,
+    // not the search alone.
     const auto budget =
         std::chrono::duration_cast<TDeadline::TClock::duration>(std::chrono::duration<double>(ShrinkSeconds));
     // The greedy start may finish a little past the budget rather than fall
     // back to the targets themselves.
     const TDeadline greedyUntil(begin + budget + std::chrono::milliseconds(120), nullptr);
     std::vector<int> start = search.Greedy(&greedyUntil);
+    if (std::vector<int> built = search.Restrict(TCoverings::Build(unionChip, k));
+        !built.empty() && built.size() < start.size() && search.Covers(built))
+        start = std::move(built);
     TDeadline until(begin + budget, progress);
     for (const int code : {k, 100 + k}) {
         if (until.Cancelled()) break;
@@ -551,8 +564,10 @@ std::int64_t TChip::MinShrink(int k, TProgress* progress) {
         if (found.size() < start.size() && search.Covers(found)) start = std::move(found);
     }
     bool cancelled = false;
+    // A tenth of what is left (up to a second) goes to the lower bound the report states.
     const double left = std::chrono::duration<double>(until.Left()).count();
-    const std::vector<int> best = search.Search(start, {k, left, 1, progress}, cancelled);
+    const double forBound = std::min(1.0, left / 10);
+    const std::vector<int> best = search.Search(start, {k, left - forBound, 1, progress}, cancelled);
     // A cancelled search changes nothing; a covering that misses a bet is never applied.
     if (cancelled) return -1;
     if (!search.Covers(best)) {
@@ -560,6 +575,9 @@ std::int64_t TChip::MinShrink(int k, TProgress* progress) {
         Message = kMsgFreeShrinkFailed;
         return static_cast<std::int64_t>(stream_.ChipTotal());
     }
+    ShrinkLowerBound = std::min<std::int64_t>(
+        static_cast<std::int64_t>(best.size()),
+        search.LowerBound(std::chrono::duration<double>(until.Left()).count(), static_cast<std::int64_t>(best.size())));
     TArrBinChipF chips;
     chips.reserve(best.size());
     for (int i : best)

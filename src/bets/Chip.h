@@ -46,8 +46,13 @@ public:
     // Set by a free shrink that left result bets uncovered, or by any shrink
     // that could not read the results (Message says which).
     bool ShrinkFailed = false;
-    // The time the smallest shrink (codes 201..203) may search.
+    // The time the smallest shrink (codes 201..203) may take.
     double ShrinkSeconds = 5;
+    // After a smallest shrink: a lower bound on the size of any covering of
+    // the results (0 when none was worked out).
+    std::int64_t ShrinkLowerBound = 0;
+    // "最少注数缩水：N 注（下界 M 注）" after a smallest shrink, else empty.
+    std::string LowerBoundText(std::int64_t kept) const;
 
     void InitFields();
     // False with Message set when the settings cannot work.

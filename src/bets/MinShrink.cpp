@@ -263,4 +263,126 @@ std::vector<int> TMinShrink::Search(std::vector<int> start, const TMinShrinkOpti
     return best;
 }
 
+std::vector<int> TMinShrink::Restrict(const std::vector<int>& code) const {
+    std::vector<int> count(kSingleBetCount, 0);
+    std::vector<std::pair<int, int>> words; // (targets covered, word)
+    std::vector<std::uint8_t> seen(kSingleBetCount, 0);
+    for (int c : code) {
+        if (seen[static_cast<std::size_t>(c)]) continue;
+        seen[static_cast<std::size_t>(c)] = 1;
+        int n = 0;
+        ForEachWithin(c, radius_, [&](int t) {
+            if (!isTarget_[static_cast<std::size_t>(t)]) return;
+            ++n;
+            ++count[static_cast<std::size_t>(t)];
+        });
+        if (n > 0) words.emplace_back(n, c);
+    }
+    std::stable_sort(words.begin(), words.end());
+    std::vector<int> kept;
+    for (const auto& [n, c] : words) {
+        bool needed = false;
+        ForEachWithin(c, radius_, [&](int t) {
+            needed = needed || (isTarget_[static_cast<std::size_t>(t)] && count[static_cast<std::size_t>(t)] == 1);
+        });
+        if (needed) {
+            kept.push_back(c);
+            continue;
+        }
+        ForEachWithin(c, radius_, [&](int t) {
+            if (isTarget_[static_cast<std::size_t>(t)]) --count[static_cast<std::size_t>(t)];
+        });
+    }
+    return kept;
+}
+
+std::int64_t TMinShrink::LowerBound(double seconds, std::int64_t known) const {
+    if (targets_.empty()) return 0;
+    const auto begin = TClock::now();
+    const auto budget = std::chrono::duration<double>(seconds);
+    // The plain sphere bound: no bet covers more than its ball. When even the
+    // first passes over the targets' balls would not fit the time, it is all.
+    const std::int64_t ball = radius_ == 0 ? 1 : radius_ == 1 ? 25 : radius_ == 2 ? 277 : 1789;
+    const auto targets = static_cast<std::int64_t>(targets_.size());
+    const std::int64_t sphere = (targets + ball - 1) / ball;
+    if (2.0 * static_cast<double>(targets * ball) > seconds * 4e8) return sphere;
+    // The candidates that cover some target, and how many each covers.
+    std::vector<int> candidates;
+    std::vector<int> reach(kSingleBetCount, 0);
+    {
+        std::vector<std::uint8_t> seen(kSingleBetCount, 0);
+        for (int t : targets_)
+            ForEachWithin(t, radius_, [&](int c) {
+                if (!allowed_[static_cast<std::size_t>(c)]) return;
+                ++reach[static_cast<std::size_t>(c)];
+                if (!seen[static_cast<std::size_t>(c)]) {
+                    seen[static_cast<std::size_t>(c)] = 1;
+                    candidates.push_back(c);
+                }
+            });
+    }
+    // A dual solution to start from: each target weighs one over the most
+    // targets any bet near it covers, so no bet covers more than weight 1.
+    std::vector<double> u(kSingleBetCount, 0.0);
+    double dual = 0;
+    for (int t : targets_) {
+        int most = 1;
+        ForEachWithin(t, radius_, [&](int c) {
+            if (allowed_[static_cast<std::size_t>(c)]) most = std::max(most, reach[static_cast<std::size_t>(c)]);
+        });
+        u[static_cast<std::size_t>(t)] = 1.0 / most;
+        dual += u[static_cast<std::size_t>(t)];
+    }
+    double best = dual;
+    // Subgradient steps on the Lagrangian L(u) = sum u + sum over bets of
+    // min(0, 1 - the weight they cover): every u >= 0 gives a bound.
+    const double upper = static_cast<double>(known > 0 ? known : static_cast<std::int64_t>(targets_.size()));
+    double step = 1.0;
+    std::vector<int> hits(kSingleBetCount, 0);
+    for (int iteration = 0; iteration < 2000 && TClock::now() - begin < budget; ++iteration) {
+        double value = 0;
+        for (int t : targets_)
+            value += u[static_cast<std::size_t>(t)];
+        for (int t : targets_)
+            hits[static_cast<std::size_t>(t)] = 0;
+        bool whole = true;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            // Wide radii make one pass long: out of time, the pass is left unfinished and counts for nothing.
+            if ((i & 1023) == 1023 && TClock::now() - begin >= budget) {
+                whole = false;
+                break;
+            }
+            const int c = candidates[i];
+            double covered = 0;
+            ForEachWithin(c, radius_, [&](int t) {
+                if (isTarget_[static_cast<std::size_t>(t)]) covered += u[static_cast<std::size_t>(t)];
+            });
+            if (covered <= 1.0) continue;
+            value += 1.0 - covered;
+            ForEachWithin(c, radius_, [&](int t) {
+                if (isTarget_[static_cast<std::size_t>(t)]) ++hits[static_cast<std::size_t>(t)];
+            });
+        }
+        if (!whole) break;
+        if (value > best + 1e-9) {
+            best = value;
+        } else {
+            step *= 0.97;
+        }
+        double norm = 0;
+        for (int t : targets_) {
+            const double g = 1.0 - hits[static_cast<std::size_t>(t)];
+            norm += g * g;
+        }
+        if (norm == 0) break; // an optimum of the relaxation
+        const double move = step * (upper - value) / norm;
+        for (int t : targets_) {
+            double& v = u[static_cast<std::size_t>(t)];
+            v = std::max(0.0, v + move * (1.0 - hits[static_cast<std::size_t>(t)]));
+        }
+    }
+    // Rounding errors of the sums never lift the bound past a whole covering.
+    return std::max(sphere, static_cast<std::int64_t>(std::ceil(best - 1e-6)));
+}
+
 } // namespace qdg

@@ -35,6 +35,15 @@ public:
     std::vector<int> Search(std::vector<int> start, const TMinShrinkOptions& options, bool& cancelled) const;
     // Whether every target lies within the radius of some bet of `code`.
     bool Covers(const std::vector<int>& code) const;
+    // `code` restricted to the targets: the words that cover one, less those
+    // whose targets all others cover too (the words covering fewest looked
+    // at first). A covering stays a covering.
+    std::vector<int> Restrict(const std::vector<int>& code) const;
+    // A lower bound on the size of any covering of the targets by allowed
+    // bets: the best of the sphere bound and a Lagrangian bound of the
+    // set-cover program, improved for at most `seconds`; `upper` is the size
+    // of a covering known (it sets the steps).
+    std::int64_t LowerBound(double seconds, std::int64_t upper) const;
     // Every bet index within `radius` misses of `index` (itself included).
     template <class Fn> static void ForEachWithin(int index, int radius, Fn&& fn);
 

@@ -150,8 +150,10 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             UserError(ctx, chip.Message);
             return;
         }
-        if (SaveStream(ctx, stream, opt->Out))
+        if (SaveStream(ctx, stream, opt->Out)) {
             ctx.Out << "缩水处理前：" << before << " 注\n缩水处理后：" << after << " 注\n";
+            if (const std::string bound = chip.LowerBoundText(after); !bound.empty()) ctx.Out << bound << "\n";
+        }
     });
 
     auto* cover = app.add_subcommand("cover", "What a (shrunk) set guarantees: for every single bet of ORIGINAL, "

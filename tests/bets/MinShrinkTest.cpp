@@ -4,11 +4,13 @@
 #include "bets/Chip.h"
 #include "bets/ChipStream.h"
 #include "bets/Coverage.h"
+#include "bets/Coverings.h"
 #include "support/StreamHelpers.h"
 
 #include "core/AChipFunc.h"
 #include "core/ChipExpand.h"
 
+#include <bit>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -86,6 +88,70 @@ TEST(MinShrinkTest, TheGreedyCoversAndACancelChangesNothing) {
     } cancelling;
     EXPECT_EQ(chip.Shrink(201, &cancelling), -1);
     EXPECT_EQ(stream.RecCount(), static_cast<std::int64_t>(targets.size()));
+}
+
+} // namespace
+} // namespace qdg
+
+namespace qdg {
+namespace {
+
+// Tiny sets whose fewest covering is found by trying every subset of the
+// candidates: the lower bound never lies above it, and a construction
+// restricted to a set still covers the set.
+TEST(MinShrinkTest, TheLowerBoundNeverExceedsTheOptimumOfTinySets) {
+    std::mt19937 rng(12);
+    const TBinChip space = TAChipFunc::TextToChip("(01)(01)(012)(01)0000"); // 24 bets
+    TArrBinChipF all;
+    ExpandChipToArray(space, 0, all);
+    std::vector<std::uint8_t> allowed(kSingleBetCount, 0);
+    std::vector<int> candidates;
+    for (const TBinChip& b : all) {
+        candidates.push_back(TAChipFunc::ChipToIndex(b));
+        allowed[static_cast<std::size_t>(candidates.back())] = 1;
+    }
+    for (int round = 0; round < 12; ++round) {
+        const int radius = 1 + round % 2;
+        std::vector<int> targets;
+        for (int c : candidates)
+            if (rng() % 2) targets.push_back(c);
+        if (targets.empty()) continue;
+        const TMinShrink search(targets, allowed, radius);
+        // The fewest: subsets by size, the first that covers.
+        std::size_t optimum = candidates.size();
+        for (std::uint32_t m = 1; m < (1u << candidates.size()); ++m) {
+            const auto size = static_cast<std::size_t>(std::popcount(m));
+            if (size >= optimum) continue;
+            std::vector<int> code;
+            for (std::size_t i = 0; i < candidates.size(); ++i)
+                if ((m >> i) & 1) code.push_back(candidates[i]);
+            if (search.Covers(code)) optimum = size;
+        }
+        const std::int64_t bound = search.LowerBound(0.2, static_cast<std::int64_t>(optimum));
+        EXPECT_GE(bound, 1) << round;
+        EXPECT_LE(bound, static_cast<std::int64_t>(optimum)) << round;
+        const std::vector<int> restricted = search.Restrict(TCoverings::Build(space, radius));
+        EXPECT_TRUE(search.Covers(restricted)) << round;
+        bool cancelled = false;
+        const std::vector<int> found = search.Search(restricted, {radius, 0.05, 1, nullptr}, cancelled);
+        EXPECT_TRUE(search.Covers(found));
+        EXPECT_LE(found.size(), restricted.size());
+        EXPECT_GE(static_cast<std::int64_t>(found.size()), bound);
+    }
+}
+
+// The report states the smallest shrink against its bound; a perfect code is shown to be optimal.
+TEST(MinShrinkTest, TheShrinkReportsItsLowerBound) {
+    TArrBinChipF all;
+    ExpandChipToArray(TAChipFunc::TextToChip("(0123)(0123)(0123)(0123)(0123)000"), 0, all);
+    TChipStream stream(TBlockFile::InMemory());
+    ASSERT_TRUE(stream.WriteAll(all, static_cast<std::int64_t>(all.size())));
+    TChip chip(stream, QDG_MATRIX_DIR);
+    chip.ShrinkSeconds = 0.5;
+    EXPECT_EQ(chip.Shrink(201, nullptr), 64);
+    EXPECT_EQ(chip.LowerBoundText(64), "最少注数缩水：64 注（下界 64 注）");
+    EXPECT_EQ(chip.Shrink(1, nullptr) > 0, true);
+    EXPECT_EQ(chip.LowerBoundText(64), "") << "only after a smallest shrink";
 }
 
 } // namespace

@@ -129,8 +129,11 @@ void TfrmMain::Shrink(int code) {
         message = "缩水操作被用户取消！";
     else if (chip_.ShrinkFailed)
         message = chip_.Message;
-    else
+    else {
         message = "缩水处理前：" + before + " 注\r\n缩水处理后：" + std::to_string(kept) + " 注";
+        // The smallest shrink says how far it may still be from the fewest possible.
+        if (const std::string bound = chip_.LowerBoundText(kept); !bound.empty()) message += "\r\n" + bound;
+    }
     RefreshResults();
     lastMessage_ = message;
     if (env_.Context.ShowChipInfo || kept < 0 || chip_.ShrinkFailed) Info(message);
