@@ -564,10 +564,12 @@ std::int64_t TChip::MinShrink(int k, TProgress* progress) {
         if (found.size() < start.size() && search.Covers(found)) start = std::move(found);
     }
     bool cancelled = false;
-    // A tenth of what is left (up to a second) goes to the lower bound the report states.
+    // A tenth of what is left (up to a second) goes first to the lower bound
+    // the report states: a covering that reaches it needs no more search.
+    const double forBound = std::min(1.0, std::chrono::duration<double>(until.Left()).count() / 10);
+    ShrinkLowerBound = search.LowerBound(forBound, static_cast<std::int64_t>(start.size()));
     const double left = std::chrono::duration<double>(until.Left()).count();
-    const double forBound = std::min(1.0, left / 10);
-    const std::vector<int> best = search.Search(start, {k, left - forBound, 1, progress}, cancelled);
+    const std::vector<int> best = search.Search(start, {k, left, 1, progress, ShrinkLowerBound}, cancelled);
     // A cancelled search changes nothing; a covering that misses a bet is never applied.
     if (cancelled) return -1;
     if (!search.Covers(best)) {
@@ -575,9 +577,7 @@ std::int64_t TChip::MinShrink(int k, TProgress* progress) {
         Message = kMsgFreeShrinkFailed;
         return static_cast<std::int64_t>(stream_.ChipTotal());
     }
-    ShrinkLowerBound = std::min<std::int64_t>(
-        static_cast<std::int64_t>(best.size()),
-        search.LowerBound(std::chrono::duration<double>(until.Left()).count(), static_cast<std::int64_t>(best.size())));
+    ShrinkLowerBound = std::min<std::int64_t>(static_cast<std::int64_t>(best.size()), ShrinkLowerBound);
     TArrBinChipF chips;
     chips.reserve(best.size());
     for (int i : best)

@@ -230,6 +230,7 @@ std::vector<int> TMinShrink::Search(std::vector<int> start, const TMinShrinkOpti
     cancelled = false;
     std::vector<int> best = std::move(start);
     if (best.size() <= 1 || targets_.empty() || options.Seconds <= 0) return best;
+    if (static_cast<std::int64_t>(best.size()) <= options.Floor) return best;
     std::mt19937_64 rng(options.Seed);
     const auto begin = TClock::now();
     const auto budget = std::chrono::duration<double>(options.Seconds);
@@ -252,7 +253,7 @@ std::vector<int> TMinShrink::Search(std::vector<int> start, const TMinShrinkOpti
         if (state.Uncovered() == 0) {
             // A covering: keep it, and look for one a bet smaller.
             if (state.Size() < best.size()) best = state.Code();
-            if (state.Size() <= 1) break;
+            if (state.Size() <= 1 || static_cast<std::int64_t>(best.size()) <= options.Floor) break;
             state.DropBest(-1, rng);
             continue;
         }

@@ -18,6 +18,7 @@ struct TMinShrinkOptions {
     double Seconds = 5;
     std::uint64_t Seed = 1;
     TProgress* Progress = nullptr; // its range is the time budget in milliseconds
+    std::int64_t Floor = 0;        // a lower bound: a covering this small ends the search
 };
 
 class TMinShrink {

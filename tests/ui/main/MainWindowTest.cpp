@@ -488,6 +488,20 @@ TEST_F(MainWindowTest, ResultFilesShrinksAndSelections) {
     EXPECT_EQ(Count(), "143");
     EXPECT_EQ(answers.LastText(), "缩水处理前：1296 注\r\n缩水处理后：143 注");
 
+    // The smallest shrink states its lower bound; a perfect code reaches it and stops at once.
+    {
+        window->Entry()->SetEntryText("(0123)(0123)(0123)(0123)(0123)000");
+        Trigger("actChip");
+        EXPECT_EQ(Count(), "1024");
+        window->Shrink(201);
+        EXPECT_EQ(Count(), "64");
+        EXPECT_EQ(answers.LastText(), "缩水处理前：1024 注\r\n缩水处理后：64 注\r\n最少注数缩水：64 注（下界 64 注）");
+        window->Entry()->SetEntryText("(012)(012)(012)(012)(01)(01)(01)(01)");
+        Trigger("actChip");
+        window->Shrink(101);
+        EXPECT_EQ(Count(), "143");
+    }
+
     const std::string file = fx.Dir.File("r.txt");
     TfrmFileBase::SetFileScript([&](bool, const std::string&) { return file; });
     Trigger("actSaveResult");
