@@ -155,7 +155,14 @@ double LpBound(const std::vector<int>& targets, int radius) {
     std::vector<std::uint8_t> isTarget(kSingleBetCount, 0);
     for (int t : targets)
         isTarget[static_cast<std::size_t>(t)] = 1;
-    if (static_cast<std::int64_t>(targets.size()) * (radius == 1 ? 25 : radius == 2 ? 277 : 1789) > 6000000) return 0;
+    // Large programs take CBC minutes (wider radii too); on whole spaces the LP bound is the sphere bound
+    // the program states.
+    if (radius > 1 || targets.size() > 10000 ||
+        static_cast<std::int64_t>(targets.size()) * (radius == 1   ? 25
+                                                     : radius == 2 ? 277
+                                                                   : 1789) >
+            2000000)
+        return 0;
     std::vector<std::uint8_t> used(kSingleBetCount, 0);
     std::string rows;
     for (int t : targets) {
@@ -214,7 +221,8 @@ void BM_MinShrinkTable(benchmark::State& state) {
     std::vector<int> targets;
     for (const TBinChip& b : bets)
         targets.push_back(TAChipFunc::ChipToIndex(b));
-    const double lp = LpBound(targets, code - 200);
+    // Whole spaces: the LP bound is the sphere bound (every bet alike), which the program states.
+    const double lp = set.Keep ? LpBound(targets, code - 200) : 0;
     state.counters["bets"] = static_cast<double>(bets.size());
     state.counters["size"] = static_cast<double>(size);
     state.counters["bound"] = static_cast<double>(bound);

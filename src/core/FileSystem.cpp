@@ -137,7 +137,9 @@ private:
     // written (O_TMPFILE), and gets its temporary name only when complete: a
     // process killed while writing leaves nothing behind.
     static TStatus WriteTemporary(const std::string& path, const TChunkSource& source, std::string& tmp) {
-        int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        // Naming it later goes through /proc; without /proc the file is named from the start.
+        static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
+        int fd = canName ? ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1;
         const bool unnamed = fd >= 0;
         tmp = TemporaryNameFor(path) + "XXXXXX";
         if (!unnamed) fd = ::mkostemp(tmp.data(), O_CLOEXEC);
