@@ -303,7 +303,8 @@ std::int64_t TMinShrink::LowerBound(double seconds, std::int64_t known) const {
     const auto budget = std::chrono::duration<double>(seconds);
     // The plain sphere bound: no bet covers more than its ball. When even the
     // first passes over the targets' balls would not fit the time, it is all.
-    const std::int64_t ball = radius_ == 0 ? 1 : radius_ == 1 ? 25 : radius_ == 2 ? 277 : 1789;
+    std::int64_t ball = 0;
+    ForEachWithin(0, radius_, [&ball](int) { ++ball; });
     const auto targets = static_cast<std::int64_t>(targets_.size());
     const std::int64_t sphere = (targets + ball - 1) / ball;
     if (2.0 * static_cast<double>(targets * ball) > seconds * 4e8) return sphere;

@@ -293,26 +293,16 @@ TStatus TIssueRecords::CheckOdds(TOddsKind kind, std::string_view text, int* mis
         for (std::size_t m = 0; m < odds.size(); ++m)
             for (std::size_t s = 0; s < odds[m].size(); ++s)
                 if (odds[m][s] != 0)
-                    if (TStatus st = CheckOddsValue(odds[m][s],
-                                                    "第" + std::to_string(m + 1) + "场 " + std::to_string(s / 10) +
-                                                        ":" + std::to_string(s % 10),
-                                                    missing);
-                        !st)
+                    if (TStatus st = CheckOddsValue(odds[m][s], TEuroBet::ScoreCell(m, s), missing); !st)
                         return done(st);
         return done({});
     }
     if (kind == TOddsKind::GoalCount) {
         TGoalOdds odds{};
         if (!TEuroBet::ParseBetJqs(text, odds)) return TStatus::Format("对不起，球队进球数赔率格式不正确，请检查！");
-        static const char* const kSides[2] = {"主队", "客队"};
         for (std::size_t p = 0; p < odds.size(); ++p)
             for (std::size_t c = 0; c < odds[p].size(); ++c)
-                if (TStatus st = CheckOddsValue(odds[p][c],
-                                                "第" + std::to_string(p / 2 + 1) + "场" + kSides[p % 2] + "进" +
-                                                    std::to_string(c) + (c == 3 ? "+" : "") + "球",
-                                                missing);
-                    !st)
-                    return done(st);
+                if (TStatus st = CheckOddsValue(odds[p][c], TEuroBet::GoalCell(p, c), missing); !st) return done(st);
         return done({});
     }
     // Twelve values, each followed by "#".
@@ -324,13 +314,10 @@ TStatus TIssueRecords::CheckOdds(TOddsKind kind, std::string_view text, int* mis
     };
     if (cells.size() != 12 || !std::all_of(cells.begin(), cells.end(), number))
         return TStatus::Format("对不起，请输入完整的胜负赔率数据！");
-    static const char* const kOutcomes[3] = {"胜", "平", "负"};
     for (std::size_t i = 0; i < cells.size(); ++i) {
         TOdds value = 0;
         if (!TEuroBet::ToFixed(TrimView(cells[i]), value)) value = 0;
-        if (TStatus st = CheckOddsValue(value, "第" + std::to_string(i / 3 + 1) + "场" + kOutcomes[i % 3], missing);
-            !st)
-            return done(st);
+        if (TStatus st = CheckOddsValue(value, TEuroBet::OutcomeCell(i / 3, i % 3), missing); !st) return done(st);
     }
     return done({});
 }

@@ -48,6 +48,48 @@ std::string TEuroBet::RangeProblem(TOdds v, const std::string& where) {
     return text;
 }
 
+std::string TEuroBet::GoalCell(std::size_t position, std::size_t code) {
+    std::string text = "第" + std::to_string(position / 2 + 1) + "场";
+    text += position % 2 ? "客队进" : "主队进";
+    text += std::to_string(code) + (code == 3 ? "+球" : "球");
+    return text;
+}
+
+std::string TEuroBet::ScoreCell(std::size_t match, std::size_t score) {
+    std::string text = "第" + std::to_string(match + 1) + "场 ";
+    text += std::to_string(score / 10) + ":" + std::to_string(score % 10);
+    return text;
+}
+
+std::string TEuroBet::OutcomeCell(std::size_t match, std::size_t outcome) {
+    static const char* const kOutcomes[3] = {"胜", "平", "负"};
+    return "第" + std::to_string(match + 1) + "场" + kOutcomes[outcome % 3];
+}
+
+namespace {
+
+// The first cell of a [row][column] odds table out of range.
+template <class TTable, class TCellName> std::string FirstOutOfRange(const TTable& odds, TCellName name) {
+    for (std::size_t r = 0; r < odds.size(); ++r)
+        for (std::size_t c = 0; c < odds[r].size(); ++c)
+            if (!TEuroBet::InRange(odds[r][c])) return TEuroBet::RangeProblem(odds[r][c], name(r, c));
+    return {};
+}
+
+} // namespace
+
+std::string TEuroBet::RangeProblem(const TGoalOdds& odds) {
+    return FirstOutOfRange(odds, GoalCell);
+}
+
+std::string TEuroBet::RangeProblem(const TScoreOdds& odds) {
+    return FirstOutOfRange(odds, ScoreCell);
+}
+
+std::string TEuroBet::RangeProblem(const TBet310Odds& odds) {
+    return FirstOutOfRange(odds, OutcomeCell);
+}
+
 std::string TEuroBet::FixedText(TOdds value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(value) / 10000.0);

@@ -42,6 +42,14 @@ public:
     // Each value in 1.00..10000.00 (0, unknown, passes); else a message naming the value.
     static bool InRange(TOdds v) { return v == 0 || (v >= kLowestOdds && v <= kHighestOdds); }
     static std::string RangeProblem(TOdds v, const std::string& where);
+    // Where an odds value sits, for messages: "第1场客队进3+球", "第2场 1:0", "第3场负".
+    static std::string GoalCell(std::size_t position, std::size_t code);
+    static std::string ScoreCell(std::size_t match, std::size_t score);
+    static std::string OutcomeCell(std::size_t match, std::size_t outcome);
+    // The first value out of range, as RangeProblem names it; empty when every value is in range.
+    static std::string RangeProblem(const TGoalOdds& odds);
+    static std::string RangeProblem(const TScoreOdds& odds);
+    static std::string RangeProblem(const TBet310Odds& odds);
 
     // "w#d#l#w#d#l..." (twelve values). A malformed match reads as 0.
     static TBet310Odds ParseBet310(std::string_view text);

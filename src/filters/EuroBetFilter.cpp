@@ -44,15 +44,10 @@ bool TEuroBetFilter::ParseConditions() {
                 Problem = "胜负赔率数据不完整，请先输入四场比赛的全部胜负赔率。";
                 return false;
             }
-    static const char* const kOutcomes[3] = {"胜", "平", "负"};
-    for (std::size_t m = 0; m < Odds.size(); ++m)
-        for (std::size_t k = 0; k < 3; ++k)
-            if (std::string why =
-                    TEuroBet::RangeProblem(Odds[m][k], "第" + std::to_string(m + 1) + "场" + kOutcomes[k]);
-                !why.empty()) {
-                Problem = why + "。";
-                return false;
-            }
+    if (std::string why = TEuroBet::RangeProblem(Odds); !why.empty()) {
+        Problem = why + "。";
+        return false;
+    }
     const std::array<std::string, 3> ranks = TEuroBet::RankBet310(Odds);
     for (std::size_t k = 0; k < 3; ++k)
         RankMask[k] = TAChipFunc::ResultTextToMasks(ranks[k]);

@@ -89,20 +89,16 @@ bool TJqsBetFilter::ParseOdds(const std::string& text) {
         Problem = "进球数赔率数据格式不正确。";
         return false;
     }
-    for (std::size_t p = 0; p < Odds.size(); ++p)
-        for (std::size_t c = 0; c < Odds[p].size(); ++c) {
-            if (Odds[p][c] <= 0) {
+    for (const auto& position : Odds)
+        for (TOdds o : position)
+            if (o <= 0) {
                 Problem = "球队进球数赔率数据不完整，请先输入八支球队进 0、1、2、3 球的全部赔率。";
                 return false;
             }
-            std::string where = "第" + std::to_string(p / 2 + 1) + "场";
-            where += p % 2 ? "客队进" : "主队进";
-            where += std::to_string(c) + (c == 3 ? "+球" : "球");
-            if (std::string why = TEuroBet::RangeProblem(Odds[p][c], where); !why.empty()) {
-                Problem = why + "。";
-                return false;
-            }
-        }
+    if (std::string why = TEuroBet::RangeProblem(Odds); !why.empty()) {
+        Problem = why + "。";
+        return false;
+    }
     return true;
 }
 
@@ -133,15 +129,10 @@ bool TScoreBetFilter::ParseOdds(const std::string& text) {
                     Problem = "波胆赔率数据不完整，请先输入四场比赛全部比分的赔率。";
                     return false;
                 }
-    for (std::size_t m = 0; m < Odds.size(); ++m)
-        for (std::size_t s = 0; s < Odds[m].size(); ++s) {
-            std::string where = "第" + std::to_string(m + 1) + "场 ";
-            where += std::to_string(s / 10) + ":" + std::to_string(s % 10);
-            if (std::string why = TEuroBet::RangeProblem(Odds[m][s], where); !why.empty()) {
-                Problem = why + "。";
-                return false;
-            }
-        }
+    if (std::string why = TEuroBet::RangeProblem(Odds); !why.empty()) {
+        Problem = why + "。";
+        return false;
+    }
     return true;
 }
 

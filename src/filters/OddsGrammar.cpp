@@ -74,14 +74,10 @@ TParsed<TEuroBetSettings> TEuroBetGrammar::Parse(std::string_view text) {
         if (v.Odds.size() < 7) return P::Refuse(BadLine(line, "赔率数据不完整"));
         // Read as the filter reads them: twelve odds, each in 1.00..10000.00.
         const TBet310Odds odds = TEuroBet::ParseBet310(v.Odds);
-        static const char* const kOutcomes[3] = {"胜", "平", "负"};
-        for (std::size_t m = 0; m < odds.size(); ++m)
-            for (std::size_t k = 0; k < 3; ++k) {
-                if (odds[m][k] <= 0) return P::Refuse(BadLine(line, "赔率数据不完整"));
-                const std::string why =
-                    TEuroBet::RangeProblem(odds[m][k], "第" + std::to_string(m + 1) + "场" + kOutcomes[k]);
-                if (!why.empty()) return P::Refuse(BadLine(line, why));
-            }
+        for (const auto& match : odds)
+            for (TOdds o : match)
+                if (o <= 0) return P::Refuse(BadLine(line, "赔率数据不完整"));
+        if (std::string why = TEuroBet::RangeProblem(odds); !why.empty()) return P::Refuse(BadLine(line, why));
         items.erase(items.begin());
     }
     for (const std::string& item : items) {
