@@ -65,6 +65,14 @@ TfrmBaseBatchFlt::TfrmBaseBatchFlt(QWidget* parent, bool ofBatches, TChipStream&
         box->setRange(0, 10000);
         box->setEnabled(false);
     }
+    // The range can never be typed upside down: the other bound follows (a
+    // list saved with "E|5-2" would be refused when it is read back).
+    connect(edtCanErr1_, &QSpinBox::valueChanged, this, [this](int v) {
+        if (edtCanErr2_->value() < v) edtCanErr2_->setValue(v);
+    });
+    connect(edtCanErr2_, &QSpinBox::valueChanged, this, [this](int v) {
+        if (edtCanErr1_->value() > v) edtCanErr1_->setValue(v);
+    });
     tolerance->addWidget(chkCanErr_);
     tolerance->addWidget(edtCanErr1_);
     tolerance->addWidget(new QLabel(QStringLiteral("≤批量容错≤"), this));

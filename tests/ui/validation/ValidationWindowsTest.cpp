@@ -155,6 +155,12 @@ TEST_F(MainWindowTest, BatchFilteringOverProjects) {
     batch->FileList()->item(0)->setCheckState(Qt::Checked);
     batch->FileList()->item(1)->setCheckState(Qt::Checked);
     batch->ToleranceBox()->setChecked(true);
+    // An upside-down range cannot be typed: the other bound follows.
+    batch->ToleranceMin()->setValue(5);
+    EXPECT_EQ(batch->ToleranceMax()->value(), 5);
+    batch->ToleranceMax()->setValue(2);
+    EXPECT_EQ(batch->ToleranceMin()->value(), 2);
+    batch->ToleranceMin()->setValue(0);
     batch->ToleranceMax()->setValue(1);
     batch->findChild<QPushButton*>(QStringLiteral("btnValidate"))->click();
     ASSERT_NE(batch->Validation(), nullptr);
