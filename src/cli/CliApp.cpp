@@ -18,6 +18,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     AddBetCommands(app, ctx);
     AddFilterCommands(app, ctx);
     AddDbCommands(app, ctx);
+    AddStatCommands(app, ctx);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {

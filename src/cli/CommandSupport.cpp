@@ -1,5 +1,10 @@
 #include "cli/CommandSupport.h"
 
+#include "core/ShareFunc.h"
+#include "data/DataModule.h"
+
+#include <filesystem>
+
 #include "cli/CliApp.h"
 #include "core/FileSystem.h"
 
@@ -35,6 +40,17 @@ bool SaveStream(TCommandContext& ctx, TChipStream& stream, const std::string& pa
     if (TStatus st = stream.SaveToFile(path); !st)
         return UserError(ctx, "对不起，投注结果保存失败！ (" + st.Message() + ")");
     return true;
+}
+
+bool OpenDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen) {
+    const std::string path = chosen.empty() ? TShareFunc::AppPath("Data/qdg.db") : chosen;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const TStatus opened = dm.OpenDatabase(path);
+    if (opened) return true;
+    ctx.Err << "qdg-cli: " << opened.Message() << "\n";
+    ctx.ExitCode = kExitUserError;
+    return false;
 }
 
 } // namespace qdg::cli

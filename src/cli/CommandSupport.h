@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace qdg {
+class TdmLottery;
+}
+
 namespace qdg::cli {
 
 // Writes the message to stderr and sets the user-error exit code; returns false.
@@ -16,6 +20,10 @@ bool UserError(TCommandContext& ctx, const std::string& message);
 // jobs are bounded by the disk and not by memory (in memory when no scratch
 // file can be made).
 std::unique_ptr<TBlockFile> WorkFile();
+
+// Opens the chosen database (default: Data/qdg.db beside the program),
+// creating it with its schema when missing; a user error when it cannot.
+bool OpenDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen);
 
 bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& path);
 

@@ -23,5 +23,7 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx);
 void AddFilterCommands(CLI::App& app, TCommandContext& ctx);
 // db init, exec-script, import-matches, demo, issues, odds, media.
 void AddDbCommands(CLI::App& app, TCommandContext& ctx);
+// history, league.
+void AddStatCommands(CLI::App& app, TCommandContext& ctx);
 
 } // namespace qdg::cli

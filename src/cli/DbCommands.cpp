@@ -28,19 +28,6 @@ struct TDbOptions {
     bool CodesOnly = false;
 };
 
-// Opens the chosen database (default: Data/qdg.db beside the program),
-// creating it with its schema when missing.
-bool Open(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen) {
-    const std::string path = chosen.empty() ? TShareFunc::AppPath("Data/qdg.db") : chosen;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    const TStatus opened = dm.OpenDatabase(path);
-    if (opened) return true;
-    ctx.Err << "qdg-cli: " << opened.Message() << "\n";
-    ctx.ExitCode = kExitUserError;
-    return false;
-}
-
 } // namespace
 
 void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
@@ -53,7 +40,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     auto* init = db->add_subcommand("init", "Create the database with its schema (no-op when it exists)");
     init->callback([&ctx, opt] {
         TdmLottery dm;
-        if (Open(ctx, dm, opt->Db)) ctx.Out << "ok\n";
+        if (OpenDatabase(ctx, dm, opt->Db)) ctx.Out << "ok\n";
     });
 
     auto* script = db->add_subcommand("exec-script", "Run a statement script; prints the lines stored, lists the lines "
@@ -61,7 +48,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     script->add_option("FILE", opt->File, "script, one statement per line (UTF-8)")->required();
     script->callback([&ctx, opt] {
         TdmLottery dm;
-        if (!Open(ctx, dm, opt->Db)) return;
+        if (!OpenDatabase(ctx, dm, opt->Db)) return;
         if (!std::filesystem::exists(opt->File)) {
             ctx.Err << "qdg-cli: file not found: " << opt->File << "\n";
             ctx.ExitCode = kExitUserError;
@@ -79,7 +66,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     importCmd->add_option("CSV", opt->File, "league,season,round,date,home,away,home_goals,away_goals")->required();
     importCmd->callback([&ctx, opt] {
         TdmLottery dm;
-        if (!Open(ctx, dm, opt->Db)) return;
+        if (!OpenDatabase(ctx, dm, opt->Db)) return;
         // A leagues.csv beside the matches names the leagues.
         const std::string leagues = (std::filesystem::path(opt->File).parent_path() / "leagues.csv").string();
         const auto start = std::chrono::steady_clock::now();
@@ -100,7 +87,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     demo->add_option("--issues", opt->Issues, "only the latest N weekends (default: all)");
     demo->callback([&ctx, opt] {
         TdmLottery dm;
-        if (!Open(ctx, dm, opt->Db)) return;
+        if (!OpenDatabase(ctx, dm, opt->Db)) return;
         const auto start = std::chrono::steady_clock::now();
         TDemoCounts counts;
         if (TStatus st = BuildDemo(dm, TDemoOptions{opt->Seed, opt->Issues}, counts); !st) {
@@ -119,7 +106,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     exportCmd->add_flag("--codes-only", opt->CodesOnly, "only the drawn results, one per line, no header");
     exportCmd->callback([&ctx, opt] {
         TdmLottery dm;
-        if (!Open(ctx, dm, opt->Db)) return;
+        if (!OpenDatabase(ctx, dm, opt->Db)) return;
         int lines = 0;
         if (TStatus st = TIssueRecords(dm).Export(opt->File, opt->CodesOnly, GoalsGameInfo().LotteryName, lines); !st) {
             ctx.Err << "qdg-cli: " << st.Message() << "\n";
@@ -135,7 +122,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     importRecords->add_option("FILE", opt->File, "draw-record file (GB18030)")->required();
     importRecords->callback([&ctx, opt] {
         TdmLottery dm;
-        if (!Open(ctx, dm, opt->Db)) return;
+        if (!OpenDatabase(ctx, dm, opt->Db)) return;
         TIssueRecords::TImport counts;
         if (TStatus st = TIssueRecords(dm).Import(opt->File, counts); !st) {
             ctx.Err << "qdg-cli: " << st.Message() << "\n";
@@ -149,7 +136,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     odds->add_option("ISSUE", opt->Issue, "issue number")->required();
     odds->callback([&ctx, opt] {
         TdmLottery dm;
-        if (!Open(ctx, dm, opt->Db)) return;
+        if (!OpenDatabase(ctx, dm, opt->Db)) return;
         TLotFixtures fixtures(dm);
         ctx.Out << fixtures.GetOdds(opt->Issue, TOddsKind::European) << "\n"
                 << fixtures.GetOdds(opt->Issue, TOddsKind::Score) << "\n"
@@ -160,7 +147,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     media->add_option("ISSUE", opt->Issue, "issue number")->required();
     media->callback([&ctx, opt] {
         TdmLottery dm;
-        if (!Open(ctx, dm, opt->Db)) return;
+        if (!OpenDatabase(ctx, dm, opt->Db)) return;
         std::vector<std::vector<TDbValue>> rows;
         if (TStatus st = dm.QueryRows(
                 "SELECT MediaName, Commend, MatchNum FROM FL_MediaCommend WHERE LotIssue = ? ORDER BY MediaName",
@@ -178,7 +165,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     issues->add_option("--limit", opt->Limit, "how many issues");
     issues->callback([&ctx, opt] {
         TdmLottery dm;
-        if (!Open(ctx, dm, opt->Db)) return;
+        if (!OpenDatabase(ctx, dm, opt->Db)) return;
         std::vector<std::vector<TDbValue>> rows;
         if (TStatus st = dm.QueryRows("SELECT LotIssue, EndTime, Result FROM FL_Issue ORDER BY LotIssue DESC LIMIT ?",
                                       {std::int64_t{opt->Limit}}, rows);

@@ -98,11 +98,19 @@ std::int64_t TMediaFunc::GetAvgHits(const std::string& issue) {
     if (rows.empty()) return 0;
     const auto* sum = std::get_if<std::int64_t>(&rows[0][0]);
     const auto* n = std::get_if<std::int64_t>(&rows[0][1]);
-    return sum && n && *n > 0 ? Share(*sum, *n) : 0;
+    return sum && n ? AvgHits(*sum, *n) : 0;
+}
+
+std::int64_t TMediaFunc::AvgHits(std::int64_t sum, std::int64_t count) {
+    return count > 0 ? Share(sum, count) : 0;
 }
 
 std::int64_t TMediaFunc::TipHitShare(const std::string& issue, const std::array<bool, 9>& hits, std::string_view bet) {
-    const std::vector<std::string> tips = GetIssueTips(issue);
+    return TipHitShare(GetIssueTips(issue), hits, bet);
+}
+
+std::int64_t TMediaFunc::TipHitShare(const std::vector<std::string>& tips, const std::array<bool, 9>& hits,
+                                     std::string_view bet) {
     if (tips.empty()) return -10000;
     const TBinChip b = TAChipFunc::TextToChip(bet);
     std::int64_t selected = 0;
@@ -113,7 +121,11 @@ std::int64_t TMediaFunc::TipHitShare(const std::string& issue, const std::array<
 
 std::int64_t TMediaFunc::TipPairDiffShare(const std::string& issue, const std::array<bool, 9>& diffs,
                                           std::string_view bet) {
-    const std::vector<std::string> tips = GetIssueTips(issue);
+    return TipPairDiffShare(GetIssueTips(issue), diffs, bet);
+}
+
+std::int64_t TMediaFunc::TipPairDiffShare(const std::vector<std::string>& tips, const std::array<bool, 9>& diffs,
+                                          std::string_view bet) {
     if (tips.size() < 2) return -10000;
     const TBinChip b = TAChipFunc::TextToChip(bet);
     std::vector<int> counts;

@@ -30,8 +30,15 @@ public:
     std::string GetTopMedia(int count);
     std::vector<std::string> GetIssueTips(const std::string& issue);
     std::int64_t GetAvgHits(const std::string& issue);
+    // The mean of `sum` over `count` tips (0 when there is none).
+    static std::int64_t AvgHits(std::int64_t sum, std::int64_t count);
     std::int64_t TipHitShare(const std::string& issue, const std::array<bool, 9>& hits, std::string_view bet);
     std::int64_t TipPairDiffShare(const std::string& issue, const std::array<bool, 9>& diffs, std::string_view bet);
+    // The same over tips already read.
+    static std::int64_t TipHitShare(const std::vector<std::string>& tips, const std::array<bool, 9>& hits,
+                                    std::string_view bet);
+    static std::int64_t TipPairDiffShare(const std::vector<std::string>& tips, const std::array<bool, 9>& diffs,
+                                         std::string_view bet);
     static TCodeCountTable CountTipCodes(const std::vector<std::string>& tips);
     // Per position the codes by count, highest first (lower code on ties).
     static std::vector<std::string> RankTipCodes(const TCodeCountTable& table, int texts);

@@ -1,0 +1,357 @@
+#include "stats/HisStat.h"
+
+#include "core/AChipFunc.h"
+#include "core/TextUtil.h"
+#include "data/DataModule.h"
+#include "data/Media.h"
+#include "data/Odds.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace qdg {
+
+std::string StatText(TStatValue value) {
+    const bool negative = value < 0;
+    const std::uint64_t v = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::string out = (negative ? "-" : "") + std::to_string(v / kStatUnit);
+    std::uint64_t frac = v % kStatUnit;
+    if (frac == 0) return out;
+    std::string digits = std::to_string(frac + kStatUnit).substr(1);
+    while (digits.back() == '0')
+        digits.pop_back();
+    return out + "." + digits;
+}
+
+std::int64_t RoundDivEven(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b, r = a % b;
+    if (r < 0) {
+        --q;
+        r += b;
+    }
+    if (2 * r > b || (2 * r == b && (q & 1))) ++q;
+    return q;
+}
+
+TStatus TStatItem::Set(int id, std::string_view text) {
+    *this = TStatItem{};
+    Id = id;
+    Text = std::string(text);
+    const auto colon = text.find(':');
+    const std::string_view before = colon == std::string_view::npos ? text : text.substr(0, colon);
+    const std::string_view after = colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
+    switch (id) {
+    case 501:
+    case 624:
+        IndicatorId = TLotFunc::IndexOfName(text);
+        break;
+    case 505:
+    case 506:
+    case 507:
+    case 508:
+    case 509:
+    case 603:
+    case 642:
+    case 647:
+    case 648:
+        Name = std::string(before);
+        IndicatorId = TLotFunc::IndexOfName(Name);
+        FlagText = std::string(after.substr(0, 100));
+        TLotFunc::FlagsFromText(FlagText, Flags);
+        break;
+    case 601:
+        CodeSet = TAChipFunc::DigitsToMask(text);
+        break;
+    case 622: {
+        const std::string_view kind = text.substr(0, std::min<std::size_t>(2, text.size()));
+        InheritType = kind == "YC" ? 0 : kind == "JO" ? 1 : kind == "DX" ? 2 : InheritType;
+        const std::string_view number = TrimView(text.size() > 2 ? text.substr(2) : std::string_view{});
+        std::int32_t n = 0;
+        if (!TryParseInt(number, n) || n < 0 || n > 100000)
+            return TStatus::Format("“" + std::string(number) + "”不是有效的整数！");
+        InheritSteps = n + 1;
+        break;
+    }
+    case 633:
+        Name = std::string(before);
+        IndicatorId = TLotFunc::IndexOfName(Name);
+        Pattern = std::string(after.substr(0, 100));
+        break;
+    case 644: {
+        FlagText = std::string(before);
+        TLotFunc::FlagsFromText(FlagText, Flags);
+        for (char c : after.substr(0, 500))
+            if (c != '-' && c != '|') Pattern += c;
+        for (std::size_t i = 0; i + 1 < Pattern.size(); i += 2)
+            if (Pattern[i] >= '0' && Pattern[i] <= '3' && Pattern[i + 1] >= '0' && Pattern[i + 1] <= '3')
+                Scores.push_back({static_cast<std::uint8_t>(Pattern[i] - '0'),
+                                  static_cast<std::uint8_t>(Pattern[i + 1] - '0')});
+        break;
+    }
+    case 801:
+    case 802:
+        for (std::size_t i = 0; i < Shares.size() && i < text.size(); ++i)
+            Shares[i] = text[i] == 'Y';
+        break;
+    default:
+        break;
+    }
+    return TStatus();
+}
+
+namespace {
+
+bool HasZeroOdds(std::string_view text) {
+    // A goal-count odds written as 0.
+    return text.starts_with("0,") || text.find(",0,") != std::string_view::npos ||
+           text.find(",0;") != std::string_view::npos || text.find(";0,") != std::string_view::npos ||
+           text.ends_with(",0");
+}
+
+TResultMasks MatchFlags(const TSelection& flags) {
+    return {flags[0], flags[1], flags[2], flags[3]};
+}
+
+} // namespace
+
+TStatValue TStatCalc::ValueOf(const TStatItem& item, const TStatDraw& draw, std::string_view earlier,
+                              const std::vector<std::string>& tips, std::int64_t avgHits, std::string_view scoreOdds,
+                              std::string_view goalOdds) {
+    switch (item.Id) {
+    case 501:
+    case 624:
+        return TLotFunc::IndexValue(item.IndicatorId, draw.Codes) * kStatUnit;
+    case 505:
+    case 506:
+    case 507:
+    case 508:
+    case 509:
+    case 603:
+    case 642:
+        return TLotFunc::IndexValueSel(item.IndicatorId, draw.Codes, item.Flags) * kStatUnit;
+    case 601:
+        return TLotFunc::CountInSet(draw.Codes, item.CodeSet) * kStatUnit;
+    case 622: {
+        if (earlier.size() < 8) return kNoStatValue;
+        TBinChip before = TAChipFunc::TextToChip(earlier);
+        if (item.InheritType == 1) before = TAChipFunc::WidenParity(before);
+        if (item.InheritType == 2) before = TAChipFunc::WidenSize(before);
+        return TLotFunc::HitCount(draw.Mask, before) * kStatUnit;
+    }
+    case 632:
+        return avgHits;
+    case 634:
+        return TLotFunc::CountSubstr(draw.Result, item.Text) * kStatUnit;
+    case 644:
+        return TLotFunc::ScoreHitCount(draw.Codes, item.Scores, MatchFlags(item.Flags)) * kStatUnit;
+    case 647: {
+        const std::string text(scoreOdds);
+        if (text.empty() || (text + ",").find("-0,") != std::string::npos ||
+            (text + ";").find("-0;") != std::string::npos)
+            return kNoStatValue;
+        TScoreOdds odds{};
+        if (!TEuroBet::ParseBetScore(text, odds)) return kNoStatValue;
+        const TResultMasks matches = MatchFlags(item.Flags);
+        const TOdds v = item.IndicatorId == 92   ? TEuroBet::ScoreOddsProduct(odds, draw.Codes, matches)
+                        : item.IndicatorId == 93 ? TEuroBet::ScoreOddsAvg(odds, draw.Codes, matches)
+                                                 : TEuroBet::ScoreOddsSum(odds, draw.Codes, matches);
+        return v > 0 ? v : kNoStatValue;
+    }
+    case 648: {
+        if (goalOdds.empty() || HasZeroOdds(goalOdds)) return kNoStatValue;
+        TGoalOdds odds{};
+        if (!TEuroBet::ParseBetJqs(goalOdds, odds)) return kNoStatValue;
+        const TOdds v = item.IndicatorId == 92   ? TEuroBet::GoalOddsProduct(odds, draw.Codes, item.Flags)
+                        : item.IndicatorId == 93 ? TEuroBet::GoalOddsAvg(odds, draw.Codes, item.Flags)
+                                                 : TEuroBet::GoalOddsSum(odds, draw.Codes, item.Flags);
+        return v > 0 ? v : kNoStatValue;
+    }
+    case 801: {
+        const std::int64_t share = TMediaFunc::TipPairDiffShare(tips, item.Shares, draw.Result);
+        return share < 0 ? kNoStatValue : share * 100;
+    }
+    case 802: {
+        const std::int64_t share = TMediaFunc::TipHitShare(tips, item.Shares, draw.Result);
+        return share < 0 ? kNoStatValue : share * 100;
+    }
+    default:
+        return kNoStatValue;
+    }
+}
+
+TStatus TStatCalc::LoadRange(const std::string& from, const std::string& to) {
+    from_ = from;
+    to_ = to;
+    draws_.clear();
+    haveHistory_ = haveTips_ = haveAvg_ = haveOdds_ = false;
+    std::vector<std::vector<TDbValue>> rows;
+    TStatus status = dm_.QueryRows("SELECT LotIssue, Result FROM FL_Issue WHERE LotIssue >= ? AND LotIssue <= ? "
+                                   "AND Result <> '' AND Result IS NOT NULL ORDER BY LotIssue",
+                                   {from, to}, rows);
+    if (!status) return status;
+    draws_.reserve(rows.size());
+    for (const auto& row : rows) {
+        TStatDraw d;
+        d.Issue = TdmLottery::ValueText(row[0]);
+        d.Result = TdmLottery::ValueText(row[1]);
+        d.Mask = TAChipFunc::TextToChip(d.Result);
+        d.Codes = TAChipFunc::ChipToCodes(d.Mask);
+        draws_.push_back(std::move(d));
+    }
+    return TStatus();
+}
+
+TStatus TStatCalc::SetItem(int id, std::string_view text) {
+    if (TStatus s = item_.Set(id, text); !s) return s;
+    if (id == 632) TMediaFunc(dm_).StatMediaHits(false);
+    return TStatus();
+}
+
+void TStatCalc::NeedHistory() {
+    if (haveHistory_) return;
+    haveHistory_ = true;
+    history_.clear();
+    historyAt_.assign(draws_.size(), 0);
+    std::vector<std::string> issues;
+    for (const auto& row : dm_.QueryList("SELECT LotIssue, Result FROM FL_Issue WHERE LotIssue <= ? ORDER BY LotIssue",
+                                         {to_})) {
+        issues.push_back(TdmLottery::ValueText(row[0]));
+        history_.push_back(TdmLottery::ValueText(row[1]));
+    }
+    // Both lists run in issue order: one walk places every draw.
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < draws_.size(); ++i) {
+        while (k < issues.size() && issues[k] < draws_[i].Issue)
+            ++k;
+        historyAt_[i] = k;
+    }
+}
+
+namespace {
+
+// Rows of (issue, ...) in issue order, matched to the draws in one walk.
+template <class Fn>
+void ForEachDrawRow(const std::vector<TStatDraw>& draws, const std::vector<std::vector<TDbValue>>& rows, Fn&& fn) {
+    std::size_t i = 0;
+    for (const auto& row : rows) {
+        const std::string issue = TdmLottery::ValueText(row[0]);
+        while (i < draws.size() && draws[i].Issue < issue)
+            ++i;
+        if (i == draws.size()) break;
+        if (draws[i].Issue == issue) fn(i, row);
+    }
+}
+
+} // namespace
+
+void TStatCalc::NeedTips() {
+    if (haveTips_) return;
+    haveTips_ = true;
+    tips_.assign(draws_.size(), {});
+    ForEachDrawRow(draws_,
+                   dm_.QueryList("SELECT LotIssue, Commend FROM FL_MediaCommend WHERE LotIssue >= ? AND LotIssue <= ? "
+                                 "ORDER BY LotIssue",
+                                 {from_, to_}),
+                   [&](std::size_t i, const std::vector<TDbValue>& row) {
+                       tips_[i].push_back(Trim(TdmLottery::ValueText(row[1])));
+                   });
+}
+
+void TStatCalc::NeedAvgHits() {
+    if (haveAvg_) return;
+    haveAvg_ = true;
+    avgHits_.assign(draws_.size(), 0);
+    ForEachDrawRow(draws_,
+                   dm_.QueryList("SELECT LotIssue, SUM(MatchNum), COUNT(MatchNum) FROM FL_MediaCommend "
+                                 "WHERE LotIssue >= ? AND LotIssue <= ? GROUP BY LotIssue ORDER BY LotIssue",
+                                 {from_, to_}),
+                   [&](std::size_t i, const std::vector<TDbValue>& row) {
+                       avgHits_[i] = TMediaFunc::AvgHits(TdmLottery::ValueInt(row[1]), TdmLottery::ValueInt(row[2]));
+                   });
+}
+
+void TStatCalc::NeedOdds() {
+    if (haveOdds_) return;
+    haveOdds_ = true;
+    scoreOdds_.assign(draws_.size(), {});
+    goalOdds_.assign(draws_.size(), {});
+    ForEachDrawRow(
+        draws_,
+        dm_.QueryList("SELECT LotIssue, BetScore, BetJqs FROM FL_Bet310 WHERE LotIssue >= ? AND LotIssue <= ? "
+                      "ORDER BY LotIssue",
+                      {from_, to_}),
+        [&](std::size_t i, const std::vector<TDbValue>& row) {
+            scoreOdds_[i] = TdmLottery::ValueText(row[1]);
+            goalOdds_[i] = TdmLottery::ValueText(row[2]);
+        });
+}
+
+std::int64_t TStatCalc::DrawValue(std::size_t i) {
+    static const std::vector<std::string> kNoTips;
+    std::string_view earlier, scoreOdds, goalOdds;
+    std::int64_t avg = 0;
+    const std::vector<std::string>* tips = &kNoTips;
+    switch (item_.Id) {
+    case 622:
+        NeedHistory();
+        if (historyAt_[i] >= static_cast<std::size_t>(item_.InheritSteps))
+            earlier = history_[historyAt_[i] - static_cast<std::size_t>(item_.InheritSteps)];
+        break;
+    case 632:
+        NeedAvgHits();
+        avg = avgHits_[i];
+        break;
+    case 647:
+    case 648:
+        NeedOdds();
+        scoreOdds = scoreOdds_[i];
+        goalOdds = goalOdds_[i];
+        break;
+    case 801:
+    case 802:
+        NeedTips();
+        tips = &tips_[i];
+        break;
+    default:
+        break;
+    }
+    return ValueOf(item_, draws_[i], earlier, *tips, avg, scoreOdds, goalOdds);
+}
+
+TIssueRange RangeWiden(TIssueRange r, int count) {
+    if (count <= 0) return r;
+    if (r.Start < count - 1) r.Start = std::min(r.Start + 5, count - 1);
+    if (r.End > 0) r.End = std::max(r.End - 5, 0);
+    return r;
+}
+
+TIssueRange RangeNarrow(TIssueRange r, int count) {
+    if (count <= 0) return r;
+    if (r.Start > 0) r.Start = std::max(r.Start - 5, 0);
+    if (r.End < r.Start) {
+        r.End = std::min(r.End + 5, count - 1);
+        if (r.End > r.Start) r.End = r.Start;
+    }
+    return r;
+}
+
+TIssueRange RangeBack(TIssueRange r, int count) {
+    if (count <= 0 || r.Start >= count - 1) return r;
+    ++r.Start;
+    r.End = std::min(r.End + 1, count - 1);
+    return r;
+}
+
+TIssueRange RangeForward(TIssueRange r, int count) {
+    if (count <= 0 || r.End <= 0) return r;
+    --r.End;
+    r.Start = std::max(r.Start - 1, 0);
+    return r;
+}
+
+int RangeStartFor(int end, int issues, int count) {
+    if (count <= 0) return 0;
+    return std::min(std::max(end, 0) + std::max(issues, 1) - 1, count - 1);
+}
+
+} // namespace qdg

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/ChipTypes.h"
+#include "core/LotFunc.h"
+#include "core/Progress.h"
+#include "core/Status.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qdg {
+
+class TdmLottery;
+
+// Values of the statistics are fixed point: the value times 10000.
+using TStatValue = std::int64_t;
+inline constexpr TStatValue kStatUnit = 10000;
+// A draw without a value for the item: left out of every view.
+inline constexpr TStatValue kNoStatValue = 9999990000;
+
+// The shortest decimal of a fixed-point value ("1.6667", "5", "-0.5").
+std::string StatText(TStatValue value);
+// a / b rounded to the nearest integer, halves to even; b > 0.
+std::int64_t RoundDivEven(std::int64_t a, std::int64_t b);
+
+// What a statistics item's text says, by statistics id (the ids of the
+// filter kinds: 501 indicators, 505-509/603/642 indicators over flagged
+// positions, 601 code sets, 622 inheritance, 632 media hits, 633 patterns,
+// 634 substrings, 644 scores, 647/648 odds, 801/802 media shares).
+struct TStatItem {
+    int Id = 0;
+    std::string Text;
+    int IndicatorId = 0;
+    std::string Name;
+    std::string FlagText;
+    TSelection Flags{};
+    int InheritType = 0;
+    int InheritSteps = 1;
+    std::string Pattern;
+    std::vector<TScorePair> Scores;
+    std::uint8_t CodeSet = 0;
+    std::array<bool, 9> Shares{};
+
+    // Reads `text` for `id`; an inheritance step count that is not a number is refused.
+    TStatus Set(int id, std::string_view text);
+};
+
+// One drawn issue of a range.
+struct TStatDraw {
+    std::string Issue;
+    std::string Result; // as stored
+    TBinChip Mask{};
+    TCodeChip Codes{};
+};
+
+// The drawn issues of a range and the value of an item for each. The draws
+// are read in one statement; what an item needs besides the draw (earlier
+// results, media tips, odds) is read once for the whole range on first use.
+class TStatCalc {
+public:
+    explicit TStatCalc(TdmLottery& dm) : dm_(dm) {}
+
+    // The drawn issues from `from` to `to` (issue texts), oldest first; none
+    // when `from` lies after `to`.
+    TStatus LoadRange(const std::string& from, const std::string& to);
+    // The item; for 632 the missing media hit counts are computed first.
+    TStatus SetItem(int id, std::string_view text);
+    const TStatItem& Item() const { return item_; }
+    const std::vector<TStatDraw>& Draws() const { return draws_; }
+    std::int64_t DrawValue(std::size_t i);
+    TdmLottery& Db() { return dm_; }
+    const std::string& From() const { return from_; }
+    const std::string& To() const { return to_; }
+
+    // The value of one draw from what the item needs of it, without the database.
+    static TStatValue ValueOf(const TStatItem& item, const TStatDraw& draw, std::string_view earlier,
+                              const std::vector<std::string>& tips, std::int64_t avgHits, std::string_view scoreOdds,
+                              std::string_view goalOdds);
+
+private:
+    void NeedHistory();
+    void NeedTips();
+    void NeedAvgHits();
+    void NeedOdds();
+
+    TdmLottery& dm_;
+    TStatItem item_;
+    std::string from_, to_;
+    std::vector<TStatDraw> draws_;
+    // Filled on first use, one entry per draw.
+    bool haveHistory_ = false, haveTips_ = false, haveAvg_ = false, haveOdds_ = false;
+    std::vector<std::string> history_;        // every issue's result up to `to`, oldest first
+    std::vector<std::size_t> historyAt_;      // per draw: its place in history_
+    std::vector<std::vector<std::string>> tips_;
+    std::vector<std::int64_t> avgHits_;
+    std::vector<std::string> scoreOdds_, goalOdds_;
+};
+
+// The range lists run newest first (index 0 the newest issue). Each move
+// takes the start and end indexes and gives the new ones.
+struct TIssueRange {
+    int Start = 0; // index of the start (older) issue
+    int End = 0;   // index of the end (newer) issue
+    bool operator==(const TIssueRange&) const = default;
+};
+TIssueRange RangeWiden(TIssueRange r, int count);   // "放大"
+TIssueRange RangeNarrow(TIssueRange r, int count);  // "缩小"
+TIssueRange RangeBack(TIssueRange r, int count);    // "后退"
+TIssueRange RangeForward(TIssueRange r, int count); // "前进"
+// The start for a range of `issues` issues ending at `end`.
+int RangeStartFor(int end, int issues, int count);
+
+} // namespace qdg

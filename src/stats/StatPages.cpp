@@ -1,0 +1,246 @@
+#include "stats/StatPages.h"
+
+#include "core/Encoding.h"
+#include "core/ShareFunc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace qdg {
+
+namespace {
+
+constexpr TStatAction kNormal[] = {
+    {2001, "号码分布图", ""},   {2005, "号码个数统计", ""},     {2007, "连号个数统计", ""},
+    {2006, "号码和值统计", ""}, {2008, "其他常规项目统计", ""},
+};
+constexpr TStatAction kAdvanced[] = {{2633, "号码特征分析", ""}, {2604, "胜负赔率统计", ""}};
+constexpr TStatAction kTrends[] = {
+    {100501, "进0球个数走势图", "进0球个数"},     {100501, "进1球个数走势图", "进1球个数"},
+    {100501, "进2球个数走势图", "进2球个数"},     {100501, "进3球个数走势图", "进3球个数"},
+    {100501, "大号个数走势图", "大号个数"},       {100501, "奇号个数走势图", "奇号个数"},
+    {100501, "最大连0个数走势图", "最大连0个数"}, {100501, "最大连1个数走势图", "最大连1个数"},
+    {100501, "最大连2个数走势图", "最大连2个数"}, {100501, "最大连3个数走势图", "最大连3个数"},
+    {100501, "号码和值走势图", "进球和值"},       {100501, "进球差绝对和走势图", "进球差绝对和"},
+    {100501, "邻号间距和走势图", "邻号间距和"},   {100501, "号码位积和走势图", "号码位积和"},
+    {100501, "连号个数走势图", "连号个数"},       {100501, "号码散度走势图", "号码散度"},
+    {100501, "断点数走势图", "断点数"},           {100501, "奇偶断点数走势图", "奇偶断点"},
+    {100501, "大小断点数走势图", "大小断点"},
+};
+constexpr TStatGroup kGroups[] = {
+    {"常规数据分析", kNormal},
+    {"高级数据分析", kAdvanced},
+    {"走势图分析", kTrends},
+};
+
+// Hints that name no indicator of this game read as the nearest one.
+constexpr TStatAction kActions[] = {
+    {2001, "号码分布图", ""},
+    {2005, "号码个数统计", ""},
+    {2006, "号码和值统计", ""},
+    {2007, "连号个数统计", ""},
+    {2008, "其他常规项目统计", ""},
+    {2633, "号码特征分析", ""},
+    {2604, "胜负赔率统计", ""},
+    {100501, "奇号个数走势图", "奇号个数"},
+    {100501, "大号个数走势图", "大号个数"},
+    {100501, "胜场数走势图", "胜场数"},
+    {100501, "号码和值走势图", "进球和值"},
+    {100501, "绝对和值走势图", "进球差绝对和"},
+    {100501, "邻号间距和走势图", "邻号间距和"},
+    {100501, "绝对位积和走势图", "号码位积和"},
+    {100501, "最大连胜走势图", "最大连3个数"},
+    {100501, "最大连负走势图", "最大连0个数"},
+    {100501, "重号个数走势图", "重号个数"},
+    {100501, "断点数走势图", "断点数"},
+    {100501, "极号间距走势图", "极号间距"},
+    {100501, "号码散度走势图", "号码散度"},
+    {100501, "数字AC值走势图", "数字AC值"},
+};
+
+constexpr const char* kBuiltInTemplate =
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
+    "<title>#caption#</title><style type=\"text/css\">body {font-size: 9pt} td {font-size: 9pt}</style></head>\r\n"
+    "<body bgcolor=\"#FFFFFF\"><p align=\"center\"><b>#caption#</b></p>\r\n"
+    "<table align=\"center\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" bordercolor=\"#C0C0C0\">\r\n"
+    "#content#</table>\r\n<p align=\"center\">更新时间：#updatetime#</p></body></html>\r\n";
+
+void ReplaceFirst(std::string& text, const std::string& marker, const std::string& with) {
+    if (const auto at = text.find(marker); at != std::string::npos) text.replace(at, marker.size(), with);
+}
+
+std::string Xml(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '"') out += "&quot;";
+        else out += c;
+    }
+    return out;
+}
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+std::string ValueLabel(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4g", v);
+    return buf;
+}
+
+} // namespace
+
+std::span<const TStatGroup> HisStatGroups() {
+    return kGroups;
+}
+
+std::span<const TStatAction> HisStatActions() {
+    return kActions;
+}
+
+TStatus ShowHisItem(TStatCalc& calc, const TStatAction& action, TChartKind kind, TStatView& view,
+                    TProgress* progress) {
+    if (action.Tag < 100000) {
+        view = FixedTable(calc, action.Tag);
+        return TStatus();
+    }
+    if (TStatus s = calc.SetItem(action.Tag - 100000, action.Hint); !s) return s;
+    switch (kind) {
+    case TChartKind::Trend:
+        view = TrendView(calc, progress);
+        break;
+    case TChartKind::Histogram:
+        view = HistogramView(calc, progress);
+        break;
+    case TChartKind::Table:
+        view = ItemTable(calc, action.Caption, progress);
+        break;
+    }
+    if (view.Cancelled) return TStatus::Cancelled("统计已取消。");
+    return TStatus();
+}
+
+std::string LoadStatTemplate(const std::string& file) {
+    const std::string bytes = TShareFunc::LoadFileText(file);
+    const std::string text = bytes.empty() ? std::string() : FileBytesToUtf8(bytes);
+    return text.find("#content#") != std::string::npos ? text : std::string(kBuiltInTemplate);
+}
+
+std::string FillStatPage(std::string templateText, const std::string& caption, const std::string& content,
+                         const std::string& updateTime) {
+    ReplaceFirst(templateText, "#caption#", caption);
+    ReplaceFirst(templateText, "#content#", content);
+    ReplaceFirst(templateText, "#updatetime#", updateTime);
+    return templateText;
+}
+
+std::string StatTimeText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    return buf;
+}
+
+bool WriteStatPage(const std::string& file, const std::string& templateText, const std::string& caption,
+                   const std::string& content) {
+    return TShareFunc::SaveFileText(file, Utf8ToGb(FillStatPage(templateText, caption, content, StatTimeText())));
+}
+
+std::string ChartSvg(const std::string& title, const std::vector<TChartPoint>& points, bool bars) {
+    constexpr double kWidth = 760, kHeight = 360, kLeft = 50, kRight = 20, kTop = 40, kBottom = 50;
+    double lo = 0, hi = 1;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        lo = i == 0 ? std::min(0.0, points[i].Value) : std::min(lo, points[i].Value);
+        hi = i == 0 ? std::max(1.0, points[i].Value) : std::max(hi, points[i].Value);
+    }
+    if (!bars) {
+        const double pad = (hi - lo) * 0.1;
+        hi += pad;
+        lo = lo < 0 ? lo - pad : lo;
+    }
+    const double plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
+    const double step = points.empty() ? plotW : plotW / static_cast<double>(points.size());
+    const auto x = [&](std::size_t i) { return kLeft + step * (static_cast<double>(i) + 0.5); };
+    const auto y = [&](double v) { return kTop + plotH * (1 - (v - lo) / (hi - lo)); };
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                      "width=\"760\" height=\"360\" font-family=\"sans-serif\" font-size=\"10\">\n"
+                      "<rect width=\"760\" height=\"360\" fill=\"white\"/>\n"
+                      "<text x=\"380\" y=\"22\" text-anchor=\"middle\" font-size=\"14\">" +
+                      Xml(title) + "</text>\n";
+    // Axes and five grid lines with their values.
+    for (int g = 0; g <= 4; ++g) {
+        const double v = lo + (hi - lo) * g / 4, gy = y(v);
+        svg += "<line x1=\"" + Number(kLeft) + "\" y1=\"" + Number(gy) + "\" x2=\"" + Number(kWidth - kRight) +
+               "\" y2=\"" + Number(gy) + "\" stroke=\"#DDDDDD\"/>\n<text x=\"" + Number(kLeft - 4) + "\" y=\"" +
+               Number(gy + 3) + "\" text-anchor=\"end\">" + ValueLabel(v) + "</text>\n";
+    }
+    if (points.empty())
+        svg += "<text x=\"380\" y=\"180\" text-anchor=\"middle\">没有数据</text>\n";
+    // Labels thinned so they do not overlap.
+    const std::size_t every = std::max<std::size_t>(1, points.size() / 25 + 1);
+    std::string line;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const double px = x(i), py = y(points[i].Value);
+        if (bars) {
+            svg += "<rect x=\"" + Number(px - step * 0.35) + "\" y=\"" + Number(py) + "\" width=\"" +
+                   Number(step * 0.7) + "\" height=\"" + Number(y(lo) - py) + "\" fill=\"#3366CC\"/>\n";
+        } else {
+            line += Number(px) + "," + Number(py) + " ";
+            svg += "<circle cx=\"" + Number(px) + "\" cy=\"" + Number(py) + "\" r=\"2.5\" fill=\"#FF0000\"/>\n";
+        }
+        if (points.size() <= 60)
+            svg += "<text x=\"" + Number(px) + "\" y=\"" + Number(py - 5) + "\" text-anchor=\"middle\">" +
+                   ValueLabel(points[i].Value) + "</text>\n";
+        if (i % every == 0)
+            svg += "<text x=\"" + Number(px) + "\" y=\"" + Number(kHeight - kBottom + 14) +
+                   "\" text-anchor=\"middle\">" + Xml(points[i].Label) + "</text>\n";
+    }
+    if (!line.empty()) svg += "<polyline fill=\"none\" stroke=\"#FF0000\" stroke-width=\"1\" points=\"" + line + "\"/>\n";
+    return svg + "</svg>\n";
+}
+
+TStatus BuildStatPages(TStatCalc& calc, const std::string& folder, const std::string& templateText, int& pages,
+                       TProgress* progress) {
+    pages = 0;
+    const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    if (!TShareFunc::ForceDirectories(dir + "pic"))
+        return TStatus::Error("对不起，无法创建网页目录“" + dir + "”！");
+    const auto actions = HisStatActions();
+    if (progress) progress->SetMax(static_cast<std::int64_t>(actions.size()));
+    std::string index;
+    for (std::size_t n = 0; n < actions.size(); ++n) {
+        if (progress) {
+            progress->SetPos(static_cast<std::int64_t>(n));
+            if (progress->Cancelled()) return TStatus::Cancelled("生成网页已取消。");
+        }
+        const TStatAction& action = actions[n];
+        TStatView view;
+        if (TStatus s = ShowHisItem(calc, action, TChartKind::Trend, view); !s) return s;
+        const std::string name = "qxd" + std::to_string(n);
+        std::string content = view.Content;
+        if (action.Tag > 99999) {
+            if (!TShareFunc::SaveFileText(dir + "pic/" + name + ".svg", ChartSvg(action.Caption, view.Points, false)))
+                return TStatus::Error("对不起，无法写入文件“" + dir + "pic/" + name + ".svg”！");
+            content = "<tr><td><img src=\"pic/" + name + ".svg\"></td></tr>";
+        }
+        if (!WriteStatPage(dir + name + ".htm", templateText, action.Caption, content))
+            return TStatus::Error("对不起，无法写入文件“" + dir + name + ".htm”！");
+        index += "<tr><td nowrap height=\"22\"><a href=\"" + name + ".htm\">" + action.Caption + "</a></td></tr>\r\n";
+        ++pages;
+    }
+    if (!WriteStatPage(dir + "index.htm", templateText, "开奖数据统计", index))
+        return TStatus::Error("对不起，无法写入文件“" + dir + "index.htm”！");
+    if (progress) progress->SetPos(static_cast<std::int64_t>(actions.size()));
+    return TStatus();
+}
+
+} // namespace qdg

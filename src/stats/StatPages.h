@@ -1,0 +1,55 @@
+#pragma once
+
+#include "stats/StatTables.h"
+
+#include <span>
+#include <string>
+
+namespace qdg {
+
+// An item of a statistics window: tags below 100000 are fixed tables, the
+// others statistics id + 100000 with the hint as the item text.
+struct TStatAction {
+    int Tag;
+    const char* Caption;
+    const char* Hint;
+};
+
+struct TStatGroup {
+    const char* Caption;
+    std::span<const TStatAction> Items;
+};
+
+// The history window's item groups and the list "生成网页" walks.
+std::span<const TStatGroup> HisStatGroups();
+std::span<const TStatAction> HisStatActions();
+
+enum class TChartKind { Trend, Histogram, Table };
+
+// One item over the loaded range as the history window shows it: a fixed
+// table, or the item's trend, histogram or value table. Fails when the
+// item's text cannot be read.
+TStatus ShowHisItem(TStatCalc& calc, const TStatAction& action, TChartKind kind, TStatView& view,
+                    TProgress* progress = nullptr);
+
+// The page template (UTF-8): the file when it reads, else a built-in one.
+std::string LoadStatTemplate(const std::string& file);
+// The template with its first "#caption#", "#content#" and "#updatetime#" filled.
+std::string FillStatPage(std::string templateText, const std::string& caption, const std::string& content,
+                         const std::string& updateTime);
+// The local time as "yyyy-MM-dd hh:mm:ss".
+std::string StatTimeText();
+// Fills the template and writes the page (GB18030); false when it cannot be written.
+bool WriteStatPage(const std::string& file, const std::string& templateText, const std::string& caption,
+                   const std::string& content);
+
+// A chart as an SVG picture: a line with its points, or bars.
+std::string ChartSvg(const std::string& title, const std::vector<TChartPoint>& points, bool bars);
+
+// "生成网页": every action of the list over the loaded range as qxd<n>.htm
+// in `folder` (charts as pic/qxd<n>.svg), and index.htm linking them.
+// Returns the number of pages, or an error when the folder cannot be written.
+TStatus BuildStatPages(TStatCalc& calc, const std::string& folder, const std::string& templateText, int& pages,
+                       TProgress* progress = nullptr);
+
+} // namespace qdg
