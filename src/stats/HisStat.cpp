@@ -328,10 +328,8 @@ TIssueRange RangeWiden(TIssueRange r, int count) {
 TIssueRange RangeNarrow(TIssueRange r, int count) {
     if (count <= 0) return r;
     if (r.Start > 0) r.Start = std::max(r.Start - 5, 0);
-    if (r.End < r.Start) {
-        r.End = std::min(r.End + 5, count - 1);
-        if (r.End > r.Start) r.End = r.Start;
-    }
+    // The end never stays older than the start: that range would be empty.
+    r.End = r.End < r.Start ? std::min(r.End + 5, r.Start) : r.Start;
     return r;
 }
 

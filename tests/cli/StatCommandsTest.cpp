@@ -1,0 +1,74 @@
+#include "cli/CliApp.h"
+
+#include "core/Encoding.h"
+#include "core/ShareFunc.h"
+
+#include "support/CliRun.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace qdg::cli {
+namespace {
+
+class StatCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::WriteBytes(dir.File("s.sql"),
+                         "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026001', '01230123')\n"
+                         "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026002', '')\n"
+                         "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026003', '33333333')\n"
+                         "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026004', '00112233')\n");
+        ASSERT_EQ(test::Cli({"db", "--db", db, "exec-script", dir.File("s.sql")}).Code, 0);
+    }
+    test::TTempDir dir;
+    const std::string db = dir.File("qdg.db");
+};
+
+TEST_F(StatCommandsTest, HistoryPrintsValuesAndRange) {
+    const test::TRun run = test::Cli({"history", "--db", db, "--id", "501", "--item", "进球和值"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, "2026001\t01230123\t12\n2026003\t33333333\t24\n2026004\t00112233\t12\n范围=12~24\n");
+    // One step back from 2026003 is the undrawn 2026002: left out.
+    EXPECT_EQ(test::Cli({"history", "--db", db, "--id", "622", "--item", "YC0", "--from", "2026002"}).Out,
+              "2026004\t00112233\t2\n范围=2~2\n");
+    const test::TRun table = test::Cli({"history", "--db", db, "--id", "601", "--item", "3", "--from", "2026003",
+                                        "--table", dir.File("t.htm")});
+    EXPECT_EQ(table.Out, "2026003\t33333333\t8\n2026004\t00112233\t2\n范围=2~8\n");
+    EXPECT_NE(GbToUtf8(TShareFunc::LoadFileText(dir.File("t.htm"))).find("最小值：2, 最大值：8, 平均值：5"),
+              std::string::npos);
+}
+
+TEST_F(StatCommandsTest, HistoryRefusesEmptyAndBadInput) {
+    struct TCase {
+        std::vector<std::string> Args;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {{"--id", "501", "--from", "2026004", "--to", "2026001"}, "在结束期号 2026001 之后"},
+        {{"--id", "501", "--from", "2027001"}, "统计范围内没有开奖结果"},
+        {{"--id", "647", "--item", "赔率和:YYYY"}, "都没有这一项的数据"}, // no odds stored
+        {{"--id", "622", "--item", "YCx"}, "不是有效的整数"},
+        {{"--tag", "9999", "--table", dir.File("x.htm")}, "没有编号为 9999 的统计表"},
+        {{}, "history needs --id, --tag or --pages"},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> args = {"history", "--db", db};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const test::TRun run = test::Cli(args);
+        EXPECT_EQ(run.Code, 1) << c.Message;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    }
+}
+
+TEST_F(StatCommandsTest, HistoryWritesTheCatalogueAndFixedTables) {
+    const test::TRun pages = test::Cli({"history", "--db", db, "--pages", dir.File("www")});
+    EXPECT_EQ(pages.Code, 0) << pages.Err;
+    EXPECT_NE(pages.Out.find("网页数量：21"), std::string::npos);
+    EXPECT_FALSE(TShareFunc::LoadFileText(dir.File("www/index.htm")).empty());
+    EXPECT_EQ(test::Cli({"history", "--db", db, "--tag", "2001", "--table", dir.File("map.htm")}).Code, 0);
+    EXPECT_NE(GbToUtf8(TShareFunc::LoadFileText(dir.File("map.htm"))).find("共 3 条记录"), std::string::npos);
+}
+
+} // namespace
+} // namespace qdg::cli

@@ -1,0 +1,271 @@
+#include "stats/StatPages.h"
+
+#include "core/Encoding.h"
+#include "core/ShareFunc.h"
+#include "data/DataModule.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace qdg {
+namespace {
+
+int Digit(const std::string& r, std::size_t p) {
+    return r[p] - '0';
+}
+
+// Score odds of a match: each score h:a costs h * 10 + a + 1.
+std::string ScoreOddsOfMatch() {
+    std::string m;
+    for (int h = 0; h < 4; ++h)
+        for (int a = 0; a < 4; ++a)
+            m += std::to_string(h) + ":" + std::to_string(a) + "-" + std::to_string(h * 10 + a + 1) + ",";
+    return m;
+}
+
+// Goal odds: code c at any position costs c + 2.
+const char* kGoalOdds = "2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5";
+
+class HisStatTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dm.OpenDatabase(dir.File("qdg.db")));
+        // 2009060 is on sale (no result), 2009064 was stored but never drawn.
+        ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2009058', '01230123'), "
+                            "('2009059', '33333333'), ('2009060', ''), ('2009061', '00112233'), "
+                            "('2009062', '10332110'), ('2009063', '2313*100'), ('2009064', NULL)"));
+        const std::string score = ScoreOddsOfMatch();
+        const std::string allScores = score + ";" + score + ";" + score + ";" + score;
+        // 2009062 has an odds written as 0: no value there.
+        ASSERT_TRUE(dm.Exec("INSERT INTO FL_Bet310 (LotIssue, BetScore, BetJqs) VALUES (?, ?, ?), (?, ?, ?), (?, ?, ?)",
+                            {"2009058", allScores, kGoalOdds, "2009061", allScores, kGoalOdds, "2009062",
+                             "1:0-0," + allScores.substr(6), "0,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5"}));
+        ASSERT_TRUE(dm.Exec("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES "
+                            "('2009058', 'A', '01230123'), ('2009058', 'B', '33333333'), "
+                            "('2009061', 'A', '00112233'), ('2009061', 'B', '0011(23)(23)(01)(01)'), "
+                            "('2009062', 'A', '10332110')"));
+        ASSERT_TRUE(calc.LoadRange("2009058", "2009063"));
+    }
+
+    // The values of the item for every draw, "-" for no value.
+    std::vector<std::string> Values(int id, const std::string& text) {
+        EXPECT_TRUE(calc.SetItem(id, text));
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < calc.Draws().size(); ++i) {
+            const TStatValue v = calc.DrawValue(i);
+            out.push_back(v == kNoStatValue ? "-" : StatText(v));
+        }
+        return out;
+    }
+
+    test::TTempDir dir;
+    TdmLottery dm;
+    TStatCalc calc{dm};
+};
+
+TEST_F(HisStatTest, FixedPointText) {
+    const std::pair<TStatValue, const char*> cases[] = {
+        {0, "0"},          {50000, "5"},       {16667, "1.6667"},  {25000, "2.5"},
+        {-5000, "-0.5"},   {-120000, "-12"},   {1, "0.0001"},      {999990000, "99999"},
+        {-999990000, "-99999"},
+    };
+    for (const auto& [v, text] : cases)
+        EXPECT_EQ(StatText(v), text) << v;
+    EXPECT_EQ(RoundDivEven(5 * kStatUnit, 3), 16667);
+    EXPECT_EQ(RoundDivEven(5, 2), 2); // halves to even
+    EXPECT_EQ(RoundDivEven(7, 2), 4);
+    EXPECT_EQ(RoundDivEven(-5, 2), -2);
+}
+
+TEST_F(HisStatTest, RangeReadsDrawnIssuesOnly) {
+    std::vector<std::string> issues;
+    for (const TStatDraw& d : calc.Draws())
+        issues.push_back(d.Issue);
+    EXPECT_EQ(issues, (std::vector<std::string>{"2009058", "2009059", "2009061", "2009062", "2009063"}));
+    TStatCalc inverted(dm);
+    ASSERT_TRUE(inverted.LoadRange("2009063", "2009058"));
+    EXPECT_TRUE(inverted.Draws().empty());
+}
+
+// Each id group against a recomputation from the draw text.
+TEST_F(HisStatTest, DrawValuesMatchARecomputation) {
+    const std::vector<std::string> draws = {"01230123", "33333333", "00112233", "10332110"};
+    struct TCase {
+        int Id;
+        const char* Text;
+        std::function<int(const std::string&)> Plain;
+    };
+    const TCase cases[] = {
+        {501, "进球和值",
+         [](const std::string& r) {
+             int s = 0;
+             for (std::size_t p = 0; p < 8; ++p)
+                 s += Digit(r, p);
+             return s;
+         }},
+        {505, "进0球个数:YYYYNNNN",
+         [](const std::string& r) {
+             int n = 0;
+             for (std::size_t p = 0; p < 4; ++p)
+                 n += r[p] == '0';
+             return n;
+         }},
+        {601, "03",
+         [](const std::string& r) {
+             int n = 0;
+             for (char c : r)
+                 n += c == '0' || c == '3';
+             return n;
+         }},
+        {634, "33",
+         [](const std::string& r) {
+             int n = 0;
+             for (std::size_t at = r.find("33"); at != std::string::npos; at = r.find("33", at + 2))
+                 ++n;
+             return n;
+         }},
+        {644, "YYNN:10|33|",
+         [](const std::string& r) {
+             int n = 0;
+             for (std::size_t m = 0; m < 2; ++m)
+                 n += (r[2 * m] == '1' && r[2 * m + 1] == '0') || (r[2 * m] == '3' && r[2 * m + 1] == '3');
+             return n;
+         }},
+    };
+    for (const TCase& c : cases) {
+        const std::vector<std::string> got = Values(c.Id, c.Text);
+        for (std::size_t i = 0; i < draws.size(); ++i)
+            EXPECT_EQ(got[i], std::to_string(c.Plain(draws[i]))) << c.Id << " " << c.Text << " " << draws[i];
+    }
+}
+
+TEST_F(HisStatTest, InheritanceLooksBackOverStoredIssues) {
+    // One step back from 2009061 is 2009060, which has no result: no value.
+    EXPECT_EQ(Values(622, "YC0"), (std::vector<std::string>{"-", "2", "-", "2", "4"})); // a "*" always hits
+    // Two steps back from 2009061 is 2009059 (33333333): positions with a 3.
+    EXPECT_EQ(Values(622, "YC1"), (std::vector<std::string>{"-", "-", "2", "-", "2"}));
+    // Parity widened: 01230123 against 33333333 hits at every odd code.
+    EXPECT_EQ(Values(622, "JO0")[1], "4");
+    EXPECT_FALSE(calc.SetItem(622, "YCx"));
+}
+
+TEST_F(HisStatTest, OddsAndMediaItems) {
+    // Score sum over the first two matches: 01 -> 2, 23 -> 24; 00 -> 1, 11 -> 12; an odds of 0 leaves 2009062 out.
+    EXPECT_EQ(Values(647, "赔率和:YYNN"), (std::vector<std::string>{"26", "-", "13", "-", "-"}));
+    EXPECT_EQ(Values(647, "赔率积:YYNN")[0], "48");
+    // Goal odds sum over all positions: code c costs c + 2.
+    EXPECT_EQ(Values(648, "赔率和:YYYYYYYY"), (std::vector<std::string>{"28", "-", "28", "-", "-"}));
+    // Share of tips hitting 8: 2009058 8 and 2, 2009061 8 and 6, 2009062 one tip hitting 8.
+    EXPECT_EQ(Values(802, "NNNNNNNNY"), (std::vector<std::string>{"50", "-", "50", "100", "-"}));
+    // Pair difference share: only issues with two tips.
+    EXPECT_EQ(Values(801, "NNNNNNYNN"), (std::vector<std::string>{"100", "-", "0", "-", "-"}));
+    // Average hits: StatMediaHits fills the counts first; (8 + 2) / 2 and (8 + 6) / 2.
+    EXPECT_EQ(Values(632, ""), (std::vector<std::string>{"5", "0", "7", "8", "0"}));
+}
+
+TEST_F(HisStatTest, TablesAndCharts) {
+    ASSERT_TRUE(calc.LoadRange("2009059", "2009062"));
+    // 33333333, 00112233, 10332110: zeros 0+2+2, ones 0+2+3, twos 0+2+1, threes 8+2+2.
+    const TStatView fixed = FixedTable(calc, 2005);
+    const auto cell = [](const char* v) { return std::string("<td><font color=\"#000080\">") + v + "</font></td>"; };
+    EXPECT_NE(fixed.Content.find("<b>合计</b></td>" + cell("4") + cell("5") + cell("3") + cell("12")),
+              std::string::npos);
+    EXPECT_NE(fixed.Content.find("<b>平均值</b></td>" + cell("1.3333") + cell("1.6667") + cell("1") + cell("4")),
+              std::string::npos);
+
+    ASSERT_TRUE(calc.SetItem(634, "33"));
+    const TStatView table = ItemTable(calc, "特征串");
+    EXPECT_NE(table.Content.find(stathtml::DataRow("2009061", "00112233", {"1"})), std::string::npos);
+    EXPECT_NE(table.Content.find("最小值：1, 最大值：4, 平均值：2"), std::string::npos);
+    EXPECT_EQ(table.Min, 10000);
+    EXPECT_EQ(table.Max, 40000);
+
+    const TStatView trend = TrendView(calc);
+    ASSERT_EQ(trend.Points.size(), 3u);
+    EXPECT_EQ(trend.Points[1].Label, "09061");
+    EXPECT_EQ(trend.Points[1].Value, 1);
+
+    const TStatView bars = HistogramView(calc);
+    ASSERT_EQ(bars.Points.size(), 2u); // 1 twice, 4 once
+    EXPECT_EQ(bars.Points[0].Label, "1");
+    EXPECT_EQ(bars.Points[0].Value, 2);
+
+    // An inverted range: only the header and closing rows.
+    ASSERT_TRUE(calc.LoadRange("2009062", "2009059"));
+    const TStatView empty = ItemTable(calc, "特征串");
+    EXPECT_NE(empty.Content.find("最小值：99999, 最大值：-99999, 平均值：0"), std::string::npos);
+    EXPECT_TRUE(TrendView(calc).Points.empty());
+}
+
+TEST_F(HisStatTest, PatternTableAndAverageHistogram) {
+    ASSERT_TRUE(calc.SetItem(633, "数字大小特征:**********"));
+    EXPECT_TRUE(calc.Item().IndicatorId == 72);
+    ASSERT_TRUE(calc.SetItem(633, "数字奇偶特征:1*******"));
+    const TStatView view = PatternTable(calc);
+    // An odd first code: 33333333 and 10332110 of the five draws.
+    EXPECT_EQ(view.ResultText, "共计：5 个开奖结果, 其中有：2 个匹配, 匹配比率为：40%");
+
+    // Average hits 2.46 counts in the bar labelled 2.5.
+    ASSERT_TRUE(dm.Exec("UPDATE FL_MediaCommend SET MatchNum = 0"));
+    ASSERT_TRUE(dm.Exec("DELETE FROM FL_MediaCommend"));
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(dm.Exec("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend, MatchNum) VALUES (?, ?, ?, ?)",
+                            {"2009058", "M" + std::to_string(i), "01230123", std::int64_t{i < 23 ? 3 : 2}}));
+    ASSERT_TRUE(calc.LoadRange("2009058", "2009058"));
+    ASSERT_TRUE(calc.SetItem(632, ""));
+    ASSERT_EQ(calc.DrawValue(0), 24600);
+    const TStatView bars = HistogramView(calc);
+    ASSERT_EQ(bars.Points.size(), 1u);
+    EXPECT_EQ(bars.Points[0].Label, "2.5");
+}
+
+TEST(IssueRangeTest, Moves) {
+    // Ten issues, index 0 the newest.
+    struct TCase {
+        const char* Move;
+        TIssueRange Before, After;
+    };
+    const TCase cases[] = {
+        {"widen", {6, 3}, {9, 0}},   // start three from the oldest: to the oldest; end five newer, or the newest
+        {"widen", {2, 1}, {7, 0}},   {"widen", {9, 0}, {9, 0}},     {"narrow", {9, 0}, {4, 4}},
+        {"narrow", {3, 1}, {0, 0}},  // start to the newest; end older than it: becomes the start
+        {"narrow", {7, 6}, {2, 2}},  {"back", {5, 2}, {6, 3}},     {"back", {9, 4}, {9, 4}},
+        {"forward", {5, 2}, {4, 1}}, {"forward", {5, 0}, {5, 0}},
+    };
+    for (const TCase& c : cases) {
+        const std::string m = c.Move;
+        const TIssueRange got = m == "widen"    ? RangeWiden(c.Before, 10)
+                                : m == "narrow" ? RangeNarrow(c.Before, 10)
+                                : m == "back"   ? RangeBack(c.Before, 10)
+                                                : RangeForward(c.Before, 10);
+        EXPECT_EQ(got, c.After) << m << " " << c.Before.Start << "-" << c.Before.End;
+    }
+    EXPECT_EQ(RangeStartFor(2, 30, 10), 9);
+    EXPECT_EQ(RangeStartFor(0, 5, 10), 4);
+}
+
+TEST_F(HisStatTest, PagesOfTheWholeCatalogue) {
+    const std::string folder = dir.File("www");
+    int pages = 0;
+    ASSERT_TRUE(BuildStatPages(calc, folder, LoadStatTemplate(dir.File("missing.htm")), pages));
+    EXPECT_EQ(pages, 21);
+    for (int n = 0; n < 21; ++n) {
+        const std::string page = GbToUtf8(TShareFunc::LoadFileText(folder + "/qxd" + std::to_string(n) + ".htm"));
+        EXPECT_NE(page.find("</html>"), std::string::npos) << n;
+        EXPECT_EQ(page.find("#content#"), std::string::npos) << n;
+        EXPECT_EQ(std::filesystem::exists(folder + "/pic/qxd" + std::to_string(n) + ".svg"), n >= 7) << n;
+    }
+    const std::string index = GbToUtf8(TShareFunc::LoadFileText(folder + "/index.htm"));
+    EXPECT_NE(index.find("<a href=\"qxd20.htm\">数字AC值走势图</a>"), std::string::npos);
+    EXPECT_NE(GbToUtf8(TShareFunc::LoadFileText(folder + "/qxd1.htm")).find("进0球<br>个数"), std::string::npos);
+
+    // The template's markers, first occurrence each.
+    EXPECT_EQ(FillStatPage("#caption#|#caption#|#content#|#updatetime#", "C", "R", "T"), "C|#caption#|R|T");
+}
+
+} // namespace
+} // namespace qdg
