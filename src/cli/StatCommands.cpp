@@ -103,7 +103,8 @@ void AddStatCommands(CLI::App& app, TCommandContext& ctx) {
         "history", "History statistics: the value of a statistics item for each drawn issue of a range (issue, draw, "
                    "value; then 范围=MIN~MAX), a fixed table (--tag) or every page (--pages)");
     history->add_option("--db", opt->Db, "database file (default: Data/qdg.db beside the program)");
-    history->add_option("--id", opt->Id, "statistics id (501 indicator, 601 code set, 622 inheritance, 632 media, ...)");
+    history->add_option("--id", opt->Id,
+                        "statistics id (501 indicator, 601 code set, 622 inheritance, 632 media, ...)");
     history->add_option("--item", opt->Item, "the item text (an indicator name, \"name:YYNN...\", \"YC1\", ...)");
     history->add_option("--from", opt->From, "first issue of the range (default: the oldest)");
     history->add_option("--to", opt->To, "last issue of the range (default: the newest)");

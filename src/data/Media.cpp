@@ -111,12 +111,8 @@ std::int64_t TMediaFunc::TipHitShare(const std::string& issue, const std::array<
 
 std::int64_t TMediaFunc::TipHitShare(const std::vector<std::string>& tips, const std::array<bool, 9>& hits,
                                      std::string_view bet) {
-    if (tips.empty()) return -10000;
-    const TBinChip b = TAChipFunc::TextToChip(bet);
-    std::int64_t selected = 0;
-    for (const std::string& tip : tips)
-        selected += hits[static_cast<std::size_t>(CountHits(TAChipFunc::TextToChip(tip), b))];
-    return Share(selected, static_cast<std::int64_t>(tips.size()));
+    const std::vector<TBinChip> chips = TipChips(tips);
+    return TipHitShare(chips, hits, TAChipFunc::TextToChip(bet));
 }
 
 std::int64_t TMediaFunc::TipPairDiffShare(const std::string& issue, const std::array<bool, 9>& diffs,
@@ -126,16 +122,41 @@ std::int64_t TMediaFunc::TipPairDiffShare(const std::string& issue, const std::a
 
 std::int64_t TMediaFunc::TipPairDiffShare(const std::vector<std::string>& tips, const std::array<bool, 9>& diffs,
                                           std::string_view bet) {
-    if (tips.size() < 2) return -10000;
-    const TBinChip b = TAChipFunc::TextToChip(bet);
-    std::vector<int> counts;
+    const std::vector<TBinChip> chips = TipChips(tips);
+    return TipPairDiffShare(chips, diffs, TAChipFunc::TextToChip(bet));
+}
+
+std::vector<TBinChip> TMediaFunc::TipChips(const std::vector<std::string>& tips) {
+    std::vector<TBinChip> chips;
+    chips.reserve(tips.size());
     for (const std::string& tip : tips)
-        counts.push_back(CountHits(TAChipFunc::TextToChip(tip), b));
+        chips.push_back(TAChipFunc::TextToChip(tip));
+    return chips;
+}
+
+std::int64_t TMediaFunc::TipHitShare(std::span<const TBinChip> tips, const std::array<bool, 9>& hits,
+                                     const TBinChip& bet) {
+    if (tips.empty()) return -10000;
     std::int64_t selected = 0;
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        for (std::size_t j = i + 1; j < counts.size(); ++j)
-            selected += diffs[static_cast<std::size_t>(std::abs(counts[i] - counts[j]))];
-    const auto n = static_cast<std::int64_t>(counts.size());
+    for (const TBinChip& tip : tips)
+        selected += hits[static_cast<std::size_t>(CountHits(tip, bet))];
+    return Share(selected, static_cast<std::int64_t>(tips.size()));
+}
+
+std::int64_t TMediaFunc::TipPairDiffShare(std::span<const TBinChip> tips, const std::array<bool, 9>& diffs,
+                                          const TBinChip& bet) {
+    if (tips.size() < 2) return -10000;
+    // Pairs counted from how many tips hit each count: no list of the counts.
+    std::array<std::int64_t, 9> byHits{};
+    for (const TBinChip& tip : tips)
+        ++byHits[static_cast<std::size_t>(CountHits(tip, bet))];
+    std::int64_t selected = 0;
+    for (std::size_t a = 0; a < 9; ++a) {
+        if (diffs[0]) selected += byHits[a] * (byHits[a] - 1) / 2;
+        for (std::size_t b = a + 1; b < 9; ++b)
+            if (diffs[b - a]) selected += byHits[a] * byHits[b];
+    }
+    const auto n = static_cast<std::int64_t>(tips.size());
     return Share(selected, n * (n - 1) / 2);
 }
 

@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ public:
                                     std::string_view bet);
     static std::int64_t TipPairDiffShare(const std::vector<std::string>& tips, const std::array<bool, 9>& diffs,
                                          std::string_view bet);
+    // The same over tips and a bet in mask form.
+    static std::int64_t TipHitShare(std::span<const TBinChip> tips, const std::array<bool, 9>& hits,
+                                    const TBinChip& bet);
+    static std::int64_t TipPairDiffShare(std::span<const TBinChip> tips, const std::array<bool, 9>& diffs,
+                                         const TBinChip& bet);
+    static std::vector<TBinChip> TipChips(const std::vector<std::string>& tips);
     static TCodeCountTable CountTipCodes(const std::vector<std::string>& tips);
     // Per position the codes by count, highest first (lower code on ties).
     static std::vector<std::string> RankTipCodes(const TCodeCountTable& table, int texts);

@@ -15,11 +15,40 @@ namespace qdg {
 
 namespace {
 
-std::vector<std::string> Pieces(std::string_view text, char separator) {
-    std::string t(text);
-    for (char& c : t)
-        if (c == separator) c = '\n';
-    return SplitLines(t);
+// The pieces between separators, where a line break also separates (CR LF
+// and CR before a separator count once); no empty piece after a trailing
+// separator. Stops when `fn` returns false; returns whether it ran through.
+// Odds texts are read for every drawn issue: no piece is copied.
+template <class Fn> bool ForEachPiece(std::string_view text, char separator, Fn&& fn) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != separator && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        if (end == text.size()) return fn(text.substr(start));
+        if (!fn(text.substr(start, end - start))) return false;
+        const bool pair =
+            text[end] == '\r' && end + 1 < text.size() && (text[end + 1] == '\n' || text[end + 1] == separator);
+        start = end + (pair ? 2 : 1);
+    }
+    return true;
+}
+
+// Plain decimals of at most four places, read exactly (as the double path
+// would give them); false for anything else.
+bool PlainDecimal(std::string_view t, TOdds& value) {
+    std::int64_t whole = 0, frac = 0;
+    std::size_t i = 0, digits = 0, places = 0;
+    for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++digits)
+        whole = whole * 10 + (t[i] - '0');
+    if (i < t.size() && t[i] == '.')
+        for (++i; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++places)
+            frac = frac * 10 + (t[i] - '0');
+    if (i != t.size() || digits > 12 || places > 4) return false;
+    for (std::size_t k = places; k < 4; ++k)
+        frac *= 10;
+    value = whole * 10000 + frac;
+    return true;
 }
 
 TOdds RoundDiv(TOdds a, TOdds b) {
@@ -30,6 +59,7 @@ TOdds RoundDiv(TOdds a, TOdds b) {
 } // namespace
 
 bool TEuroBet::ToFixed(std::string_view text, TOdds& value) {
+    if (PlainDecimal(TrimView(text), value)) return true;
     std::string t = "0" + Trim(text); // "0" in front: ".5" reads as 0.5
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
@@ -108,7 +138,11 @@ TOdds TEuroBet::MulFixed(TOdds p, TOdds v) {
 
 TBet310Odds TEuroBet::ParseBet310(std::string_view text) {
     TBet310Odds odds{};
-    const std::vector<std::string> values = Pieces(text, '#');
+    std::vector<std::string_view> values;
+    ForEachPiece(text, '#', [&](std::string_view v) {
+        values.push_back(v);
+        return true;
+    });
     const std::size_t matches = std::min<std::size_t>(values.size() / 3, 4);
     for (std::size_t k = 0; k < matches; ++k) {
         if (TrimView(values[3 * k]).empty()) continue;
@@ -123,33 +157,52 @@ TBet310Odds TEuroBet::ParseBet310(std::string_view text) {
 
 TStatus TEuroBet::ParseBetScore(std::string_view text, TScoreOdds& odds) {
     odds = TScoreOdds{};
-    const std::vector<std::string> matches = Pieces(text, ';');
-    for (std::size_t k = 0; k < matches.size() && k < 4; ++k) {
-        if (matches[k].empty()) continue;
-        for (const std::string& raw : Pieces(matches[k], ',')) {
-            const std::string item = Trim(raw);
-            if (item.size() < 3) continue;
+    std::size_t k = 0;
+    std::string bad;
+    ForEachPiece(text, ';', [&](std::string_view match) {
+        if (k >= 4) return false;
+        const std::size_t at = k++;
+        return ForEachPiece(match, ',', [&](std::string_view raw) {
+            const std::string_view item = TrimView(raw);
+            if (item.size() < 3) return true;
             const int home = item[0] - '0', away = item[2] - '0';
-            if (home < 0 || home > 4 || away < 0 || away > 4) continue;
+            if (home < 0 || home > 4 || away < 0 || away > 4) return true;
             TOdds v = 0;
-            if (!ToFixed(item.size() > 4 ? std::string_view(item).substr(4) : std::string_view(), v))
-                return TStatus::Error("score odds: not a number in \"" + item + "\"");
-            odds[k][static_cast<std::size_t>(home * 10 + away)] = v;
-        }
-    }
+            if (!ToFixed(item.size() > 4 ? item.substr(4) : std::string_view(), v)) {
+                bad = std::string(item);
+                return false;
+            }
+            odds[at][static_cast<std::size_t>(home * 10 + away)] = v;
+            return true;
+        });
+    });
+    if (!bad.empty()) return TStatus::Error("score odds: not a number in \"" + bad + "\"");
     return {};
 }
 
 TStatus TEuroBet::ParseBetJqs(std::string_view text, TGoalOdds& odds) {
     odds = TGoalOdds{};
-    const std::vector<std::string> positions = Pieces(text, ';');
-    for (std::size_t p = 0; p < positions.size() && p < 8; ++p) {
-        const std::vector<std::string> values = Pieces(positions[p], ',');
-        if (values.size() != 4) continue;
+    std::size_t p = 0;
+    std::string bad;
+    ForEachPiece(text, ';', [&](std::string_view position) {
+        if (p >= 8) return false;
+        const std::size_t at = p++;
+        std::array<std::string_view, 4> values;
+        std::size_t n = 0;
+        ForEachPiece(position, ',', [&](std::string_view v) {
+            if (n < 4) values[n] = v;
+            ++n;
+            return n <= 4;
+        });
+        if (n != 4) return true;
         for (std::size_t c = 0; c < 4; ++c)
-            if (!ToFixed(values[c], odds[p][c]))
-                return TStatus::Error("goal-count odds: not a number in \"" + values[c] + "\"");
-    }
+            if (!ToFixed(values[c], odds[at][c])) {
+                bad = std::string(values[c]);
+                return false;
+            }
+        return true;
+    });
+    if (!bad.empty()) return TStatus::Error("goal-count odds: not a number in \"" + bad + "\"");
     return {};
 }
 

@@ -84,8 +84,8 @@ TStatus TStatItem::Set(int id, std::string_view text) {
             if (c != '-' && c != '|') Pattern += c;
         for (std::size_t i = 0; i + 1 < Pattern.size(); i += 2)
             if (Pattern[i] >= '0' && Pattern[i] <= '3' && Pattern[i + 1] >= '0' && Pattern[i + 1] <= '3')
-                Scores.push_back({static_cast<std::uint8_t>(Pattern[i] - '0'),
-                                  static_cast<std::uint8_t>(Pattern[i + 1] - '0')});
+                Scores.push_back(
+                    {static_cast<std::uint8_t>(Pattern[i] - '0'), static_cast<std::uint8_t>(Pattern[i + 1] - '0')});
         break;
     }
     case 801:
@@ -114,9 +114,19 @@ TResultMasks MatchFlags(const TSelection& flags) {
 
 } // namespace
 
-TStatValue TStatCalc::ValueOf(const TStatItem& item, const TStatDraw& draw, std::string_view earlier,
-                              const std::vector<std::string>& tips, std::int64_t avgHits, std::string_view scoreOdds,
-                              std::string_view goalOdds) {
+bool TStatCalc::ReadScoreOdds(std::string_view text, TScoreOdds& odds) {
+    const std::string t(text);
+    if (t.empty() || (t + ",").find("-0,") != std::string::npos || (t + ";").find("-0;") != std::string::npos)
+        return false;
+    return static_cast<bool>(TEuroBet::ParseBetScore(t, odds));
+}
+
+bool TStatCalc::ReadGoalOdds(std::string_view text, TGoalOdds& odds) {
+    if (text.empty() || HasZeroOdds(text)) return false;
+    return static_cast<bool>(TEuroBet::ParseBetJqs(text, odds));
+}
+
+TStatValue TStatCalc::ValueOf(const TStatItem& item, const TStatDraw& draw, const TExtras& extras) {
     switch (item.Id) {
     case 501:
     case 624:
@@ -132,46 +142,39 @@ TStatValue TStatCalc::ValueOf(const TStatItem& item, const TStatDraw& draw, std:
     case 601:
         return TLotFunc::CountInSet(draw.Codes, item.CodeSet) * kStatUnit;
     case 622: {
-        if (earlier.size() < 8) return kNoStatValue;
-        TBinChip before = TAChipFunc::TextToChip(earlier);
+        if (extras.Earlier.size() < 8) return kNoStatValue;
+        TBinChip before = TAChipFunc::TextToChip(extras.Earlier);
         if (item.InheritType == 1) before = TAChipFunc::WidenParity(before);
         if (item.InheritType == 2) before = TAChipFunc::WidenSize(before);
         return TLotFunc::HitCount(draw.Mask, before) * kStatUnit;
     }
     case 632:
-        return avgHits;
+        return extras.AvgHits;
     case 634:
         return TLotFunc::CountSubstr(draw.Result, item.Text) * kStatUnit;
     case 644:
         return TLotFunc::ScoreHitCount(draw.Codes, item.Scores, MatchFlags(item.Flags)) * kStatUnit;
     case 647: {
-        const std::string text(scoreOdds);
-        if (text.empty() || (text + ",").find("-0,") != std::string::npos ||
-            (text + ";").find("-0;") != std::string::npos)
-            return kNoStatValue;
-        TScoreOdds odds{};
-        if (!TEuroBet::ParseBetScore(text, odds)) return kNoStatValue;
+        if (!extras.Score) return kNoStatValue;
         const TResultMasks matches = MatchFlags(item.Flags);
-        const TOdds v = item.IndicatorId == 92   ? TEuroBet::ScoreOddsProduct(odds, draw.Codes, matches)
-                        : item.IndicatorId == 93 ? TEuroBet::ScoreOddsAvg(odds, draw.Codes, matches)
-                                                 : TEuroBet::ScoreOddsSum(odds, draw.Codes, matches);
+        const TOdds v = item.IndicatorId == 92   ? TEuroBet::ScoreOddsProduct(*extras.Score, draw.Codes, matches)
+                        : item.IndicatorId == 93 ? TEuroBet::ScoreOddsAvg(*extras.Score, draw.Codes, matches)
+                                                 : TEuroBet::ScoreOddsSum(*extras.Score, draw.Codes, matches);
         return v > 0 ? v : kNoStatValue;
     }
     case 648: {
-        if (goalOdds.empty() || HasZeroOdds(goalOdds)) return kNoStatValue;
-        TGoalOdds odds{};
-        if (!TEuroBet::ParseBetJqs(goalOdds, odds)) return kNoStatValue;
-        const TOdds v = item.IndicatorId == 92   ? TEuroBet::GoalOddsProduct(odds, draw.Codes, item.Flags)
-                        : item.IndicatorId == 93 ? TEuroBet::GoalOddsAvg(odds, draw.Codes, item.Flags)
-                                                 : TEuroBet::GoalOddsSum(odds, draw.Codes, item.Flags);
+        if (!extras.Goal) return kNoStatValue;
+        const TOdds v = item.IndicatorId == 92   ? TEuroBet::GoalOddsProduct(*extras.Goal, draw.Codes, item.Flags)
+                        : item.IndicatorId == 93 ? TEuroBet::GoalOddsAvg(*extras.Goal, draw.Codes, item.Flags)
+                                                 : TEuroBet::GoalOddsSum(*extras.Goal, draw.Codes, item.Flags);
         return v > 0 ? v : kNoStatValue;
     }
     case 801: {
-        const std::int64_t share = TMediaFunc::TipPairDiffShare(tips, item.Shares, draw.Result);
+        const std::int64_t share = TMediaFunc::TipPairDiffShare(extras.Tips, item.Shares, draw.Mask);
         return share < 0 ? kNoStatValue : share * 100;
     }
     case 802: {
-        const std::int64_t share = TMediaFunc::TipHitShare(tips, item.Shares, draw.Result);
+        const std::int64_t share = TMediaFunc::TipHitShare(extras.Tips, item.Shares, draw.Mask);
         return share < 0 ? kNoStatValue : share * 100;
     }
     default:
@@ -213,8 +216,8 @@ void TStatCalc::NeedHistory() {
     history_.clear();
     historyAt_.assign(draws_.size(), 0);
     std::vector<std::string> issues;
-    for (const auto& row : dm_.QueryList("SELECT LotIssue, Result FROM FL_Issue WHERE LotIssue <= ? ORDER BY LotIssue",
-                                         {to_})) {
+    for (const auto& row :
+         dm_.QueryList("SELECT LotIssue, Result FROM FL_Issue WHERE LotIssue <= ? ORDER BY LotIssue", {to_})) {
         issues.push_back(TdmLottery::ValueText(row[0]));
         history_.push_back(TdmLottery::ValueText(row[1]));
     }
@@ -253,7 +256,7 @@ void TStatCalc::NeedTips() {
                                  "ORDER BY LotIssue",
                                  {from_, to_}),
                    [&](std::size_t i, const std::vector<TDbValue>& row) {
-                       tips_[i].push_back(Trim(TdmLottery::ValueText(row[1])));
+                       tips_[i].push_back(TAChipFunc::TextToChip(Trim(TdmLottery::ValueText(row[1]))));
                    });
 }
 
@@ -275,47 +278,46 @@ void TStatCalc::NeedOdds() {
     haveOdds_ = true;
     scoreOdds_.assign(draws_.size(), {});
     goalOdds_.assign(draws_.size(), {});
+    haveScore_.assign(draws_.size(), 0);
+    haveGoal_.assign(draws_.size(), 0);
     ForEachDrawRow(
         draws_,
         dm_.QueryList("SELECT LotIssue, BetScore, BetJqs FROM FL_Bet310 WHERE LotIssue >= ? AND LotIssue <= ? "
                       "ORDER BY LotIssue",
                       {from_, to_}),
         [&](std::size_t i, const std::vector<TDbValue>& row) {
-            scoreOdds_[i] = TdmLottery::ValueText(row[1]);
-            goalOdds_[i] = TdmLottery::ValueText(row[2]);
+            haveScore_[i] = ReadScoreOdds(TdmLottery::ValueText(row[1]), scoreOdds_[i]);
+            haveGoal_[i] = ReadGoalOdds(TdmLottery::ValueText(row[2]), goalOdds_[i]);
         });
 }
 
 std::int64_t TStatCalc::DrawValue(std::size_t i) {
-    static const std::vector<std::string> kNoTips;
-    std::string_view earlier, scoreOdds, goalOdds;
-    std::int64_t avg = 0;
-    const std::vector<std::string>* tips = &kNoTips;
+    TExtras extras;
     switch (item_.Id) {
     case 622:
         NeedHistory();
         if (historyAt_[i] >= static_cast<std::size_t>(item_.InheritSteps))
-            earlier = history_[historyAt_[i] - static_cast<std::size_t>(item_.InheritSteps)];
+            extras.Earlier = history_[historyAt_[i] - static_cast<std::size_t>(item_.InheritSteps)];
         break;
     case 632:
         NeedAvgHits();
-        avg = avgHits_[i];
+        extras.AvgHits = avgHits_[i];
         break;
     case 647:
     case 648:
         NeedOdds();
-        scoreOdds = scoreOdds_[i];
-        goalOdds = goalOdds_[i];
+        extras.Score = haveScore_[i] ? &scoreOdds_[i] : nullptr;
+        extras.Goal = haveGoal_[i] ? &goalOdds_[i] : nullptr;
         break;
     case 801:
     case 802:
         NeedTips();
-        tips = &tips_[i];
+        extras.Tips = tips_[i];
         break;
     default:
         break;
     }
-    return ValueOf(item_, draws_[i], earlier, *tips, avg, scoreOdds, goalOdds);
+    return ValueOf(item_, draws_[i], extras);
 }
 
 TIssueRange RangeWiden(TIssueRange r, int count) {

@@ -4,9 +4,11 @@
 #include "core/LotFunc.h"
 #include "core/Progress.h"
 #include "core/Status.h"
+#include "data/Odds.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,10 +77,19 @@ public:
     const std::string& From() const { return from_; }
     const std::string& To() const { return to_; }
 
-    // The value of one draw from what the item needs of it, without the database.
-    static TStatValue ValueOf(const TStatItem& item, const TStatDraw& draw, std::string_view earlier,
-                              const std::vector<std::string>& tips, std::int64_t avgHits, std::string_view scoreOdds,
-                              std::string_view goalOdds);
+    // What an item may need of a draw besides the draw itself.
+    struct TExtras {
+        std::string_view Earlier;          // 622: the result the steps back
+        std::span<const TBinChip> Tips;    // 801, 802
+        std::int64_t AvgHits = 0;          // 632
+        const TScoreOdds* Score = nullptr; // 647: null when missing or written with a 0
+        const TGoalOdds* Goal = nullptr;   // 648: likewise
+    };
+    // The value of one draw, without the database.
+    static TStatValue ValueOf(const TStatItem& item, const TStatDraw& draw, const TExtras& extras);
+    // Stored odds texts as the items read them: false when empty, malformed or holding an odds of 0.
+    static bool ReadScoreOdds(std::string_view text, TScoreOdds& odds);
+    static bool ReadGoalOdds(std::string_view text, TGoalOdds& odds);
 
 private:
     void NeedHistory();
@@ -92,11 +103,13 @@ private:
     std::vector<TStatDraw> draws_;
     // Filled on first use, one entry per draw.
     bool haveHistory_ = false, haveTips_ = false, haveAvg_ = false, haveOdds_ = false;
-    std::vector<std::string> history_;        // every issue's result up to `to`, oldest first
-    std::vector<std::size_t> historyAt_;      // per draw: its place in history_
-    std::vector<std::vector<std::string>> tips_;
+    std::vector<std::string> history_;   // every issue's result up to `to`, oldest first
+    std::vector<std::size_t> historyAt_; // per draw: its place in history_
+    std::vector<std::vector<TBinChip>> tips_;
     std::vector<std::int64_t> avgHits_;
-    std::vector<std::string> scoreOdds_, goalOdds_;
+    std::vector<TScoreOdds> scoreOdds_;
+    std::vector<TGoalOdds> goalOdds_;
+    std::vector<std::uint8_t> haveScore_, haveGoal_;
 };
 
 // The range lists run newest first (index 0 the newest issue). Each move

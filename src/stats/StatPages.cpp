@@ -74,11 +74,16 @@ void ReplaceFirst(std::string& text, const std::string& marker, const std::strin
 std::string Xml(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
     }
     return out;
 }
@@ -105,8 +110,7 @@ std::span<const TStatAction> HisStatActions() {
     return kActions;
 }
 
-TStatus ShowHisItem(TStatCalc& calc, const TStatAction& action, TChartKind kind, TStatView& view,
-                    TProgress* progress) {
+TStatus ShowHisItem(TStatCalc& calc, const TStatAction& action, TChartKind kind, TStatView& view, TProgress* progress) {
     if (action.Tag < 100000) {
         view = FixedTable(calc, action.Tag);
         return TStatus();
@@ -183,8 +187,7 @@ std::string ChartSvg(const std::string& title, const std::vector<TChartPoint>& p
                "\" y2=\"" + Number(gy) + "\" stroke=\"#DDDDDD\"/>\n<text x=\"" + Number(kLeft - 4) + "\" y=\"" +
                Number(gy + 3) + "\" text-anchor=\"end\">" + ValueLabel(v) + "</text>\n";
     }
-    if (points.empty())
-        svg += "<text x=\"380\" y=\"180\" text-anchor=\"middle\">没有数据</text>\n";
+    if (points.empty()) svg += "<text x=\"380\" y=\"180\" text-anchor=\"middle\">没有数据</text>\n";
     // Labels thinned so they do not overlap.
     const std::size_t every = std::max<std::size_t>(1, points.size() / 25 + 1);
     std::string line;
@@ -204,7 +207,8 @@ std::string ChartSvg(const std::string& title, const std::vector<TChartPoint>& p
             svg += "<text x=\"" + Number(px) + "\" y=\"" + Number(kHeight - kBottom + 14) +
                    "\" text-anchor=\"middle\">" + Xml(points[i].Label) + "</text>\n";
     }
-    if (!line.empty()) svg += "<polyline fill=\"none\" stroke=\"#FF0000\" stroke-width=\"1\" points=\"" + line + "\"/>\n";
+    if (!line.empty())
+        svg += "<polyline fill=\"none\" stroke=\"#FF0000\" stroke-width=\"1\" points=\"" + line + "\"/>\n";
     return svg + "</svg>\n";
 }
 
@@ -212,8 +216,7 @@ TStatus BuildStatPages(TStatCalc& calc, const std::string& folder, const std::st
                        TProgress* progress) {
     pages = 0;
     const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    if (!TShareFunc::ForceDirectories(dir + "pic"))
-        return TStatus::Error("对不起，无法创建网页目录“" + dir + "”！");
+    if (!TShareFunc::ForceDirectories(dir + "pic")) return TStatus::Error("对不起，无法创建网页目录“" + dir + "”！");
     const auto actions = HisStatActions();
     if (progress) progress->SetMax(static_cast<std::int64_t>(actions.size()));
     std::string index;

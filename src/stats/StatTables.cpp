@@ -23,8 +23,8 @@ std::string HeaderRow(const std::vector<std::string>& titles) {
 }
 
 std::string DataRow(const std::string& issue, const std::string& result, const std::vector<std::string>& values) {
-    std::string row = "<tr align=\"center\"><td nowrap height=\"20\">" + issue + "</td>\r\n<td nowrap>" + result +
-                      "</td>\r\n";
+    std::string row =
+        "<tr align=\"center\"><td nowrap height=\"20\">" + issue + "</td>\r\n<td nowrap>" + result + "</td>\r\n";
     for (const std::string& v : values)
         row += "<td><font color=\"#FF0000\">" + v + "</font></td>\r\n";
     return row + "</tr>\r\n";
@@ -32,8 +32,8 @@ std::string DataRow(const std::string& issue, const std::string& result, const s
 
 namespace {
 std::string ClosingRow(const char* label, const std::vector<TStatValue>& values) {
-    std::string row = std::string("<tr align=\"center\"><td nowrap height=\"22\" colspan=\"2\"><b>") + label +
-                      "</b></td>";
+    std::string row =
+        std::string("<tr align=\"center\"><td nowrap height=\"22\" colspan=\"2\"><b>") + label + "</b></td>";
     for (TStatValue v : values)
         row += "<td><font color=\"#000080\">" + StatText(v) + "</font></td>";
     return row + "</tr>\r\n";
@@ -89,8 +89,8 @@ TStatView ItemTable(TStatCalc& calc, const std::string& caption, TProgress* prog
     view.Content += stathtml::HeaderRow({caption});
     view.Content += "<tr align=\"center\"><td nowrap height=\"22\"><b>合计</b></td><td nowrap colspan=\"2\"><font "
                     "color=\"#000080\">最小值：" +
-                    StatText(view.Min) + ", 最大值：" + StatText(view.Max) +
-                    ", 平均值：" + StatText(RoundDivEven(sum, count > 0 ? count : 1)) + "</font></td></tr>";
+                    StatText(view.Min) + ", 最大值：" + StatText(view.Max) + ", 平均值：" +
+                    StatText(RoundDivEven(sum, count > 0 ? count : 1)) + "</font></td></tr>";
     return view;
 }
 
@@ -154,8 +154,9 @@ TStatView PatternTable(TStatCalc& calc) {
     if (n == 0) n = 1;
     view.ResultText = "共计：" + std::to_string(n) + " 个开奖结果, 其中有：" + std::to_string(m) +
                       " 个匹配, 匹配比率为：" + StatText(RoundDivEven(m * 100 * kStatUnit, n)) + "%";
-    view.Content += header + "<tr align=\"center\"><td nowrap height=\"22\"><b>合计</b></td><td nowrap "
-                             "colspan=\"3\"><font color=\"#000080\">" +
+    view.Content += header +
+                    "<tr align=\"center\"><td nowrap height=\"22\"><b>合计</b></td><td nowrap "
+                    "colspan=\"3\"><font color=\"#000080\">" +
                     view.ResultText + "</font></td></tr>";
     return view;
 }
@@ -163,9 +164,9 @@ TStatView PatternTable(TStatCalc& calc) {
 namespace {
 
 std::string CountCell(int count) {
-    return count > 0 ? "<td nowrap bgcolor=\"#FF5500\"><font color=\"white\">" + std::to_string(count) +
-                           "</font></td>\r\n"
-                     : std::string("<td>&nbsp;</td>\r\n");
+    return count > 0
+               ? "<td nowrap bgcolor=\"#FF5500\"><font color=\"white\">" + std::to_string(count) + "</font></td>\r\n"
+               : std::string("<td>&nbsp;</td>\r\n");
 }
 
 TStatView CodeMap(TStatCalc& calc) {
@@ -281,8 +282,8 @@ TStatView FixedTable(TStatCalc& calc, int tag) {
                                      {"奇号数", 6},
                                      {"偶号数", 6, true}});
     case 2006:
-        return IndicatorTable(calc, {{"号码和值", 21}, {"进球差<br>绝对和", 22}, {"邻号<br>间距和", 25},
-                                     {"绝对<br>位积和", 26}});
+        return IndicatorTable(
+            calc, {{"号码和值", 21}, {"进球差<br>绝对和", 22}, {"邻号<br>间距和", 25}, {"绝对<br>位积和", 26}});
     case 2007:
         return IndicatorTable(calc, {{"最大<br>连0个数", 41},
                                      {"最大<br>连1个数", 42},

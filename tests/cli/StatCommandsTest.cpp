@@ -14,11 +14,10 @@ namespace {
 class StatCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::WriteBytes(dir.File("s.sql"),
-                         "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026001', '01230123')\n"
-                         "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026002', '')\n"
-                         "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026003', '33333333')\n"
-                         "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026004', '00112233')\n");
+        test::WriteBytes(dir.File("s.sql"), "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026001', '01230123')\n"
+                                            "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026002', '')\n"
+                                            "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026003', '33333333')\n"
+                                            "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026004', '00112233')\n");
         ASSERT_EQ(test::Cli({"db", "--db", db, "exec-script", dir.File("s.sql")}).Code, 0);
     }
     test::TTempDir dir;
@@ -32,8 +31,8 @@ TEST_F(StatCommandsTest, HistoryPrintsValuesAndRange) {
     // One step back from 2026003 is the undrawn 2026002: left out.
     EXPECT_EQ(test::Cli({"history", "--db", db, "--id", "622", "--item", "YC0", "--from", "2026002"}).Out,
               "2026004\t00112233\t2\n范围=2~2\n");
-    const test::TRun table = test::Cli({"history", "--db", db, "--id", "601", "--item", "3", "--from", "2026003",
-                                        "--table", dir.File("t.htm")});
+    const test::TRun table = test::Cli(
+        {"history", "--db", db, "--id", "601", "--item", "3", "--from", "2026003", "--table", dir.File("t.htm")});
     EXPECT_EQ(table.Out, "2026003\t33333333\t8\n2026004\t00112233\t2\n范围=2~8\n");
     EXPECT_NE(GbToUtf8(TShareFunc::LoadFileText(dir.File("t.htm"))).find("最小值：2, 最大值：8, 平均值：5"),
               std::string::npos);

@@ -43,7 +43,8 @@ protected:
         // 2009062 has an odds written as 0: no value there.
         ASSERT_TRUE(dm.Exec("INSERT INTO FL_Bet310 (LotIssue, BetScore, BetJqs) VALUES (?, ?, ?), (?, ?, ?), (?, ?, ?)",
                             {"2009058", allScores, kGoalOdds, "2009061", allScores, kGoalOdds, "2009062",
-                             "1:0-0," + allScores.substr(6), "0,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5"}));
+                             "1:0-0," + allScores.substr(6),
+                             "0,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5"}));
         ASSERT_TRUE(dm.Exec("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES "
                             "('2009058', 'A', '01230123'), ('2009058', 'B', '33333333'), "
                             "('2009061', 'A', '00112233'), ('2009061', 'B', '0011(23)(23)(01)(01)'), "
@@ -69,9 +70,8 @@ protected:
 
 TEST_F(HisStatTest, FixedPointText) {
     const std::pair<TStatValue, const char*> cases[] = {
-        {0, "0"},          {50000, "5"},       {16667, "1.6667"},  {25000, "2.5"},
-        {-5000, "-0.5"},   {-120000, "-12"},   {1, "0.0001"},      {999990000, "99999"},
-        {-999990000, "-99999"},
+        {0, "0"},         {50000, "5"},  {16667, "1.6667"},    {25000, "2.5"},         {-5000, "-0.5"},
+        {-120000, "-12"}, {1, "0.0001"}, {999990000, "99999"}, {-999990000, "-99999"},
     };
     for (const auto& [v, text] : cases)
         EXPECT_EQ(StatText(v), text) << v;
@@ -230,10 +230,10 @@ TEST(IssueRangeTest, Moves) {
         TIssueRange Before, After;
     };
     const TCase cases[] = {
-        {"widen", {6, 3}, {9, 0}},   // start three from the oldest: to the oldest; end five newer, or the newest
-        {"widen", {2, 1}, {7, 0}},   {"widen", {9, 0}, {9, 0}},     {"narrow", {9, 0}, {4, 4}},
-        {"narrow", {3, 1}, {0, 0}},  // start to the newest; end older than it: becomes the start
-        {"narrow", {7, 6}, {2, 2}},  {"back", {5, 2}, {6, 3}},     {"back", {9, 4}, {9, 4}},
+        {"widen", {6, 3}, {9, 0}}, // start three from the oldest: to the oldest; end five newer, or the newest
+        {"widen", {2, 1}, {7, 0}},   {"widen", {9, 0}, {9, 0}},   {"narrow", {9, 0}, {4, 4}},
+        {"narrow", {3, 1}, {0, 0}}, // start to the newest; end older than it: becomes the start
+        {"narrow", {7, 6}, {2, 2}},  {"back", {5, 2}, {6, 3}},    {"back", {9, 4}, {9, 4}},
         {"forward", {5, 2}, {4, 1}}, {"forward", {5, 0}, {5, 0}},
     };
     for (const TCase& c : cases) {
