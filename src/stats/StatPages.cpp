@@ -62,7 +62,7 @@ constexpr TStatAction kActions[] = {
 
 constexpr const char* kBuiltInTemplate =
     "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
-    "<title>#caption#</title><style type=\"text/css\">body {font-size: 9pt} td {font-size: 9pt}</style></head>\r\n"
+    "<title>统计</title><style type=\"text/css\">body {font-size: 9pt} td {font-size: 9pt}</style></head>\r\n"
     "<body bgcolor=\"#FFFFFF\"><p align=\"center\"><b>#caption#</b></p>\r\n"
     "<table align=\"center\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" bordercolor=\"#C0C0C0\">\r\n"
     "#content#</table>\r\n<p align=\"center\">更新时间：#updatetime#</p></body></html>\r\n";

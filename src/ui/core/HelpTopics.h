@@ -28,6 +28,7 @@ inline constexpr int kHelpResultQuery = 485;
 inline constexpr int kHelpResultTools = 486;
 inline constexpr int kHelpCodeStat = 487;
 inline constexpr int kHelpMediaStat = 488;
+inline constexpr int kHelpHisStat = 802;
 inline constexpr int kHelpMethodDialogs = 1309;
 
 // clang-format off
@@ -36,7 +37,7 @@ inline constexpr int kHelpTopics[] = {
     kHelpUserShotSet, kHelpSupFltShotSet,
     kHelpDllFltManage, kHelpFltGroupSpread, kHelpFltValidate, kHelpCoverage,
     kHelpFltModels, kHelpBatchFlt, kHelpValidate26, kHelpResultQuery,
-    kHelpResultTools, kHelpMethodDialogs, kHelpCodeStat, kHelpMediaStat};
+    kHelpResultTools, kHelpMethodDialogs, kHelpCodeStat, kHelpMediaStat, kHelpHisStat};
 // clang-format on
 
 } // namespace qdg::ui

@@ -5,9 +5,12 @@
 #include "bets/ChipStream.h"
 #include "bets/UnDoList.h"
 #include "core/ProgramContext.h"
+#include "data/LotIssue.h"
 #include "plugins/PluginRegistry.h"
 #include "ui/core/HelpTopics.h"
+#include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
+#include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/data/LotteryDataWindow.h"
@@ -17,6 +20,7 @@
 #include "ui/main/ResultList.h"
 #include "ui/plugins/DllFltManage.h"
 #include "ui/stats/CodeStat.h"
+#include "ui/stats/HisStat.h"
 #include "ui/stats/MediaStat.h"
 #include "ui/tools/ResultToolDialogs.h"
 #include "ui/validation/ResultQuery.h"
@@ -181,8 +185,8 @@ void TfrmMain::BuildMenus() {
         {"actDataMatchUpdate", "赔率更新"},
         {"actDataLotRuleUpdate", "规则更新"},
         {"actSoftUpdate", "软件升级"},
-        {"actDataStat", "数据统计"},
-        {"actDataStatView", "数据统计图表"},
+        {"actDataStat", "数据统计", 0, &M::RunStatAll},
+        {"actDataStatView", "数据统计图表", 0, &M::ShowHisStat},
         {"actResultCodeStat", "投注结果统计", 0, &M::ShowCodeStat},
         {"actDataMediaStat", "媒体数据统计", 0, &M::ShowMediaStat},
         {"actChipAssistant", "投注助手", Key(Qt::CTRL | Qt::Key_F1)},
@@ -439,6 +443,28 @@ void TfrmMain::ShowCodeStat() {
     stat->raise();
     stat->activateWindow();
     stat->Refresh();
+}
+
+void TfrmMain::ShowHisStat() {
+    auto* stat = new TfrmHisStat(this);
+    stat->setAttribute(Qt::WA_DeleteOnClose);
+    stat->show();
+    stat->raise();
+    stat->activateWindow();
+}
+
+void TfrmMain::RunStatAll() {
+    if (!env_.Data) {
+        Warn("对不起，没有打开彩票数据库！");
+        return;
+    }
+    if (qdg::ui::AskBox("重新统计全部历史数据（媒体命中、赔率统计、比赛结果）需要一些时间，确定要继续吗？",
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    TfrmProgress progress(this);
+    const TStatus st = TLotIssue(*env_.Data).StatAll(&progress);
+    progress.Finish();
+    if (qdg::ui::SucceededOrWarn(st, "历史数据统计", this)) Info("恭喜，本次历史数据统计完毕！");
 }
 
 void TfrmMain::ShowMediaStat() {

@@ -173,7 +173,7 @@ void TfrmMain::ConnectActions() {
         const std::string bet = TfrmMTTZ::MediaBackFill(this);
         if (!bet.empty()) entry_->SetEntryText(bet);
     });
-    MarkNotYet(menu.StatCharts);
+    connect(menu.StatCharts, &QAction::triggered, this, [this] { ShowHisStat(); });
     MarkNotYet(menu.BetAssistant);
 
     connect(filters_->RunButton(), &QPushButton::clicked, Action("actFilter"), &QAction::trigger);

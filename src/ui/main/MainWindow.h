@@ -160,6 +160,10 @@ private:
     void OpenRecall();
     void ShowCodeStat();
     void ShowMediaStat();
+    // "数据统计图表": one more history statistics window each time.
+    void ShowHisStat();
+    // "数据统计": the data derived from the draws, recomputed from scratch.
+    void RunStatAll();
     void OpenHitQuery();
     void OpenValidate26();
     std::unique_ptr<TPluginRegistry> MakeRegistry() const;

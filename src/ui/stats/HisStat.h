@@ -1,0 +1,106 @@
+#pragma once
+
+#include "stats/StatPages.h"
+#include "ui/core/HelpTopics.h"
+#include "ui/validation/ReportWindow.h"
+
+#include <QDialog>
+#include <memory>
+
+class QAbstractButton;
+class QBarSeries;
+class QChartView;
+class QComboBox;
+class QLineSeries;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QToolBox;
+class QVBoxLayout;
+
+namespace qdg::ui {
+
+// The statistics windows: an issue range, items on the left, and the item
+// shown as a page (with the report buttons) or as a trend line or histogram.
+// The range keys: "=" widens, "-" narrows, "," steps back, "." forward.
+class TfrmStatBase : public TfrmReportBase {
+    Q_OBJECT
+public:
+    TfrmStatBase(QWidget* parent, const QString& name, const QString& caption, int helpTopic);
+
+    // Shows the item of `tag` over the chosen range.
+    virtual void ShowItem(int tag) = 0;
+    // "刷新": the current item again; a warning when none is chosen.
+    void Refresh();
+    // Chooses an item as a click on it does.
+    void ChooseItem(int tag, const QString& caption, const QString& hint);
+    void MoveRange(TIssueRange (*step)(TIssueRange, int));
+    void LoadIssueRange();
+    void ApplyChartSettings();
+    TChartKind Kind() const;
+    void SetKind(TChartKind kind);
+
+    QComboBox* IssueMin() const { return cbxIssueMin_; }
+    QComboBox* IssueMax() const { return cbxIssueMax_; }
+    QChartView* Chart() const { return chart_; }
+    QStackedWidget* Stack() const { return stack_; }
+    int ItemTag() const { return itemTag_; }
+    const TStatView& LastView() const { return last_; }
+    // Saves the chart as a picture (.png, .bmp by name; .svg as drawn by the engine).
+    bool SaveChart(const std::string& file);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // The left pane, filled by the window with its items.
+    QVBoxLayout* ItemPane() const { return pnlItem_; }
+    QHBoxLayout* TopRow() const { return topRow_; }
+    // The issue texts of the range, as chosen.
+    std::string From() const;
+    std::string To() const;
+    // Shows rows in the page template, or points in the chart.
+    void ShowPage(const std::string& content);
+    void ShowChart(const TStatView& view, bool bars);
+
+    int itemTag_ = -1;
+    QString itemCaption_, itemText_;
+    TStatView last_;
+
+private:
+    QComboBox* cbxIssueMin_;
+    QComboBox* cbxIssueMax_;
+    QVBoxLayout* pnlItem_;
+    QHBoxLayout* topRow_;
+    QStackedWidget* stack_;
+    QChartView* chart_;
+    QAbstractButton* btnChartZFT_;
+    QAbstractButton* btnChartZST_;
+    QAbstractButton* btnHtmlTable_;
+    QAbstractButton* btnChartAxis_;
+    int lineWidth_ = 1;
+    QColor lineColor_;
+    QColor background_;
+};
+
+// "历史数据统计": the fixed tables and trend items over the draws.
+class TfrmHisStat : public TfrmStatBase {
+    Q_OBJECT
+public:
+    explicit TfrmHisStat(QWidget* parent);
+    void ShowItem(int tag) override;
+    // "生成网页" into `folder`; the number of pages, 0 when it failed (after saying so).
+    int BuildPages(const std::string& folder);
+    QToolBox* Groups() const { return groups_; }
+
+private:
+    QToolBox* groups_;
+};
+
+// "统计参数设置": the chart's look and the default length of the range.
+class TfrmStatConfig : public TfrmDialogShell {
+    Q_OBJECT
+public:
+    explicit TfrmStatConfig(QWidget* parent);
+    void Save();
+};
+
+} // namespace qdg::ui

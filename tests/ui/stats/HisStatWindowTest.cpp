@@ -1,0 +1,135 @@
+// "历史数据统计": opened from the main window, items chosen, chart types
+// switched, the range moved by its keys, the settings dialog and the pages.
+#include "main/MainWindowFixture.h"
+
+#include "ui/stats/HisStat.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBox>
+#include <filesystem>
+
+namespace qdg::ui {
+namespace {
+
+class HisStatWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        // Twelve drawn issues before the one on sale; the sum of goals of issue n is n.
+        for (int n = 1; n <= 12; ++n) {
+            std::string result(8, '0');
+            for (int left = n, p = 0; left > 0; ++p) {
+                const int c = std::min(left, 3);
+                result[static_cast<std::size_t>(p)] = static_cast<char>('0' + c);
+                left -= c;
+            }
+            ASSERT_TRUE(fx.Data.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES (?, ?)",
+                                     {"260" + std::string(n < 10 ? "0" : "") + std::to_string(n), result}));
+        }
+    }
+
+    TfrmHisStat* Open() {
+        Trigger("actDataStatView");
+        auto windows = window->findChildren<TfrmHisStat*>();
+        return windows.empty() ? nullptr : windows.back();
+    }
+
+    // Chooses the item of a group by its caption, as a click does.
+    static void Choose(TfrmHisStat* stat, int group, const QString& caption) {
+        auto* list = qobject_cast<QListWidget*>(stat->Groups()->widget(group));
+        ASSERT_NE(list, nullptr);
+        const auto found = list->findItems(caption, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << caption.toStdString();
+        emit list->itemClicked(found.front());
+    }
+};
+
+TEST_F(HisStatWindowTest, TablesTrendHistogramAndRange) {
+    TfrmHisStat* stat = Open();
+    ASSERT_NE(stat, nullptr);
+    EXPECT_TRUE(stat->isVisible());
+    // Newest first; the issue on sale ends the range, the default 30 issues reach the oldest.
+    EXPECT_EQ(stat->IssueMax()->currentText().toStdString(), "26101");
+    EXPECT_EQ(stat->IssueMin()->currentText().toStdString(), "26001");
+
+    // Refreshing before any item is chosen says what to do.
+    test::Click(stat, "btnQuery");
+    EXPECT_EQ(answers.LastText(), "对不起，请在左边栏目中选择要统计的项目！");
+
+    Choose(stat, 0, QStringLiteral("号码和值统计"));
+    EXPECT_EQ(stat->Stack()->currentWidget(), stat->Browser());
+    const QString page = stat->Browser()->toPlainText();
+    EXPECT_TRUE(page.contains(QStringLiteral("号码和值统计"))) << page.left(200).toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("26012"))) << "every drawn issue has its row";
+    test::Shoot(stat, "his-stat-table");
+
+    Choose(stat, 2, QStringLiteral("号码和值走势图"));
+    EXPECT_EQ(stat->Stack()->currentWidget(), stat->Chart());
+    auto lines = stat->Chart()->chart()->series();
+    ASSERT_EQ(lines.size(), 1);
+    auto* line = qobject_cast<QLineSeries*>(lines.front());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->count(), 12);
+    EXPECT_EQ(line->at(11).y(), 12);
+    test::Shoot(stat, "his-stat-trend");
+
+    test::Click(stat, "btnChartZFT");
+    auto* bars = qobject_cast<QBarSeries*>(stat->Chart()->chart()->series().front());
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->barSets().front()->count(), 12) << "twelve sums, once each";
+
+    test::Click(stat, "btnHtmlTable");
+    EXPECT_TRUE(stat->Browser()->toPlainText().contains(QStringLiteral("最小值：1, 最大值：12, 平均值：6.5")));
+
+    // "-" narrows from both ends, "=" widens, "," steps back (older), "." forward.
+    // The list, newest first: 26102 (on sale), 26101, 26100, 26012 ... 26001.
+    test::Click(stat, "btnChartZST");
+    QTest::keyClick(stat, Qt::Key_Minus);
+    EXPECT_EQ(stat->IssueMin()->currentText().toStdString(), "26006");
+    EXPECT_EQ(stat->IssueMax()->currentText().toStdString(), "26009");
+    QTest::keyClick(stat, Qt::Key_Equal);
+    EXPECT_EQ(stat->IssueMin()->currentText().toStdString(), "26001");
+    EXPECT_EQ(stat->IssueMax()->currentText().toStdString(), "26101");
+    QTest::keyClick(stat, Qt::Key_Comma);
+    EXPECT_EQ(stat->IssueMax()->currentText().toStdString(), "26101") << "the start is the oldest already";
+    QTest::keyClick(stat, Qt::Key_Period);
+    EXPECT_EQ(stat->IssueMax()->currentText().toStdString(), "26102");
+    EXPECT_EQ(stat->IssueMin()->currentText().toStdString(), "26002");
+    EXPECT_EQ(qobject_cast<QLineSeries*>(stat->Chart()->chart()->series().front())->count(), 11);
+
+    // A second window opens beside the first.
+    TfrmHisStat* second = Open();
+    EXPECT_NE(second, stat);
+    second->close();
+}
+
+TEST_F(HisStatWindowTest, SettingsAndPages) {
+    TfrmHisStat* stat = Open();
+    ASSERT_NE(stat, nullptr);
+    test::WhenModal([](QWidget* w) {
+        auto* dialog = qobject_cast<TfrmStatConfig*>(w);
+        ASSERT_NE(dialog, nullptr);
+        w->findChild<QSpinBox*>(QStringLiteral("edtDefaultIssues"))->setValue(5);
+        test::Click(w, "btnOK");
+    });
+    test::Click(stat, "btnConfig");
+    EXPECT_EQ(stat->IssueMin()->currentText().toStdString(), "26010") << "five issues ending at 26101";
+
+    const std::string folder = fx.Dir.File("www/");
+    EXPECT_EQ(stat->BuildPages(folder), 21);
+    EXPECT_TRUE(std::filesystem::exists(folder + "index.htm"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "pic/qxd20.svg"));
+}
+
+} // namespace
+} // namespace qdg::ui
