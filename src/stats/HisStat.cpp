@@ -45,7 +45,7 @@ TStatus TStatItem::Set(int id, std::string_view text) {
     case 624:
         IndicatorId = TLotFunc::IndexOfName(text);
         break;
-    case 505:
+    case 505: // indicators over flagged positions, and the odds kinds: "name:YYNN..."
     case 506:
     case 507:
     case 508:

@@ -55,12 +55,24 @@ std::string AverageRow(const std::vector<TStatValue>& sums, std::int64_t rows) {
 
 namespace {
 
-// Progress over the draws, read every 64 of them.
-bool Step(TProgress* progress, std::size_t i, std::size_t n) {
-    if (!progress || (i & 63) != 0) return true;
-    if (i == 0) progress->SetMax(static_cast<std::int64_t>(n));
-    progress->SetPos(static_cast<std::int64_t>(i));
-    return !progress->Cancelled();
+// Each draw of the range with a value, in issue order, met by the view;
+// progress is read every 64 draws and a cancel ends the walk.
+template <class Fn> void ForEachValue(TStatCalc& calc, TProgress* progress, TStatView& view, Fn&& fn) {
+    const std::size_t n = calc.Draws().size();
+    if (progress) progress->SetMax(static_cast<std::int64_t>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        if (progress && (i & 63) == 0) {
+            progress->SetPos(static_cast<std::int64_t>(i));
+            if (progress->Cancelled()) {
+                view.Cancelled = true;
+                return;
+            }
+        }
+        const TStatValue v = calc.DrawValue(i);
+        if (v == kNoStatValue) continue;
+        view.Meet(v);
+        fn(calc.Draws()[i], v);
+    }
 }
 
 std::string IssueLabel(const std::string& issue) {
@@ -73,19 +85,11 @@ TStatView ItemTable(TStatCalc& calc, const std::string& caption, TProgress* prog
     TStatView view;
     std::int64_t sum = 0, count = 0;
     view.Content = stathtml::HeaderRow({caption});
-    const auto& draws = calc.Draws();
-    for (std::size_t i = 0; i < draws.size(); ++i) {
-        if (!Step(progress, i, draws.size())) {
-            view.Cancelled = true;
-            break;
-        }
-        const TStatValue v = calc.DrawValue(i);
-        if (v == kNoStatValue) continue;
-        view.Meet(v);
+    ForEachValue(calc, progress, view, [&](const TStatDraw& d, TStatValue v) {
         sum += v;
         ++count;
-        view.Content += stathtml::DataRow(draws[i].Issue, draws[i].Result, {StatText(v)});
-    }
+        view.Content += stathtml::DataRow(d.Issue, d.Result, {StatText(v)});
+    });
     view.Content += stathtml::HeaderRow({caption});
     view.Content += "<tr align=\"center\"><td nowrap height=\"22\"><b>合计</b></td><td nowrap colspan=\"2\"><font "
                     "color=\"#000080\">最小值：" +
@@ -96,17 +100,9 @@ TStatView ItemTable(TStatCalc& calc, const std::string& caption, TProgress* prog
 
 TStatView TrendView(TStatCalc& calc, TProgress* progress) {
     TStatView view;
-    const auto& draws = calc.Draws();
-    for (std::size_t i = 0; i < draws.size(); ++i) {
-        if (!Step(progress, i, draws.size())) {
-            view.Cancelled = true;
-            break;
-        }
-        const TStatValue v = calc.DrawValue(i);
-        if (v == kNoStatValue) continue;
-        view.Meet(v);
-        view.Points.push_back({IssueLabel(draws[i].Issue), static_cast<double>(v) / kStatUnit});
-    }
+    ForEachValue(calc, progress, view, [&](const TStatDraw& d, TStatValue v) {
+        view.Points.push_back({IssueLabel(d.Issue), static_cast<double>(v) / kStatUnit});
+    });
     return view;
 }
 
@@ -115,18 +111,9 @@ TStatView HistogramView(TStatCalc& calc, TProgress* progress) {
     // Any whole value gets its bar, not only -40..180: products of odds run far beyond.
     std::map<std::int64_t, int> counters;
     const bool tenths = calc.Item().Id == 632;
-    const auto& draws = calc.Draws();
-    for (std::size_t i = 0; i < draws.size(); ++i) {
-        if (!Step(progress, i, draws.size())) {
-            view.Cancelled = true;
-            break;
-        }
-        TStatValue v = calc.DrawValue(i);
-        if (v == kNoStatValue) continue;
-        view.Meet(v);
-        if (tenths) v *= 10;
-        ++counters[RoundDivEven(v, kStatUnit)];
-    }
+    ForEachValue(calc, progress, view, [&](const TStatDraw&, TStatValue v) {
+        ++counters[RoundDivEven(tenths ? v * 10 : v, kStatUnit)];
+    });
     for (const auto& [n, c] : counters)
         view.Points.push_back({tenths ? StatText(n * 1000) : std::to_string(n), static_cast<double>(c)});
     return view;
