@@ -111,9 +111,8 @@ TStatView HistogramView(TStatCalc& calc, TProgress* progress) {
     // Any whole value gets its bar, not only -40..180: products of odds run far beyond.
     std::map<std::int64_t, int> counters;
     const bool tenths = calc.Item().Id == 632;
-    ForEachValue(calc, progress, view, [&](const TStatDraw&, TStatValue v) {
-        ++counters[RoundDivEven(tenths ? v * 10 : v, kStatUnit)];
-    });
+    ForEachValue(calc, progress, view,
+                 [&](const TStatDraw&, TStatValue v) { ++counters[RoundDivEven(tenths ? v * 10 : v, kStatUnit)]; });
     for (const auto& [n, c] : counters)
         view.Points.push_back({tenths ? StatText(n * 1000) : std::to_string(n), static_cast<double>(c)});
     return view;
