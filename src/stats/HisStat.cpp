@@ -33,6 +33,15 @@ std::int64_t RoundDivEven(std::int64_t a, std::int64_t b) {
     return q;
 }
 
+namespace {
+
+// Ids whose value is an indicator over the positions (or matches) the flags select.
+constexpr bool IsFlaggedIndicator(int id) {
+    return (id >= 505 && id <= 509) || id == 603 || id == 642;
+}
+
+} // namespace
+
 TStatus TStatItem::Set(int id, std::string_view text) {
     *this = TStatItem{};
     Id = id;
@@ -40,24 +49,18 @@ TStatus TStatItem::Set(int id, std::string_view text) {
     const auto colon = text.find(':');
     const std::string_view before = colon == std::string_view::npos ? text : text.substr(0, colon);
     const std::string_view after = colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
-    switch (id) {
-    case 501:
-    case 624:
-        IndicatorId = TLotFunc::IndexOfName(text);
-        break;
-    case 505: // indicators over flagged positions, and the odds kinds: "name:YYNN..."
-    case 506:
-    case 507:
-    case 508:
-    case 509:
-    case 603:
-    case 642:
-    case 647:
-    case 648:
+    // The odds kinds read like the flagged indicators: "name:YYNN...".
+    if (IsFlaggedIndicator(id) || id == 647 || id == 648) {
         Name = std::string(before);
         IndicatorId = TLotFunc::IndexOfName(Name);
         FlagText = std::string(after.substr(0, 100));
         TLotFunc::FlagsFromText(FlagText, Flags);
+        return TStatus();
+    }
+    switch (id) {
+    case 501:
+    case 624:
+        IndicatorId = TLotFunc::IndexOfName(text);
         break;
     case 601:
         CodeSet = TAChipFunc::DigitsToMask(text);
@@ -115,10 +118,11 @@ TResultMasks MatchFlags(const TSelection& flags) {
 } // namespace
 
 bool TStatCalc::ReadScoreOdds(std::string_view text, TScoreOdds& odds) {
-    const std::string t(text);
-    if (t.empty() || (t + ",").find("-0,") != std::string::npos || (t + ";").find("-0;") != std::string::npos)
+    // An odds written as 0: "-0" before a "," or ";" or at the end.
+    if (text.empty() || text.find("-0,") != std::string_view::npos || text.find("-0;") != std::string_view::npos ||
+        text.ends_with("-0"))
         return false;
-    return static_cast<bool>(TEuroBet::ParseBetScore(t, odds));
+    return static_cast<bool>(TEuroBet::ParseBetScore(text, odds));
 }
 
 bool TStatCalc::ReadGoalOdds(std::string_view text, TGoalOdds& odds) {
@@ -127,18 +131,12 @@ bool TStatCalc::ReadGoalOdds(std::string_view text, TGoalOdds& odds) {
 }
 
 TStatValue TStatCalc::ValueOf(const TStatItem& item, const TStatDraw& draw, const TExtras& extras) {
+    if (IsFlaggedIndicator(item.Id))
+        return TLotFunc::IndexValueSel(item.IndicatorId, draw.Codes, item.Flags) * kStatUnit;
     switch (item.Id) {
     case 501:
     case 624:
         return TLotFunc::IndexValue(item.IndicatorId, draw.Codes) * kStatUnit;
-    case 505:
-    case 506:
-    case 507:
-    case 508:
-    case 509:
-    case 603:
-    case 642:
-        return TLotFunc::IndexValueSel(item.IndicatorId, draw.Codes, item.Flags) * kStatUnit;
     case 601:
         return TLotFunc::CountInSet(draw.Codes, item.CodeSet) * kStatUnit;
     case 622: {

@@ -379,8 +379,7 @@ void TfrmHisStat::ShowItem(int tag) {
         progress->SetInfo("正在统计，请稍等 ...");
     }
     TStatView view;
-    const TStatus shown = tag < 100000 ? (view = FixedTable(calc, tag), TStatus())
-                                       : ShowHisItem(calc, action, Kind(), view, progress.get());
+    const TStatus shown = ShowHisItem(calc, action, Kind(), view, progress.get());
     if (progress) progress->Finish();
     if (!shown) {
         if (shown.Kind() != TErrorKind::Cancelled) WarnBox(shown.Message(), this);
