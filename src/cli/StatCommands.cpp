@@ -4,7 +4,10 @@
 #include "cli/TerminalProgress.h"
 
 #include "core/ShareFunc.h"
+#include "core/TextUtil.h"
 #include "data/DataModule.h"
+#include "data/Database.h"
+#include "stats/League.h"
 #include "stats/StatPages.h"
 
 #include <CLI/CLI.hpp>
@@ -16,7 +19,8 @@ namespace qdg::cli {
 namespace {
 
 struct TStatOptions {
-    std::string Db, Item, From, To, Table, Pages;
+    std::string Db, Item, From, To, Table, Pages, Issue, Seasons, Chart;
+    int Fixture = 1;
     int Id = 0;
     int Tag = 0;
 };
@@ -95,6 +99,76 @@ void RunHistory(TCommandContext& ctx, const TStatOptions& opt) {
     }
 }
 
+// "YYYY-YYYY" (a season, read by its second year); false for anything else.
+bool SeasonYear(const std::string& text, int& year) {
+    std::int32_t first = 0, second = 0;
+    if (text.size() != 9 || text[4] != '-' || !TryParseInt(text.substr(0, 4), first) ||
+        !TryParseInt(text.substr(5, 4), second) || second != first + 1)
+        return false;
+    year = second;
+    return true;
+}
+
+void RunLeague(TCommandContext& ctx, const TStatOptions& opt) {
+    TdmLottery dm;
+    if (!OpenDatabase(ctx, dm, opt.Db)) return;
+    const TArrTeamVs fixtures = TLotFixtures(dm).GetIssueTeams(opt.Issue);
+    if (fixtures.empty()) {
+        UserError(ctx, "qdg-cli: 对不起，第 " + opt.Issue + " 期没有对阵数据！");
+        return;
+    }
+    if (opt.Fixture < 1 || opt.Fixture > static_cast<int>(fixtures.size())) {
+        UserError(ctx, "qdg-cli: --fixture must be 1-" + std::to_string(fixtures.size()));
+        return;
+    }
+    const TTeamVs& fixture = fixtures[static_cast<std::size_t>(opt.Fixture - 1)];
+    TLeagueStat league(dm);
+    if (!opt.Seasons.empty()) {
+        league.Range.Kind = TLeagueRange::TKind::Season;
+        if (!SeasonYear(opt.Seasons, league.Range.Season)) {
+            UserError(ctx, "qdg-cli: 对不起，赛季“" + opt.Seasons + "”应写成 2023-2024 的形式！");
+            return;
+        }
+    } else if (!opt.From.empty() || !opt.To.empty()) {
+        league.Range.Kind = TLeagueRange::TKind::Dates;
+        if (!TDatabase::ParseDate(opt.From, league.Range.From) || !TDatabase::ParseDate(opt.To, league.Range.To) ||
+            league.Range.From > league.Range.To) {
+            UserError(
+                ctx, "qdg-cli: 对不起，日期范围应写成 --from 2024-08-01 --to 2025-05-31，且起始日期不在结束日期之后！");
+            return;
+        }
+    }
+    int tag = -1;
+    std::string names;
+    for (const TLeagueGroup& g : league.Groups(fixture))
+        for (const TLeagueItem& item : g.Items) {
+            if (item.Caption == opt.Item) tag = item.Tag;
+            names += "  " + item.Caption + "\n";
+        }
+    if (tag < 0) {
+        UserError(ctx, "qdg-cli: 没有统计项目“" + opt.Item + "”；可选的项目：\n" + names);
+        return;
+    }
+    const TChartKind kind = opt.Chart == "histogram" ? TChartKind::Histogram
+                            : opt.Chart == "table"   ? TChartKind::Table
+                                                     : TChartKind::Trend;
+    TStatView view;
+    if (TStatus st = league.Show(tag, fixture, kind, view); !st) {
+        UserError(ctx, "qdg-cli: " + st.Message());
+        return;
+    }
+    if (!view.Content.empty()) {
+        ctx.Out << HtmlRowsToText(view.Content);
+        return;
+    }
+    if (view.Points.empty()) {
+        UserError(ctx, "qdg-cli: 无相关记录！");
+        return;
+    }
+    for (const TChartPoint& p : view.Points)
+        ctx.Out << p.Label << "\t" << p.Value << "\n";
+}
+
 } // namespace
 
 void AddStatCommands(CLI::App& app, TCommandContext& ctx) {
@@ -118,6 +192,20 @@ void AddStatCommands(CLI::App& app, TCommandContext& ctx) {
         }
         RunHistory(ctx, *opt);
     });
+
+    auto* league = app.add_subcommand(
+        "league", "The bet assistant: one item of the league statistics for a fixture of an issue, as text (tables "
+                  "tab-separated; value items one match per line, or counts per value with --chart histogram)");
+    league->add_option("--db", opt->Db, "database file (default: Data/qdg.db beside the program)");
+    league->add_option("--issue", opt->Issue, "the issue whose fixtures are looked at")->required();
+    league->add_option("--fixture", opt->Fixture, "the fixture of the issue, 1-4 (default 1)");
+    league->add_option("--item", opt->Item, "the item as the window names it (\"主客队历史交手记录\", ...)")
+        ->required();
+    league->add_option("--seasons", opt->Seasons, "one season, \"2023-2024\" (default: every season)");
+    league->add_option("--from", opt->From, "first day of a date range (yyyy-MM-dd)");
+    league->add_option("--to", opt->To, "last day of a date range (yyyy-MM-dd)");
+    league->add_option("--chart", opt->Chart, "value items: trend (default), histogram or table");
+    league->callback([&ctx, opt] { RunLeague(ctx, *opt); });
 }
 
 } // namespace qdg::cli

@@ -24,8 +24,6 @@ struct TStatGroup {
 std::span<const TStatGroup> HisStatGroups();
 std::span<const TStatAction> HisStatActions();
 
-enum class TChartKind { Trend, Histogram, Table };
-
 // One item over the loaded range as the history window shows it: a fixed
 // table, or the item's trend, histogram or value table. Fails when the
 // item's text cannot be read.

@@ -7,6 +7,9 @@
 
 namespace qdg {
 
+// How an item is shown: a trend line, a histogram or a table of values.
+enum class TChartKind { Trend, Histogram, Table };
+
 // One point of a trend line or one bar of a histogram.
 struct TChartPoint {
     std::string Label;

@@ -69,5 +69,48 @@ TEST_F(StatCommandsTest, HistoryWritesTheCatalogueAndFixedTables) {
     EXPECT_NE(GbToUtf8(TShareFunc::LoadFileText(dir.File("map.htm"))).find("共 3 条记录"), std::string::npos);
 }
 
+TEST_F(StatCommandsTest, LeaguePrintsTheAssistantsTables) {
+    test::WriteBytes(dir.File("m.sql"),
+                     "INSERT INTO FT_MatchType (TypeID, TypeName) VALUES (1, '甲联赛')\n"
+                     "INSERT INTO FT_Teams (TeamID, TeamName, TeamSimpName) VALUES (1, 'Alpha FC', 'A')\n"
+                     "INSERT INTO FT_Teams (TeamID, TeamName, TeamSimpName) VALUES (2, 'Beta FC', 'B')\n"
+                     "INSERT INTO FT_FixtureDesk VALUES (1, 1, 2024, 1, 45292, 1, 2, 2, 0, 3)\n"
+                     "INSERT INTO FT_FixtureDesk VALUES (2, 1, 2024, 2, 45299, 2, 1, 1, 1, 1)\n"
+                     "INSERT INTO FT_FixtureDesk VALUES (3, 1, 2025, 1, 45657, 1, 2, -1, -1, -1)\n"
+                     "INSERT INTO FL_Player (LotIssue, ItemID, HostTeam, VisitTeam, MatchID) VALUES ('2026004', 1, "
+                     "'A', 'B', 3)\n");
+    ASSERT_EQ(test::Cli({"db", "--db", db, "exec-script", dir.File("m.sql")}).Code, 0);
+    const test::TRun run = test::Cli({"league", "--db", db, "--issue", "2026004", "--item", "主客队历史交手记录"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_NE(run.Out.find("1\t2024\t2024-01-08\t2\tB\tA\t1\t1\t1\n2\t2024\t2024-01-01\t1\tA\tB\t2\t0\t3\n"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("平均值\t共 2 条记录\t1.5\t0.5\t2"), std::string::npos);
+    EXPECT_EQ(
+        test::Cli({"league", "--db", db, "--issue", "2026004", "--item", "甲联赛310结果统计", "--seasons", "2023-2024"})
+            .Out,
+        "排名\t310结果\t出现次数\t百分比\n1\t1\t1\t50.00\n2\t3\t1\t50.00\n排名\t310结果\t出现次数\t百分比\n");
+    EXPECT_EQ(test::Cli({"league", "--db", db, "--issue", "2026004", "--item", "主队主场进球走势"}).Out, "0101\t2\n");
+
+    struct TCase {
+        std::vector<std::string> Args;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {{"--issue", "2026001", "--item", "主队主场战绩"}, "没有对阵数据"},
+        {{"--issue", "2026004", "--item", "无此项目"}, "可选的项目"},
+        {{"--issue", "2026004", "--item", "主队主场战绩", "--seasons", "2024"}, "应写成 2023-2024"},
+        {{"--issue", "2026004", "--item", "主队主场战绩", "--from", "2025-01-01", "--to", "2024-01-01"}, "日期范围"},
+        {{"--issue", "2026004", "--item", "主队主场战绩", "--fixture", "2"}, "--fixture must be 1-1"},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> args = {"league", "--db", db};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const test::TRun bad = test::Cli(args);
+        EXPECT_EQ(bad.Code, 1) << c.Message;
+        EXPECT_NE(bad.Err.find(c.Message), std::string::npos) << bad.Err;
+    }
+}
+
 } // namespace
 } // namespace qdg::cli

@@ -1,0 +1,389 @@
+#include "stats/League.h"
+
+#include "core/Encoding.h"
+#include "data/Database.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace qdg {
+
+namespace {
+
+std::int64_t Int(const TDbValue& v) {
+    return TdmLottery::ValueInt(v);
+}
+
+std::string Cell(const char* colour, const std::string& text) {
+    return std::string("<td><font color=\"") + colour + "\">" + text + "</font></td>\r\n";
+}
+
+std::string Percent(std::int64_t part, std::int64_t whole) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%2.2f",
+                  whole > 0 ? static_cast<double>(part) * 100.0 / static_cast<double>(whole) : 0.0);
+    return buf;
+}
+
+// What a count table groups by, and its column title, by tag / 10.
+struct TCountKind {
+    int Group;
+    const char* Expression;
+    const char* Title;
+};
+constexpr TCountKind kCountKinds[] = {
+    {21, "Result310", "310结果"}, {22, "Winning + Losing", "进球和"}, {23, "Winning - Losing", "进球差"},
+    {24, "Winning", "主场进球"},  {25, "Losing", "客场进球"},
+};
+
+constexpr const char* kRankHeader = "<tr align=\"center\" bgcolor=\"#F3F3F3\"><td nowrap height=\"24\"><b>排名</b></td>"
+                                    "<td nowrap><b>";
+constexpr const char* kRankHeaderEnd = "</b></td><td nowrap><b>出现次数</b></td><td nowrap><b>百分比</b></td></tr>\r\n";
+
+} // namespace
+
+std::string TLeagueStat::RangePart(std::vector<TDbValue>& params) const {
+    switch (Range.Kind) {
+    case TLeagueRange::TKind::Season:
+        params.emplace_back(std::int64_t{Range.Season});
+        return " AND (LeagueSeason = ?)";
+    case TLeagueRange::TKind::Dates:
+        params.emplace_back(Range.From);
+        params.emplace_back(Range.To);
+        return " AND (MatchDate >= ? AND MatchDate <= ?)";
+    case TLeagueRange::TKind::All:
+        break;
+    }
+    return {};
+}
+
+const std::string& TLeagueStat::ShortName(int team) {
+    auto it = shortNames_.find(team);
+    if (it == shortNames_.end()) it = shortNames_.emplace(team, fixtures_.GetTeamShortName(team)).first;
+    return it->second;
+}
+
+const std::string& TLeagueStat::FullName(int team) {
+    auto it = fullNames_.find(team);
+    if (it == fullNames_.end()) it = fullNames_.emplace(team, fixtures_.GetTeamName(team)).first;
+    return it->second;
+}
+
+std::vector<TLeagueGroup> TLeagueStat::Groups(const TTeamVs& f) {
+    std::vector<TLeagueGroup> groups = {
+        {f.HostName + " VS " + f.VisitName,
+         {{1, "主客队历史交手记录"}, {2, "主队主场历史交手记录"}, {3, "主队客场历史交手记录"}}},
+        {"主队 - " + f.HostName,
+         {{11, "主队主场战绩"},
+          {51, "主队主场比分统计"},
+          {100021, "主队主场进球走势"},
+          {100031, "主队主场失球走势"},
+          {100011, "主队主场310走势"},
+          {100041, "主队主场净胜球走势"}}},
+        {"客队 - " + f.VisitName,
+         {{12, "客队客场战绩"},
+          {52, "客队客场比分统计"},
+          {100022, "客队客场进球走势"},
+          {100032, "客队客场失球走势"},
+          {100012, "客队客场310走势"},
+          {100042, "客队客场净胜球走势"}}},
+    };
+    // One group per league of the match table, by its number (1-9 fit the tags).
+    for (const auto& row : dm_.QueryList("SELECT TypeID, TypeName FROM FT_MatchType WHERE TypeID BETWEEN 1 AND 9 "
+                                         "ORDER BY TypeID",
+                                         {})) {
+        const int league = static_cast<int>(Int(row[0]));
+        const std::string name = TdmLottery::ValueText(row[1]);
+        TLeagueGroup g{name + "统计", {}};
+        for (const auto& [base, caption] : std::initializer_list<std::pair<int, const char*>>{{260, "球队进球统计"},
+                                                                                              {270, "球队失球统计"},
+                                                                                              {200, "比分统计"},
+                                                                                              {210, "310结果统计"},
+                                                                                              {220, "进球和统计"},
+                                                                                              {230, "进球差统计"},
+                                                                                              {240, "主队得分统计"},
+                                                                                              {250, "客队得分统计"}})
+            g.Items.push_back({base + league, name + caption});
+        groups.push_back(std::move(g));
+    }
+    return groups;
+}
+
+std::string TLeagueStat::MatchList(int tag, const TTeamVs& f) {
+    const std::int64_t h = f.HostTeam, v = f.VisitTeam;
+    std::vector<TDbValue> params;
+    std::string teams;
+    switch (tag) {
+    case 2:
+        teams = "(HostTeam = ? AND VisitTeam = ?)";
+        params = {h, v};
+        break;
+    case 3:
+        teams = "(HostTeam = ? AND VisitTeam = ?)";
+        params = {v, h};
+        break;
+    case 11:
+        teams = "(HostTeam = ?)";
+        params = {h};
+        break;
+    case 12:
+        teams = "(VisitTeam = ?)";
+        params = {v};
+        break;
+    default:
+        teams = "((HostTeam = ? AND VisitTeam = ?) OR (HostTeam = ? AND VisitTeam = ?))";
+        params = {h, v, v, h};
+        break;
+    }
+    const std::string range = RangePart(params);
+    const std::string header =
+        "<tr align=\"center\" bgcolor=\"#F3F3F3\"><td nowrap height=\"24\"><b>序号</b></td><td nowrap><b>赛季</b></td>"
+        "<td nowrap><b>比赛日期</b></td><td nowrap><b>轮次</b></td><td nowrap><b>主队</b></td><td "
+        "nowrap><b>客队</b></td><td nowrap><b>主队进球</b></td><td nowrap><b>客队进球</b><td "
+        "nowrap><b>310结果</b></td></tr>\r\n";
+    std::string out = header;
+    std::int64_t count = 0;
+    std::array<std::int64_t, 3> sums{};
+    for (const auto& row :
+         dm_.QueryList("SELECT LeagueSeason, MatchDate, LeagueRound, HostTeam, VisitTeam, Winning, Losing, Result310 "
+                       "FROM FT_FixtureDesk WHERE (Winning >= 0) AND " +
+                           teams + range + " ORDER BY MatchDate DESC",
+                       params)) {
+        ++count;
+        out += "<tr align=\"center\"><td nowrap height=\"20\">" + std::to_string(count) + "</td>\r\n";
+        out += "<td>" + std::to_string(Int(row[0])) + "</td>\r\n";
+        out += "<td>" + TDatabase::FormatDate(TdmLottery::ValueReal(row[1])) + "</td>\r\n";
+        out += "<td>" + TdmLottery::ValueText(row[2]) + "</td>\r\n";
+        out += Cell("#FF0000", ShortName(static_cast<int>(Int(row[3]))));
+        out += Cell("#0000FF", ShortName(static_cast<int>(Int(row[4]))));
+        out += Cell("#FF0000", std::to_string(Int(row[5])));
+        out += Cell("#0000FF", std::to_string(Int(row[6])));
+        out += Cell("#FF0000", TdmLottery::ValueText(row[7]));
+        out += "</tr>\r\n";
+        for (std::size_t k = 0; k < 3; ++k)
+            sums[k] += Int(row[5 + k]) * kStatUnit;
+    }
+    if (count == 0) return out + "<tr align=\"center\"><td colspan=\"9\" height=\"24\">无相关记录！</td></tr>\r\n";
+    out += header + "<tr align=\"center\"><td height=\"24\" nowrap><b>平均值<b></td><td colspan=\"5\">共 " +
+           std::to_string(count) + " 条记录</td>";
+    for (std::size_t k = 0; k < 3; ++k)
+        out += "<td>" + StatText(RoundDivEven(sums[k], count)) + (k < 2 ? "</td>" : "</td></tr>\r\n");
+    return out;
+}
+
+std::string TLeagueStat::CountTable(int tag) {
+    const TCountKind* kind = nullptr;
+    for (const TCountKind& k : kCountKinds)
+        if (k.Group == tag / 10) kind = &k;
+    if (!kind) return {};
+    std::vector<TDbValue> params = {std::int64_t{tag % 10}};
+    const std::string conditions = "WHERE (MatchType = ?) AND (Winning >= 0)" + RangePart(params);
+    const std::int64_t total = dm_.QueryInt("SELECT COUNT(*) FROM FT_FixtureDesk " + conditions, 0, params);
+    const std::string header = std::string(kRankHeader) + kind->Title + kRankHeaderEnd;
+    std::string out = header;
+    int rank = 0;
+    for (const auto& row : dm_.QueryList(std::string("SELECT ") + kind->Expression +
+                                             " AS nScore, COUNT(*) AS nCount FROM FT_FixtureDesk " + conditions +
+                                             " GROUP BY nScore ORDER BY COUNT(*) DESC, nScore",
+                                         params)) {
+        out += "<tr align=\"center\"><td nowrap height=\"20\">" + std::to_string(++rank) + "</td>\r\n";
+        out += Cell("#FF0000", TdmLottery::ValueText(row[0]));
+        out += Cell("#FF0000", std::to_string(Int(row[1])));
+        out += Cell("#FF0000", Percent(Int(row[1]), total));
+        out += "</tr>\r\n";
+    }
+    return out + header;
+}
+
+std::string TLeagueStat::ScoreTable(int tag, const TTeamVs& f) {
+    const bool team = tag == 51 || tag == 52;
+    std::vector<TDbValue> params = {std::int64_t{team ? f.MatchType : tag % 10}};
+    std::string conditions = "WHERE (MatchType = ?) AND (Winning >= 0)";
+    if (tag == 51) {
+        conditions += " AND (HostTeam = ?)";
+        params.emplace_back(std::int64_t{f.HostTeam});
+    } else if (tag == 52) {
+        conditions += " AND (VisitTeam = ?)";
+        params.emplace_back(std::int64_t{f.VisitTeam});
+    }
+    conditions += RangePart(params);
+    const std::int64_t total = dm_.QueryInt("SELECT COUNT(*) FROM FT_FixtureDesk " + conditions, 0, params);
+    const std::string header = std::string(kRankHeader) + "比分" + kRankHeaderEnd;
+    std::string out = header;
+    int rank = 0;
+    for (const auto& row : dm_.QueryList("SELECT Winning || ':' || Losing AS Scores, COUNT(*) AS nCount "
+                                         "FROM FT_FixtureDesk " +
+                                             conditions + " GROUP BY Scores ORDER BY COUNT(*) DESC, Scores",
+                                         params)) {
+        out += "<tr align=\"center\"><td nowrap height=\"20\">" + std::to_string(++rank) + "</td>\r\n";
+        out += Cell("#FF0000", TdmLottery::ValueText(row[0]));
+        out += Cell("#FF0000", std::to_string(Int(row[1])));
+        out += Cell("#FF0000", Percent(Int(row[1]), total));
+        out += "</tr>\r\n";
+    }
+    return out + header;
+}
+
+std::string TLeagueStat::TeamTable(int tag) {
+    const bool conceded = tag / 10 == 27;
+    std::vector<TDbValue> params = {std::int64_t{tag % 10}};
+    const std::string range = RangePart(params);
+    struct TTeam {
+        int Id;
+        std::int64_t Total = 0;
+        std::array<int, 4> Home{}, Away{};
+    };
+    std::vector<TTeam> teams;
+    std::map<int, std::size_t> slot;
+    // Slots in order of first appearance, the home team of a match before its away team; at most 500.
+    const auto at = [&](int id) -> TTeam* {
+        auto it = slot.find(id);
+        if (it != slot.end()) return &teams[it->second];
+        if (teams.size() >= 500) return nullptr;
+        slot.emplace(id, teams.size());
+        teams.push_back({id});
+        return &teams.back();
+    };
+    for (const auto& row : dm_.QueryList("SELECT HostTeam, VisitTeam, Winning, Losing FROM FT_FixtureDesk "
+                                         "WHERE (MatchType = ?) AND (Winning >= 0)" +
+                                             range + " ORDER BY MatchDate, MatchID",
+                                         params)) {
+        const std::int64_t won = Int(row[2]), lost = Int(row[3]);
+        const std::int64_t homeGoals = conceded ? lost : won, awayGoals = conceded ? won : lost;
+        if (TTeam* home = at(static_cast<int>(Int(row[0])))) {
+            ++home->Home[static_cast<std::size_t>(std::min<std::int64_t>(homeGoals, 3))];
+            home->Total += homeGoals;
+        }
+        if (TTeam* away = at(static_cast<int>(Int(row[1])))) {
+            ++away->Away[static_cast<std::size_t>(std::min<std::int64_t>(awayGoals, 3))];
+            away->Total += awayGoals;
+        }
+    }
+    const char* all = conceded ? "失球数" : "进球数";
+    const char* home = conceded ? "主场失球" : "主场进球";
+    const char* away = conceded ? "客场失球" : "客场进球";
+    const char* total = conceded ? "总失球" : "总进球";
+    std::string out = std::string("<tr align=\"center\" bgcolor=\"#F3F3F3\"><td nowrap height=\"38\" "
+                                  "rowspan=\"2\"><b>球队</b></td><td nowrap colspan=\"4\"><b>") +
+                      all + "</b></td><td nowrap colspan=\"4\"><b>" + home + "</b></td><td nowrap colspan=\"4\"><b>" +
+                      away + "</b></td><td nowrap rowspan=\"2\"><b>" + total +
+                      "</b></td></tr><tr align=\"center\" bgcolor=\"#F3F3F3\">";
+    for (int k = 0; k < 3; ++k)
+        out += "<td nowrap><b>0</b></td><td nowrap><b>1</b></td><td nowrap><b>2</b></td><td nowrap><b>3+</b></td>";
+    out += "</tr>\r\n";
+    for (const TTeam& t : teams) {
+        out += "<tr align=\"center\"><td nowrap height=\"20\">" + FullName(t.Id) + "</td>\r\n";
+        for (std::size_t b = 0; b < 4; ++b)
+            out += Cell("#FF0000", std::to_string(t.Home[b] + t.Away[b]));
+        for (std::size_t b = 0; b < 4; ++b)
+            out += Cell("#FF0000", std::to_string(t.Home[b]));
+        for (std::size_t b = 0; b < 4; ++b)
+            out += Cell("#FF0000", std::to_string(t.Away[b]));
+        out += Cell("#FF0000", std::to_string(t.Total)) + "</tr>\r\n";
+    }
+    return out;
+}
+
+TStatView TLeagueStat::ValueView(int tag, const TTeamVs& f, bool histogram) {
+    TStatView view;
+    const bool home = tag % 10 == 1;
+    const int kind = tag / 10 % 10;
+    std::vector<TDbValue> params = {std::int64_t{home ? f.HostTeam : f.VisitTeam}};
+    const std::string range = RangePart(params);
+    std::map<std::int64_t, int> counts;
+    for (const auto& row :
+         dm_.QueryList(std::string("SELECT MatchDate, Winning, Losing, Result310 FROM FT_FixtureDesk "
+                                   "WHERE (Winning >= 0) AND ") +
+                           (home ? "(HostTeam = ?)" : "(VisitTeam = ?)") + range + " ORDER BY MatchDate",
+                       params)) {
+        const std::int64_t won = Int(row[1]), lost = Int(row[2]), result = Int(row[3]);
+        std::int64_t v = 0;
+        switch (kind) {
+        case 1:
+            v = home ? result : 3 - result;
+            if (v == 2) v = 1; // an away draw reads 1, like the home team's
+            break;
+        case 2:
+            v = home ? won : lost;
+            break;
+        case 3:
+            v = home ? lost : won;
+            break;
+        default:
+            v = home ? won - lost : lost - won;
+            break;
+        }
+        view.Meet(v * kStatUnit);
+        if (histogram) {
+            if (v >= -50 && v <= 50) ++counts[v];
+            continue;
+        }
+        const std::string date = TDatabase::FormatDate(TdmLottery::ValueReal(row[0])); // yyyy-MM-dd
+        view.Points.push_back(
+            {date.size() >= 10 ? date.substr(5, 2) + date.substr(8, 2) : date, static_cast<double>(v)});
+    }
+    for (const auto& [v, n] : counts)
+        view.Points.push_back({std::to_string(v), static_cast<double>(n)});
+    return view;
+}
+
+TStatus TLeagueStat::Show(int tag, const TTeamVs& fixture, TChartKind kind, TStatView& view) {
+    view = TStatView{};
+    if (tag >= 100000) {
+        if (kind == TChartKind::Table) {
+            view.Content = MatchList(tag % 10 == 1 ? 11 : 12, fixture);
+            return TStatus();
+        }
+        view = ValueView(tag, fixture, kind == TChartKind::Histogram);
+        return TStatus();
+    }
+    if (tag == 1 || tag == 2 || tag == 3 || tag == 11 || tag == 12)
+        view.Content = MatchList(tag, fixture);
+    else if (tag == 51 || tag == 52 || (tag > 200 && tag < 210))
+        view.Content = ScoreTable(tag, fixture);
+    else if (tag > 210 && tag < 260)
+        view.Content = CountTable(tag);
+    else if (tag > 260 && tag < 280)
+        view.Content = TeamTable(tag);
+    if (view.Content.empty()) return TStatus::NotFound("没有编号为 " + std::to_string(tag) + " 的统计项目。");
+    return TStatus();
+}
+
+std::string HtmlRowsToText(const std::string& rows) {
+    std::string out, line;
+    bool inTag = false, firstCell = true;
+    std::string tag;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const char c = rows[i];
+        if (inTag) {
+            if (c != '>') {
+                tag += c;
+                continue;
+            }
+            inTag = false;
+            if (tag.starts_with("tr")) {
+                if (!line.empty()) out += line + "\n";
+                line.clear();
+                firstCell = true;
+            } else if (tag.starts_with("td")) {
+                if (!firstCell) line += '\t';
+                firstCell = false;
+            }
+            continue;
+        }
+        if (c == '<') {
+            inTag = true;
+            tag.clear();
+        } else if (c != '\r' && c != '\n') {
+            line += c;
+        }
+    }
+    if (!line.empty()) out += line + "\n";
+    // "&nbsp;" stands for an empty cell.
+    for (std::size_t at = out.find("&nbsp;"); at != std::string::npos; at = out.find("&nbsp;", at))
+        out.erase(at, 6);
+    return out;
+}
+
+} // namespace qdg

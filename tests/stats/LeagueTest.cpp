@@ -1,0 +1,111 @@
+#include "stats/League.h"
+
+#include "data/Database.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace qdg {
+namespace {
+
+class LeagueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dm.OpenDatabase(dir.File("qdg.db")));
+        ASSERT_TRUE(TDatabase::ParseDate("2023-08-05", day));
+        ASSERT_TRUE(dm.Exec("INSERT INTO FT_MatchType (TypeID, TypeName) VALUES (1, '甲联赛'), (2, '乙联赛')"));
+        ASSERT_TRUE(dm.Exec("INSERT INTO FT_Teams (TeamID, TeamName, TeamSimpName) VALUES (1, 'Alpha FC', 'A'), "
+                            "(2, 'Beta FC', 'B'), (3, 'Gamma FC', 'C'), (4, 'D', 'D'), (5, 'E', 'E')"));
+        // id, league, season, round, day, home, away, goals, goals, outcome; match 8 is still to be played.
+        const std::vector<std::vector<std::int64_t>> matches = {
+            {1, 1, 2023, 1, 0, 1, 2, 2, 1, 3},  {2, 1, 2023, 2, 7, 2, 1, 1, 1, 1},
+            {3, 1, 2023, 3, 14, 1, 3, 0, 2, 0}, {4, 1, 2024, 1, 21, 3, 2, 3, 0, 3},
+            {5, 1, 2024, 2, 28, 1, 2, 1, 0, 3}, {6, 1, 2024, 3, 35, 2, 1, 0, 2, 0},
+            {7, 2, 2024, 1, 36, 4, 5, 1, 1, 1}, {8, 1, 2024, 4, 42, 1, 2, -1, -1, -1},
+        };
+        for (const auto& m : matches)
+            ASSERT_TRUE(
+                dm.Exec("INSERT INTO FT_FixtureDesk (MatchID, MatchType, LeagueSeason, LeagueRound, MatchDate, "
+                        "HostTeam, VisitTeam, Winning, Losing, Result310) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        {m[0], m[1], m[2], m[3], day + static_cast<double>(m[4]), m[5], m[6], m[7], m[8], m[9]}));
+    }
+
+    std::string Text(int tag, const TTeamVs& f = kAB) {
+        TStatView view;
+        EXPECT_TRUE(league.Show(tag, f, TChartKind::Trend, view)) << tag;
+        return HtmlRowsToText(view.Content);
+    }
+
+    static constexpr TTeamVs kAB{1, 8, 1, "A", "B", 1, 2};
+    test::TTempDir dir;
+    TdmLottery dm;
+    TLeagueStat league{dm};
+    double day = 0;
+};
+
+TEST_F(LeagueTest, MatchListsBothOrdersNewestFirstWithAverages) {
+    const std::string all = Text(1);
+    EXPECT_EQ(all.substr(all.find("\n1\t")), "\n1\t2024\t2023-09-09\t3\tB\tA\t0\t2\t0\n"
+                                             "2\t2024\t2023-09-02\t2\tA\tB\t1\t0\t3\n"
+                                             "3\t2023\t2023-08-12\t2\tB\tA\t1\t1\t1\n"
+                                             "4\t2023\t2023-08-05\t1\tA\tB\t2\t1\t3\n"
+                                             "序号\t赛季\t比赛日期\t轮次\t主队\t客队\t主队进球\t客队进球\t310结果\n"
+                                             "平均值\t共 4 条记录\t1\t1\t1.75\n");
+    EXPECT_NE(Text(2).find("共 2 条记录"), std::string::npos);           // A at home against B
+    EXPECT_NE(Text(3).find("\n1\t2024\t2023-09-09"), std::string::npos); // B at home against A
+    league.Range = {TLeagueRange::TKind::Season, 2023};
+    EXPECT_NE(Text(1).find("共 2 条记录"), std::string::npos);
+    league.Range = {TLeagueRange::TKind::Dates, 0, day + 30, day + 40};
+    EXPECT_NE(Text(1).find("共 1 条记录"), std::string::npos);
+    league.Range = {TLeagueRange::TKind::Season, 2022};
+    EXPECT_EQ(Text(1).substr(Text(1).find('\n') + 1), "无相关记录！\n");
+}
+
+TEST_F(LeagueTest, CountScoreAndTeamTables) {
+    // Outcomes of league 1: 3, 1, 0, 3, 3, 0 (the unplayed match and league 2 left out).
+    EXPECT_EQ(Text(211), "排名\t310结果\t出现次数\t百分比\n1\t3\t3\t50.00\n2\t0\t2\t33.33\n3\t1\t1\t16.67\n"
+                         "排名\t310结果\t出现次数\t百分比\n");
+    // Goal differences 1, 0, -2, 3, 1, -2: equal counts in value order.
+    EXPECT_NE(Text(231).find("\n1\t-2\t2\t33.33\n2\t1\t2\t33.33\n"), std::string::npos);
+    // A's home scores in its league.
+    EXPECT_EQ(Text(51), "排名\t比分\t出现次数\t百分比\n1\t0:2\t1\t33.33\n2\t1:0\t1\t33.33\n3\t2:1\t1\t33.33\n"
+                        "排名\t比分\t出现次数\t百分比\n");
+    // Slots in order of first appearance; A scored 2, 0, 1 at home and 1, 2 away.
+    const std::string goals = Text(261);
+    EXPECT_NE(goals.find("Alpha FC\t1\t2\t2\t0\t1\t1\t1\t0\t0\t1\t1\t0\t6\nBeta FC\t"), std::string::npos) << goals;
+    EXPECT_LT(goals.find("Beta FC"), goals.find("Gamma FC"));
+    // Conceded: A let in 1, 2, 0 at home and 1, 0 away.
+    EXPECT_NE(Text(271).find("Alpha FC\t2\t2\t1\t0\t1\t1\t1\t0\t1\t1\t0\t0\t4\n"), std::string::npos);
+    TStatView view;
+    EXPECT_FALSE(league.Show(299, kAB, TChartKind::Table, view));
+}
+
+TEST_F(LeagueTest, ValueItemsOfATeam) {
+    // Fixture C against A: A's away matches were a draw and a win, read 1 and 3.
+    const TTeamVs ca{1, 9, 1, "C", "A", 3, 1};
+    TStatView view;
+    ASSERT_TRUE(league.Show(100012, ca, TChartKind::Trend, view));
+    ASSERT_EQ(view.Points.size(), 2u);
+    EXPECT_EQ(view.Points[0].Label, "0812");
+    EXPECT_EQ(view.Points[0].Value, 1);
+    EXPECT_EQ(view.Points[1].Value, 3);
+    // A's home goal differences 1, -2, 1 as a histogram.
+    ASSERT_TRUE(league.Show(100041, kAB, TChartKind::Histogram, view));
+    ASSERT_EQ(view.Points.size(), 2u);
+    EXPECT_EQ(view.Points[0].Label, "-2");
+    EXPECT_EQ(view.Points[1].Value, 2);
+    EXPECT_EQ(view.Min, -20000);
+    // The table of a value item is the team's match list.
+    ASSERT_TRUE(league.Show(100021, kAB, TChartKind::Table, view));
+    EXPECT_NE(HtmlRowsToText(view.Content).find("共 3 条记录"), std::string::npos);
+
+    const auto groups = league.Groups(kAB);
+    ASSERT_EQ(groups.size(), 5u); // fixture, home, away, two leagues
+    EXPECT_EQ(groups[1].Caption, "主队 - A");
+    EXPECT_EQ(groups[3].Items[2].Caption, "甲联赛比分统计");
+    EXPECT_EQ(groups[4].Items[2].Tag, 202);
+}
+
+} // namespace
+} // namespace qdg
