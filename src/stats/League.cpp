@@ -1,7 +1,9 @@
 #include "stats/League.h"
 
 #include "core/Encoding.h"
+#include "core/ShareFunc.h"
 #include "data/Database.h"
+#include "stats/StatPages.h"
 
 #include <algorithm>
 #include <array>
@@ -347,6 +349,42 @@ TStatus TLeagueStat::Show(int tag, const TTeamVs& fixture, TChartKind kind, TSta
     else if (tag > 260 && tag < 280)
         view.Content = TeamTable(tag);
     if (view.Content.empty()) return TStatus::NotFound("没有编号为 " + std::to_string(tag) + " 的统计项目。");
+    return TStatus();
+}
+
+TStatus BuildLeaguePages(TLeagueStat& league, const TTeamVs& fixture, const std::string& folder,
+                         const std::string& templateText, int& pages, TProgress* progress) {
+    pages = 0;
+    const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    if (!TShareFunc::ForceDirectories(dir + "pic")) return TStatus::Error("对不起，无法创建网页目录“" + dir + "”！");
+    std::vector<TLeagueItem> items;
+    for (const TLeagueGroup& g : league.Groups(fixture))
+        items.insert(items.end(), g.Items.begin(), g.Items.end());
+    if (progress) progress->SetMax(static_cast<std::int64_t>(items.size()));
+    std::string index;
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        if (progress) {
+            progress->SetPos(static_cast<std::int64_t>(n));
+            if (progress->Cancelled()) return TStatus::Cancelled("生成网页已取消。");
+        }
+        const TLeagueItem& item = items[n];
+        TStatView view;
+        if (TStatus s = league.Show(item.Tag, fixture, TChartKind::Trend, view); !s) return s;
+        const bool chart = item.Tag >= 100000;
+        const std::string name = (chart ? "match" : "hisstat") + std::to_string(n);
+        if (chart) {
+            const std::string picture = "pic/qxd" + std::to_string(n) + ".svg";
+            if (!TShareFunc::SaveFileText(dir + picture, ChartSvg(item.Caption, view.Points, false)))
+                return TStatus::Error("对不起，无法写入文件“" + dir + picture + "”！");
+            view.Content = "<tr><td><img src=\"" + picture + "\"></td></tr>";
+        }
+        if (!WriteStatPage(dir + name + ".htm", templateText, item.Caption, view.Content))
+            return TStatus::Error("对不起，无法写入文件“" + dir + name + ".htm”！");
+        index += "<tr><td nowrap height=\"22\"><a href=\"" + name + ".htm\">" + item.Caption + "</a></td></tr>\r\n";
+        ++pages;
+    }
+    if (!WriteStatPage(dir + "index.htm", templateText, "联赛数据统计", index))
+        return TStatus::Error("对不起，无法写入文件“" + dir + "index.htm”！");
     return TStatus();
 }
 

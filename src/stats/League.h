@@ -62,6 +62,12 @@ private:
     std::map<int, std::string> shortNames_, fullNames_;
 };
 
+// "生成网页" of the bet assistant: every item for the fixture as a page of
+// `folder` (tables "hisstat<n>.htm", value items "match<n>.htm" with their
+// trend in pic/qxd<n>.svg) and index.htm linking them.
+TStatus BuildLeaguePages(TLeagueStat& league, const TTeamVs& fixture, const std::string& folder,
+                         const std::string& templateText, int& pages, TProgress* progress = nullptr);
+
 // Table rows as text: a line per row, cells separated by tabs, tags dropped.
 std::string HtmlRowsToText(const std::string& rows);
 

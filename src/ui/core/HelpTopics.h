@@ -29,6 +29,7 @@ inline constexpr int kHelpResultTools = 486;
 inline constexpr int kHelpCodeStat = 487;
 inline constexpr int kHelpMediaStat = 488;
 inline constexpr int kHelpHisStat = 802;
+inline constexpr int kHelpChipAssistant = 803;
 inline constexpr int kHelpMethodDialogs = 1309;
 
 // clang-format off
@@ -37,7 +38,8 @@ inline constexpr int kHelpTopics[] = {
     kHelpUserShotSet, kHelpSupFltShotSet,
     kHelpDllFltManage, kHelpFltGroupSpread, kHelpFltValidate, kHelpCoverage,
     kHelpFltModels, kHelpBatchFlt, kHelpValidate26, kHelpResultQuery,
-    kHelpResultTools, kHelpMethodDialogs, kHelpCodeStat, kHelpMediaStat, kHelpHisStat};
+    kHelpResultTools, kHelpMethodDialogs, kHelpCodeStat, kHelpMediaStat, kHelpHisStat,
+    kHelpChipAssistant};
 // clang-format on
 
 } // namespace qdg::ui

@@ -189,7 +189,7 @@ void TfrmMain::BuildMenus() {
         {"actDataStatView", "数据统计图表", 0, &M::ShowHisStat},
         {"actResultCodeStat", "投注结果统计", 0, &M::ShowCodeStat},
         {"actDataMediaStat", "媒体数据统计", 0, &M::ShowMediaStat},
-        {"actChipAssistant", "投注助手", Key(Qt::CTRL | Qt::Key_F1)},
+        {"actChipAssistant", "投注助手", Key(Qt::CTRL | Qt::Key_F1), &M::OpenBetAssistant},
         {"actDataBouns", "中奖查询", 0, &M::OpenHitQuery},
     };
     static constexpr TMenuEntry kHelp[] = {
@@ -451,6 +451,20 @@ void TfrmMain::ShowHisStat() {
     stat->show();
     stat->raise();
     stat->activateWindow();
+}
+
+void TfrmMain::ShowBetAssistant(int index) {
+    auto* assistant = findChild<TfrmChipAssistant*>(QStringLiteral("frmChipAssistant"));
+    if (!assistant) {
+        assistant = new TfrmChipAssistant(this);
+        assistant->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        assistant->LoadFixtures();
+    }
+    assistant->show();
+    assistant->raise();
+    assistant->activateWindow();
+    assistant->ShowFixture(index);
 }
 
 void TfrmMain::RunStatAll() {

@@ -66,6 +66,7 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     RememberGeometry(this);
     UiServices().RunChain = [this](TFilterFactory& chain) { RunChain(chain); };
+    UiServices().ShowBetAssistant = [this](int index) { ShowBetAssistant(index); };
     UiServices().ValidateMediaChain = [this](std::shared_ptr<TFilterFactory> chain) {
         mediaChain_ = std::move(chain);
         if (!mediaValidate_)
@@ -133,6 +134,7 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
     UiServices().RunChain = nullptr;
+    UiServices().ShowBetAssistant = nullptr;
     UiServices().ValidateMediaChain = nullptr;
 }
 
@@ -174,7 +176,7 @@ void TfrmMain::ConnectActions() {
         if (!bet.empty()) entry_->SetEntryText(bet);
     });
     connect(menu.StatCharts, &QAction::triggered, this, [this] { ShowHisStat(); });
-    MarkNotYet(menu.BetAssistant);
+    connect(menu.BetAssistant, &QAction::triggered, this, [this] { ShowBetAssistant(); });
 
     connect(filters_->RunButton(), &QPushButton::clicked, Action("actFilter"), &QAction::trigger);
     connect(filters_, &TfraFilterPanel::Modified, this, [this] { ProjectChanged(); });

@@ -162,6 +162,9 @@ private:
     void ShowMediaStat();
     // "数据统计图表": one more history statistics window each time.
     void ShowHisStat();
+    // "投注助手": the one assistant window, on fixture `index` (from 0; -1 keeps its choice).
+    void ShowBetAssistant(int index = -1);
+    void OpenBetAssistant() { ShowBetAssistant(); }
     // "数据统计": the data derived from the draws, recomputed from scratch.
     void RunStatAll();
     void OpenHitQuery();

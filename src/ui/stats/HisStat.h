@@ -1,16 +1,19 @@
 #pragma once
 
+#include "stats/League.h"
 #include "stats/StatPages.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/validation/ReportWindow.h"
 
 #include <QDialog>
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QBarSeries;
 class QChartView;
 class QComboBox;
+class QDateEdit;
 class QLineSeries;
 class QListWidget;
 class QPushButton;
@@ -54,6 +57,8 @@ protected:
     // The left pane, filled by the window with its items.
     QVBoxLayout* ItemPane() const { return pnlItem_; }
     QHBoxLayout* TopRow() const { return topRow_; }
+    // The issue range is not this window's: it hides the lists.
+    void HideIssueRange();
     // The issue texts of the range, as chosen.
     std::string From() const;
     std::string To() const;
@@ -68,6 +73,7 @@ protected:
 private:
     QComboBox* cbxIssueMin_;
     QComboBox* cbxIssueMax_;
+    std::vector<QWidget*> issueRange_;
     QVBoxLayout* pnlItem_;
     QHBoxLayout* topRow_;
     QStackedWidget* stack_;
@@ -92,6 +98,37 @@ public:
     QToolBox* Groups() const { return groups_; }
 
 private:
+    QToolBox* groups_;
+};
+
+// "投注助手" ("联赛数据统计"): league and team statistics for the fixtures of
+// the issue bet on, over one season, a span of dates or every season.
+class TfrmChipAssistant : public TfrmStatBase {
+    Q_OBJECT
+public:
+    explicit TfrmChipAssistant(QWidget* parent);
+    void ShowItem(int tag) override;
+    // Chooses fixture `index` (from 0) and shows its head-to-head record; ignored outside the list.
+    void ShowFixture(int index);
+    // Reads the fixtures of the issue bet on again.
+    void LoadFixtures();
+    int BuildPages(const std::string& folder);
+    QComboBox* Fixtures() const { return cbxTeam_; }
+    QComboBox* RangeType() const { return cbxFwType_; }
+    QComboBox* Seasons() const { return cbxSeason_; }
+    QToolBox* Groups() const { return groups_; }
+    const TLeagueRange& Range();
+
+private:
+    void FillGroups();
+
+    TArrTeamVs fixtures_;
+    TLeagueRange range_;
+    QComboBox* cbxTeam_;
+    QComboBox* cbxFwType_;
+    QComboBox* cbxSeason_;
+    QDateEdit* dtmStart_;
+    QDateEdit* dtmEnd_;
     QToolBox* groups_;
 };
 

@@ -2,6 +2,7 @@
 // switched, the range moved by its keys, the settings dialog and the pages.
 #include "main/MainWindowFixture.h"
 
+#include "ui/core/UiServices.h"
 #include "ui/stats/HisStat.h"
 
 #include <QBarSeries>
@@ -9,6 +10,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QSpinBox>
@@ -129,6 +131,57 @@ TEST_F(HisStatWindowTest, SettingsAndPages) {
     EXPECT_EQ(stat->BuildPages(folder), 21);
     EXPECT_TRUE(std::filesystem::exists(folder + "index.htm"));
     EXPECT_TRUE(std::filesystem::exists(folder + "pic/qxd20.svg"));
+}
+
+// "投注助手" on a small league: the fixture's teams are 1 and 2 of league 1.
+TEST_F(HisStatWindowTest, BetAssistantOnTheIssuesFixtures) {
+    ASSERT_TRUE(fx.Data.Exec("INSERT INTO FT_MatchType (TypeID, TypeName) VALUES (1, '甲联赛')"));
+    ASSERT_TRUE(fx.Data.Exec("INSERT INTO FT_Teams (TeamID, TeamName, TeamSimpName) VALUES (1, 'Arsenal', '阿森纳'), "
+                             "(2, 'Chelsea', '切尔西')"));
+    ASSERT_TRUE(fx.Data.Exec(
+        "INSERT INTO FT_FixtureDesk (MatchID, MatchType, LeagueSeason, LeagueRound, MatchDate, HostTeam, VisitTeam, "
+        "Winning, Losing, Result310) VALUES (1, 1, 2024, 1, 45292, 1, 2, 2, 0, 3), (2, 1, 2024, 2, 45299, 2, 1, 1, 1, "
+        "1), "
+        "(512001, 1, 2025, 1, 45657, 1, 2, -1, -1, -1)"));
+    Trigger("actChipAssistant");
+    auto* assistant = window->findChild<TfrmChipAssistant*>(QStringLiteral("frmChipAssistant"));
+    ASSERT_NE(assistant, nullptr);
+    EXPECT_TRUE(assistant->isVisible());
+    EXPECT_EQ(assistant->Fixtures()->count(), 3);
+    EXPECT_EQ(assistant->Fixtures()->itemText(0).toStdString(), "[1] 阿森纳 VS 切尔西");
+    EXPECT_EQ(assistant->Groups()->itemText(1).toStdString(), "主队 - 阿森纳");
+    EXPECT_EQ(assistant->Seasons()->currentText().toStdString(), "2024-2025 赛季") << "the last season";
+
+    // A team name of the entry opens the same window on that fixture's head-to-head record.
+    assistant->Seasons()->setCurrentIndex(0); // every season
+    UiServices().ShowBetAssistant(0);
+    EXPECT_EQ(window->findChildren<TfrmChipAssistant*>().size(), 1);
+    EXPECT_EQ(assistant->Stack()->currentWidget(), assistant->Browser());
+    EXPECT_TRUE(assistant->Browser()->toPlainText().contains(QStringLiteral("共 2 条记录")));
+    test::Shoot(assistant, "bet-assistant-h2h");
+
+    // The home team's goals at home as a trend, then the league's score table.
+    auto* home = qobject_cast<QListWidget*>(assistant->Groups()->widget(1));
+    ASSERT_NE(home, nullptr);
+    emit home->itemClicked(home->findItems(QStringLiteral("主队主场进球走势"), Qt::MatchExactly).front());
+    auto* line = qobject_cast<QLineSeries*>(assistant->Chart()->chart()->series().front());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->count(), 1);
+    EXPECT_EQ(line->at(0).y(), 2);
+    auto* leagueItems = qobject_cast<QListWidget*>(assistant->Groups()->widget(3));
+    emit leagueItems->itemClicked(leagueItems->findItems(QStringLiteral("甲联赛比分统计"), Qt::MatchExactly).front());
+    EXPECT_TRUE(assistant->Browser()->toPlainText().contains(QStringLiteral("50.00")));
+
+    // A fixture index beyond the list changes nothing.
+    assistant->ShowFixture(5);
+    EXPECT_EQ(assistant->Fixtures()->currentIndex(), 0);
+    // Dates: the span cannot be turned upside down.
+    assistant->RangeType()->setCurrentIndex(1);
+    auto* start = assistant->findChild<QDateEdit*>(QStringLiteral("dtmStart"));
+    auto* end = assistant->findChild<QDateEdit*>(QStringLiteral("dtmEnd"));
+    end->setDate(QDate(2024, 1, 1));
+    start->setDate(QDate(2024, 6, 1));
+    EXPECT_GE(end->date(), start->date());
 }
 
 } // namespace
