@@ -177,6 +177,8 @@ void TfrmMain::ConnectActions() {
     });
     connect(menu.StatCharts, &QAction::triggered, this, [this] { ShowHisStat(); });
     connect(menu.BetAssistant, &QAction::triggered, this, [this] { ShowBetAssistant(); });
+    // Ctrl+F1 belongs to the main menu's entry; the bet menu only shows it (two owners make the key ambiguous).
+    menu.BetAssistant->setShortcutContext(Qt::WidgetShortcut);
 
     connect(filters_->RunButton(), &QPushButton::clicked, Action("actFilter"), &QAction::trigger);
     connect(filters_, &TfraFilterPanel::Modified, this, [this] { ProjectChanged(); });

@@ -106,6 +106,7 @@ TfrmStatBase::TfrmStatBase(QWidget* parent, const QString& name, const QString& 
     QPushButton* narrow = tool(QStringLiteral("缩小 (-)"), QStringLiteral("btnChartDec"));
     QPushButton* back = tool(QStringLiteral("后退 (,)"), QStringLiteral("btnChartPrior"));
     QPushButton* forward = tool(QStringLiteral("前进 (.)"), QStringLiteral("btnChartNext"));
+    issueRange_.insert(issueRange_.end(), {widen, narrow, back, forward});
     tools->addSpacing(8);
     btnChartZST_ = tool(QStringLiteral("走势图"), QStringLiteral("btnChartZST"), true);
     btnChartZFT_ = tool(QStringLiteral("直方图"), QStringLiteral("btnChartZFT"), true);
@@ -182,7 +183,8 @@ void TfrmStatBase::HideIssueRange() {
 }
 
 void TfrmStatBase::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
+    // The range keys move the issue range, where the window has one.
+    switch (cbxIssueMin_->isHidden() ? 0 : event->key()) {
     case Qt::Key_Equal:
         MoveRange(&RangeWiden);
         return;
@@ -288,7 +290,7 @@ void TfrmStatBase::ShowChart(const TStatView& view, bool bars) {
         labels << Q(p.Label);
     auto* x = new QBarCategoryAxis;
     x->append(labels);
-    x->setLabelsAngle(labels.size() > 20 ? -90 : 0);
+    x->setLabelsAngle(labels.size() > 12 ? -90 : 0);
     x->setTruncateLabels(false);
     auto* y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%g"));
@@ -322,6 +324,13 @@ void TfrmStatBase::ShowChart(const TStatView& view, bool bars) {
         series->attachAxis(x);
         series->attachAxis(y);
     }
+    // Room above the highest point for its value mark.
+    double lo = 0, hi = 1;
+    for (const TChartPoint& p : view.Points) {
+        lo = std::min(lo, p.Value);
+        hi = std::max(hi, p.Value);
+    }
+    y->setRange(lo, hi + std::max(1.0, (hi - lo) * 0.15));
     y->applyNiceNumbers();
     y->setGridLineVisible(btnChartAxis_->isChecked());
     if (view.Points.empty()) chart->setTitle(itemCaption_ + QStringLiteral("（统计范围内没有数据）"));
