@@ -223,6 +223,38 @@ TEST_F(HisStatTest, PatternTableAndAverageHistogram) {
     EXPECT_EQ(bars.Points[0].Label, "2.5");
 }
 
+TEST_F(HisStatTest, MediaSeriesAndOddsTable) {
+    // Hit counts A - B: 8 - 2 at 2009058, 8 - 6 at 2009061; 2009062 has no tip of B.
+    const TStatView diff = MediaDiffView(calc, "A", "B");
+    ASSERT_EQ(diff.Points.size(), 2u);
+    EXPECT_EQ(diff.Points[0].Label, "09058");
+    EXPECT_EQ(diff.Points[0].Value, 6);
+    EXPECT_EQ(diff.Points[1].Value, 2);
+    EXPECT_EQ(diff.Min, 20000);
+    EXPECT_EQ(diff.Max, 60000);
+    const TStatView none = MediaDiffView(calc, "A", "nobody");
+    EXPECT_TRUE(none.Points.empty());
+    EXPECT_EQ(none.Min, -60000);
+    EXPECT_EQ(none.Max, 60000);
+    // Positions where the draw, A and B share a code: 2 and 6; where neither tip hits: none.
+    const TStatView both = SameHitView(calc, "A", "B", 0);
+    ASSERT_EQ(both.Points.size(), 2u);
+    EXPECT_EQ(both.Points[0].Value, 2);
+    EXPECT_EQ(both.Points[1].Value, 6);
+    EXPECT_EQ(SameHitView(calc, "A", "B", 1).Points[0].Value, 0);
+    EXPECT_EQ(SameHitView(calc, "A", "nobody", 0).Max, 80000);
+
+    // 01230123 drew four away wins: their odds 6 + 3 + 4 + 2.6; one was the second lowest odds, three the highest.
+    ASSERT_TRUE(
+        dm.Exec("UPDATE FL_Bet310 SET Bet310 = '1.5#3#6#2#3#3#1.8#3.2#4#2.5#3#2.6' WHERE LotIssue = '2009058'"));
+    ASSERT_TRUE(dm.Exec("UPDATE FL_Issue SET Bonus1 = 120000, Bonus2 = 3000 WHERE LotIssue = '2009058'"));
+    const TStatView odds = FixedTable(calc, 2604);
+    EXPECT_NE(odds.Content.find(stathtml::DataRow("2009058", "01230123", {"15.6", "0", "1", "3", "120000", "3000"})),
+              std::string::npos)
+        << odds.Content;
+    EXPECT_NE(odds.Content.find("<b>平均值</b></td><td><font color=\"#000080\">15.6</font></td>"), std::string::npos);
+}
+
 TEST(IssueRangeTest, Moves) {
     // Ten issues, index 0 the newest.
     struct TCase {

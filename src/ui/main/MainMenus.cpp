@@ -185,6 +185,7 @@ void TfrmMain::BuildMenus() {
         {"actDataMatchUpdate", "赔率更新"},
         {"actDataLotRuleUpdate", "规则更新"},
         {"actSoftUpdate", "软件升级"},
+        {"actHisStat", "历史数据统计", 0, &M::ShowHisStat},
         {"actDataStat", "数据统计", 0, &M::RunStatAll},
         {"actDataStatView", "数据统计图表", 0, &M::ShowHisStat},
         {"actResultCodeStat", "投注结果统计", 0, &M::ShowCodeStat},

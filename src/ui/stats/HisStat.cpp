@@ -343,8 +343,18 @@ bool TfrmStatBase::SaveChart(const std::string& file) {
     return chart_->grab().save(Q(file));
 }
 
+TStatCalc* TfrmStat::LoadCalc() {
+    if (!UiServices().Data) {
+        WarnBox("对不起，没有打开彩票数据库，无法统计！", this);
+        return nullptr;
+    }
+    calc_ = std::make_unique<TStatCalc>(*UiServices().Data);
+    if (!SucceededOrWarn(calc_->LoadRange(From(), To()), "读取开奖数据", this)) return nullptr;
+    return calc_.get();
+}
+
 TfrmHisStat::TfrmHisStat(QWidget* parent)
-    : TfrmStatBase(parent, QStringLiteral("frmHisStat"), QStringLiteral("历史数据统计"), kHelpHisStat) {
+    : TfrmStat(parent, QStringLiteral("frmHisStat"), QStringLiteral("历史数据统计"), kHelpHisStat) {
     setWindowTitle(QStringLiteral("历史数据统计"));
     QPushButton* all = NamedButton(this, QStringLiteral("生成网页"), QStringLiteral("btnCreateAll"));
     TopRow()->insertWidget(TopRow()->count() - 1, all);
@@ -379,13 +389,10 @@ TfrmHisStat::TfrmHisStat(QWidget* parent)
 }
 
 void TfrmHisStat::ShowItem(int tag) {
-    if (!UiServices().Data) {
-        WarnBox("对不起，没有打开彩票数据库，无法统计！", this);
-        return;
-    }
     TBusyCursor busy;
-    TStatCalc calc(*UiServices().Data);
-    if (!SucceededOrWarn(calc.LoadRange(From(), To()), "读取开奖数据", this)) return;
+    TStatCalc* loaded = LoadCalc();
+    if (!loaded) return;
+    TStatCalc& calc = *loaded;
     const std::string hint = S(itemText_), caption = S(itemCaption_);
     const TStatAction action{tag, caption.c_str(), hint.c_str()};
     std::unique_ptr<TfrmProgress> progress;
@@ -411,13 +418,10 @@ void TfrmHisStat::ShowItem(int tag) {
 }
 
 int TfrmHisStat::BuildPages(const std::string& folder) {
-    if (!UiServices().Data) {
-        WarnBox("对不起，没有打开彩票数据库，无法统计！", this);
-        return 0;
-    }
     TBusyCursor busy;
-    TStatCalc calc(*UiServices().Data);
-    if (!SucceededOrWarn(calc.LoadRange(From(), To()), "读取开奖数据", this)) return 0;
+    TStatCalc* loaded = LoadCalc();
+    if (!loaded) return 0;
+    TStatCalc& calc = *loaded;
     TfrmProgress progress(this);
     progress.SetInfo("正在生成网页，请稍等 ...");
     int pages = 0;
@@ -430,7 +434,7 @@ int TfrmHisStat::BuildPages(const std::string& folder) {
 }
 
 TfrmChipAssistant::TfrmChipAssistant(QWidget* parent)
-    : TfrmStatBase(parent, QStringLiteral("frmChipAssistant"), QStringLiteral("投注助手"), kHelpChipAssistant) {
+    : TfrmStat(parent, QStringLiteral("frmChipAssistant"), QStringLiteral("投注助手"), kHelpChipAssistant) {
     setWindowTitle(QStringLiteral("投注助手 - 联赛数据统计"));
     HideIssueRange();
     auto* label = new QLabel(QStringLiteral("统计范围："), this);

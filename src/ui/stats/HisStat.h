@@ -87,8 +87,23 @@ private:
     QColor background_;
 };
 
+// A statistics window whose items are values of past draws: it reads the
+// drawn issues of the chosen range for the engine.
+class TfrmStat : public TfrmStatBase {
+    Q_OBJECT
+public:
+    using TfrmStatBase::TfrmStatBase;
+
+protected:
+    // The drawn issues of the chosen range; null (after saying so) without a database or when they do not read.
+    TStatCalc* LoadCalc();
+
+private:
+    std::unique_ptr<TStatCalc> calc_;
+};
+
 // "历史数据统计": the fixed tables and trend items over the draws.
-class TfrmHisStat : public TfrmStatBase {
+class TfrmHisStat : public TfrmStat {
     Q_OBJECT
 public:
     explicit TfrmHisStat(QWidget* parent);
@@ -103,7 +118,7 @@ private:
 
 // "投注助手" ("联赛数据统计"): league and team statistics for the fixtures of
 // the issue bet on, over one season, a span of dates or every season.
-class TfrmChipAssistant : public TfrmStatBase {
+class TfrmChipAssistant : public TfrmStat {
     Q_OBJECT
 public:
     explicit TfrmChipAssistant(QWidget* parent);

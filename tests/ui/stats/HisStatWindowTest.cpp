@@ -40,8 +40,8 @@ protected:
         }
     }
 
-    TfrmHisStat* Open() {
-        Trigger("actDataStatView");
+    TfrmHisStat* Open(const char* action = "actDataStatView") {
+        Trigger(action);
         auto windows = window->findChildren<TfrmHisStat*>();
         return windows.empty() ? nullptr : windows.back();
     }
@@ -109,8 +109,8 @@ TEST_F(HisStatWindowTest, TablesTrendHistogramAndRange) {
     EXPECT_EQ(stat->IssueMin()->currentText().toStdString(), "26002");
     EXPECT_EQ(qobject_cast<QLineSeries*>(stat->Chart()->chart()->series().front())->count(), 11);
 
-    // A second window opens beside the first.
-    TfrmHisStat* second = Open();
+    // A second window opens beside the first, here from "历史数据统计".
+    TfrmHisStat* second = Open("actHisStat");
     EXPECT_NE(second, stat);
     second->close();
 }
