@@ -1,7 +1,6 @@
 #include "stats/League.h"
 
 #include "core/Encoding.h"
-#include "core/ShareFunc.h"
 #include "data/Database.h"
 #include "stats/StatPages.h"
 
@@ -42,6 +41,23 @@ constexpr TCountKind kCountKinds[] = {
 constexpr const char* kRankHeader = "<tr align=\"center\" bgcolor=\"#F3F3F3\"><td nowrap height=\"24\"><b>排名</b></td>"
                                     "<td nowrap><b>";
 constexpr const char* kRankHeaderEnd = "</b></td><td nowrap><b>出现次数</b></td><td nowrap><b>百分比</b></td></tr>\r\n";
+
+// A ranked count table: rows of (value, count) as the statement gives them,
+// each with its share of `total`, between two header rows.
+std::string RankTable(TdmLottery& dm, const std::string& title, const std::string& sql,
+                      const std::vector<TDbValue>& params, std::int64_t total) {
+    const std::string header = std::string(kRankHeader) + title + kRankHeaderEnd;
+    std::string out = header;
+    int rank = 0;
+    for (const auto& row : dm.QueryList(sql, params)) {
+        out += "<tr align=\"center\"><td nowrap height=\"20\">" + std::to_string(++rank) + "</td>\r\n";
+        out += Cell("#FF0000", TdmLottery::ValueText(row[0]));
+        out += Cell("#FF0000", std::to_string(Int(row[1])));
+        out += Cell("#FF0000", Percent(Int(row[1]), total));
+        out += "</tr>\r\n";
+    }
+    return out + header;
+}
 
 } // namespace
 
@@ -182,20 +198,10 @@ std::string TLeagueStat::CountTable(int tag) {
     std::vector<TDbValue> params = {std::int64_t{tag % 10}};
     const std::string conditions = "WHERE (MatchType = ?) AND (Winning >= 0)" + RangePart(params);
     const std::int64_t total = dm_.QueryInt("SELECT COUNT(*) FROM FT_FixtureDesk " + conditions, 0, params);
-    const std::string header = std::string(kRankHeader) + kind->Title + kRankHeaderEnd;
-    std::string out = header;
-    int rank = 0;
-    for (const auto& row : dm_.QueryList(std::string("SELECT ") + kind->Expression +
-                                             " AS nScore, COUNT(*) AS nCount FROM FT_FixtureDesk " + conditions +
-                                             " GROUP BY nScore ORDER BY COUNT(*) DESC, nScore",
-                                         params)) {
-        out += "<tr align=\"center\"><td nowrap height=\"20\">" + std::to_string(++rank) + "</td>\r\n";
-        out += Cell("#FF0000", TdmLottery::ValueText(row[0]));
-        out += Cell("#FF0000", std::to_string(Int(row[1])));
-        out += Cell("#FF0000", Percent(Int(row[1]), total));
-        out += "</tr>\r\n";
-    }
-    return out + header;
+    return RankTable(dm_, kind->Title,
+                     std::string("SELECT ") + kind->Expression + " AS nScore, COUNT(*) AS nCount FROM FT_FixtureDesk " +
+                         conditions + " GROUP BY nScore ORDER BY COUNT(*) DESC, nScore",
+                     params, total);
 }
 
 std::string TLeagueStat::ScoreTable(int tag, const TTeamVs& f) {
@@ -211,20 +217,10 @@ std::string TLeagueStat::ScoreTable(int tag, const TTeamVs& f) {
     }
     conditions += RangePart(params);
     const std::int64_t total = dm_.QueryInt("SELECT COUNT(*) FROM FT_FixtureDesk " + conditions, 0, params);
-    const std::string header = std::string(kRankHeader) + "比分" + kRankHeaderEnd;
-    std::string out = header;
-    int rank = 0;
-    for (const auto& row : dm_.QueryList("SELECT Winning || ':' || Losing AS Scores, COUNT(*) AS nCount "
-                                         "FROM FT_FixtureDesk " +
-                                             conditions + " GROUP BY Scores ORDER BY COUNT(*) DESC, Scores",
-                                         params)) {
-        out += "<tr align=\"center\"><td nowrap height=\"20\">" + std::to_string(++rank) + "</td>\r\n";
-        out += Cell("#FF0000", TdmLottery::ValueText(row[0]));
-        out += Cell("#FF0000", std::to_string(Int(row[1])));
-        out += Cell("#FF0000", Percent(Int(row[1]), total));
-        out += "</tr>\r\n";
-    }
-    return out + header;
+    return RankTable(dm_, "比分",
+                     "SELECT Winning || ':' || Losing AS Scores, COUNT(*) AS nCount FROM FT_FixtureDesk " + conditions +
+                         " GROUP BY Scores ORDER BY COUNT(*) DESC, Scores",
+                     params, total);
 }
 
 std::string TLeagueStat::TeamTable(int tag) {
@@ -354,38 +350,18 @@ TStatus TLeagueStat::Show(int tag, const TTeamVs& fixture, TChartKind kind, TSta
 
 TStatus BuildLeaguePages(TLeagueStat& league, const TTeamVs& fixture, const std::string& folder,
                          const std::string& templateText, int& pages, TProgress* progress) {
-    pages = 0;
-    const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    if (!TShareFunc::ForceDirectories(dir + "pic")) return TStatus::Error("对不起，无法创建网页目录“" + dir + "”！");
     std::vector<TLeagueItem> items;
     for (const TLeagueGroup& g : league.Groups(fixture))
         items.insert(items.end(), g.Items.begin(), g.Items.end());
-    if (progress) progress->SetMax(static_cast<std::int64_t>(items.size()));
-    std::string index;
-    for (std::size_t n = 0; n < items.size(); ++n) {
-        if (progress) {
-            progress->SetPos(static_cast<std::int64_t>(n));
-            if (progress->Cancelled()) return TStatus::Cancelled("生成网页已取消。");
-        }
-        const TLeagueItem& item = items[n];
-        TStatView view;
-        if (TStatus s = league.Show(item.Tag, fixture, TChartKind::Trend, view); !s) return s;
-        const bool chart = item.Tag >= 100000;
-        const std::string name = (chart ? "match" : "hisstat") + std::to_string(n);
-        if (chart) {
-            const std::string picture = "pic/qxd" + std::to_string(n) + ".svg";
-            if (!TShareFunc::SaveFileText(dir + picture, ChartSvg(item.Caption, view.Points, false)))
-                return TStatus::Error("对不起，无法写入文件“" + dir + picture + "”！");
-            view.Content = "<tr><td><img src=\"" + picture + "\"></td></tr>";
-        }
-        if (!WriteStatPage(dir + name + ".htm", templateText, item.Caption, view.Content))
-            return TStatus::Error("对不起，无法写入文件“" + dir + name + ".htm”！");
-        index += "<tr><td nowrap height=\"22\"><a href=\"" + name + ".htm\">" + item.Caption + "</a></td></tr>\r\n";
-        ++pages;
-    }
-    if (!WriteStatPage(dir + "index.htm", templateText, "联赛数据统计", index))
-        return TStatus::Error("对不起，无法写入文件“" + dir + "index.htm”！");
-    return TStatus();
+    return WritePageFolder(
+        folder, templateText, "联赛数据统计", items.size(),
+        [&](std::size_t n, TPageItem& page, TStatView& view) {
+            const TLeagueItem& item = items[n];
+            const bool chart = item.Tag >= 100000;
+            page = {(chart ? "match" : "hisstat") + std::to_string(n), item.Caption, chart};
+            return league.Show(item.Tag, fixture, TChartKind::Trend, view);
+        },
+        pages, progress);
 }
 
 std::string HtmlRowsToText(const std::string& rows) {

@@ -212,38 +212,53 @@ std::string ChartSvg(const std::string& title, const std::vector<TChartPoint>& p
     return svg + "</svg>\n";
 }
 
-TStatus BuildStatPages(TStatCalc& calc, const std::string& folder, const std::string& templateText, int& pages,
-                       TProgress* progress) {
+TStatus WritePageFolder(const std::string& folder, const std::string& templateText, const std::string& indexCaption,
+                        std::size_t count, const std::function<TStatus(std::size_t, TPageItem&, TStatView&)>& show,
+                        int& pages, TProgress* progress) {
     pages = 0;
     const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     if (!TShareFunc::ForceDirectories(dir + "pic")) return TStatus::Error("对不起，无法创建网页目录“" + dir + "”！");
-    const auto actions = HisStatActions();
-    if (progress) progress->SetMax(static_cast<std::int64_t>(actions.size()));
+    const auto cannotWrite = [&](const std::string& file) {
+        return TStatus::Error("对不起，无法写入文件“" + dir + file + "”！");
+    };
+    if (progress) progress->SetMax(static_cast<std::int64_t>(count));
     std::string index;
-    for (std::size_t n = 0; n < actions.size(); ++n) {
+    for (std::size_t n = 0; n < count; ++n) {
         if (progress) {
             progress->SetPos(static_cast<std::int64_t>(n));
             if (progress->Cancelled()) return TStatus::Cancelled("生成网页已取消。");
         }
-        const TStatAction& action = actions[n];
+        TPageItem item;
         TStatView view;
-        if (TStatus s = ShowHisItem(calc, action, TChartKind::Trend, view); !s) return s;
-        const std::string name = "qxd" + std::to_string(n);
-        std::string content = view.Content;
-        if (action.Tag > 99999) {
-            if (!TShareFunc::SaveFileText(dir + "pic/" + name + ".svg", ChartSvg(action.Caption, view.Points, false)))
-                return TStatus::Error("对不起，无法写入文件“" + dir + "pic/" + name + ".svg”！");
-            content = "<tr><td><img src=\"pic/" + name + ".svg\"></td></tr>";
+        if (TStatus s = show(n, item, view); !s) return s;
+        if (item.Chart) {
+            const std::string picture = "pic/qxd" + std::to_string(n) + ".svg";
+            if (!TShareFunc::SaveFileText(dir + picture, ChartSvg(item.Caption, view.Points, false)))
+                return cannotWrite(picture);
+            view.Content = "<tr><td><img src=\"" + picture + "\"></td></tr>";
         }
-        if (!WriteStatPage(dir + name + ".htm", templateText, action.Caption, content))
-            return TStatus::Error("对不起，无法写入文件“" + dir + name + ".htm”！");
-        index += "<tr><td nowrap height=\"22\"><a href=\"" + name + ".htm\">" + action.Caption + "</a></td></tr>\r\n";
+        if (!WriteStatPage(dir + item.Name + ".htm", templateText, item.Caption, view.Content))
+            return cannotWrite(item.Name + ".htm");
+        index +=
+            "<tr><td nowrap height=\"22\"><a href=\"" + item.Name + ".htm\">" + item.Caption + "</a></td></tr>\r\n";
         ++pages;
     }
-    if (!WriteStatPage(dir + "index.htm", templateText, "开奖数据统计", index))
-        return TStatus::Error("对不起，无法写入文件“" + dir + "index.htm”！");
-    if (progress) progress->SetPos(static_cast<std::int64_t>(actions.size()));
+    if (!WriteStatPage(dir + "index.htm", templateText, indexCaption, index)) return cannotWrite("index.htm");
+    if (progress) progress->SetPos(static_cast<std::int64_t>(count));
     return TStatus();
+}
+
+TStatus BuildStatPages(TStatCalc& calc, const std::string& folder, const std::string& templateText, int& pages,
+                       TProgress* progress) {
+    const auto actions = HisStatActions();
+    return WritePageFolder(
+        folder, templateText, "开奖数据统计", actions.size(),
+        [&](std::size_t n, TPageItem& item, TStatView& view) {
+            const TStatAction& action = actions[n];
+            item = {"qxd" + std::to_string(n), action.Caption, action.Tag > 99999};
+            return ShowHisItem(calc, action, TChartKind::Trend, view);
+        },
+        pages, progress);
 }
 
 } // namespace qdg

@@ -2,6 +2,7 @@
 
 #include "stats/StatTables.h"
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -43,6 +44,20 @@ bool WriteStatPage(const std::string& file, const std::string& templateText, con
 
 // A chart as an SVG picture: a line with its points, or bars.
 std::string ChartSvg(const std::string& title, const std::vector<TChartPoint>& points, bool bars);
+
+// One page of a "生成网页" folder: the file name without ".htm", the
+// caption, and whether the view's points are drawn (as pic/qxd<n>.svg)
+// rather than its rows shown.
+struct TPageItem {
+    std::string Name;
+    std::string Caption;
+    bool Chart = false;
+};
+// Writes `count` pages into `folder`, page n as `show(n, item, view)` makes
+// it, and index.htm linking them; `pages` counts what was written.
+TStatus WritePageFolder(const std::string& folder, const std::string& templateText, const std::string& indexCaption,
+                        std::size_t count, const std::function<TStatus(std::size_t, TPageItem&, TStatView&)>& show,
+                        int& pages, TProgress* progress);
 
 // "生成网页": every action of the list over the loaded range as qxd<n>.htm
 // in `folder` (charts as pic/qxd<n>.svg), and index.htm linking them.

@@ -353,20 +353,21 @@ TStatCalc* TfrmStat::LoadCalc() {
     return calc_.get();
 }
 
+void TfrmStat::AddPagesButton(const std::string& subfolder, const std::string& done) {
+    QPushButton* all = NamedButton(this, QStringLiteral("生成网页"), QStringLiteral("btnCreateAll"));
+    TopRow()->insertWidget(TopRow()->count() - 1, all);
+    connect(all, &QPushButton::clicked, this, [this, subfolder, done] {
+        const std::string folder =
+            (UiServices().Context ? UiServices().Context->DataDir : TShareFunc::DataFolder()) + subfolder;
+        const int pages = BuildPages(folder);
+        if (pages > 1) InfoBox(done + "\r\n\r\n网页数量：" + std::to_string(pages) + "\r\n保存路径：" + folder, this);
+    });
+}
+
 TfrmHisStat::TfrmHisStat(QWidget* parent)
     : TfrmStat(parent, QStringLiteral("frmHisStat"), QStringLiteral("历史数据统计"), kHelpHisStat) {
     setWindowTitle(QStringLiteral("历史数据统计"));
-    QPushButton* all = NamedButton(this, QStringLiteral("生成网页"), QStringLiteral("btnCreateAll"));
-    TopRow()->insertWidget(TopRow()->count() - 1, all);
-    connect(all, &QPushButton::clicked, this, [this] {
-        const std::string folder =
-            (UiServices().Context ? UiServices().Context->DataDir : TShareFunc::DataFolder()) + "www/";
-        const int pages = BuildPages(folder);
-        if (pages > 1)
-            InfoBox("恭喜，开奖数据统计网页生成成功！\r\n\r\n网页数量：" + std::to_string(pages) + "\r\n保存路径：" +
-                        folder,
-                    this);
-    });
+    AddPagesButton("www/", "恭喜，开奖数据统计网页生成成功！");
 
     groups_ = new QToolBox(this);
     groups_->setObjectName(QStringLiteral("grpItems"));
@@ -472,17 +473,7 @@ TfrmChipAssistant::TfrmChipAssistant(QWidget* parent)
     connect(cbxFwType_, &QComboBox::currentIndexChanged, this, showRange);
     showRange();
 
-    QPushButton* all = NamedButton(this, QStringLiteral("生成网页"), QStringLiteral("btnCreateAll"));
-    TopRow()->insertWidget(TopRow()->count() - 1, all);
-    connect(all, &QPushButton::clicked, this, [this] {
-        const std::string folder =
-            (UiServices().Context ? UiServices().Context->DataDir : TShareFunc::DataFolder()) + "www/league/";
-        const int pages = BuildPages(folder);
-        if (pages > 1)
-            InfoBox("恭喜，历史数据统计网页生成成功！\r\n\r\n网页数量：" + std::to_string(pages) + "\r\n保存路径：" +
-                        folder,
-                    this);
-    });
+    AddPagesButton("www/league/", "恭喜，历史数据统计网页生成成功！");
 
     cbxTeam_ = new QComboBox(this);
     cbxTeam_->setObjectName(QStringLiteral("cbxTeam"));

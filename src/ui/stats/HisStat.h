@@ -93,8 +93,12 @@ class TfrmStat : public TfrmStatBase {
     Q_OBJECT
 public:
     using TfrmStatBase::TfrmStatBase;
+    // "生成网页" into `folder`: the number of pages, 0 when it failed (after saying so).
+    virtual int BuildPages(const std::string& folder) = 0;
 
 protected:
+    // "生成网页" beside "刷新": the pages go to `subfolder` of the data folder, then `done` says how many and where.
+    void AddPagesButton(const std::string& subfolder, const std::string& done);
     // The drawn issues of the chosen range; null (after saying so) without a database or when they do not read.
     TStatCalc* LoadCalc();
 
@@ -108,8 +112,7 @@ class TfrmHisStat : public TfrmStat {
 public:
     explicit TfrmHisStat(QWidget* parent);
     void ShowItem(int tag) override;
-    // "生成网页" into `folder`; the number of pages, 0 when it failed (after saying so).
-    int BuildPages(const std::string& folder);
+    int BuildPages(const std::string& folder) override;
     QToolBox* Groups() const { return groups_; }
 
 private:
@@ -127,7 +130,7 @@ public:
     void ShowFixture(int index);
     // Reads the fixtures of the issue bet on again.
     void LoadFixtures();
-    int BuildPages(const std::string& folder);
+    int BuildPages(const std::string& folder) override;
     QComboBox* Fixtures() const { return cbxTeam_; }
     QComboBox* RangeType() const { return cbxFwType_; }
     QComboBox* Seasons() const { return cbxSeason_; }
