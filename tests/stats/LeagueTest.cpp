@@ -1,10 +1,15 @@
 #include "stats/League.h"
 
+#include "core/Encoding.h"
+#include "core/ShareFunc.h"
 #include "data/Database.h"
+#include "stats/StatPages.h"
 
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace qdg {
 namespace {
@@ -105,6 +110,16 @@ TEST_F(LeagueTest, ValueItemsOfATeam) {
     EXPECT_EQ(groups[1].Caption, "主队 - A");
     EXPECT_EQ(groups[3].Items[2].Caption, "甲联赛比分统计");
     EXPECT_EQ(groups[4].Items[2].Tag, 202);
+}
+
+TEST_F(LeagueTest, PagesOfEveryItem) {
+    int pages = 0;
+    ASSERT_TRUE(BuildLeaguePages(league, kAB, dir.File("www"), LoadStatTemplate(""), pages));
+    EXPECT_EQ(pages, 3 + 6 + 6 + 2 * 8); // fixture, home and away team, two leagues
+    EXPECT_TRUE(std::filesystem::exists(dir.File("www/hisstat0.htm")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("www/match5.htm"))); // the first value item of the home team
+    EXPECT_TRUE(std::filesystem::exists(dir.File("www/pic/qxd5.svg")));
+    EXPECT_NE(GbToUtf8(TShareFunc::LoadFileText(dir.File("www/index.htm"))).find("甲联赛比分统计"), std::string::npos);
 }
 
 } // namespace

@@ -177,6 +177,10 @@ TfrmStatBase::TfrmStatBase(QWidget* parent, const QString& name, const QString& 
     resize(1100, 680);
 }
 
+std::string TfrmStatBase::PageTemplate() {
+    return LoadStatTemplate(TShareFunc::AppPath("Soft/StatMod.htm"));
+}
+
 void TfrmStatBase::HideIssueRange() {
     for (QWidget* w : issueRange_)
         w->hide();
@@ -272,7 +276,7 @@ void TfrmStatBase::Refresh() {
 
 void TfrmStatBase::ShowPage(const std::string& content) {
     const std::string file = ReportFile().empty() ? TempPage() : ReportFile();
-    if (!WriteStatPage(file, LoadStatTemplate(TShareFunc::AppPath("Soft/StatMod.htm")), S(itemCaption_), content)) {
+    if (!WriteStatPage(file, PageTemplate(), S(itemCaption_), content)) {
         WarnBox("对不起，无法写入统计网页“" + file + "”！", this);
         return;
     }
@@ -353,6 +357,17 @@ TStatCalc* TfrmStat::LoadCalc() {
     return calc_.get();
 }
 
+int TfrmStat::WritePages(const std::function<TStatus(const std::string&, int&, TProgress*)>& write) {
+    TfrmProgress progress(this);
+    progress.SetInfo("正在生成网页，请稍等 ...");
+    int pages = 0;
+    const TStatus built = write(PageTemplate(), pages, &progress);
+    progress.Finish();
+    if (!SucceededOrWarn(built, "生成网页", this)) return 0;
+    if (itemTag_ >= 0) Refresh();
+    return pages;
+}
+
 void TfrmStat::AddPagesButton(const std::string& subfolder, const std::string& done) {
     QPushButton* all = NamedButton(this, QStringLiteral("生成网页"), QStringLiteral("btnCreateAll"));
     TopRow()->insertWidget(TopRow()->count() - 1, all);
@@ -423,15 +438,9 @@ int TfrmHisStat::BuildPages(const std::string& folder) {
     TStatCalc* loaded = LoadCalc();
     if (!loaded) return 0;
     TStatCalc& calc = *loaded;
-    TfrmProgress progress(this);
-    progress.SetInfo("正在生成网页，请稍等 ...");
-    int pages = 0;
-    const TStatus built =
-        BuildStatPages(calc, folder, LoadStatTemplate(TShareFunc::AppPath("Soft/StatMod.htm")), pages, &progress);
-    progress.Finish();
-    if (!SucceededOrWarn(built, "生成网页", this)) return 0;
-    if (itemTag_ >= 0) Refresh();
-    return pages;
+    return WritePages([&](const std::string& templateText, int& pages, TProgress* progress) {
+        return BuildStatPages(calc, folder, templateText, pages, progress);
+    });
 }
 
 TfrmChipAssistant::TfrmChipAssistant(QWidget* parent)
@@ -578,15 +587,10 @@ int TfrmChipAssistant::BuildPages(const std::string& folder) {
     TBusyCursor busy;
     TLeagueStat league(*UiServices().Data);
     league.Range = Range();
-    TfrmProgress progress(this);
-    progress.SetInfo("正在生成网页，请稍等 ...");
-    int pages = 0;
-    const TStatus built = BuildLeaguePages(league, fixtures_[static_cast<std::size_t>(i)], folder,
-                                           LoadStatTemplate(TShareFunc::AppPath("Soft/StatMod.htm")), pages, &progress);
-    progress.Finish();
-    if (!SucceededOrWarn(built, "生成网页", this)) return 0;
-    if (itemTag_ >= 0) Refresh();
-    return pages;
+    const TTeamVs& fixture = fixtures_[static_cast<std::size_t>(i)];
+    return WritePages([&](const std::string& templateText, int& pages, TProgress* progress) {
+        return BuildLeaguePages(league, fixture, folder, templateText, pages, progress);
+    });
 }
 
 TfrmStatConfig::TfrmStatConfig(QWidget* parent)

@@ -6,6 +6,7 @@
 #include "ui/validation/ReportWindow.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,8 @@ protected:
     QHBoxLayout* TopRow() const { return topRow_; }
     // The issue range is not this window's: it hides the lists.
     void HideIssueRange();
+    // The page template beside the program (a built-in one when it is missing).
+    static std::string PageTemplate();
     // The issue texts of the range, as chosen.
     std::string From() const;
     std::string To() const;
@@ -99,6 +102,8 @@ public:
 protected:
     // "生成网页" beside "刷新": the pages go to `subfolder` of the data folder, then `done` says how many and where.
     void AddPagesButton(const std::string& subfolder, const std::string& done);
+    // Runs a page writer with the template and a progress window; the pages written, 0 after a message.
+    int WritePages(const std::function<TStatus(const std::string&, int&, TProgress*)>& write);
     // The drawn issues of the chosen range; null (after saying so) without a database or when they do not read.
     TStatCalc* LoadCalc();
 
