@@ -7,6 +7,7 @@
 #include "core/TextUtil.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
+#include "stats/Assist.h"
 #include "stats/League.h"
 #include "stats/StatPages.h"
 
@@ -19,8 +20,9 @@ namespace qdg::cli {
 namespace {
 
 struct TStatOptions {
-    std::string Db, Item, From, To, Table, Pages, Issue, Seasons, Chart;
+    std::string Db, Item, From, To, Table, Pages, Issue, Seasons, Chart, Kind, Params;
     int Fixture = 1;
+    int Coverage = 100;
     int Id = 0;
     int Tag = 0;
 };
@@ -29,20 +31,65 @@ struct TStatOptions {
 constexpr const char* kFirstIssue = "";
 constexpr const char* kLastIssue = "\xff";
 
-void RunHistory(TCommandContext& ctx, const TStatOptions& opt) {
+// One line per drawn issue with a value: issue, draw, value; the range met.
+TStatView PrintValues(TCommandContext& ctx, TStatCalc& calc) {
+    TStatView range;
+    for (std::size_t i = 0; i < calc.Draws().size(); ++i) {
+        const TStatValue v = calc.DrawValue(i);
+        if (v == kNoStatValue) continue;
+        range.Meet(v);
+        ctx.Out << calc.Draws()[i].Issue << "\t" << calc.Draws()[i].Result << "\t" << StatText(v) << "\n";
+    }
+    return range;
+}
+
+// The drawn issues of --from..--to (all when not given); false after the message.
+bool LoadRange(TCommandContext& ctx, const TStatOptions& opt, TStatCalc& calc) {
+    if (!opt.From.empty() && !opt.To.empty() && opt.From > opt.To)
+        return UserError(ctx, "qdg-cli: 对不起，起始期号 " + opt.From + " 在结束期号 " + opt.To + " 之后！");
+    if (TStatus st = calc.LoadRange(opt.From.empty() ? kFirstIssue : opt.From, opt.To.empty() ? kLastIssue : opt.To);
+        !st)
+        return UserError(ctx, "qdg-cli: " + st.Message());
+    return true;
+}
+
+void RunAssist(TCommandContext& ctx, const TStatOptions& opt) {
     TdmLottery dm;
     if (!OpenDatabase(ctx, dm, opt.Db)) return;
-    const std::string from = opt.From.empty() ? kFirstIssue : opt.From;
-    const std::string to = opt.To.empty() ? kLastIssue : opt.To;
-    if (!opt.From.empty() && !opt.To.empty() && opt.From > opt.To) {
-        UserError(ctx, "qdg-cli: 对不起，起始期号 " + opt.From + " 在结束期号 " + opt.To + " 之后！");
+    TStatCalc calc(dm);
+    if (!LoadRange(ctx, opt, calc)) return;
+    if (calc.Draws().empty()) {
+        UserError(ctx, "qdg-cli: 对不起，统计范围内没有开奖结果！");
         return;
     }
-    TStatCalc calc(dm);
-    if (TStatus st = calc.LoadRange(from, to); !st) {
+    TAssistResult result;
+    if (TStatus st = AssistCondition(calc, opt.Kind, opt.Params, opt.Coverage, result); !st) {
         UserError(ctx, "qdg-cli: " + st.Message());
         return;
     }
+    if (calc.Item().Id == 633) {
+        // A pattern has no bounds to propose: the table and its summary.
+        ctx.Out << HtmlRowsToText(result.View.Content);
+        return;
+    }
+    if (!result.View.Points.empty()) {
+        for (const TChartPoint& p : result.View.Points)
+            ctx.Out << p.Label << "\t" << p.Value << "\n";
+    } else {
+        PrintValues(ctx, calc);
+    }
+    if (result.Proposal.empty()) {
+        UserError(ctx, "qdg-cli: 对不起，统计范围内的开奖结果都没有这一项的数据！");
+        return;
+    }
+    ctx.Out << "建议=" << result.Proposal << "\n";
+}
+
+void RunHistory(TCommandContext& ctx, const TStatOptions& opt) {
+    TdmLottery dm;
+    if (!OpenDatabase(ctx, dm, opt.Db)) return;
+    TStatCalc calc(dm);
+    if (!LoadRange(ctx, opt, calc)) return;
     const std::string templateText = LoadStatTemplate(TShareFunc::AppPath("Soft/StatMod.htm"));
     if (!opt.Pages.empty()) {
         TTerminalProgress progress;
@@ -79,13 +126,7 @@ void RunHistory(TCommandContext& ctx, const TStatOptions& opt) {
         UserError(ctx, "qdg-cli: " + st.Message());
         return;
     }
-    TStatView range;
-    for (std::size_t i = 0; i < calc.Draws().size(); ++i) {
-        const TStatValue v = calc.DrawValue(i);
-        if (v == kNoStatValue) continue;
-        range.Meet(v);
-        ctx.Out << calc.Draws()[i].Issue << "\t" << calc.Draws()[i].Result << "\t" << StatText(v) << "\n";
-    }
+    const TStatView range = PrintValues(ctx, calc);
     if (range.Min > range.Max) {
         UserError(ctx, "qdg-cli: 对不起，统计范围内的开奖结果都没有这一项的数据！");
         return;
@@ -192,6 +233,22 @@ void AddStatCommands(CLI::App& app, TCommandContext& ctx) {
         }
         RunHistory(ctx, *opt);
     });
+
+    auto* assist = app.add_subcommand(
+        "assist",
+        "The filter assistant: a condition's value for each drawn issue of a range (issue, draw, value), then "
+        "the proposed bounds 建议=LOW~HIGH keeping --coverage percent of the draws");
+    assist->add_option("--db", opt->Db, "database file (default: Data/qdg.db beside the program)");
+    assist->add_option("--kind", opt->Kind, "the filter kind (\"号码和值过滤\", \"常用过滤\", ...)")->required();
+    assist
+        ->add_option("--params", opt->Params,
+                     "the condition's parameters as the kind's assistant takes them (\"进球和值:YYYYnnnn\"; "
+                     "for 常用过滤 the indicator name)")
+        ->required();
+    assist->add_option("--from", opt->From, "first issue of the range (default: the oldest)");
+    assist->add_option("--to", opt->To, "last issue of the range (default: the newest)");
+    assist->add_option("--coverage", opt->Coverage, "percent of the draws the proposal keeps, 1-100 (default 100)");
+    assist->callback([&ctx, opt] { RunAssist(ctx, *opt); });
 
     auto* league = app.add_subcommand(
         "league", "The bet assistant: one item of the league statistics for a fixture of an issue, as text (tables "

@@ -81,11 +81,12 @@ std::string IssueLabel(const std::string& issue) {
 
 } // namespace
 
-TStatView ItemTable(TStatCalc& calc, const std::string& caption, TProgress* progress) {
+TStatView ItemTable(TStatCalc& calc, const std::string& caption, TProgress* progress, std::vector<TStatValue>* values) {
     TStatView view;
     std::int64_t sum = 0, count = 0;
     view.Content = stathtml::HeaderRow({caption});
     ForEachValue(calc, progress, view, [&](const TStatDraw& d, TStatValue v) {
+        if (values) values->push_back(v);
         sum += v;
         ++count;
         view.Content += stathtml::DataRow(d.Issue, d.Result, {StatText(v)});

@@ -42,7 +42,9 @@ std::string AverageRow(const std::vector<TStatValue>& sums, std::int64_t rows);
 
 // The views of the current item over the loaded range. Progress (when given)
 // runs over the draws; a cancelled view says so and keeps what it had.
-TStatView ItemTable(TStatCalc& calc, const std::string& caption, TProgress* progress = nullptr);
+// `values`, when given, receives every value shown.
+TStatView ItemTable(TStatCalc& calc, const std::string& caption, TProgress* progress = nullptr,
+                    std::vector<TStatValue>* values = nullptr);
 TStatView TrendView(TStatCalc& calc, TProgress* progress = nullptr);
 TStatView HistogramView(TStatCalc& calc, TProgress* progress = nullptr);
 // Statistics id 633: each draw's feature text against the item's pattern.

@@ -69,6 +69,24 @@ TEST_F(StatCommandsTest, HistoryWritesTheCatalogueAndFixedTables) {
     EXPECT_NE(GbToUtf8(TShareFunc::LoadFileText(dir.File("map.htm"))).find("共 3 条记录"), std::string::npos);
 }
 
+TEST_F(StatCommandsTest, AssistPrintsValuesAndTheProposal) {
+    // Sums of goals: 12, 24, 12.
+    const test::TRun all = test::Cli({"assist", "--db", db, "--kind", "常用过滤", "--params", "进球和值"});
+    EXPECT_EQ(all.Code, 0) << all.Err;
+    EXPECT_EQ(all.Out, "2026001\t01230123\t12\n2026003\t33333333\t24\n2026004\t00112233\t12\n建议=12~24\n");
+    const test::TRun most =
+        test::Cli({"assist", "--db", db, "--kind", "号码个数过滤", "--params", "3", "--coverage", "60"});
+    EXPECT_EQ(most.Out.substr(most.Out.rfind("建议=")), "建议=2~2\n") << most.Out; // threes: 2, 8, 2
+    for (const char* coverage : {"0", "101"})
+        EXPECT_EQ(
+            test::Cli({"assist", "--db", db, "--kind", "常用过滤", "--params", "进球和值", "--coverage", coverage})
+                .Code,
+            1);
+    const test::TRun none = test::Cli({"assist", "--db", db, "--kind", "进球差过滤", "--params", "x"});
+    EXPECT_EQ(none.Code, 1);
+    EXPECT_NE(none.Err.find("没有可以统计的历史数据"), std::string::npos);
+}
+
 TEST_F(StatCommandsTest, LeaguePrintsTheAssistantsTables) {
     test::WriteBytes(dir.File("m.sql"),
                      "INSERT INTO FT_MatchType (TypeID, TypeName) VALUES (1, '甲联赛')\n"

@@ -1,3 +1,4 @@
+#include "stats/Assist.h"
 #include "stats/StatPages.h"
 
 #include "core/Encoding.h"
@@ -253,6 +254,52 @@ TEST_F(HisStatTest, MediaSeriesAndOddsTable) {
               std::string::npos)
         << odds.Content;
     EXPECT_NE(odds.Content.find("<b>平均值</b></td><td><font color=\"#000080\">15.6</font></td>"), std::string::npos);
+}
+
+TEST(ProposeRangeTest, DropsEndsInTurnWhileTheCoverageHolds) {
+    const auto u = [](std::initializer_list<int> whole) {
+        std::vector<TStatValue> v;
+        for (int w : whole)
+            v.push_back(TStatValue{w} * kStatUnit);
+        return v;
+    };
+    const std::vector<TStatValue> spread = u({5, 3, 4, 5, 6, 7, 5, 4, 5, 6}); // 3 once, 4 twice, 5 four times, ...
+    EXPECT_EQ(ProposeRange(spread, 100), "3~7");
+    EXPECT_EQ(ProposeRange(spread, 80), "4~6"); // the 3, then the 7: 8 of 10 kept
+    EXPECT_EQ(ProposeRange(spread, 90), "4~7");
+    EXPECT_EQ(ProposeRange(spread, 1), "5~5");
+    EXPECT_EQ(ProposeRange(u({}), 100), "");
+    // Fixed-point values keep their decimals; the bounds are values that occurred.
+    EXPECT_EQ(ProposeRange(std::vector<TStatValue>{24600, 32500, 47500}, 100), "2.46~4.75");
+    EXPECT_EQ(ProposeRange(std::vector<TStatValue>{-20000, 10000, 10000, 30000}, 75), "1~3");
+}
+
+TEST_F(HisStatTest, AssistantProposals) {
+    TAssistResult r;
+    // The common filter names its indicator; a kind its parameter text.
+    ASSERT_TRUE(AssistCondition(calc, "常用过滤", "进球和值", 100, r));
+    EXPECT_EQ(r.Caption, "常用过滤(进球和值)");
+    EXPECT_EQ(r.Proposal, "10~24"); // 12, 24, 12, 11 and 10 (2313*100, the void match as 0)
+    ASSERT_TRUE(AssistCondition(calc, "特征串过滤", "33", 100, r));
+    EXPECT_EQ(r.Proposal, "0~4"); // 0, 4, 1, 1, 0
+    ASSERT_TRUE(AssistCondition(calc, "特征串过滤", "33", 60, r));
+    EXPECT_EQ(r.Proposal, "1~4"); // both 0s dropped first: 3 of 5 kept
+    ASSERT_TRUE(AssistCondition(calc, "媒体命中分组分布过滤", "NNNNNNNNY", 100, r));
+    EXPECT_EQ(r.Proposal, "50~100");
+    ASSERT_TRUE(AssistCondition(calc, "超级媒体对比过滤", "A|B", 100, r));
+    EXPECT_EQ(r.Proposal, "2~6");
+    ASSERT_TRUE(AssistCondition(calc, "数字特征过滤", "数字奇偶特征:1*******", 100, r));
+    EXPECT_EQ(r.Proposal, "共计：5 个开奖结果, 其中有：2 个匹配, 匹配比率为：40%");
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"进球差过滤", "进球差过滤"}, // a kind without a statistic
+        {"常用过滤", "没有的指标"},   // an indicator the common filter does not know
+        {"超级媒体对比过滤", "A"},    // one medium only
+    };
+    for (const auto& [kind, params] : refused)
+        EXPECT_FALSE(AssistCondition(calc, kind, params, 100, r)) << kind << " " << params;
+    EXPECT_FALSE(AssistCondition(calc, "常用过滤", "进球和值", 0, r));
+    EXPECT_FALSE(AssistCondition(calc, "常用过滤", "进球和值", 101, r));
 }
 
 TEST(IssueRangeTest, Moves) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "stats/StatTables.h"
+
+#include <span>
+#include <string>
+
+namespace qdg {
+
+// "过滤助手": the values of one condition over past draws and the range it proposes.
+struct TAssistResult {
+    std::string Caption;  // kind + "(" + parameters + ")"
+    TStatView View;       // a value table (rows), or points for the media series
+    std::string Proposal; // "LOW~HIGH", or the pattern table's summary
+};
+
+// The narrowest range of observed values that keeps `coverage` percent
+// (1-100) of them, dropping the low and high ends in turn ("3~7"); empty
+// when there is no value.
+std::string ProposeRange(std::span<const TStatValue> values, int coverage);
+
+// The condition of `kind` (a filter kind's name, "常用过滤" with an indicator
+// name as `params`, or the name of a plug-in kind) over the draws loaded in
+// `calc`, as the filter assistant shows it. Refused for kinds without a
+// statistic and for a coverage outside 1-100.
+TStatus AssistCondition(TStatCalc& calc, const std::string& kind, const std::string& params, int coverage,
+                        TAssistResult& out);
+
+} // namespace qdg
