@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 namespace CLI {
 class App;
@@ -23,7 +24,15 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx);
 void AddFilterCommands(CLI::App& app, TCommandContext& ctx);
 // db init, exec-script, import-matches, demo, issues, odds, media.
 void AddDbCommands(CLI::App& app, TCommandContext& ctx);
-// history, league.
+// history, assist, league.
 void AddStatCommands(CLI::App& app, TCommandContext& ctx);
+
+// "assist --project": the tolerance assistant over a project's chain, for the
+// filter named `row` (empty: the chain's total).
+struct TToleranceAssist {
+    std::string Project, Row, Db, From, To;
+    int Coverage = 100;
+};
+void RunToleranceAssist(TCommandContext& ctx, const TToleranceAssist& opt);
 
 } // namespace qdg::cli

@@ -2,6 +2,8 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/TerminalProgress.h"
+#include "stats/Assist.h"
+#include "stats/League.h"
 
 #include "config/ExtIniFile.h"
 #include "core/Encoding.h"
@@ -241,6 +243,44 @@ void Validate(TCommandContext& ctx, const TFilterOptions& opt) {
 }
 
 } // namespace
+
+void RunToleranceAssist(TCommandContext& ctx, const TToleranceAssist& a) {
+    TFilterOptions opt;
+    opt.Project = a.Project;
+    opt.Db = a.Db;
+    TFactoryHost host(opt);
+    if (!host.AttachData(ctx, opt)) return;
+    if (!host.Factory.Data.Db) {
+        UserError(ctx, "qdg-cli: the tolerance assistant needs a database (--db)");
+        return;
+    }
+    if (!TProject::LoadFilterSet(opt.Project, host.Factory)) {
+        UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt.Project + ")");
+        return;
+    }
+    int index = -1;
+    if (!a.Row.empty()) {
+        for (int f = 0; f < host.Factory.Count(); ++f)
+            if (host.Factory.Item(f)->Name == a.Row) index = f;
+        if (index < 0) {
+            std::string names;
+            for (int f = 0; f < host.Factory.Count(); ++f)
+                names += "  " + host.Factory.Item(f)->Name + "\n";
+            UserError(ctx, "qdg-cli: 方案的过滤链中没有“" + a.Row + "”；链中的过滤器：\n" + names);
+            return;
+        }
+    } else if (!PrepareForValidation(ctx, host.Factory)) {
+        return;
+    }
+    TAssistResult result;
+    if (TStatus st = AssistTolerance(*host.Factory.Data.Db, a.From.empty() ? "" : a.From, a.To.empty() ? "\xff" : a.To,
+                                     host.Factory, index, a.Coverage, result);
+        !st) {
+        UserError(ctx, "qdg-cli: " + st.Message());
+        return;
+    }
+    ctx.Out << HtmlRowsToText(result.View.Content) << "建议=" << result.Proposal << "\n";
+}
 
 void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
     auto opt = std::make_shared<TFilterOptions>();

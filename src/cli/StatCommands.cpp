@@ -20,7 +20,8 @@ namespace qdg::cli {
 namespace {
 
 struct TStatOptions {
-    std::string Db, Item, From, To, Table, Pages, Issue, Seasons, Chart, Kind, Params;
+    std::string Db, Item, From, To, Table, Pages, Issue, Seasons, Chart, Kind, Params, Project, Tolerance;
+    bool Total = false;
     int Fixture = 1;
     int Coverage = 100;
     int Id = 0;
@@ -54,6 +55,18 @@ bool LoadRange(TCommandContext& ctx, const TStatOptions& opt, TStatCalc& calc) {
 }
 
 void RunAssist(TCommandContext& ctx, const TStatOptions& opt) {
+    if (!opt.Project.empty()) {
+        if (opt.Tolerance.empty() == !opt.Total) {
+            UserError(ctx, "qdg-cli: assist --project wants --tolerance NAME or --total");
+            return;
+        }
+        RunToleranceAssist(ctx, {opt.Project, opt.Tolerance, opt.Db, opt.From, opt.To, opt.Coverage});
+        return;
+    }
+    if (opt.Kind.empty()) {
+        UserError(ctx, "qdg-cli: assist wants --kind and --params, or --project with --tolerance NAME or --total");
+        return;
+    }
     TdmLottery dm;
     if (!OpenDatabase(ctx, dm, opt.Db)) return;
     TStatCalc calc(dm);
@@ -239,15 +252,17 @@ void AddStatCommands(CLI::App& app, TCommandContext& ctx) {
         "The filter assistant: a condition's value for each drawn issue of a range (issue, draw, value), then "
         "the proposed bounds 建议=LOW~HIGH keeping --coverage percent of the draws");
     assist->add_option("--db", opt->Db, "database file (default: Data/qdg.db beside the program)");
-    assist->add_option("--kind", opt->Kind, "the filter kind (\"号码和值过滤\", \"常用过滤\", ...)")->required();
-    assist
-        ->add_option("--params", opt->Params,
-                     "the condition's parameters as the kind's assistant takes them (\"进球和值:YYYYnnnn\"; "
-                     "for 常用过滤 the indicator name)")
-        ->required();
+    assist->add_option("--kind", opt->Kind, "the filter kind (\"号码和值过滤\", \"常用过滤\", ...)");
+    assist->add_option("--params", opt->Params,
+                       "the condition's parameters as the kind's assistant takes them (\"进球和值:YYYYnnnn\"; "
+                       "for 常用过滤 the indicator name)");
     assist->add_option("--from", opt->From, "first issue of the range (default: the oldest)");
     assist->add_option("--to", opt->To, "last issue of the range (default: the newest)");
     assist->add_option("--coverage", opt->Coverage, "percent of the draws the proposal keeps, 1-100 (default 100)");
+    assist->add_option("--project", opt->Project,
+                       "the tolerance assistant over this project's chain (.zcp) instead of a condition");
+    assist->add_option("--tolerance", opt->Tolerance, "with --project: the filter whose base count is looked at");
+    assist->add_flag("--total", opt->Total, "with --project: the chain's total tolerance");
     assist->callback([&ctx, opt] { RunAssist(ctx, *opt); });
 
     auto* league = app.add_subcommand(

@@ -223,9 +223,9 @@ TStatus TFilterValidation::WriteMediaBatchReport(TChipStream& bets, const TFilte
     return WriteColumnReport(bets, report, showAll, reportFile, progress);
 }
 
-bool TFilterValidation::History(TdmLottery& db, const std::string& from, const std::string& to, TFilterFactory& chain,
-                                THistory& out, std::string& problem, TProgress* progress) {
-    out = {};
+bool TFilterValidation::WalkHistory(TdmLottery& db, const std::string& from, const std::string& to,
+                                    TFilterFactory& chain, const TIssueVisit& visit, std::string& problem,
+                                    TProgress* progress) {
     std::vector<TLotIssueInfo> issues;
     if (!TLotIssue(db).GetDrawnRange(from, to, issues)) {
         problem = "对不起，读取开奖数据失败！";
@@ -235,9 +235,6 @@ bool TFilterValidation::History(TdmLottery& db, const std::string& from, const s
         problem = "从 " + from + " 至 " + to + " 没有已开奖的期号。";
         return false;
     }
-    for (int f = 0; f < chain.Count(); ++f)
-        out.Filters.push_back(chain.Item(f)->Name);
-    out.ColumnTotals.assign(out.Filters.size(), 0);
     if (progress) {
         progress->SetMax(static_cast<std::int64_t>(issues.size()));
         progress->SetInfo("正在进行历史开奖校验，请稍等 ...");
@@ -252,21 +249,7 @@ bool TFilterValidation::History(TdmLottery& db, const std::string& from, const s
         chain.Data.Issue = issues[i].Issue;
         for (int f = 0; f < chain.Count(); ++f)
             if (chain.Item(f)->ReadsIssue()) judges[static_cast<std::size_t>(f)] = chain.Item(f)->Prepare();
-        THistoryRow row{issues[i].Issue, issues[i].Result, {}, 0};
-        const TCurBet bet = TCurBet::FromText(issues[i].Result);
-        for (int f = 0; f < chain.Count(); ++f) {
-            if (!judges[static_cast<std::size_t>(f)]) {
-                row.Marks.push_back(kNotJudged);
-                continue;
-            }
-            int a = chain.Item(f)->JudgeRaw(bet);
-            if (a == 999999) a = 1;
-            row.Marks.push_back(a);
-            out.ColumnTotals[static_cast<std::size_t>(f)] += a;
-            row.Total += a;
-        }
-        out.Total += row.Total;
-        out.Rows.push_back(std::move(row));
+        visit(issues[i], TCurBet::FromText(issues[i].Result), judges);
     }
     chain.Data.Issue = ownIssue;
     // Each was prepared for its own issue before: only a database changed
@@ -275,6 +258,33 @@ bool TFilterValidation::History(TdmLottery& db, const std::string& from, const s
         if (chain.Item(f)->ReadsIssue()) (void)chain.Item(f)->Prepare();
     if (progress) progress->SetPos(static_cast<std::int64_t>(issues.size()), true);
     return true;
+}
+
+bool TFilterValidation::History(TdmLottery& db, const std::string& from, const std::string& to, TFilterFactory& chain,
+                                THistory& out, std::string& problem, TProgress* progress) {
+    out = {};
+    for (int f = 0; f < chain.Count(); ++f)
+        out.Filters.push_back(chain.Item(f)->Name);
+    out.ColumnTotals.assign(out.Filters.size(), 0);
+    return WalkHistory(
+        db, from, to, chain,
+        [&](const TLotIssueInfo& issue, const TCurBet& bet, const std::vector<bool>& judges) {
+            THistoryRow row{issue.Issue, issue.Result, {}, 0};
+            for (int f = 0; f < chain.Count(); ++f) {
+                if (!judges[static_cast<std::size_t>(f)]) {
+                    row.Marks.push_back(kNotJudged);
+                    continue;
+                }
+                int a = chain.Item(f)->JudgeRaw(bet);
+                if (a == 999999) a = 1;
+                row.Marks.push_back(a);
+                out.ColumnTotals[static_cast<std::size_t>(f)] += a;
+                row.Total += a;
+            }
+            out.Total += row.Total;
+            out.Rows.push_back(std::move(row));
+        },
+        problem, progress);
 }
 
 std::string TFilterValidation::HistoryHtml(const THistory& h) {

@@ -2,6 +2,7 @@
 
 #include "core/Progress.h"
 #include "core/Status.h"
+#include "data/LotIssue.h"
 #include "filters/FilterFactory.h"
 
 #include <functional>
@@ -86,6 +87,14 @@ public:
     static bool History(TdmLottery& db, const std::string& from, const std::string& to, TFilterFactory& chain,
                         THistory& out, std::string& problem, TProgress* progress = nullptr);
     static std::string HistoryHtml(const THistory& history);
+    // The walk under History: each drawn issue of the range with its draw as a
+    // bet, after the kinds that read an issue's data were prepared for it
+    // (`judges[f]`: whether filter f could be); the chain is prepared for its
+    // own issue again at the end. False (with `problem`) as History.
+    using TIssueVisit =
+        std::function<void(const TLotIssueInfo& issue, const TCurBet& bet, const std::vector<bool>& judges)>;
+    static bool WalkHistory(TdmLottery& db, const std::string& from, const std::string& to, TFilterFactory& chain,
+                            const TIssueVisit& visit, std::string& problem, TProgress* progress = nullptr);
 
     // The "从" issue of a history range: `issues` newest first, `to` the
     // chosen newest issue, `count` issues long (the last entry when shorter).

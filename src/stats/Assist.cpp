@@ -2,6 +2,7 @@
 
 #include "core/LotFunc.h"
 #include "filters/FilterKinds.h"
+#include "filters/FilterValidation.h"
 
 #include <algorithm>
 #include <vector>
@@ -67,6 +68,58 @@ TStatus AssistCondition(TStatCalc& calc, const std::string& kind, const std::str
     if (TStatus s = calc.SetItem(id, params); !s) return s;
     std::vector<TStatValue> values;
     out.View = ItemTable(calc, out.Caption, nullptr, &values);
+    out.Proposal = ProposeRange(values, coverage);
+    return TStatus();
+}
+
+TStatus AssistTolerance(TdmLottery& db, const std::string& from, const std::string& to, TFilterFactory& chain,
+                        int index, int coverage, TAssistResult& out, TProgress* progress) {
+    out = TAssistResult{};
+    if (coverage < 1 || coverage > 100) return TStatus::Format("对不起，有效覆盖范围应在 1～100 之间！");
+    if (index >= chain.Count()) return TStatus::NotFound("对不起，过滤方案中没有这个过滤器！");
+    // One filter is judged as a copy made from its settings, so the chain's own keeps its tolerance.
+    TFilterFactory single(chain.Env());
+    single.Data = chain.Data;
+    TFilterFactory& judged = index < 0 ? chain : single;
+    if (index >= 0) {
+        const TFilter* original = chain.Item(index);
+        TFilter* copy = single.GetFilter(original->Name);
+        if (!copy) return TStatus::NotFound("对不起，过滤方案中没有这个过滤器！");
+        copy->Settings = original->Settings;
+        if (!copy->Prepare()) return TStatus::Format("过滤条件为空或设置错误，请检查后重试！");
+    }
+    const std::string item = index < 0 ? "总容错" : chain.Item(index)->Name;
+    out.Caption = item + (index < 0 ? " 历史总容错统计" : " 历史容错统计");
+    out.View.Content = stathtml::HeaderRow({item});
+    std::vector<TStatValue> values;
+    std::string problem;
+    const bool walked = TFilterValidation::WalkHistory(
+        db, from, to, judged,
+        [&](const TLotIssueInfo& issue, const TCurBet& bet, const std::vector<bool>& judges) {
+            // A condition outside the tolerance count (999999) counts as one, as in the chain's total.
+            const auto counted = [](int a) { return a == 999999 ? 1 : a; };
+            int count = 0;
+            if (index >= 0) {
+                if (!judges[0]) return;
+                count = counted(judged.Item(0)->RawCount(bet, 1));
+            } else {
+                for (int f = 0; f < judged.Count(); ++f)
+                    if (judges[static_cast<std::size_t>(f)]) count += counted(judged.Item(f)->JudgeRaw(bet));
+            }
+            const TStatValue v = TStatValue{count} * kStatUnit;
+            values.push_back(v);
+            out.View.Meet(v);
+            out.View.Points.push_back(
+                {issue.Issue.size() > 2 ? issue.Issue.substr(2) : issue.Issue, static_cast<double>(count)});
+            out.View.Content += stathtml::DataRow(issue.Issue, issue.Result, {std::to_string(count)});
+        },
+        problem, progress);
+    if (!walked) return TStatus::NotFound(problem);
+    std::int64_t sum = 0;
+    for (TStatValue v : values)
+        sum += v;
+    out.View.Content += stathtml::HeaderRow({item}) +
+                        stathtml::RangeRow(out.View.Min, out.View.Max, sum, static_cast<std::int64_t>(values.size()));
     out.Proposal = ProposeRange(values, coverage);
     return TStatus();
 }

@@ -26,4 +26,13 @@ std::string ProposeRange(std::span<const TStatValue> values, int coverage);
 TStatus AssistCondition(TStatCalc& calc, const std::string& kind, const std::string& params, int coverage,
                         TAssistResult& out);
 
+class TFilterFactory;
+
+// "容错助手": per drawn issue of `from`..`to`, the base count of filter
+// `index` of the chain with its tolerance opened (a copy of it is judged, the
+// chain keeps its own), or with `index` -1 the chain's total (each filter's
+// judgement, 999999 counted as 1). The proposal keeps `coverage` percent.
+TStatus AssistTolerance(TdmLottery& db, const std::string& from, const std::string& to, TFilterFactory& chain,
+                        int index, int coverage, TAssistResult& out, TProgress* progress = nullptr);
+
 } // namespace qdg

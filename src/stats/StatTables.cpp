@@ -51,6 +51,13 @@ std::string AverageRow(const std::vector<TStatValue>& sums, std::int64_t rows) {
     return ClosingRow("平均值", averages);
 }
 
+std::string RangeRow(TStatValue min, TStatValue max, std::int64_t sum, std::int64_t count) {
+    return "<tr align=\"center\"><td nowrap height=\"22\"><b>合计</b></td><td nowrap colspan=\"2\"><font "
+           "color=\"#000080\">最小值：" +
+           StatText(min) + ", 最大值：" + StatText(max) + ", 平均值：" +
+           StatText(RoundDivEven(sum, count > 0 ? count : 1)) + "</font></td></tr>";
+}
+
 } // namespace stathtml
 
 namespace {
@@ -92,10 +99,7 @@ TStatView ItemTable(TStatCalc& calc, const std::string& caption, TProgress* prog
         view.Content += stathtml::DataRow(d.Issue, d.Result, {StatText(v)});
     });
     view.Content += stathtml::HeaderRow({caption});
-    view.Content += "<tr align=\"center\"><td nowrap height=\"22\"><b>合计</b></td><td nowrap colspan=\"2\"><font "
-                    "color=\"#000080\">最小值：" +
-                    StatText(view.Min) + ", 最大值：" + StatText(view.Max) + ", 平均值：" +
-                    StatText(RoundDivEven(sum, count > 0 ? count : 1)) + "</font></td></tr>";
+    view.Content += stathtml::RangeRow(view.Min, view.Max, sum, count);
     return view;
 }
 

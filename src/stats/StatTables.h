@@ -38,6 +38,8 @@ std::string HeaderRow(const std::vector<std::string>& titles);
 std::string DataRow(const std::string& issue, const std::string& result, const std::vector<std::string>& values);
 std::string SumRow(const std::vector<TStatValue>& sums);
 std::string AverageRow(const std::vector<TStatValue>& sums, std::int64_t rows);
+// The closing row of a value table: smallest, largest and average of `count` values summing to `sum`.
+std::string RangeRow(TStatValue min, TStatValue max, std::int64_t sum, std::int64_t count);
 } // namespace stathtml
 
 // The views of the current item over the loaded range. Progress (when given)

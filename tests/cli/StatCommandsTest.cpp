@@ -87,6 +87,29 @@ TEST_F(StatCommandsTest, AssistPrintsValuesAndTheProposal) {
     EXPECT_NE(none.Err.find("没有可以统计的历史数据"), std::string::npos);
 }
 
+TEST_F(StatCommandsTest, ToleranceAssistOfOneFilterAndOfTheChain) {
+    const std::string project = dir.File("p.zcp");
+    test::WriteBytes(project, Utf8ToGb("[过滤]\r\n常用过滤=进0球个数:1~4;\r\n"
+                                       "号码和值过滤=K|进球和值:YnYnYnYn:0~6;\x07K|进球和值:nYnYnYnY:0~3;\x07\r\n"));
+    // Sums of the odd and the even positions: 01230123 4 and 8, 33333333 12 and 12, 00112233 6 and 6.
+    const test::TRun one = test::Cli({"assist", "--db", db, "--project", project, "--tolerance", "号码和值过滤"});
+    EXPECT_EQ(one.Code, 0) << one.Err;
+    EXPECT_NE(one.Out.find("2026001\t01230123\t1\n2026003\t33333333\t2\n2026004\t00112233\t1\n"), std::string::npos)
+        << one.Out;
+    EXPECT_NE(one.Out.find("最小值：1, 最大值：2, 平均值：1.3333"), std::string::npos);
+    EXPECT_EQ(one.Out.substr(one.Out.rfind("建议=")), "建议=1~2\n");
+    // The chain: each filter's verdict; 33333333 also fails the common filter (no zero).
+    const test::TRun total = test::Cli({"assist", "--db", db, "--project", project, "--total", "--coverage", "60"});
+    EXPECT_EQ(total.Code, 0) << total.Err;
+    EXPECT_NE(total.Out.find("2026003\t33333333\t2\n"), std::string::npos) << total.Out;
+    EXPECT_EQ(total.Out.substr(total.Out.rfind("建议=")), "建议=1~1\n");
+
+    const test::TRun unknown = test::Cli({"assist", "--db", db, "--project", project, "--tolerance", "定位过滤"});
+    EXPECT_EQ(unknown.Code, 1);
+    EXPECT_NE(unknown.Err.find("链中的过滤器"), std::string::npos);
+    EXPECT_EQ(test::Cli({"assist", "--db", db, "--project", project}).Code, 1); // neither --tolerance nor --total
+}
+
 TEST_F(StatCommandsTest, LeaguePrintsTheAssistantsTables) {
     test::WriteBytes(dir.File("m.sql"),
                      "INSERT INTO FT_MatchType (TypeID, TypeName) VALUES (1, '甲联赛')\n"
