@@ -3,6 +3,7 @@
 #include "filters/FilterData.h"
 #include "ui/core/DialogShell.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,10 @@ protected:
     QHBoxLayout* SimulationButtons() const { return simButtons_; }
     void ShowSuperTolerance(bool shown);
     void ShowToleranceAssistant(bool shown);
+    // A "过滤助手" button: the filter assistant on the kind and AssistantParams();
+    // a range it hands back ("LOW~HIGH") goes to `land`. Empty parameters say `missing`.
+    void ConnectAssistant(QPushButton* button, std::function<void(const std::string& range)> land,
+                          const std::string& missing = "对不起，请先设置过滤条件！");
     // The highest base tolerance the edits take (10000 unless a dialog says otherwise).
     void SetToleranceLimit(int highest);
     // Rows of the simulation list that are selected, ascending.

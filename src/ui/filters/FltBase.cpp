@@ -10,6 +10,7 @@
 #include "ui/core/UiServices.h"
 #include "ui/data/LotteryDataWindow.h"
 #include "ui/filters/FilterDialogBase.h"
+#include "ui/stats/FltAssistant.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -217,6 +218,19 @@ void TfrmFltBase::ShowSuperTolerance(bool shown) {
     for (QWidget* w : std::initializer_list<QWidget*>{chkCanSupErr_, lblSupErr_, edtCanSupErr1_, edtCanSupErr2_})
         w->setVisible(shown);
     UpdateToleranceState();
+}
+
+void TfrmFltBase::ConnectAssistant(QPushButton* button, std::function<void(const std::string&)> land,
+                                   const std::string& missing) {
+    connect(button, &QPushButton::clicked, this, [this, land = std::move(land), missing] {
+        const std::string params = AssistantParams();
+        if (params.empty()) {
+            WarnBox(missing, this);
+            return;
+        }
+        const std::string range = TfrmFltAssistant::Ask(this, Kind(), params);
+        if (!range.empty()) land(range);
+    });
 }
 
 void TfrmFltBase::ShowToleranceAssistant(bool shown) {

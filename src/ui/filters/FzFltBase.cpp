@@ -45,7 +45,7 @@ TfrmFzFltBase::TfrmFzFltBase(QWidget* parent, const std::string& kind, int helpT
     boundRow_ = new QHBoxLayout;
     bounds_ = new TBoundRow(this, QStringLiteral("≤ 范围 ≤"));
     QPushButton* assistant = NamedButton(this, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
-    MarkNotYet(assistant, QStringLiteral("过滤助手"));
+    ConnectAssistant(assistant, [this](const std::string& range) { bounds_->ShowRange(range); });
     boundRow_->addWidget(bounds_);
     boundRow_->addWidget(assistant);
     boundRow_->addStretch(1);

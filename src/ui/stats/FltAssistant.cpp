@@ -1,0 +1,96 @@
+#include "ui/stats/FltAssistant.h"
+
+#include "ui/core/BusyCursor.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/core/QtText.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace qdg::ui {
+
+// Its help is its own page: the caller's dialog page does not explain the assistant.
+TfrmFltAssistant::TfrmFltAssistant(QWidget* parent, const std::string& kind, const std::string& params)
+    : TfrmStat(parent, QStringLiteral("frmFltAssistant"), QStringLiteral("过滤助手"), kHelpFltAssistant), kind_(kind),
+      params_(params) {
+    setWindowTitle(QStringLiteral("过滤助手"));
+    itemCaption_ = Q(kind + "(" + params + ")");
+    itemText_ = Q(params);
+    grdIssue_ = new QTreeWidget(this);
+    grdIssue_->setObjectName(QStringLiteral("grdIssue"));
+    grdIssue_->setHeaderLabels({QStringLiteral("期号"), QStringLiteral("开奖结果")});
+    grdIssue_->setRootIsDecorated(false);
+    ItemPane()->addWidget(grdIssue_);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("过滤项目："), this));
+    edtFltSet_ = new QLineEdit(itemCaption_, this);
+    edtFltSet_->setObjectName(QStringLiteral("edtFltSet"));
+    edtFltSet_->setReadOnly(true);
+    row->addWidget(edtFltSet_, 2);
+    row->addWidget(new QLabel(QStringLiteral("统计结果："), this));
+    edtFltCon_ = new QLineEdit(this);
+    edtFltCon_->setObjectName(QStringLiteral("edtFltCon"));
+    edtFltCon_->setReadOnly(true);
+    row->addWidget(edtFltCon_, 1);
+    QPushButton* ok = NamedButton(this, QStringLiteral("返回设置"), QStringLiteral("btnOneFltOk"));
+    QPushButton* cancel = NamedButton(this, QStringLiteral("取消"), QStringLiteral("btnOneFltCancel"));
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    ReportArea()->insertLayout(1, row);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        answer_ = S(edtFltCon_->text());
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        answer_.clear();
+        reject();
+    });
+    LoadIssueRange();
+    ApplyChartSettings();
+    itemTag_ = 0; // the kind names the statistic; any tag refreshes it
+    ShowItem(itemTag_);
+}
+
+void TfrmFltAssistant::ShowItem(int) {
+    TBusyCursor busy;
+    edtFltCon_->clear();
+    grdIssue_->clear();
+    TStatCalc* calc = LoadCalc();
+    if (!calc) return;
+    for (auto it = calc->Draws().rbegin(); it != calc->Draws().rend(); ++it)
+        grdIssue_->addTopLevelItem(new QTreeWidgetItem({Q(it->Issue), Q(it->Result)}));
+    TAssistResult result;
+    if (!SucceededOrWarn(AssistCondition(*calc, kind_, params_, 100, result), "统计", this)) return;
+    edtFltCon_->setText(Q(result.Proposal));
+    // 633 is a table; the media series are charts; the rest as the chart-type buttons say.
+    if (calc->Item().Id == 633 && !result.View.Content.empty()) {
+        last_ = result.View;
+        ShowPage(result.View.Content);
+        return;
+    }
+    if (!result.View.Points.empty() || Kind() != TChartKind::Table) {
+        TStatView view = result.View;
+        if (result.View.Points.empty()) {
+            // The values as a trend or a histogram over the same draws.
+            view = Kind() == TChartKind::Histogram ? HistogramView(*calc) : TrendView(*calc);
+        }
+        last_ = view;
+        ShowChart(view, Kind() == TChartKind::Histogram && result.View.Points.empty());
+        return;
+    }
+    last_ = result.View;
+    ShowPage(result.View.Content);
+}
+
+std::string TfrmFltAssistant::Ask(QWidget* parent, const std::string& kind, const std::string& params) {
+    TfrmFltAssistant assistant(parent, kind, params);
+    return assistant.exec() == QDialog::Accepted ? assistant.Answer() : std::string();
+}
+
+} // namespace qdg::ui

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "stats/Assist.h"
+#include "ui/stats/HisStat.h"
+
+class QLineEdit;
+class QTreeWidget;
+
+namespace qdg::ui {
+
+// "过滤助手": one condition's values over the chosen range of past draws, as
+// a trend, a histogram or a table, and the range they span; "返回设置" hands
+// that range ("LOW~HIGH") to the caller, "取消" hands nothing.
+class TfrmFltAssistant : public TfrmStat {
+    Q_OBJECT
+public:
+    TfrmFltAssistant(QWidget* parent, const std::string& kind, const std::string& params);
+    void ShowItem(int tag) override;
+    int BuildPages(const std::string&) override { return 0; }
+    // The accepted text ("LOW~HIGH"), empty when cancelled or nothing was found.
+    const std::string& Answer() const { return answer_; }
+    QLineEdit* Proposal() const { return edtFltCon_; }
+    QTreeWidget* Issues() const { return grdIssue_; }
+
+    // Opens the assistant modally; the accepted text or empty.
+    static std::string Ask(QWidget* parent, const std::string& kind, const std::string& params);
+
+private:
+    std::string kind_, params_, answer_;
+    QLineEdit* edtFltSet_;
+    QLineEdit* edtFltCon_;
+    QTreeWidget* grdIssue_;
+};
+
+} // namespace qdg::ui

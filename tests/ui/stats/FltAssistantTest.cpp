@@ -1,0 +1,56 @@
+// "过滤助手" from a filter dialog: the condition's values over the draws and
+// the range "返回设置" hands back to the dialog's bounds.
+#include "ui/stats/FltAssistant.h"
+
+#include "UiTestSupport.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/filters/FilterFrames.h"
+#include "ui/filters/FltCommFz.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace qdg::ui {
+namespace {
+
+TEST(FltAssistantTest, GroupDialogTakesTheProposedRange) {
+    test::TUiFixture fx(true);
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '00001111' WHERE LotIssue = '26100'"));
+    ASSERT_TRUE(fx.Data.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('26001', '01230123'), "
+                             "('26002', '33333333')"));
+    TScriptedAnswers answers;
+    TfrmFltCommFz dialog(nullptr, "分组场次过滤");
+    ASSERT_EQ(dialog.AssistantParams(), "进0球个数:YYYYYYYY");
+    auto* low = test::Child<QComboBox>(&dialog, "cbxMin");
+    auto* high = test::Child<QComboBox>(&dialog, "cbxMax");
+    low->setCurrentText(QStringLiteral("1"));
+    high->setCurrentText(QStringLiteral("2"));
+
+    // "取消" leaves the bounds as they were.
+    test::WhenModal([](QWidget* w) { test::Click(w, "btnOneFltCancel"); });
+    test::Click(&dialog, "btnFltAide");
+    EXPECT_EQ(low->currentText().toStdString() + "~" + high->currentText().toStdString(), "1~2");
+
+    // Zeros of 01230123, 33333333 and 00001111: 2, 0, 4.
+    std::string proposal, caption, newest;
+    test::WhenModal([&](QWidget* w) {
+        auto* assistant = qobject_cast<TfrmFltAssistant*>(w);
+        ASSERT_NE(assistant, nullptr);
+        proposal = assistant->Proposal()->text().toStdString();
+        caption = assistant->findChild<QLineEdit*>(QStringLiteral("edtFltSet"))->text().toStdString();
+        newest = assistant->Issues()->topLevelItem(0)->text(0).toStdString();
+        test::Shoot(w, "flt-assistant");
+        test::Click(w, "btnOneFltOk");
+    });
+    test::Click(&dialog, "btnFltAide");
+    EXPECT_EQ(proposal, "0~4");
+    EXPECT_EQ(caption, "分组场次过滤(进0球个数:YYYYYYYY)");
+    EXPECT_EQ(newest, "26100") << "newest first";
+    EXPECT_EQ(low->currentText().toStdString() + "~" + high->currentText().toStdString(), "0~4");
+}
+
+} // namespace
+} // namespace qdg::ui
