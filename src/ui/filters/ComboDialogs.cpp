@@ -212,7 +212,8 @@ TfrmFltCharacter::TfrmFltCharacter(QWidget* parent, const std::string& kind)
     bounds_->Select(0, 2);
     auto* boundRow = new QHBoxLayout;
     QPushButton* assistant = NamedButton(this, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
-    MarkNotYet(assistant, QStringLiteral("过滤助手"));
+    ConnectAssistant(
+        assistant, [this](const std::string& range) { bounds_->ShowRange(range); }, "对不起，请正确设置特征串！");
     boundRow->addWidget(bounds_);
     boundRow->addWidget(assistant);
     EditorArea()->addLayout(boundRow);
@@ -251,6 +252,10 @@ void TfrmFltCharacter::ShowLine(const std::string& text) {
     keep_->SetDeletes(parsed.Value().IsDelete());
     cbxCharacter_->setCurrentText(Q(parsed.Value().Pattern));
     bounds_->ShowValue(parsed.Value().Bounds);
+}
+
+std::string TfrmFltHisItem::AssistantParams() const {
+    return S(cbxFzType_->currentText());
 }
 
 std::string TfrmFltCharacter::AssistantParams() const {
@@ -371,7 +376,8 @@ TfrmFltHisItem::TfrmFltHisItem(QWidget* parent, const std::string& kind)
         cbxFzType_->addItem(Q(name));
     QPushButton* all = NamedButton(this, QStringLiteral("全部 =>"), QStringLiteral("btnAddAllItem"));
     QPushButton* trend = NamedButton(this, QStringLiteral("历史走势"), QStringLiteral("btnFltAide"));
-    MarkNotYet(trend, QStringLiteral("历史走势"));
+    // The indicator's trend over past draws; the answer is not used here.
+    ConnectAssistant(trend, [](const std::string&) {});
     item->addWidget(cbxFzType_, 1);
     item->addWidget(new QLabel(QStringLiteral("相同的投注结果"), this));
     item->addWidget(all);

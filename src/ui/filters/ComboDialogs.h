@@ -71,6 +71,8 @@ class TfrmFltHisItem : public TfrmSupFltBase {
     Q_OBJECT
 public:
     TfrmFltHisItem(QWidget* parent, const std::string& kind);
+    // "历史走势": the chosen indicator over past draws.
+    std::string AssistantParams() const override;
     std::string ComposeLine() override;
     void ShowLine(const std::string& line) override;
     // "全部 =>": every indicator for the chosen draw, those not listed yet.

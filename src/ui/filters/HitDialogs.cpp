@@ -28,13 +28,19 @@ namespace qdg::ui {
 
 namespace {
 
-// The bound row with the filter assistant, which comes with its statistics.
-TBoundRow* AssistedBounds(QWidget* parent, QVBoxLayout* into, const QString& caption, int low, int high) {
+// The bound row with the filter assistant's button, handed out through
+// `button` to kinds whose values past draws have; for the others it stays
+// disabled and says so.
+TBoundRow* AssistedBounds(QWidget* parent, QVBoxLayout* into, const QString& caption, int low, int high,
+                          QPushButton** button = nullptr) {
     auto* row = new QHBoxLayout;
     auto* bounds = new TBoundRow(parent, caption);
     bounds->Select(low, high);
     QPushButton* assistant = NamedButton(parent, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
-    MarkNotYet(assistant, QStringLiteral("过滤助手"));
+    if (button)
+        *button = assistant;
+    else
+        MarkNotYet(assistant, QStringLiteral("过滤助手"));
     row->addWidget(bounds);
     row->addWidget(assistant);
     row->addStretch(1);
@@ -59,7 +65,11 @@ TfrmFltCodeCount::TfrmFltCodeCount(QWidget* parent, const std::string& kind)
     EditorArea()->addWidget(new QLabel(QStringLiteral("投注号码："), this));
     EditorArea()->addWidget(codes_);
     EditorArea()->addWidget(new QLabel(QStringLiteral("以上所选号码的出号个数为："), this));
-    bounds_ = AssistedBounds(this, EditorArea(), QStringLiteral("≤出号个数≤"), 0, 8);
+    QPushButton* assistant = nullptr;
+    bounds_ = AssistedBounds(this, EditorArea(), QStringLiteral("≤出号个数≤"), 0, 8, &assistant);
+    ConnectAssistant(
+        assistant, [this](const std::string& range) { bounds_->ShowRange(range); },
+        "对不起，请至少选择一个以上投注号码！");
     auto* note = new QLabel(QStringLiteral("号码个数：用户所选择的号码组合在一个单式投注结果中的出号个数。"), this);
     note->setWordWrap(true);
     EditorArea()->addWidget(note);
@@ -204,7 +214,12 @@ TfrmFltShotAvg::TfrmFltShotAvg(QWidget* parent, const std::string& kind)
     edtMaxVal_ = new QLineEdit(QStringLiteral("4.8"), this);
     edtMaxVal_->setObjectName(QStringLiteral("edtMaxVal"));
     QPushButton* assistant = NamedButton(this, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
-    MarkNotYet(assistant, QStringLiteral("过滤助手"));
+    // The average hits of the stored tips per past draw; the range lands in the two edits.
+    ConnectAssistant(assistant, [this](const std::string& range) {
+        const auto tilde = range.find('~');
+        edtMinVal_->setText(Q(Trim(range.substr(0, tilde))));
+        edtMaxVal_->setText(Q(Trim(range.substr(tilde + 1))));
+    });
     QPushButton* file = NamedButton(this, QStringLiteral("导入文件"), QStringLiteral("btnLoadFile"));
     row->addWidget(edtMinVal_);
     row->addWidget(new QLabel(QStringLiteral("≤以上复式平均命中≤"), this));
@@ -310,7 +325,9 @@ TfrmFltCodeInherit::TfrmFltCodeInherit(QWidget* parent, const std::string& kind)
     EditorArea()->addLayout(grid);
     pattern_ = new TfraLotDsChip(this);
     EditorArea()->addWidget(pattern_);
-    bounds_ = AssistedBounds(this, EditorArea(), QStringLiteral("≤遗传个数≤"), 1, 4);
+    QPushButton* assistant = nullptr;
+    bounds_ = AssistedBounds(this, EditorArea(), QStringLiteral("≤遗传个数≤"), 1, 4, &assistant);
+    ConnectAssistant(assistant, [this](const std::string& range) { bounds_->ShowRange(range); });
     EditorArea()->addStretch(1);
     // Every issue older than the current one, newest first.
     const std::string current = CurrentIssue();

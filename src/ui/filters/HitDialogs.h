@@ -66,6 +66,8 @@ class TfrmFltShotAvg : public TfrmSupFltBase {
     Q_OBJECT
 public:
     TfrmFltShotAvg(QWidget* parent, const std::string& kind);
+    // The statistic is the stored tips' average hits, whatever the conditions.
+    std::string AssistantParams() const override { return "媒体平均命中"; }
     std::string ComposeOwn() const override;
     void LoadOwn(const std::string& text) override;
     bool CanAccept() override;

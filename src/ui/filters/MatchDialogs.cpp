@@ -31,6 +31,22 @@ namespace qdg::ui {
 
 namespace {
 
+// A range of whole counts ("1~3") from the assistant checks exactly the counts inside it.
+void CheckCountsIn(TCheckGroup* counts, const std::string& range) {
+    std::int32_t low = 0, high = 0;
+    const auto tilde = range.find('~');
+    if (tilde == std::string::npos || !TryParseInt(range.substr(0, tilde), low) ||
+        !TryParseInt(range.substr(tilde + 1), high))
+        return;
+    std::vector<std::string> inside;
+    for (int i = 0; i < counts->Count(); ++i) {
+        std::int32_t v = 0;
+        if (TryParseInt(counts->Box(i)->text().toStdString(), v) && v >= low && v <= high)
+            inside.push_back(counts->Box(i)->text().toStdString());
+    }
+    counts->SetChecked(inside);
+}
+
 constexpr const char* kNoMatch = "对不起，请至少选择一场以上比赛！";
 constexpr const char* kNoScore = "对不起，请至少选择一个以上的比分结果！";
 constexpr const char* kNoCount = "对不起，请至少选择一个以上保留值！";
@@ -170,7 +186,7 @@ TfrmFltScoreCount::TfrmFltScoreCount(QWidget* parent, const std::string& kind)
     EditorArea()->addLayout(row);
     if (!perMatch_) {
         QPushButton* history = NamedButton(this, QStringLiteral("历史统计"), QStringLiteral("btnFltAide"));
-        MarkNotYet(history, QStringLiteral("历史统计"));
+        ConnectAssistant(history, [this](const std::string& range) { CheckCountsIn(counts_, range); });
         EditorArea()->addWidget(history, 0, Qt::AlignLeft);
     }
     EditorArea()->addStretch(1);
@@ -263,7 +279,7 @@ TfrmFlt310Count::TfrmFlt310Count(QWidget* parent, const std::string& kind)
     cbxFZType_->setObjectName(QStringLiteral("cbxFZType"));
     cbxFZType_->addItems({QStringLiteral("胜场数"), QStringLiteral("平场数"), QStringLiteral("负场数")});
     QPushButton* history = NamedButton(this, QStringLiteral("历史统计"), QStringLiteral("btnFltAide"));
-    MarkNotYet(history, QStringLiteral("历史统计"));
+    ConnectAssistant(history, [this](const std::string& range) { CheckCountsIn(counts_, range); });
     row->addWidget(new QLabel(QStringLiteral("统计项目："), this));
     row->addWidget(cbxFZType_, 1);
     row->addWidget(history);

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qdg::ui {
 
@@ -118,7 +119,16 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
     QPushButton* apply = NamedButton(this, QStringLiteral("应用媒体对比模板"), QStringLiteral("btnApplyMod"));
     QPushButton* save = NamedButton(this, QStringLiteral("导出媒体对比模板"), QStringLiteral("btnOuputMod"));
     QPushButton* assistant = NamedButton(this, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
-    MarkNotYet(assistant, QStringLiteral("过滤助手"));
+    ConnectAssistant(
+        assistant,
+        [this](const std::string& range) {
+            range_->ShowRange(range);
+            // The tolerance range of the comparison sits two steps outside, within -8..8.
+            if (!errRange_) return;
+            const int low = range_->Low(), high = range_->High();
+            errRange_->Select(std::max(low - 2, -8), std::min(high + 2, 8));
+        },
+        "对不起，请选择需要分析的媒体！");
     for (QPushButton* b : {all, bySort, apply, save, assistant})
         more->addWidget(b);
     EditorArea()->addLayout(more);

@@ -121,7 +121,8 @@ TfrmFltCodeEigen::TfrmFltCodeEigen(QWidget* parent, const std::string& kind)
     cbxFltType_->setObjectName(QStringLiteral("cbxFltType"));
     cbxFltType_->addItems({QStringLiteral("数字大小特征"), QStringLiteral("数字奇偶特征")});
     QPushButton* assistant = NamedButton(this, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
-    MarkNotYet(assistant, QStringLiteral("过滤助手"));
+    // How often the pattern matched past draws; its summary is for reading, not a range.
+    ConnectAssistant(assistant, [](const std::string&) {});
     row->addWidget(new QLabel(QStringLiteral("特征类型："), this));
     row->addWidget(cbxFltType_, 1);
     row->addWidget(assistant);

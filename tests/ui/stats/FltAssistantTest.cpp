@@ -4,8 +4,10 @@
 
 #include "UiTestSupport.h"
 #include "ui/core/MessageBoxes.h"
+#include "ui/filters/ComboDialogs.h"
 #include "ui/filters/FilterFrames.h"
 #include "ui/filters/FltCommFz.h"
+#include "ui/filters/HitDialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,6 +52,30 @@ TEST(FltAssistantTest, GroupDialogTakesTheProposedRange) {
     EXPECT_EQ(caption, "分组场次过滤(进0球个数:YYYYYYYY)");
     EXPECT_EQ(newest, "26100") << "newest first";
     EXPECT_EQ(low->currentText().toStdString() + "~" + high->currentText().toStdString(), "0~4");
+}
+
+// Other dialogs land the range in their own controls.
+TEST(FltAssistantTest, CharacterAndAverageHitDialogs) {
+    test::TUiFixture fx(true);
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '00001111' WHERE LotIssue = '26100'"));
+    ASSERT_TRUE(fx.Data.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('26001', '01230123')"));
+    TScriptedAnswers answers;
+    const auto accept = [](QWidget* w) { test::Click(w, "btnOneFltOk"); };
+
+    // "00" occurs in 01230123 never and in 00001111 twice.
+    TfrmFltCharacter character(nullptr, "特征串过滤");
+    ASSERT_EQ(character.AssistantParams(), "00");
+    test::WhenModal(accept);
+    test::Click(&character, "btnFltAide");
+    EXPECT_EQ(test::Child<QComboBox>(&character, "cbxMin")->currentText().toStdString(), "0");
+    EXPECT_EQ(test::Child<QComboBox>(&character, "cbxMax")->currentText().toStdString(), "2");
+
+    // The tip of 26100 (00000000) hit 4 of 00001111: the average hits of that draw.
+    TfrmFltShotAvg average(nullptr, "平均命中过滤");
+    test::WhenModal(accept);
+    test::Click(&average, "btnFltAide");
+    EXPECT_EQ(test::Child<QLineEdit>(&average, "edtMinVal")->text().toStdString(), "0");
+    EXPECT_EQ(test::Child<QLineEdit>(&average, "edtMaxVal")->text().toStdString(), "4");
 }
 
 } // namespace
