@@ -233,6 +233,12 @@ void TfrmFltBase::ConnectAssistant(QPushButton* button, std::function<void(const
     });
 }
 
+void TfrmFltBase::ShowRangeIn(QLineEdit* low, QLineEdit* high, const std::string& range) {
+    const auto tilde = range.find('~');
+    low->setText(Q(Trim(range.substr(0, tilde))));
+    high->setText(Q(tilde == std::string::npos ? std::string() : Trim(range.substr(tilde + 1))));
+}
+
 void TfrmFltBase::ShowToleranceAssistant(bool shown) {
     btnHisErr_->setVisible(shown);
 }

@@ -215,11 +215,7 @@ TfrmFltShotAvg::TfrmFltShotAvg(QWidget* parent, const std::string& kind)
     edtMaxVal_->setObjectName(QStringLiteral("edtMaxVal"));
     QPushButton* assistant = NamedButton(this, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
     // The average hits of the stored tips per past draw; the range lands in the two edits.
-    ConnectAssistant(assistant, [this](const std::string& range) {
-        const auto tilde = range.find('~');
-        edtMinVal_->setText(Q(Trim(range.substr(0, tilde))));
-        edtMaxVal_->setText(Q(Trim(range.substr(tilde + 1))));
-    });
+    ConnectAssistant(assistant, [this](const std::string& range) { ShowRangeIn(edtMinVal_, edtMaxVal_, range); });
     QPushButton* file = NamedButton(this, QStringLiteral("导入文件"), QStringLiteral("btnLoadFile"));
     row->addWidget(edtMinVal_);
     row->addWidget(new QLabel(QStringLiteral("≤以上复式平均命中≤"), this));

@@ -79,11 +79,7 @@ TfrmFltOddsBet::TfrmFltOddsBet(QWidget* parent, const std::string& kind, int hel
     edtMinVal_ = BoundEdit(this, "edtMinVal");
     edtMaxVal_ = BoundEdit(this, "edtMaxVal");
     QPushButton* history = NamedButton(this, QStringLiteral("历史统计"), QStringLiteral("btnFltAide"));
-    ConnectAssistant(history, [this](const std::string& range) {
-        const auto tilde = range.find('~');
-        edtMinVal_->setText(Q(Trim(range.substr(0, tilde))));
-        edtMaxVal_->setText(Q(Trim(range.substr(tilde + 1))));
-    });
+    ConnectAssistant(history, [this](const std::string& range) { ShowRangeIn(edtMinVal_, edtMaxVal_, range); });
     row->addWidget(cbxFZType_);
     row->addWidget(edtMinVal_);
     row->addWidget(new QLabel(QStringLiteral("~"), this));
