@@ -244,8 +244,12 @@ bool TFilterValidation::WalkHistory(TdmLottery& db, const std::string& from, con
     // fine, but "the draws before" must stop before it) would fail every issue.
     const std::string ownIssue = chain.Data.Issue;
     std::vector<bool> judges(static_cast<std::size_t>(chain.Count()), true);
-    for (std::size_t i = 0; i < issues.size(); ++i) {
-        if (progress) progress->SetPos(static_cast<std::int64_t>(i));
+    bool cancelled = false;
+    for (std::size_t i = 0; i < issues.size() && !cancelled; ++i) {
+        if (progress) {
+            progress->SetPos(static_cast<std::int64_t>(i));
+            if ((cancelled = progress->Cancelled())) break;
+        }
         chain.Data.Issue = issues[i].Issue;
         for (int f = 0; f < chain.Count(); ++f)
             if (chain.Item(f)->ReadsIssue()) judges[static_cast<std::size_t>(f)] = chain.Item(f)->Prepare();
@@ -257,7 +261,8 @@ bool TFilterValidation::WalkHistory(TdmLottery& db, const std::string& from, con
     for (int f = 0; f < chain.Count(); ++f)
         if (chain.Item(f)->ReadsIssue()) (void)chain.Item(f)->Prepare();
     if (progress) progress->SetPos(static_cast<std::int64_t>(issues.size()), true);
-    return true;
+    if (cancelled) problem = kCancelled;
+    return !cancelled;
 }
 
 bool TFilterValidation::History(TdmLottery& db, const std::string& from, const std::string& to, TFilterFactory& chain,

@@ -114,7 +114,8 @@ TStatus AssistTolerance(TdmLottery& db, const std::string& from, const std::stri
             out.View.Content += stathtml::DataRow(issue.Issue, issue.Result, {std::to_string(count)});
         },
         problem, progress);
-    if (!walked) return TStatus::NotFound(problem);
+    if (!walked)
+        return problem == TFilterValidation::kCancelled ? TStatus::Cancelled(problem) : TStatus::NotFound(problem);
     std::int64_t sum = 0;
     for (TStatValue v : values)
         sum += v;

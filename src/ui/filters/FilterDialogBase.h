@@ -97,6 +97,8 @@ protected:
     // a range it hands back ("LOW~HIGH") goes to `land`. Empty parameters say `missing`.
     void ConnectAssistant(QPushButton* button, std::function<void(const std::string& range)> land,
                           const std::string& missing = "对不起，请先设置过滤条件！");
+    // "容错助手": the conditions' failures over past draws; an accepted range becomes the base tolerance.
+    void AskTolerance();
     // A range "LOW~HIGH" into two edits (each trimmed).
     static void ShowRangeIn(QLineEdit* low, QLineEdit* high, const std::string& range);
     // The highest base tolerance the edits take (10000 unless a dialog says otherwise).

@@ -3,6 +3,7 @@
 #include "core/TextUtil.h"
 #include "filters/Filter.h"
 #include "filters/FilterDialogModel.h"
+#include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/NotYet.h"
@@ -11,6 +12,7 @@
 #include "ui/data/LotteryDataWindow.h"
 #include "ui/filters/FilterDialogBase.h"
 #include "ui/stats/FltAssistant.h"
+#include "ui/stats/FltErrAssistant.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,7 +98,7 @@ void TfrmFltBase::BuildTolerance() {
     edtCanSupErr2_ = ToleranceEdit(this, "edtCanSupErr2", 100000);
     btnHisErr_ = new QPushButton(QStringLiteral("容错助手"), this);
     btnHisErr_->setObjectName(QStringLiteral("btnHisErr"));
-    MarkNotYet(btnHisErr_, QStringLiteral("容错助手"));
+    connect(btnHisErr_, &QPushButton::clicked, this, [this] { AskTolerance(); });
     for (QWidget* w : std::initializer_list<QWidget*>{chkCanErr_, edtCanErr1_, label6, edtCanErr2_, chkCanSupErr_,
                                                       edtCanSupErr1_, lblSupErr_, edtCanSupErr2_, btnHisErr_})
         row->addWidget(w);
@@ -231,6 +233,29 @@ void TfrmFltBase::ConnectAssistant(QPushButton* button, std::function<void(const
         const std::string range = TfrmFltAssistant::Ask(this, Kind(), params);
         if (!range.empty()) land(range);
     });
+}
+
+void TfrmFltBase::AskTolerance() {
+    // The dialog's conditions as a filter of their own, without its tolerance lines.
+    std::unique_ptr<TFilter> filter = NewFilter();
+    const std::string own = ComposeOwn();
+    if (filter) filter->Settings = own;
+    if (!filter || own.empty() || !filter->Prepare()) {
+        WarnBox("过滤条件为空或设置错误，请检查后重试！", this);
+        return;
+    }
+    TFilterFactory chain;
+    chain.Data = FilterData();
+    chain.Add(std::move(filter));
+    const std::string range = TfrmFltErrAssistant::Ask(this, chain, 0);
+    const auto tilde = range.find('~');
+    std::int32_t low = 0, high = 0;
+    if (tilde == std::string::npos || !TryParseInt(range.substr(0, tilde), low) ||
+        !TryParseInt(range.substr(tilde + 1), high))
+        return;
+    chkCanErr_->setChecked(true);
+    edtCanErr1_->setValue(low);
+    edtCanErr2_->setValue(high);
 }
 
 void TfrmFltBase::ShowRangeIn(QLineEdit* low, QLineEdit* high, const std::string& range) {

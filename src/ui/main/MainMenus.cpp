@@ -6,6 +6,7 @@
 #include "bets/UnDoList.h"
 #include "core/ProgramContext.h"
 #include "data/LotIssue.h"
+#include "filters/FilterFactory.h"
 #include "plugins/PluginRegistry.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
@@ -20,6 +21,7 @@
 #include "ui/main/ResultList.h"
 #include "ui/plugins/DllFltManage.h"
 #include "ui/stats/CodeStat.h"
+#include "ui/stats/FltErrAssistant.h"
 #include "ui/stats/HisStat.h"
 #include "ui/stats/MediaStat.h"
 #include "ui/tools/ResultToolDialogs.h"
@@ -27,6 +29,8 @@
 #include "ui/validation/Validate26.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -142,7 +146,7 @@ void TfrmMain::BuildMenus() {
         {"actAddToModel", "加入模型管家", 0, &M::AddToModels},
         {},
         {"actClearFilters", "清空过滤条件", 0, &M::ClearFilters},
-        {"actTotalAide", "总容错助手"},
+        {"actTotalAide", "总容错助手", 0, &M::OpenTotalAide},
     };
     static constexpr TMenuEntry kResult[] = {
         {"actUnDo", "投注结果恢复", Key(Qt::CTRL | Qt::Key_Z), &M::UndoResult, false, true},
@@ -452,6 +456,33 @@ void TfrmMain::ShowHisStat() {
     stat->show();
     stat->raise();
     stat->activateWindow();
+}
+
+void TfrmMain::OpenTotalAide() {
+    env_.Factory.Data = {env_.Data, env_.Context.CurIssue};
+    if (!filters_->BuildChain(env_.Factory)) {
+        Warn("对不起，生成过滤对象时发生错误！");
+        return;
+    }
+    if (env_.Factory.Count() == 0) {
+        Warn("对不起，当前没有选中任何过滤条件！");
+        return;
+    }
+    const TAskContinue ask = [this](const std::string& question) {
+        return qdg::ui::AskBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
+    };
+    if (!env_.Factory.PrepareAll(ask)) return;
+    const std::string range = TfrmFltErrAssistant::Ask(this, env_.Factory, -1);
+    const auto tilde = range.find('~');
+    if (tilde == std::string::npos) return;
+    // The range lands in the total boxes; a bound beyond their items is added, not lost.
+    filters_->TotalBox()->setChecked(true);
+    for (auto [box, text] : {std::pair{filters_->TotalMin(), range.substr(0, tilde)},
+                             std::pair{filters_->TotalMax(), range.substr(tilde + 1)}}) {
+        if (box->findText(Q(text)) < 0) box->addItem(Q(text));
+        box->setCurrentText(Q(text));
+    }
+    ProjectChanged();
 }
 
 void TfrmMain::ShowBetAssistant(int index) {

@@ -162,6 +162,8 @@ private:
     void ShowMediaStat();
     // "数据统计图表": one more history statistics window each time.
     void ShowHisStat();
+    // "总容错助手": the chain's total over past draws; an accepted range becomes the total tolerance.
+    void OpenTotalAide();
     // "投注助手": the one assistant window, on fixture `index` (from 0; -1 keeps its choice).
     void ShowBetAssistant(int index = -1);
     void OpenBetAssistant() { ShowBetAssistant(); }

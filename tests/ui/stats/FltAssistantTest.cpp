@@ -8,10 +8,13 @@
 #include "ui/filters/FilterFrames.h"
 #include "ui/filters/FltCommFz.h"
 #include "ui/filters/HitDialogs.h"
+#include "ui/stats/FltErrAssistant.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -76,6 +79,33 @@ TEST(FltAssistantTest, CharacterAndAverageHitDialogs) {
     test::Click(&average, "btnFltAide");
     EXPECT_EQ(test::Child<QLineEdit>(&average, "edtMinVal")->text().toStdString(), "0");
     EXPECT_EQ(test::Child<QLineEdit>(&average, "edtMaxVal")->text().toStdString(), "4");
+}
+
+// "容错助手" of a dialog: how many of its conditions each draw failed.
+TEST(FltAssistantTest, ToleranceAssistantSetsTheBaseTolerance) {
+    test::TUiFixture fx(true);
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '00001111' WHERE LotIssue = '26100'"));
+    ASSERT_TRUE(fx.Data.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('26001', '01230123'), "
+                             "('26002', '33333333')"));
+    TScriptedAnswers answers;
+    TfrmFltCommFz dialog(nullptr, "分组场次过滤");
+    // An empty dialog has nothing to count.
+    test::Click(&dialog, "btnHisErr");
+    EXPECT_EQ(answers.LastText(), "过滤条件为空或设置错误，请检查后重试！");
+
+    // 01230123 fails the threes, 33333333 both, 00001111 the zeros.
+    dialog.LoadSettings("进0球个数:YYYYYYYY:1~3\r\n进3球个数:YYYYYYYY:0~1");
+    std::string proposal;
+    test::WhenModal([&](QWidget* w) {
+        proposal = qobject_cast<TfrmFltErrAssistant*>(w)->Proposal()->text().toStdString();
+        test::Shoot(w, "tolerance-assistant");
+        test::Click(w, "btnOk");
+    });
+    test::Click(&dialog, "btnHisErr");
+    EXPECT_EQ(proposal, "1~2");
+    EXPECT_TRUE(test::Child<QCheckBox>(&dialog, "chkCanErr")->isChecked());
+    EXPECT_EQ(test::Child<QSpinBox>(&dialog, "edtCanErr1")->value(), 1);
+    EXPECT_EQ(test::Child<QSpinBox>(&dialog, "edtCanErr2")->value(), 2);
 }
 
 } // namespace

@@ -3,14 +3,18 @@
 #include "main/MainWindowFixture.h"
 
 #include "ui/core/UiServices.h"
+#include "ui/main/FilterPanel.h"
+#include "ui/stats/FltErrAssistant.h"
 #include "ui/stats/HisStat.h"
 
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QSpinBox>
@@ -131,6 +135,26 @@ TEST_F(HisStatWindowTest, SettingsAndPages) {
     EXPECT_EQ(stat->BuildPages(folder), 21);
     EXPECT_TRUE(std::filesystem::exists(folder + "index.htm"));
     EXPECT_TRUE(std::filesystem::exists(folder + "pic/qxd20.svg"));
+}
+
+// "总容错助手": the chain's total per past draw lands in the total boxes.
+TEST_F(HisStatWindowTest, TotalToleranceAssistant) {
+    TfraFilterPanel* panel = window->Filters();
+    // Sums of goals 1..12 against 3~8 (row 3, 号码和值过滤): 26001, 26002 and 26009-26012 fail.
+    panel->RowBox(3)->setChecked(true);
+    panel->RowEdit(3)->setText(QStringLiteral("进球和值:YYYYYYYY:3~8"));
+    std::string proposal;
+    test::WhenModal([&](QWidget* w) {
+        auto* assistant = qobject_cast<TfrmFltErrAssistant*>(w);
+        ASSERT_NE(assistant, nullptr);
+        proposal = assistant->Proposal()->text().toStdString();
+        test::Click(w, "btnOk");
+    });
+    Trigger("actTotalAide");
+    EXPECT_EQ(proposal, "0~1");
+    EXPECT_TRUE(panel->TotalBox()->isChecked());
+    EXPECT_EQ(panel->TotalMin()->currentText().toStdString(), "0");
+    EXPECT_EQ(panel->TotalMax()->currentText().toStdString(), "1");
 }
 
 // "投注助手" on a small league: the fixture's teams are 1 and 2 of league 1.

@@ -1,0 +1,109 @@
+#include "ui/stats/FltErrAssistant.h"
+
+#include "filters/FilterFactory.h"
+#include "ui/core/BusyCursor.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/core/ProgressWindow.h"
+#include "ui/core/QtText.h"
+#include "ui/core/UiServices.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <map>
+#include <memory>
+
+namespace qdg::ui {
+
+TfrmFltErrAssistant::TfrmFltErrAssistant(QWidget* parent, TFilterFactory& chain, int index)
+    : TfrmStatBase(parent, QStringLiteral("frmFltErrAssistant"), QStringLiteral("容错助手"), kHelpFltAssistant),
+      chain_(chain), index_(index) {
+    setWindowTitle(QStringLiteral("容错助手"));
+    const std::string item = index < 0 ? "总容错" : chain.Item(index)->Name;
+    itemCaption_ = Q(item);
+    grdIssue_ = new QTreeWidget(this);
+    grdIssue_->setObjectName(QStringLiteral("grdIssue"));
+    grdIssue_->setHeaderLabels({QStringLiteral("期号"), QStringLiteral("开奖结果"), QStringLiteral("容错")});
+    grdIssue_->setRootIsDecorated(false);
+    ItemPane()->addWidget(grdIssue_);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("过滤项目："), this));
+    edtFltSet_ = new QLineEdit(Q(item + (index < 0 ? " 历史总容错统计" : " 历史容错统计")), this);
+    edtFltSet_->setObjectName(QStringLiteral("edtFltSet"));
+    edtFltSet_->setReadOnly(true);
+    row->addWidget(edtFltSet_, 2);
+    row->addWidget(new QLabel(QStringLiteral("统计结果："), this));
+    edtFltCon_ = new QLineEdit(this);
+    edtFltCon_->setObjectName(QStringLiteral("edtFltCon"));
+    edtFltCon_->setReadOnly(true);
+    row->addWidget(edtFltCon_, 1);
+    QPushButton* ok = NamedButton(this, QStringLiteral("返回设置"), QStringLiteral("btnOk"));
+    QPushButton* cancel = NamedButton(this, QStringLiteral("取消"), QStringLiteral("btnCancel"));
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    ReportArea()->insertLayout(1, row);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        answer_ = S(edtFltCon_->text());
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        answer_.clear();
+        reject();
+    });
+    LoadIssueRange();
+    ApplyChartSettings();
+    itemTag_ = 0;
+    ShowItem(itemTag_);
+}
+
+void TfrmFltErrAssistant::ShowItem(int) {
+    edtFltCon_->clear();
+    grdIssue_->clear();
+    if (!UiServices().Data) {
+        WarnBox("对不起，没有打开彩票数据库，无法统计！", this);
+        return;
+    }
+    TBusyCursor busy;
+    // Long ranges show progress and can be cancelled; a short one would only flash it.
+    std::unique_ptr<TfrmProgress> progress;
+    if (IssueMin()->currentIndex() - IssueMax()->currentIndex() > 1000) progress = std::make_unique<TfrmProgress>(this);
+    TAssistResult result;
+    const TStatus st = AssistTolerance(*UiServices().Data, S(IssueMin()->currentText()), S(IssueMax()->currentText()),
+                                       chain_, index_, 100, result, progress.get());
+    if (progress) progress->Finish();
+    if (!SucceededOrWarn(st, "容错统计", this)) return;
+    edtFltCon_->setText(Q(result.Proposal));
+    for (auto it = result.View.Points.rbegin(); it != result.View.Points.rend(); ++it)
+        grdIssue_->addTopLevelItem(new QTreeWidgetItem({Q(it->Label), QString(), QString::number(it->Value)}));
+    last_ = result.View;
+    switch (Kind()) {
+    case TChartKind::Table:
+        ShowPage(result.View.Content);
+        break;
+    case TChartKind::Histogram: {
+        // How often each count occurred.
+        std::map<double, int> counts;
+        for (const TChartPoint& p : result.View.Points)
+            ++counts[p.Value];
+        TStatView bars;
+        for (const auto& [v, n] : counts)
+            bars.Points.push_back({QString::number(v).toStdString(), static_cast<double>(n)});
+        ShowChart(bars, true);
+        break;
+    }
+    case TChartKind::Trend:
+        ShowChart(result.View, false);
+        break;
+    }
+}
+
+std::string TfrmFltErrAssistant::Ask(QWidget* parent, TFilterFactory& chain, int index) {
+    TfrmFltErrAssistant assistant(parent, chain, index);
+    return assistant.exec() == QDialog::Accepted ? assistant.Answer() : std::string();
+}
+
+} // namespace qdg::ui
