@@ -112,6 +112,7 @@ TStatus AssistTolerance(TdmLottery& db, const std::string& from, const std::stri
             out.View.Points.push_back(
                 {issue.Issue.size() > 2 ? issue.Issue.substr(2) : issue.Issue, static_cast<double>(count)});
             out.View.Content += stathtml::DataRow(issue.Issue, issue.Result, {std::to_string(count)});
+            out.Draws.emplace_back(issue.Issue, issue.Result);
         },
         problem, progress);
     if (!walked)

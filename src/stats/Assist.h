@@ -4,6 +4,8 @@
 
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qdg {
 
@@ -12,6 +14,8 @@ struct TAssistResult {
     std::string Caption;  // kind + "(" + parameters + ")"
     TStatView View;       // a value table (rows), or points for the media series
     std::string Proposal; // "LOW~HIGH", or the pattern table's summary
+    std::vector<std::pair<std::string, std::string>>
+        Draws; // the tolerance assistant's issues and results, oldest first
 };
 
 // The narrowest range of observed values that keeps `coverage` percent

@@ -77,8 +77,10 @@ void TfrmFltErrAssistant::ShowItem(int) {
     if (progress) progress->Finish();
     if (!SucceededOrWarn(st, "容错统计", this)) return;
     edtFltCon_->setText(Q(result.Proposal));
-    for (auto it = result.View.Points.rbegin(); it != result.View.Points.rend(); ++it)
-        grdIssue_->addTopLevelItem(new QTreeWidgetItem({Q(it->Label), QString(), QString::number(it->Value)}));
+    // Newest first, as the range lists run.
+    for (std::size_t i = result.Draws.size(); i-- > 0;)
+        grdIssue_->addTopLevelItem(new QTreeWidgetItem(
+            {Q(result.Draws[i].first), Q(result.Draws[i].second), QString::number(result.View.Points[i].Value)}));
     last_ = result.View;
     switch (Kind()) {
     case TChartKind::Table:
