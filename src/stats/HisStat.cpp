@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 #include "data/Media.h"
 #include "data/Odds.h"
+#include "filters/HitGrammar.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -65,6 +66,15 @@ TStatus TStatItem::Set(int id, std::string_view text) {
     case 601:
         CodeSet = TAChipFunc::DigitsToMask(text);
         break;
+    case 605:
+    case 606: {
+        // The hit filters' selection ("(01)2(3)..."); a malformed one would count nonsense.
+        TSelectionText selection;
+        if (std::string why = ParseSelection(TrimView(text), selection); !why.empty())
+            return TStatus::Format("对不起，投注号码“" + std::string(TrimView(text)) + "”有误：" + why);
+        Selection = selection.Masks;
+        break;
+    }
     case 622: {
         const std::string_view kind = text.substr(0, std::min<std::size_t>(2, text.size()));
         InheritType = kind == "YC" ? 0 : kind == "JO" ? 1 : kind == "DX" ? 2 : InheritType;
@@ -139,6 +149,9 @@ TStatValue TStatCalc::ValueOf(const TStatItem& item, const TStatDraw& draw, cons
         return TLotFunc::IndexValue(item.IndicatorId, draw.Codes) * kStatUnit;
     case 601:
         return TLotFunc::CountInSet(draw.Codes, item.CodeSet) * kStatUnit;
+    case 605:
+    case 606:
+        return TLotFunc::HitCount(draw.Mask, item.Selection) * kStatUnit;
     case 622: {
         if (extras.Earlier.size() < 8) return kNoStatValue;
         TBinChip before = TAChipFunc::TextToChip(extras.Earlier);

@@ -44,6 +44,7 @@ struct TStatItem {
     std::string Pattern;
     std::vector<TScorePair> Scores;
     std::uint8_t CodeSet = 0;
+    TBinChip Selection{}; // 605, 606: the positions' chosen codes
     std::array<bool, 9> Shares{};
 
     // Reads `text` for `id`; an inheritance step count that is not a number is refused.

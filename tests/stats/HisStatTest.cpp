@@ -122,6 +122,22 @@ TEST_F(HisStatTest, DrawValuesMatchARecomputation) {
                  n += c == '0' || c == '3';
              return n;
          }},
+        // The hit filters: positions whose drawn code is among the chosen ones.
+        {606, "(01)2(3)00(123)11",
+         [](const std::string& r) {
+             const char* chosen[] = {"01", "2", "3", "0", "0", "123", "1", "1"};
+             int n = 0;
+             for (std::size_t p = 0; p < 8; ++p)
+                 n += std::string(chosen[p]).find(r[p]) != std::string::npos;
+             return n;
+         }},
+        {605, "33333333",
+         [](const std::string& r) {
+             int n = 0;
+             for (char c : r)
+                 n += c == '3';
+             return n;
+         }},
         {634, "33",
          [](const std::string& r) {
              int n = 0;
@@ -295,6 +311,7 @@ TEST_F(HisStatTest, AssistantProposals) {
         {"进球差过滤", "进球差过滤"}, // a kind without a statistic
         {"常用过滤", "没有的指标"},   // an indicator the common filter does not know
         {"超级媒体对比过滤", "A"},    // one medium only
+        {"冷门过滤", "01x30123"},     // not a selection
     };
     for (const auto& [kind, params] : refused)
         EXPECT_FALSE(AssistCondition(calc, kind, params, 100, r)) << kind << " " << params;

@@ -28,19 +28,14 @@ namespace qdg::ui {
 
 namespace {
 
-// The bound row with the filter assistant's button, handed out through
-// `button` to kinds whose values past draws have; for the others it stays
-// disabled and says so.
+// The bound row with the filter assistant's button, handed out through `button`.
 TBoundRow* AssistedBounds(QWidget* parent, QVBoxLayout* into, const QString& caption, int low, int high,
-                          QPushButton** button = nullptr) {
+                          QPushButton** button) {
     auto* row = new QHBoxLayout;
     auto* bounds = new TBoundRow(parent, caption);
     bounds->Select(low, high);
     QPushButton* assistant = NamedButton(parent, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
-    if (button)
-        *button = assistant;
-    else
-        MarkNotYet(assistant, QStringLiteral("过滤助手"));
+    *button = assistant;
     row->addWidget(bounds);
     row->addWidget(assistant);
     row->addStretch(1);
@@ -107,7 +102,11 @@ TfrmFltSelection::TfrmFltSelection(QWidget* parent, const std::string& kind, int
     AskBeforeDuplicates(true);
     chip_ = new TfraCompound(this);
     EditorArea()->addWidget(chip_, 1);
-    bounds_ = AssistedBounds(this, EditorArea(), bounds, low, high);
+    QPushButton* assistant = nullptr;
+    bounds_ = AssistedBounds(this, EditorArea(), bounds, low, high, &assistant);
+    ConnectAssistant(
+        assistant, [this](const std::string& range) { bounds_->ShowRange(range); },
+        "对不起，请正确设置全部场次的投注号码！");
     if (keepDelete) {
         keep_ = new TKeepDelete(this, QStringLiteral("符合命中场数范围的投注"));
         EditorArea()->addWidget(keep_);
@@ -139,6 +138,10 @@ void TfrmFltSelection::ShowLine(const std::string& text) {
     if (keep_) keep_->SetDeletes(parsed.Value().IsDelete());
     chip_->SetText(parsed.Value().Selection.Text);
     bounds_->ShowValue(parsed.Value().Bounds);
+}
+
+std::string TfrmFltSelection::AssistantParams() const {
+    return chip_->Complete() ? chip_->Text() : std::string();
 }
 
 TfrmFltCool::TfrmFltCool(QWidget* parent, const std::string& kind)

@@ -34,6 +34,8 @@ class TfrmFltSelection : public TfrmSupFltBase {
 public:
     std::string ComposeLine() override;
     void ShowLine(const std::string& line) override;
+    // The selection: the assistant counts each past draw's hits on it.
+    std::string AssistantParams() const override;
 
 protected:
     TfrmFltSelection(QWidget* parent, const std::string& kind, int helpTopic, const QString& bounds, int low, int high,

@@ -79,6 +79,18 @@ TEST(FltAssistantTest, CharacterAndAverageHitDialogs) {
     test::Click(&average, "btnFltAide");
     EXPECT_EQ(test::Child<QLineEdit>(&average, "edtMinVal")->text().toStdString(), "0");
     EXPECT_EQ(test::Child<QLineEdit>(&average, "edtMaxVal")->text().toStdString(), "4");
+
+    // The hit dialogs count each draw's hits on the selection: 01230123 hits (01)1(23)1(0123)0(23)3 on 6
+    // positions, 00001111 on 2; an incomplete selection is said, not counted.
+    TfrmFltShotNum shots(nullptr, "命中场次过滤");
+    shots.findChild<TfraCompound*>()->SetText("");
+    test::Click(&shots, "btnFltAide");
+    EXPECT_EQ(answers.LastText(), "对不起，请正确设置全部场次的投注号码！");
+    shots.findChild<TfraCompound*>()->SetText("(01)1(23)1(0123)0(23)3");
+    test::WhenModal(accept);
+    test::Click(&shots, "btnFltAide");
+    EXPECT_EQ(test::Child<QComboBox>(&shots, "cbxMin")->currentText().toStdString(), "2");
+    EXPECT_EQ(test::Child<QComboBox>(&shots, "cbxMax")->currentText().toStdString(), "6");
 }
 
 // "容错助手" of a dialog: how many of its conditions each draw failed.
