@@ -58,6 +58,9 @@ inline constexpr TSettingKey LineWide{"LotStat", "LineWide", "1"};
 inline constexpr TSettingKey GraphBgColor{"LotStat", "GraphBgColor", "16777215"};
 inline constexpr TSettingKey LineColor1{"LotStat", "LineColor1", "255"};
 inline constexpr TSettingKey GraphAdSize{"LotStat", "GraphAdSize", "16"};
+// The batch assistant: coverage in percent and the outlier box.
+inline constexpr TSettingKey OverlayRate{"BatFltSet", "OverlayRate", "100"};
+inline constexpr TSettingKey DeleteSup{"BatFltSet", "DeleteSup", "0"};
 inline constexpr TSettingKey MtTzRange{"frmMTTZ", "Range", "100"};
 inline constexpr TSettingKey MtEditAutoCount{"MtEdit", "AutoCount", "1"};
 

@@ -13,10 +13,15 @@
 
 namespace qdg {
 
-// Bets and target coverage (1/10000) handed to the batch assistant.
+// What the batch assistant rewrites ranges from: reference bets (as text and
+// as masks), the share of them a range must keep (1/10000) and, when they are
+// past draws, their issue range (first not after last).
 struct TBatFltSet {
+    std::vector<std::string> Texts;
     TArrBinChipF Bets;
-    int Coverage = 9000;
+    bool ExcludeOutliers = false; // handed over; no filter reads it
+    int Coverage = 10000;
+    std::string FirstIssue, LastIssue;
 };
 
 // Counters of the batch assistant's histogram: a value plus the filter's

@@ -5,13 +5,16 @@
 #include "filters/CommGrammar.h"
 #include "filters/FilterDialogModel.h"
 #include "ui/core/MessageBoxes.h"
-#include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
+#include "ui/stats/BatFltSet.h"
+#include "ui/stats/FltAssistant.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace qdg::ui {
@@ -34,7 +37,7 @@ TfrmCommFlt::TfrmCommFlt(QWidget* parent) : QFrame(parent) {
     canErr->setObjectName(QStringLiteral("btnCanErrA"));
     auto* batch = new QPushButton(QStringLiteral("↓批量过滤助手"), this);
     batch->setObjectName(QStringLiteral("btnBatFltAide"));
-    MarkNotYet(batch, batch->text()); // the batch assistant comes with the filter assistant
+    connect(batch, &QPushButton::clicked, this, &TfrmCommFlt::RunBatchAssistant);
     grid->addWidget(select, 0, 0);
     grid->addWidget(batch, 0, 1, 1, 3);
     grid->addWidget(canErr, 0, 4);
@@ -57,6 +60,10 @@ TfrmCommFlt::TfrmCommFlt(QWidget* parent) : QFrame(parent) {
         row.Caption = new QLabel(QStringLiteral("≤%1≤").arg(Q(item.Name)), this);
         row.Caption->setObjectName(QStringLiteral("lblCommFlt%1").arg(i));
         row.Caption->setAlignment(Qt::AlignCenter);
+        // A click on the item asks the filter assistant for its range.
+        row.Caption->setCursor(Qt::PointingHandCursor);
+        row.Caption->setToolTip(QStringLiteral("过滤助手：%1的历史取值").arg(Q(item.Name)));
+        row.Caption->installEventFilter(this);
         row.CanErr = new QCheckBox(this);
         row.CanErr->setObjectName(QStringLiteral("chkCanErr%1").arg(i));
         row.CanErr->setToolTip(QStringLiteral("计入总容错"));
@@ -88,6 +95,61 @@ TfrmCommFlt::TfrmCommFlt(QWidget* parent) : QFrame(parent) {
             ErrBox(i)->setChecked(on);
         emit Modified();
     });
+}
+
+bool TfrmCommFlt::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        for (int i = 1; i <= kRows; ++i)
+            if (watched == rows_[static_cast<std::size_t>(i - 1)].Caption) {
+                AskAssistant(i);
+                return true;
+            }
+    return QFrame::eventFilter(watched, event);
+}
+
+void TfrmCommFlt::ShowRange(int i, int min, int max) {
+    // The proposal may reach past what a row offers: its ends are the nearest offered bounds.
+    const auto select = [](QComboBox* box, int value) {
+        const int first = box->itemText(0).toInt(), last = box->itemText(box->count() - 1).toInt();
+        SelectText(box, std::to_string(std::clamp(value, first, last)));
+    };
+    RowBox(i)->setChecked(true);
+    select(MinBox(i), min);
+    select(MaxBox(i), max);
+}
+
+void TfrmCommFlt::AskAssistant(int i) {
+    const std::string range = TfrmFltAssistant::Ask(this, kCommFilterName, kCommItems[i - 1].Name);
+    const std::size_t tilde = range.find('~');
+    std::int32_t min = 0, max = 0;
+    if (tilde == std::string::npos || !TryParseInt(TrimView(std::string_view(range).substr(0, tilde)), min) ||
+        !TryParseInt(TrimView(std::string_view(range).substr(tilde + 1)), max))
+        return;
+    ShowRange(i, min, max);
+    emit Modified();
+}
+
+void TfrmCommFlt::RunBatchAssistant() {
+    std::vector<std::string> lines;
+    for (const std::string& line : TFilter::SplitSettings(ComposeSettings()))
+        if (!TrimView(line).empty()) lines.push_back(line);
+    if (lines.empty()) {
+        WarnBox("对不起，请选择要处理的常用过滤项目！", this);
+        return;
+    }
+    TBatFltSet set;
+    if (!TfrmBatFltSet::Ask(this, set, false)) return;
+    TCommFilter filter;
+    const int changed = filter.AutoSet(lines, set);
+    for (const std::string& line : lines) {
+        const TParsed<TCommLine> parsed = TCommGrammar::Parse(line);
+        if (!parsed) continue;
+        for (int i = 1; i <= kRows; ++i)
+            if (parsed.Value().Item == kCommItems[i - 1].Name)
+                ShowRange(i, parsed.Value().Bounds.Min, parsed.Value().Bounds.Max);
+    }
+    if (changed > 0) emit Modified();
+    InfoBox("批量过滤助手完成，本次成功更新 " + std::to_string(changed) + " 条过滤条件的参数值！", this);
 }
 
 void TfrmCommFlt::RefreshRow(int i) {

@@ -37,6 +37,12 @@ public:
     QComboBox* MinBox(int row) const { return rows_[static_cast<std::size_t>(row - 1)].Min; }
     QComboBox* MaxBox(int row) const { return rows_[static_cast<std::size_t>(row - 1)].Max; }
     QCheckBox* ErrBox(int row) const { return rows_[static_cast<std::size_t>(row - 1)].CanErr; }
+    QLabel* ItemLabel(int row) const { return rows_[static_cast<std::size_t>(row - 1)].Caption; }
+
+    // A click on a row's item: the filter assistant's range into its bounds (the row ticked).
+    void AskAssistant(int row);
+    // "↓批量过滤助手": the ranges of the ticked rows from the batch settings' reference bets.
+    void RunBatchAssistant();
 
 signals:
     // A row or a bound changed (the project is modified).
@@ -50,7 +56,9 @@ private:
         QCheckBox* CanErr = nullptr;
         QLabel* Caption = nullptr;
     };
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void RefreshRow(int row);
+    void ShowRange(int row, int min, int max);
     std::array<TRow, kRows> rows_;
     bool totalOn_ = false;
 };

@@ -168,6 +168,8 @@ public:
     void DeleteAll();
     // The steppers: `upper` bound by `delta` on every selected line.
     void StepBounds(bool upper, int delta);
+    // "▲批量过滤助手": every line's range from the reference bets the batch settings give.
+    void RunBatchAssistant();
     // Appends a composed line (the "全部" buttons of the dialogs).
     void AppendLine(const std::string& line);
     // Appends many lines at once (imports); the last is selected.
@@ -186,7 +188,8 @@ protected:
     virtual QStringList LineColumns(const std::string& line) const;
     void AskBeforeDuplicates(bool ask) { askDuplicate_ = ask; }
     void ShowErrorBoundToggle(bool shown);
-    void ShowBatchAssistant(bool shown);
+    // "▲批量过滤助手" (under `caption` when given); `drawsOnly` locks its page of own bets.
+    void ShowBatchAssistant(bool shown, const QString& caption = {}, bool drawsOnly = false);
     // The bound steppers, for dialogs whose lines have no range.
     void ShowSteppers(bool shown);
     // The note under the list (what the lines do to the bets).
@@ -205,6 +208,7 @@ private:
 
     std::vector<std::string> lines_;
     bool askDuplicate_ = false;
+    bool batchDrawsOnly_ = false;
     QString counter_;
     QTreeWidget* list_ = nullptr;
     QVBoxLayout* editorArea_ = nullptr;

@@ -49,7 +49,8 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
     setObjectName(sameHit_ ? QStringLiteral("frmFltMtSameHit") : QStringLiteral("frmFltSupMComp"));
     ShowSuperTolerance(!sameHit_);
     ShowErrorBoundToggle(!sameHit_); // the steppers may work on the super range
-    ShowBatchAssistant(true);
+    // The same-hit counts come from past draws only.
+    ShowBatchAssistant(true, sameHit_ ? QStringLiteral("▲批量媒体助手") : QString(), sameHit_);
     auto* first = new QLabel(QStringLiteral("[第一步：录入媒体推荐投注]"), this);
     EditorArea()->addWidget(first);
     lvwMTData_ = new QTreeWidget(this);

@@ -2,11 +2,12 @@
 #include "filters/Filter.h"
 #include "filters/FilterDialogModel.h"
 #include "filters/FilterKinds.h"
+#include "ui/core/BusyCursor.h"
 #include "ui/core/MessageBoxes.h"
-#include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/filters/FilterDialogBase.h"
+#include "ui/stats/BatFltSet.h"
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -67,8 +68,8 @@ void TfrmSupFltBase::Build(const QStringList& columns) {
     btnErrBound_->setCheckable(true);
     btnErrBound_->hide();
     btnBatFltAide_ = button("▲批量过滤助手", "btnBatFltAide");
-    MarkNotYet(btnBatFltAide_, QStringLiteral("批量过滤助手"));
     btnBatFltAide_->hide();
+    connect(btnBatFltAide_, &QPushButton::clicked, this, &TfrmSupFltBase::RunBatchAssistant);
     buttons->addWidget(btnErrBound_);
     buttons->addWidget(btnBatFltAide_);
     row->addLayout(buttons);
@@ -304,8 +305,31 @@ void TfrmSupFltBase::ShowSteppers(bool shown) {
         b->setVisible(shown);
 }
 
-void TfrmSupFltBase::ShowBatchAssistant(bool shown) {
+void TfrmSupFltBase::ShowBatchAssistant(bool shown, const QString& caption, bool drawsOnly) {
     btnBatFltAide_->setVisible(shown);
+    if (!caption.isEmpty()) btnBatFltAide_->setText(caption);
+    batchDrawsOnly_ = drawsOnly;
+}
+
+void TfrmSupFltBase::RunBatchAssistant() {
+    if (lines_.empty()) {
+        WarnBox("对不起，当前过滤条件为空！", this);
+        return;
+    }
+    TBatFltSet set;
+    if (!TfrmBatFltSet::Ask(this, set, batchDrawsOnly_)) return;
+    std::vector<std::string> lines = lines_;
+    int changed = 0;
+    {
+        TBusyCursor busy;
+        if (std::unique_ptr<TFilter> filter = NewFilter()) changed = filter->AutoSet(lines, set);
+    }
+    if (changed > 0) {
+        SetLines(lines);
+        SelectLine(0);
+    }
+    // Said for none as well: the user asked and should learn that nothing moved.
+    InfoBox("批量过滤助手完成，本次成功更新 " + std::to_string(changed) + " 条过滤条件的参数值！", this);
 }
 
 } // namespace qdg::ui

@@ -206,18 +206,21 @@ void TfrmStatBase::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void TfrmStatBase::LoadIssueRange() {
-    cbxIssueMin_->clear();
-    cbxIssueMax_->clear();
+void FillIssueRange(QComboBox* from, QComboBox* to) {
+    from->clear();
+    to->clear();
     if (!UiServices().Data) return;
     const QStringList issues =
         Q(TLotIssue(*UiServices().Data).GetIssueList(true)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    cbxIssueMin_->addItems(issues);
-    cbxIssueMax_->addItems(issues);
+    from->addItems(issues);
+    to->addItems(issues);
     const int current = static_cast<int>(issues.indexOf(Q(CurrentIssue())));
-    cbxIssueMax_->setCurrentIndex(current >= 0 ? current : 0);
-    cbxIssueMin_->setCurrentIndex(
-        RangeStartFor(cbxIssueMax_->currentIndex(), ReadSettingInt(keys::DefaultIssues), cbxIssueMin_->count()));
+    to->setCurrentIndex(current >= 0 ? current : 0);
+    from->setCurrentIndex(RangeStartFor(to->currentIndex(), ReadSettingInt(keys::DefaultIssues), from->count()));
+}
+
+void TfrmStatBase::LoadIssueRange() {
+    FillIssueRange(cbxIssueMin_, cbxIssueMax_);
 }
 
 void TfrmStatBase::ApplyChartSettings() {

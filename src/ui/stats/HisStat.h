@@ -24,6 +24,10 @@ class QVBoxLayout;
 
 namespace qdg::ui {
 
+// Every issue, newest first, into both lists; `to` on the current issue and
+// `from` the default number of issues before it.
+void FillIssueRange(QComboBox* from, QComboBox* to);
+
 // The statistics windows: an issue range, items on the left, and the item
 // shown as a page (with the report buttons) or as a trend line or histogram.
 // The range keys: "=" widens, "-" narrows, "," steps back, "." forward.
