@@ -18,6 +18,7 @@
 #include "ui/core/Translations.h"
 #include "ui/core/UiServices.h"
 #include "ui/main/MainWindow.h"
+#include "ui/stats/FltAssistant.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
     services.Context = &ctx;
     services.Data = data.IsOpen() ? &data : nullptr;
     services.ShowHelpTopic = &ui::OpenHelpWindow; // the program's own help window
+    // Plug-ins get the filter assistant as their statistics callback when they are bound.
+    ui::TfrmFltAssistant::ServePlugins();
 
     int rc = 0;
     {

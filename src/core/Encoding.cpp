@@ -112,6 +112,28 @@ std::string Utf8ToGb(std::string_view utf8) {
     return Convert(utf8, "UTF-8", "GB18030", "?", true);
 }
 
+bool IsValidGb18030(std::string_view text) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto lead = [](unsigned char c) { return c >= 0x81 && c <= 0xFE; };
+    const auto digit = [](unsigned char c) { return c >= 0x30 && c <= 0x39; };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = at(i);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (!lead(c) || i + 1 >= text.size()) return false;
+        const unsigned char d = at(i + 1);
+        if ((d >= 0x40 && d <= 0x7E) || (d >= 0x80 && d <= 0xFE)) {
+            i += 2;
+            continue;
+        }
+        if (!digit(d) || i + 3 >= text.size() || !lead(at(i + 2)) || !digit(at(i + 3))) return false;
+        i += 4;
+    }
+    return true;
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
     // CR LF, LF and a CR alone each end a line.
     std::vector<std::string> lines;

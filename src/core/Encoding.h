@@ -28,6 +28,10 @@ std::vector<std::string> SplitLines(std::string_view text);
 // True when the text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 
+// True when the bytes are well-formed GB18030: ASCII, two-byte (lead
+// 0x81-0xFE, trail 0x40-0x7E or 0x80-0xFE) and four-byte sequences.
+bool IsValidGb18030(std::string_view text);
+
 // Length in bytes of the UTF-8 sequence starting at text[pos] (1 for a stray byte).
 std::size_t Utf8CharLength(std::string_view text, std::size_t pos);
 

@@ -37,6 +37,23 @@ void SetHostStatFunc(FltStatFunc func) {
     HostStat() = func;
 }
 
+std::string ReadStatTexts(const char* caption, const char* params, std::string& captionOut, std::string& paramsOut) {
+    captionOut.clear();
+    paramsOut.clear();
+    const auto read = [](const char* text, std::size_t limit, const char* what, std::string& out) -> std::string {
+        if (!text) return std::string("对不起，插件没有给出") + what + "！";
+        const std::size_t n = ::strnlen(text, limit + 1);
+        if (n > limit)
+            return std::string("对不起，插件给出的") + what + "过长（超过 " + std::to_string(limit) + " 字节）！";
+        const std::string_view bytes(text, n);
+        if (!IsValidGb18030(bytes)) return std::string("对不起，插件给出的") + what + "不是有效的 GB18030 文本！";
+        out = GbToUtf8(bytes);
+        return {};
+    };
+    if (std::string why = read(caption, kStatCaptionLimit, "统计标题", captionOut); !why.empty()) return why;
+    return read(params, kStatParamsLimit, "统计参数", paramsOut);
+}
+
 bool TDllFilterBase::IsAllowed(const std::string& library, const std::string& pluginDir) {
     namespace fs = std::filesystem;
     std::error_code ec;

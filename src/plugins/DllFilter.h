@@ -96,4 +96,11 @@ std::unique_ptr<TDllFilter> MakeDllFilter(const std::string& name, const std::st
 // The host's filter assistant as the plug-ins call it (set by the window).
 void SetHostStatFunc(FltStatFunc func);
 
+// The caption and parameter texts of a statistics call, read no further than
+// their limits and from GB18030 into `caption` and `params`; the refusal
+// when one is missing, too long or not GB18030 (empty when both read).
+inline constexpr std::size_t kStatCaptionLimit = 256;
+inline constexpr std::size_t kStatParamsLimit = 1024;
+std::string ReadStatTexts(const char* caption, const char* params, std::string& captionOut, std::string& paramsOut);
+
 } // namespace qdg

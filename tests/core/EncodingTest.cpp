@@ -37,5 +37,12 @@ TEST(EncodingTest, Utf8Validation) {
     EXPECT_EQ(Utf8CharLength("\xE8", 0), 1u);
 }
 
+TEST(EncodingTest, Gb18030Validation) {
+    EXPECT_TRUE(IsValidGb18030(Utf8ToGb("媒体命中分组分布过滤 abc")));
+    EXPECT_TRUE(IsValidGb18030(Utf8ToGb("€😀"))); // four-byte forms
+    for (const char* bad : {"\x80", "\xFF\x41", "\xD7", "\xD7\x20", "\x81\x30\x81", "\x81\x30\x20\x30"})
+        EXPECT_FALSE(IsValidGb18030(bad)) << bad;
+}
+
 } // namespace
 } // namespace qdg

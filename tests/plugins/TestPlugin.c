@@ -5,7 +5,8 @@
  * settings entry points (a library the manager must refuse), 4 a function
  * plug-in whose RunApp appends 33333333 to the result file. Generation 1
  * names its interface version, 5 is generation 1 naming one the host does
- * not know, 6 exports both generations and names the older one. */
+ * not know, 6 exports both generations and names the older one. Generation 1
+ * also takes the host's statistics callback and calls it from FltOpen. */
 #include "plugins/FltPlugin.h"
 
 #include <stdio.h>
@@ -107,6 +108,32 @@ EXPORT void FltDebug(TDebugResult* record, const char* bet, uint8_t listAll) {
     record->Outcome = record->BaseErrors;
 }
 #endif
+#if PLUGIN_GENERATION == 1
+/* The statistics callback: a dialog of settings "STAT|caption|params" asks
+ * the host and keeps "ANSWER:" and the answer; "STAT|BAD" passes a caption
+ * that is not GB18030. Any other settings: no dialog. */
+static FltStatFunc statFunc;
+EXPORT void SetFltStatFunc(FltStatFunc func) {
+    statFunc = func;
+}
+EXPORT uint8_t FltOpen(void* owner) {
+    (void)owner;
+    static char caption[4096];
+    if (!statFunc || strncmp(settings, "STAT|", 5) != 0) return 0;
+    const char* answer;
+    if (strcmp(settings + 5, "BAD") == 0) {
+        answer = statFunc("\x81\x20", "", 7);
+    } else {
+        const char* bar = strchr(settings + 5, '|');
+        if (!bar) return 0;
+        snprintf(caption, sizeof caption, "%.*s", (int)(bar - settings - 5), settings + 5);
+        answer = statFunc(caption, bar + 1, 7);
+    }
+    snprintf(settings, sizeof settings, "ANSWER:%s", answer ? answer : "(null)");
+    return 1;
+}
+#endif
+
 #if PLUGIN_GENERATION == 2 || PLUGIN_GENERATION == 3 || PLUGIN_GENERATION == 6
 EXPORT uint8_t ZcPrepare(void) {
     return (uint8_t)Prepare();

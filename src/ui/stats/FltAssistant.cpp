@@ -1,9 +1,12 @@
 #include "ui/stats/FltAssistant.h"
 
+#include "core/Encoding.h"
+#include "plugins/DllFilter.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -91,6 +94,26 @@ void TfrmFltAssistant::ShowItem(int) {
 std::string TfrmFltAssistant::Ask(QWidget* parent, const std::string& kind, const std::string& params) {
     TfrmFltAssistant assistant(parent, kind, params);
     return assistant.exec() == QDialog::Accepted ? assistant.Answer() : std::string();
+}
+
+const char* TfrmFltAssistant::PluginStat(const char* caption, const char* params, std::int32_t /*helpContext*/) {
+    // One answer for the host, valid until the next call, as plug-ins expect.
+    static std::string answer;
+    answer.clear();
+    // The plug-in's dialog is the modal window the assistant belongs over.
+    QWidget* owner =
+        QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    std::string kind, text;
+    if (std::string why = ReadStatTexts(caption, params, kind, text); !why.empty()) {
+        WarnBox(why, owner);
+        return answer.c_str();
+    }
+    answer = Utf8ToGb(Ask(owner, kind, text));
+    return answer.c_str();
+}
+
+void TfrmFltAssistant::ServePlugins() {
+    SetHostStatFunc(&TfrmFltAssistant::PluginStat);
 }
 
 } // namespace qdg::ui

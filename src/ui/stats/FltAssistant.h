@@ -3,6 +3,8 @@
 #include "stats/Assist.h"
 #include "ui/stats/HisStat.h"
 
+#include <cstdint>
+
 class QLineEdit;
 class QTreeWidget;
 
@@ -24,6 +26,14 @@ public:
 
     // Opens the assistant modally; the accepted text or empty.
     static std::string Ask(QWidget* parent, const std::string& kind, const std::string& params);
+
+    // The statistics callback of the filter plug-ins: the caption names the
+    // statistic, the parameters say what to count; the accepted range in
+    // GB18030, or "" when cancelled or refused (texts too long or not GB18030
+    // are said). The help context is the plug-in's; the assistant keeps its page.
+    static const char* PluginStat(const char* caption, const char* params, std::int32_t helpContext);
+    // Hands PluginStat to every plug-in bound from now on.
+    static void ServePlugins();
 
 private:
     std::string kind_, params_, answer_;

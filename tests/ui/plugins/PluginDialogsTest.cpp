@@ -9,9 +9,11 @@
 #include "plugins/DllFilter.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/filters/FilterDialogs.h"
+#include "ui/stats/FltAssistant.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -120,6 +122,62 @@ TEST(PluginDialogsTest, BatchDistributionDialogListsFilesAndRoundTrips) {
     });
     ASSERT_TRUE(FilterEditorOf("批量分组分布过滤")(nullptr, "批量分组分布过滤", stored));
     EXPECT_EQ(TFilter::StoredToLines(stored), "E|0-1\r\n" + line);
+}
+
+// A plug-in's statistics call reaches the host's filter assistant: the
+// caption names the statistic, the answer is the accepted range or "".
+TEST(PluginDialogsTest, PluginsAskTheFilterAssistantThroughTheHost) {
+    test::TUiFixture fx(true);
+    // 802 per draw: the share of tips that hit all eight. 26100: one of three (the fixture's
+    // 00000000 hits four), 26001: its only tip.
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '00001111' WHERE LotIssue = '26100'"));
+    ASSERT_TRUE(fx.Data.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('26001', '01230123')"));
+    ASSERT_TRUE(fx.Data.Exec("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES "
+                             "('26100', 'A', '00001111'), ('26100', 'B', '33333333'), ('26001', 'A', '01230123')"));
+    TScriptedAnswers answers;
+    TfrmFltAssistant::ServePlugins();
+    std::unique_ptr<TDllFilter> plugin =
+        MakeDllFilter("首位插件", kPlugins + "/qdg_test_plugin1.so", {kPlugins}, fx.Dir.File("run"));
+    ASSERT_TRUE(plugin->Loaded()) << plugin->LoadError();
+
+    plugin->Settings = "STAT|媒体命中分组分布过滤|nnnnnnnnY";
+    test::WhenModal([](QWidget* w) { test::Click(w, "btnOneFltOk"); });
+    ASSERT_TRUE(plugin->EditSettings(nullptr));
+    EXPECT_EQ(plugin->Settings, "ANSWER:33.33~100");
+    plugin->Settings = "STAT|媒体命中分组分布过滤|nnnnnnnnY";
+    test::WhenModal([](QWidget* w) { test::Click(w, "btnOneFltCancel"); });
+    ASSERT_TRUE(plugin->EditSettings(nullptr));
+    EXPECT_EQ(plugin->Settings, "ANSWER:") << "cancelled";
+
+    // Texts the host cannot read are said and answered with "" (no assistant opens).
+    plugin->Settings = "STAT|BAD";
+    ASSERT_TRUE(plugin->EditSettings(nullptr));
+    EXPECT_EQ(plugin->Settings, "ANSWER:");
+    EXPECT_EQ(answers.LastText(), "对不起，插件给出的统计标题不是有效的 GB18030 文本！");
+    plugin->Settings = "STAT|" + std::string(300, 'x') + "|Y";
+    ASSERT_TRUE(plugin->EditSettings(nullptr));
+    EXPECT_EQ(plugin->Settings, "ANSWER:");
+    EXPECT_EQ(answers.LastText(), "对不起，插件给出的统计标题过长（超过 256 字节）！");
+
+    // The shipped GroupSpread dialog's "过滤助手" takes the range into its share bounds.
+    const std::string shipped = QCoreApplication::applicationDirPath().toStdString() + "/Com/Flt/groupspread.so";
+    std::unique_ptr<TDllFilter> spread =
+        MakeDllFilter("分组分布", shipped, {std::filesystem::path(shipped).parent_path().string()}, fx.Dir.File("run"));
+    ASSERT_TRUE(spread->Loaded()) << spread->LoadError();
+    spread->Settings = "00001111| 33333333| \r\nnnnnnnnnY:5.0~20.0|0.0~30.0";
+    std::string low, high;
+    test::WhenModal([&](QWidget* w) {
+        for (int k = 0; k < 9; ++k)
+            w->findChild<QCheckBox*>(QStringLiteral("chkShot%1").arg(k))->setChecked(k == 8);
+        test::WhenModal([](QWidget* assistant) { test::Click(assistant, "btnOneFltOk"); });
+        w->findChild<QPushButton*>(QStringLiteral("btnHisFlt"))->click();
+        low = w->findChild<QLineEdit*>(QStringLiteral("edtMinVal"))->text().toStdString();
+        high = w->findChild<QLineEdit*>(QStringLiteral("edtMaxVal"))->text().toStdString();
+        w->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    });
+    spread->EditSettings(nullptr);
+    EXPECT_EQ(low + "~" + high, "33.33~100");
+    SetHostStatFunc(nullptr);
 }
 
 // The plug-in's own dialog (loaded as the program loads it), the manager and
