@@ -2,6 +2,7 @@
 
 #include "config/ExtIniFile.h"
 #include "core/AChipFunc.h"
+#include "core/Grammar.h"
 #include "core/LotFunc.h"
 #include "core/TextUtil.h"
 #include "filters/MediaFilters.h"
@@ -226,6 +227,103 @@ int CheckMediaLines(const std::vector<std::string>& lines, std::string& why) {
         }
     }
     return -1;
+}
+
+namespace {
+
+// "a-b" (media) or "a~b" (comparison) within the kind's values.
+std::string CheckHalf(std::string_view text, TTemplateFile::TKind kind) {
+    const std::string_view t = TrimView(text);
+    if (kind == TTemplateFile::TKind::Media) {
+        const std::size_t dash = t.find('-', 1);
+        if (dash == std::string_view::npos) return "范围“" + std::string(t) + "”应写作“最小值-最大值”";
+        std::string tilde(t);
+        tilde[dash] = '~';
+        grammar::TBounds b;
+        return grammar::ParseBounds(tilde, 0, 8, b);
+    }
+    grammar::TBounds b;
+    return grammar::ParseBounds(t, -8, 8, b);
+}
+
+} // namespace
+
+std::vector<std::string> TTemplateFile::Names() const {
+    return TMediaTemplates(fileName_, fs_).Names();
+}
+
+TStatus TTemplateFile::LoadStatus() const {
+    TExtIniFile file(fileName_, fs_);
+    // A template file that does not exist yet simply has no template.
+    return file.LoadStatus() || file.LoadStatus().Kind() == TErrorKind::NotFound ? TStatus() : file.LoadStatus();
+}
+
+TTemplateFile::TEntries TTemplateFile::Entries(const std::string& name) const {
+    TEntries entries;
+    TExtIniFile(fileName_, fs_).ReadEntries(name, entries);
+    return entries;
+}
+
+std::string TTemplateFile::CheckEntry(const std::string& key, const std::string& value) const {
+    const std::string k = Trim(key);
+    if (k.empty()) return "名称不能为空";
+    if (k.find_first_of("=[]\r\n") != std::string::npos) return "名称“" + k + "”中不能有“=”、“[”或“]”";
+    if (kind_ == TKind::Comparison) {
+        const std::size_t bar = k.find('|');
+        if (bar == std::string::npos || bar == 0 || bar + 1 == k.size() || k.find('|', bar + 1) != std::string::npos)
+            return "媒体对比“" + k + "”应写作“媒体A|媒体B”";
+    } else if (k.find('|') != std::string::npos) {
+        return "媒体名称“" + k + "”中不能有“|”";
+    }
+    const std::size_t at = value.find("@_@");
+    if (at == std::string::npos)
+        return kind_ == TKind::Media ? "“" + k + "”的值应写作“命中最小-最大@_@容错最小-最大”"
+                                     : "“" + k + "”的值应写作“最小~最大@_@最小~最大”";
+    for (std::string_view half : {std::string_view(value).substr(0, at), std::string_view(value).substr(at + 3)})
+        if (std::string why = CheckHalf(half, kind_); !why.empty()) return "“" + k + "”：" + why;
+    return {};
+}
+
+std::string TTemplateFile::CheckName(const std::string& name) const {
+    const std::string n = Trim(name);
+    if (n.empty()) return "对不起，模板名称不能为空！";
+    if (n.find_first_of("[]\r\n") != std::string::npos) return "对不起，模板名称中不能有“[”或“]”！";
+    if (TExtIniFile(fileName_, fs_).HasSection(n)) return "对不起，模板“" + n + "”已经存在！";
+    return {};
+}
+
+TStatus TTemplateFile::Replace(const std::string& name, const TEntries& entries) {
+    TEntries clean;
+    for (const auto& [key, value] : entries) {
+        if (std::string why = CheckEntry(key, value); !why.empty()) return TStatus::Format("对不起，" + why + "！");
+        clean.emplace_back(Trim(key), Trim(value));
+    }
+    TExtIniFile file(fileName_, fs_);
+    if (TStatus st = LoadStatus(); !st) return st;
+    return file.ReplaceSection(name, clean);
+}
+
+TStatus TTemplateFile::Rename(const std::string& from, const std::string& to) {
+    if (std::string why = CheckName(to); !why.empty()) return TStatus::Format(why);
+    TExtIniFile file(fileName_, fs_);
+    if (TStatus st = LoadStatus(); !st) return st;
+    std::string header = Trim(to);
+    header.insert(header.begin(), '[');
+    header.push_back(']');
+    for (std::string& line : file.Lines()) {
+        const std::string_view l = TrimView(line);
+        if (l.size() > 2 && l.front() == '[' && l.back() == ']' && l.substr(1, l.size() - 2) == from) {
+            line = std::move(header);
+            return file.Save();
+        }
+    }
+    return TStatus::NotFound("对不起，模板“" + from + "”不存在！");
+}
+
+TStatus TTemplateFile::Remove(const std::string& name) {
+    TExtIniFile file(fileName_, fs_);
+    if (TStatus st = LoadStatus(); !st) return st;
+    return file.EraseSection(name);
 }
 
 } // namespace qdg

@@ -46,6 +46,37 @@ private:
     TFileSystem& fs_;
 };
 
+// A template file as its editor sees it: the media filter's (key: a media
+// name, value "hit-hit@_@tol-tol", each 0..8) or the media comparison's (key
+// "name A|name B", value "low~high@_@low~high", each -8..8). Every change is
+// saved at once, the rest of the file kept as it was.
+class TTemplateFile {
+public:
+    enum class TKind { Media, Comparison };
+    using TEntries = std::vector<std::pair<std::string, std::string>>;
+    TTemplateFile(std::string fileName, TKind kind, TFileSystem& fs = TFileSystem::Real())
+        : fileName_(std::move(fileName)), kind_(kind), fs_(fs) {}
+
+    // The templates in file order; the load problem of a file that exists but does not read.
+    std::vector<std::string> Names() const;
+    TStatus LoadStatus() const;
+    TEntries Entries(const std::string& name) const;
+    // Why an entry cannot stand in a template of this kind (empty when it can).
+    std::string CheckEntry(const std::string& key, const std::string& value) const;
+    // Why a name cannot name a new or renamed template (empty when it can).
+    std::string CheckName(const std::string& name) const;
+    // The template's entries replaced (after CheckEntry of each).
+    TStatus Replace(const std::string& name, const TEntries& entries);
+    // Renamed in place; refused for a name that CheckName refuses.
+    TStatus Rename(const std::string& from, const std::string& to);
+    TStatus Remove(const std::string& name);
+
+private:
+    std::string fileName_;
+    TKind kind_;
+    TFileSystem& fs_;
+};
+
 // The batch settings of media condition lines (their hit and tolerance ranges).
 struct TMediaBand {
     std::int64_t Low = 0, High = 0; // single bets of the tip

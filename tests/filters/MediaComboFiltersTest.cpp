@@ -173,6 +173,50 @@ TEST(MediaComboFiltersTest, BatchChainAndTemplates) {
     EXPECT_EQ(other[1], "Y|足彩|00000000|8-8|8-8|保留");
 }
 
+// The template editors' file operations on a file another tool wrote: only
+// the template touched changes, everything else stays byte for byte.
+TEST(MediaComboFiltersTest, TemplateFilesAreEditedInPlace) {
+    test::TTempDir dir;
+    const std::string file = dir.File("ZCCompSet.mtm");
+    const std::string head = Utf8ToGb("; 模板\r\n[周末]\r\n体坛|球报=-1~3@_@-3~5\r\n\r\n");
+    const std::string tail = Utf8ToGb("[中场]\r\n足彩|体坛=0~2@_@-8~8\r\n");
+    test::WriteBytes(file, head + tail);
+    TTemplateFile templates(file, TTemplateFile::TKind::Comparison);
+    EXPECT_EQ(templates.Names(), (std::vector<std::string>{"周末", "中场"}));
+    EXPECT_EQ(templates.Entries("周末"), (TTemplateFile::TEntries{{"体坛|球报", "-1~3@_@-3~5"}}));
+
+    ASSERT_TRUE(templates.Replace("中场", {{" 足彩|球报 ", "1~2@_@0~4 "}}));
+    EXPECT_EQ(test::ReadBytes(file), head + Utf8ToGb("[中场]\r\n足彩|球报=1~2@_@0~4\r\n"));
+    ASSERT_TRUE(templates.Rename("周末", "周中"));
+    EXPECT_EQ(templates.Names(), (std::vector<std::string>{"周中", "中场"})) << "renamed where it stands";
+    EXPECT_FALSE(templates.Rename("周中", "中场")) << "a name in use";
+    EXPECT_FALSE(templates.Rename("没有", "新名"));
+    ASSERT_TRUE(templates.Remove("周中"));
+    EXPECT_EQ(test::ReadBytes(file), Utf8ToGb("; 模板\r\n[中场]\r\n足彩|球报=1~2@_@0~4\r\n"));
+
+    // What each kind refuses; a refused entry changes nothing.
+    TTemplateFile media(dir.File("ZCMTSet.mtm"), TTemplateFile::TKind::Media);
+    const std::tuple<TTemplateFile*, const char*, const char*> refused[] = {
+        {&templates, "体坛", "0~2@_@0~2"},      // one medium only
+        {&templates, "体坛|球报", "0~2"},       // no second range
+        {&templates, "体坛|球报", "3~1@_@0~2"}, // inverted
+        {&templates, "体坛|球报", "0~9@_@0~2"}, // past 8
+        {&media, "体坛|球报", "3-6@_@2-8"},     // a pair in the media file
+        {&media, "体坛", "3~6@_@2-8"},          // the comparison's form
+        {&media, "", "3-6@_@2-8"},              // no name
+        {&media, "体坛", "-1-6@_@2-8"},         // below 0
+    };
+    for (const auto& [t, key, value] : refused) {
+        EXPECT_FALSE(t->CheckEntry(key, value).empty()) << key << "=" << value;
+        EXPECT_FALSE(t->Replace("新", {{key, value}})) << key << "=" << value;
+    }
+    EXPECT_EQ(media.CheckEntry("体坛", "3-6@_@2-8"), "");
+    EXPECT_FALSE(media.CheckName(" ").empty());
+    EXPECT_FALSE(media.CheckName("a]b").empty());
+    EXPECT_EQ(test::ReadBytes(file), Utf8ToGb("; 模板\r\n[中场]\r\n足彩|球报=1~2@_@0~4\r\n"));
+    EXPECT_TRUE(media.Names().empty());
+}
+
 // Base and super counts of every kind agree between the two run paths.
 TEST(MediaComboFiltersTest, BothRunPathsAgree) {
     TFilterFactory chain;

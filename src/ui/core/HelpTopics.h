@@ -32,6 +32,7 @@ inline constexpr int kHelpHisStat = 802;
 inline constexpr int kHelpChipAssistant = 803;
 inline constexpr int kHelpFltAssistant = 804;
 inline constexpr int kHelpBatFltSet = 805;
+inline constexpr int kHelpModeEdit = 806;
 inline constexpr int kHelpMethodDialogs = 1309;
 
 // clang-format off
@@ -41,7 +42,7 @@ inline constexpr int kHelpTopics[] = {
     kHelpDllFltManage, kHelpFltGroupSpread, kHelpFltValidate, kHelpCoverage,
     kHelpFltModels, kHelpBatchFlt, kHelpValidate26, kHelpResultQuery,
     kHelpResultTools, kHelpMethodDialogs, kHelpCodeStat, kHelpMediaStat, kHelpHisStat,
-    kHelpChipAssistant, kHelpFltAssistant, kHelpBatFltSet};
+    kHelpChipAssistant, kHelpFltAssistant, kHelpBatFltSet, kHelpModeEdit};
 // clang-format on
 
 } // namespace qdg::ui

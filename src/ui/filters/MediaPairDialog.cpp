@@ -1,4 +1,5 @@
 #include "ui/filters/MediaPairDialog.h"
+#include "ui/filters/ModeEdit.h"
 
 #include "config/ExtIniFile.h"
 #include "core/AChipFunc.h"
@@ -130,7 +131,10 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
             errRange_->Select(std::max(low - 2, -8), std::min(high + 2, 8));
         },
         "对不起，请选择需要分析的媒体！");
-    for (QPushButton* b : {all, bySort, apply, save, assistant})
+    QPushButton* edit = NamedButton(this, QStringLiteral("编辑模板"), QStringLiteral("btnEditMod"));
+    edit->setToolTip(QStringLiteral("查看、修改、重命名或删除媒体对比模板"));
+    connect(edit, &QPushButton::clicked, this, [this] { TfrmModeEdit::Edit(this, true); });
+    for (QPushButton* b : {all, bySort, apply, save, edit, assistant})
         more->addWidget(b);
     EditorArea()->addLayout(more);
 

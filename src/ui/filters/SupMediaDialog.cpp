@@ -1,4 +1,5 @@
 #include "ui/filters/SupMediaDialog.h"
+#include "ui/filters/ModeEdit.h"
 
 #include "config/SettingsKeys.h"
 #include "core/AChipFunc.h"
@@ -315,6 +316,8 @@ TfrmFltSupMedia::TfrmFltSupMedia(QWidget* parent, const std::string& kind)
             &TfrmFltSupMedia::SaveToDatabase);
     connect(exportMenu->addAction(QStringLiteral("导出过滤模板")), &QAction::triggered, this,
             [this] { AskSaveMediaTemplate(this, Lines()); });
+    connect(exportMenu->addAction(QStringLiteral("编辑过滤模板")), &QAction::triggered, this,
+            [this] { TfrmModeEdit::Edit(this, false); });
     connect(listMenu->addAction(QStringLiteral("选择全部")), &QAction::triggered, this, [this] { SetStates(0); });
     connect(listMenu->addAction(QStringLiteral("全部取消选择")), &QAction::triggered, this, [this] { SetStates(1); });
     connect(listMenu->addAction(QStringLiteral("反向选择")), &QAction::triggered, this, [this] { SetStates(2); });

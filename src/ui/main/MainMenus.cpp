@@ -17,6 +17,7 @@
 #include "ui/data/LotteryDataWindow.h"
 #include "ui/entry/ChipEntry.h"
 #include "ui/entry/ChipFrames.h"
+#include "ui/filters/ModeEdit.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/main/ResultList.h"
 #include "ui/plugins/DllFltManage.h"
@@ -194,6 +195,8 @@ void TfrmMain::BuildMenus() {
         {"actDataStatView", "数据统计图表", 0, &M::ShowHisStat},
         {"actResultCodeStat", "投注结果统计", 0, &M::ShowCodeStat},
         {"actDataMediaStat", "媒体数据统计", 0, &M::ShowMediaStat},
+        {"actMediaMode", "媒体过滤模板", 0, &M::EditMediaTemplates},
+        {"actCompMode", "媒体对比模板", 0, &M::EditCompTemplates},
         {"actChipAssistant", "投注助手", Key(Qt::CTRL | Qt::Key_F1), &M::OpenBetAssistant},
         {"actDataBouns", "中奖查询", 0, &M::OpenHitQuery},
     };
@@ -511,6 +514,14 @@ void TfrmMain::RunStatAll() {
     const TStatus st = TLotIssue(*env_.Data).StatAll(&progress);
     progress.Finish();
     if (qdg::ui::SucceededOrWarn(st, "历史数据统计", this)) Info("恭喜，本次历史数据统计完毕！");
+}
+
+void TfrmMain::EditMediaTemplates() {
+    TfrmModeEdit::Edit(this, false);
+}
+
+void TfrmMain::EditCompTemplates() {
+    TfrmModeEdit::Edit(this, true);
 }
 
 void TfrmMain::ShowMediaStat() {

@@ -160,6 +160,9 @@ private:
     void OpenRecall();
     void ShowCodeStat();
     void ShowMediaStat();
+    // The template editors of the media filter and of the media comparisons.
+    void EditMediaTemplates();
+    void EditCompTemplates();
     // "数据统计图表": one more history statistics window each time.
     void ShowHisStat();
     // "总容错助手": the chain's total over past draws; an accepted range becomes the total tolerance.
