@@ -125,11 +125,7 @@ std::vector<std::string> TfrmFltHitComb::Tips() const {
 void TfrmFltHitComb::ImportTips(const std::string& fileName) {
     const std::vector<std::string> tips = ReadBetFile(this, fileName);
     if (tips.empty()) return;
-    const int clear = ReadSettingInt(keys::ClearFlt4Load);
-    if (lstMT_->count() > 0 &&
-        (clear == 1 || (clear != 2 && AskBox("导入文件前需要先清空原有数据吗？", QMessageBox::Yes | QMessageBox::No,
-                                             QMessageBox::No, this) == QMessageBox::Yes)))
-        lstMT_->clear();
+    if (ClearBeforeImport(this, lstMT_->count())) lstMT_->clear();
     for (const std::string& tip : tips)
         AddTip(tip);
 }

@@ -2,6 +2,7 @@
 
 #include "bets/BlockFile.h"
 #include "bets/ChipStream.h"
+#include "config/SettingsKeys.h"
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
 #include "core/ProgramContext.h"
@@ -17,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -283,6 +285,13 @@ std::vector<std::string> ReadBetFile(QWidget* owner, const std::string& fileName
     for (const TBinChip& chip : chips)
         bets.push_back(TAChipFunc::ChipToFsText(chip));
     return bets;
+}
+
+bool ClearBeforeImport(QWidget* owner, int count) {
+    if (count == 0) return false;
+    const int clear = ReadSettingInt(keys::ClearFlt4Load);
+    return clear == 1 || (clear != 2 && AskBox("导入文件前需要先清空原有数据吗？", QMessageBox::Yes | QMessageBox::No,
+                                               QMessageBox::No, owner) == QMessageBox::Yes);
 }
 
 std::vector<std::string> PastDrawResults() {

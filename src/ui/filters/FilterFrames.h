@@ -123,6 +123,9 @@ private:
 // The bets of a result file (".txt", ".zsf", ".jsm") as compact texts; empty
 // after telling the user when the file cannot be read.
 std::vector<std::string> ReadBetFile(QWidget* owner, const std::string& fileName);
+// Whether an import into a list that holds `count` entries clears it first:
+// the setting "ClearFlt4Load" (1 clears, 2 appends) or else the question.
+bool ClearBeforeImport(QWidget* owner, int count);
 // The results of every drawn issue, oldest first (none without a database).
 std::vector<std::string> PastDrawResults();
 // The file question of the import buttons: a result file.

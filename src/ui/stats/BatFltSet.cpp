@@ -178,11 +178,7 @@ bool TfrmBatFltSetBase::ImportBets(const std::string& fileName) {
         WarnBox("对不起，要导入的文件中没有任何合法的单式结果！", this);
         return false;
     }
-    const int clear = ReadSettingInt(keys::ClearFlt4Load);
-    if (lstChip_->count() > 0 &&
-        (clear == 1 || (clear != 2 && AskBox("导入文件前需要先清空原有数据吗？", QMessageBox::Yes | QMessageBox::No,
-                                             QMessageBox::No, this) == QMessageBox::Yes)))
-        lstChip_->clear();
+    if (ClearBeforeImport(this, lstChip_->count())) lstChip_->clear();
     for (const std::string& bet : kept)
         AddBet(bet);
     if (kept.size() < chips.size())
