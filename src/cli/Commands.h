@@ -26,6 +26,8 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx);
 void AddDbCommands(CLI::App& app, TCommandContext& ctx);
 // history, assist, league.
 void AddStatCommands(CLI::App& app, TCommandContext& ctx);
+// net update-check, issues, odds, rules, matches, news.
+void AddNetCommands(CLI::App& app, TCommandContext& ctx);
 
 // "assist --project": the tolerance assistant over a project's chain, for the
 // filter named `row` (empty: the chain's total).

@@ -34,6 +34,8 @@ inline constexpr TSettingKey ProxyPort{kSystem, "edtProxyPort", ""};
 inline constexpr TSettingKey UseSysProxy{kSystem, "rdbUseSysProxy", "1"};
 inline constexpr TSettingKey NotUseProxy{kSystem, "rdbNotUseProxy", "0"};
 
+// The day of the last successful odds and media update, "yyyymmdd".
+inline constexpr TSettingKey LastUpdate{"qx_qdg", "LastUpdate", ""};
 // Data service addresses: ";"-separated list and the index of the one in use.
 inline constexpr TSettingKey DatUrl{kSystem, "daturl", ""};
 inline constexpr TSettingKey UsLast{kSystem, "uslast", "0"};

@@ -195,8 +195,23 @@ TStatus TDatabase::ExecScript(std::string_view sql) {
 
 namespace {
 
-int ScriptAuthorizer(void*, int action, const char*, const char* arg2, const char*, const char*) {
+// The tables a downloaded script may write: the lottery data, not the
+// user's own records (filter models) nor SQLite's.
+bool IsLotteryTable(const char* table) {
+    static constexpr const char* kTables[] = {"FL_Issue",       "FL_Player", "FL_MediaCommend", "FL_Bet310",
+                                              "FT_FixtureDesk", "FT_Teams",  "FT_MatchType"};
+    if (!table) return false;
+    for (const char* t : kTables)
+        if (sqlite3_stricmp(table, t) == 0) return true;
+    return false;
+}
+
+int ScriptAuthorizer(void*, int action, const char* arg1, const char* arg2, const char*, const char*) {
     switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        return IsLotteryTable(arg1) ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
     case SQLITE_TRANSACTION:

@@ -43,7 +43,8 @@ public:
 
     // While on, statements are prepared as data statements only: ATTACH and
     // DETACH, transaction control (BEGIN, COMMIT, ROLLBACK, SAVEPOINT),
-    // PRAGMA and load_extension are refused. For downloaded scripts, whose
+    // PRAGMA, schema changes and load_extension are refused, and only the
+    // lottery tables can be written. For downloaded scripts, whose
     // transaction is ours.
     void SetScriptGuard(bool on);
 

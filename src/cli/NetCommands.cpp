@@ -1,0 +1,232 @@
+#include "cli/CliApp.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/TerminalProgress.h"
+
+#include "config/ExtIniFile.h"
+#include "config/LotteryInit.h"
+#include "config/SettingsKeys.h"
+#include "core/ProgramContext.h"
+#include "core/ShareFunc.h"
+#include "data/DataModule.h"
+#include "data/Database.h"
+#include "data/LotIssue.h"
+#include "net/DataService.h"
+#include "plugins/PluginRegistry.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <ostream>
+
+namespace qdg::cli {
+
+namespace {
+
+struct TNetCliOptions {
+    std::string Url, Db, From, To;
+    bool Smart = false;
+    bool AcceptPlugins = false;
+};
+
+// The settings file of the program's data folder, read afresh by each command.
+std::string SettingsFile() {
+    return TShareFunc::DataFolder() + "qdg.ini";
+}
+
+// --url, else the data service of the settings.
+std::string BaseUrl(const TNetCliOptions& opt) {
+    if (!opt.Url.empty()) return opt.Url;
+    const TExtIniFile ini(SettingsFile());
+    return SelectDataUrl(SplitDataUrls(ReadSetting(ini, keys::DatUrl), ReadSetting(ini, keys::DefaultDataUrl)),
+                         ReadIntSetting(ini, keys::UsLast));
+}
+
+THttpClient Client() {
+    TExtIniFile ini(SettingsFile());
+    return THttpClient(TNetOptions::FromSettings(ini));
+}
+
+bool Failed(TCommandContext& ctx, const TStatus& st) {
+    return UserError(ctx, "qdg-cli: " + st.Message());
+}
+
+void PrintProblems(TCommandContext& ctx, const std::vector<std::string>& problems) {
+    for (const std::string& p : problems)
+        ctx.Err << "qdg-cli: " << p << "\n";
+    if (!problems.empty()) ctx.ExitCode = kExitUserError;
+}
+
+void RunUpdateCheck(TCommandContext& ctx, const TNetCliOptions& opt) {
+    THttpClient http = Client();
+    TDataService service(http, BaseUrl(opt), TShareFunc::DataFolder() + "Download/");
+    TUpdateInfo info;
+    if (TStatus st = service.CheckUpdate(info); !st) {
+        Failed(ctx, st);
+        return;
+    }
+    ctx.Out << "result=" << info.Result << "\nver=" << info.Ver << "\nurl=" << info.Url << "\nmsg=" << info.Msg << "\n";
+}
+
+void RunIssues(TCommandContext& ctx, const TNetCliOptions& opt) {
+    TdmLottery dm;
+    if (!OpenDatabase(ctx, dm, opt.Db)) return;
+    THttpClient http = Client();
+    TDataService service(http, BaseUrl(opt), TShareFunc::DataFolder() + "Download/");
+    TDataService::TIssueReport report;
+    if (TStatus st = service.DownloadIssues(dm, report, CliProgress()); !st) {
+        Failed(ctx, st);
+        return;
+    }
+    if (!report.Info.empty()) {
+        ctx.Out << report.Info << "\n";
+        ctx.ExitCode = kExitUserError;
+        return;
+    }
+    ctx.Out << "files=" << report.Files << "\napplied=" << report.Applied << "\nstatements=" << report.Statements
+            << "\nfailed=" << report.Problems.size() << "\n";
+    if (report.Applied == 0)
+        ctx.Out << "彩票数据更新完毕，但本次未更新任何数据！\n";
+    else
+        ctx.Out << "彩票期号及开奖数据更新成功，感谢使用！\n";
+    PrintProblems(ctx, report.Problems);
+}
+
+void RunScriptCommand(TCommandContext& ctx, const TNetCliOptions& opt, const char* path, const char* success,
+                      const char* failure) {
+    TdmLottery dm;
+    if (!OpenDatabase(ctx, dm, opt.Db)) return;
+    THttpClient http = Client();
+    TDataService service(http, BaseUrl(opt), TShareFunc::DataFolder() + "Download/");
+    TdmLottery::TScriptResult result;
+    const TStatus st = service.RunScript(dm, path, result, CliProgress());
+    if (!st) {
+        Failed(ctx, st);
+        return;
+    }
+    ctx.Out << "statements=" << result.Ran << "\nfailed=" << result.Failed.size() << "\n";
+    for (const auto& [line, why] : result.Failed)
+        ctx.Err << "qdg-cli: 第 " << line << " 行：" << why << "\n";
+    if (result.Stored() < 1) {
+        ctx.Out << failure << "\n";
+        ctx.ExitCode = kExitUserError;
+        return;
+    }
+    ctx.Out << success << "\n";
+    if (!result.Failed.empty()) ctx.ExitCode = kExitUserError;
+}
+
+void RunOdds(TCommandContext& ctx, const TNetCliOptions& opt) {
+    if (opt.Smart == (!opt.From.empty() || !opt.To.empty()) || (!opt.Smart && (opt.From.empty() || opt.To.empty()))) {
+        UserError(ctx, "qdg-cli: net odds wants --from YYYYMMDD --to YYYYMMDD, or --smart");
+        return;
+    }
+    TdmLottery dm;
+    if (!OpenDatabase(ctx, dm, opt.Db)) return;
+    const int today = static_cast<int>(std::floor(TDatabase::NowDayNumber()));
+    int start = 0, end = 0;
+    if (opt.Smart) {
+        double lastMedia = 0;
+        const std::string issue = TLotIssue(dm).GetLastMediaIssue();
+        if (!issue.empty()) lastMedia = dm.QueryFloat("SELECT EndTime FROM FL_Issue WHERE LotIssue = ?", 0, {issue});
+        UpdateRangeDates(TUpdateRange::Smart, today, ReadSetting(TExtIniFile(SettingsFile()), keys::LastUpdate),
+                         static_cast<int>(lastMedia), start, end);
+    } else if (!YmdToDay(opt.From, start) || !YmdToDay(opt.To, end)) {
+        UserError(ctx, "qdg-cli: 日期应写作 YYYYMMDD（例如 20250501）");
+        return;
+    } else if (start > end) {
+        UserError(ctx, "qdg-cli: 对不起，开始日期在结束日期之后！");
+        return;
+    }
+    THttpClient http = Client();
+    const std::string downloads = TShareFunc::DataFolder() + "Download/";
+    TDataService service(http, BaseUrl(opt), downloads);
+    TDataService::TOddsReport report;
+    if (TStatus st = service.UpdateOdds(dm, start, end, opt.AcceptPlugins, report, CliProgress()); !st) {
+        Failed(ctx, st);
+        return;
+    }
+    ctx.Out << "from=" << DayToYmd(start) << "\nto=" << DayToYmd(end) << "\nfiles=" << report.Records.size()
+            << "\napplied=" << report.Applied << "\nstatements=" << report.Statements << "\n";
+    for (const TUpdateRecord& r : report.Records)
+        ctx.Out << "file\t" << r.DataType << "\t" << r.Url << "\t" << r.LocalPath << "\n";
+    // Plug-ins come only with --accept-plugins, which names this consent.
+    if (!report.Plugins.empty()) {
+        TExtIniFile ini(SettingsFile());
+        TPluginRegistry registry(ini, TShareFunc::AppPath(""), TShareFunc::DataFolder() + "Com/Flt/");
+        for (const std::string& file : report.Plugins) {
+            TDllFltInfo info;
+            TStatus st = registry.Register(file, false, info);
+            if (st) st = registry.Put(TPluginRegistry::kFilterSection, info);
+            if (!st)
+                report.Problems.push_back(file + "：" + st.Message());
+            else
+                ctx.Out << "plugin\t" << info.Name << "\t" << file << "\n";
+        }
+    }
+    // Only a run that applied what it was given moves the last update on.
+    if (report.Problems.empty()) {
+        TExtIniFile ini(SettingsFile());
+        if (TStatus st = ini.WriteString(keys::LastUpdate.Section, keys::LastUpdate.Key, DayToYmd(today)); !st)
+            report.Problems.push_back(st.Message());
+        ctx.Out << "恭喜，本次赔率及媒体数据下载成功！\n";
+    }
+    PrintProblems(ctx, report.Problems);
+}
+
+void RunNews(TCommandContext& ctx, const TNetCliOptions& opt) {
+    THttpClient http = Client();
+    TDataService service(http, BaseUrl(opt), TShareFunc::DataFolder() + "Download/");
+    std::string text;
+    if (TStatus st = service.News(text); !st) {
+        Failed(ctx, st);
+        return;
+    }
+    ctx.Out << text << "\n";
+}
+
+} // namespace
+
+void AddNetCommands(CLI::App& app, TCommandContext& ctx) {
+    auto opt = std::make_shared<TNetCliOptions>();
+    CLI::App* net = app.add_subcommand("net", "The data service: update check, issue and draw download, odds and "
+                                              "media update, game-rule and match scripts, news");
+    net->require_subcommand(1);
+    const auto common = [opt](CLI::App* c, bool db) {
+        c->add_option("--url", opt->Url, "the data service's base address (default: the settings' daturl/uslast)");
+        if (db) c->add_option("--db", opt->Db, "database file (default: Data/qdg.db beside the program)");
+    };
+    CLI::App* check =
+        net->add_subcommand("update-check", "asks whether a newer program exists (result, ver, url, msg)");
+    common(check, false);
+    check->callback([&ctx, opt] { RunUpdateCheck(ctx, *opt); });
+    CLI::App* issues = net->add_subcommand("issues", "downloads and applies the issue and draw statements");
+    common(issues, true);
+    issues->callback([&ctx, opt] { RunIssues(ctx, *opt); });
+    CLI::App* odds = net->add_subcommand("odds", "the odds and media update for a date range");
+    common(odds, true);
+    odds->add_option("--from", opt->From, "first day, YYYYMMDD");
+    odds->add_option("--to", opt->To, "last day, YYYYMMDD");
+    odds->add_flag("--smart", opt->Smart, "from the day after the last update to today");
+    odds->add_flag("--accept-plugins", opt->AcceptPlugins,
+                   "download and register filter plug-ins the list names (https only); without it they are listed "
+                   "and skipped");
+    odds->callback([&ctx, opt] { RunOdds(ctx, *opt); });
+    CLI::App* rules = net->add_subcommand("rules", "downloads and applies the game-rule script");
+    common(rules, true);
+    rules->callback([&ctx, opt] {
+        RunScriptCommand(ctx, *opt, kRuleScriptPath, "恭喜，彩票玩法在线升级成功！",
+                         "对不起，更新彩票玩法失败！可能您的彩票玩法已经更新，或者服务器未提供最新数据下载！");
+    });
+    CLI::App* matches = net->add_subcommand("matches", "downloads and applies the league match and score script");
+    common(matches, true);
+    matches->callback([&ctx, opt] {
+        RunScriptCommand(ctx, *opt, kMatchScriptPath, "恭喜，联赛对阵及比分数据更新成功！",
+                         "对不起，更新联赛对阵及比分数据失败！可能您的联赛对阵及比分数据已经更新，或者服务器未"
+                         "提供最新数据下载！");
+    });
+    CLI::App* news = net->add_subcommand("news", "prints the news line's text");
+    common(news, false);
+    news->callback([&ctx, opt] { RunNews(ctx, *opt); });
+}
+
+} // namespace qdg::cli

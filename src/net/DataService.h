@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/Progress.h"
+#include "core/Status.h"
+#include "data/DataModule.h"
+#include "net/Http.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qdg {
+
+// The data service: its request paths, its replies as the program reads
+// them, and the commands of the menu "在线更新(&U)" without their windows.
+
+inline constexpr const char* kSoftVersion = "1.05";
+inline constexpr const char* kRuleScriptPath = "data/qdg/LotRule8.sql";
+inline constexpr const char* kMatchScriptPath = "data/zc/match.sql";
+inline constexpr const char* kNewsPath = "api/news.txt";
+
+// The update check's reply: "key=value" entries separated by ";" or line breaks.
+struct TUpdateInfo {
+    std::string Result, Ver, Url, Msg;
+};
+TUpdateInfo ParseUpdateInfo(std::string_view reply);
+
+// The addresses of an issue download reply ("<br>" or ";" between them),
+// each trimmed; empty when the reply does not start with "http".
+std::vector<std::string> SplitIssueAddresses(std::string_view reply);
+
+// One record of the update list.
+struct TUpdateRecord {
+    int DataType = 0; // 1 statement file, 2 filter plug-in
+    std::string Url;
+    std::string LocalPath;
+};
+// The records of the update list (the XML data packet: ROWDATA/ROW
+// attributes); refused when it is not one. Records without an address are left out.
+TStatus ParseUpdateList(std::string_view xml, std::vector<TUpdateRecord>& out);
+
+// `localPath` (from the network) below `folder`: absolute paths, "..", drive
+// letters, backslashes and empty names are refused, so a reply can never
+// write outside the download folder.
+TStatus ConfinePath(const std::string& folder, std::string_view localPath, std::string& out);
+
+// A line of a data statement file as it is run: trimmed, every "flid" (any
+// case) read as LotIssue and every ASCII letter upper-cased.
+std::string DataStatement(std::string_view line);
+
+// Applies a data statement file (UTF-8, one statement per line) in one
+// transaction; failing lines are skipped and listed. Refused whole, with
+// nothing changed, when it is not UTF-8 or its last line is cut (no line end).
+TdmLottery::TScriptResult ApplyDataFile(TdmLottery& dm, const std::string& fileName);
+// A game-rule or match script, the same way but without the case change.
+TdmLottery::TScriptResult ApplyScriptFile(TdmLottery& dm, const std::string& fileName);
+
+// The date range choices of the odds and media update.
+enum class TUpdateRange { Smart, Today, Week, Month, Custom };
+// Day numbers (whole days since 1899-12-30). Smart: the day after
+// `lastUpdate` ("yyyymmdd"), or after the day before `lastMediaEnd` (a day
+// number, 0 when none), or today - 90; never after today.
+void UpdateRangeDates(TUpdateRange range, int today, const std::string& lastUpdate, int lastMediaEnd, int& start,
+                      int& end);
+std::string DayToYmd(int day);
+// False for anything but eight digits of a real date.
+bool YmdToDay(std::string_view ymd, int& day);
+
+// The service at `base` (ending in "/"); downloads go to `downloadDir`.
+class TDataService {
+public:
+    TDataService(THttpClient& http, std::string base, std::string downloadDir);
+
+    const std::string& Base() const { return base_; }
+    std::string Url(std::string_view path) const { return base_ + std::string(path); }
+
+    // "软件在线升级": the reply read; an empty or unreadable reply is refused.
+    TStatus CheckUpdate(TUpdateInfo& out);
+
+    // "期号开奖数据下载".
+    struct TIssueReport {
+        std::string Info;                  // a "[i]" reply, shown as it is
+        int Files = 0;                     // statement files listed
+        int Applied = 0;                   // files of which a statement ran
+        int Statements = 0;                // statements that ran
+        std::vector<std::string> Problems; // files that failed, with why
+    };
+    TStatus DownloadIssues(TdmLottery& dm, TIssueReport& report, TProgress* progress = nullptr);
+
+    // "彩票玩法更新" and "联赛对阵比分下载": the script downloaded and applied.
+    TStatus RunScript(TdmLottery& dm, const std::string& path, TdmLottery::TScriptResult& result,
+                      TProgress* progress = nullptr);
+
+    // "赔率及媒体数据更新" from `start` to `end` (day numbers; five days more
+    // each side are asked for).
+    struct TOddsReport {
+        std::string Error;                  // a "[e" reply
+        std::vector<TUpdateRecord> Records; // with their confined local paths
+        int Applied = 0;
+        int Statements = 0;
+        std::vector<std::string> Plugins;  // downloaded plug-in files (not registered here)
+        std::vector<std::string> Problems; // files that failed, with why
+    };
+    // `acceptPlugins`: plug-in records are downloaded (https only); otherwise listed and skipped.
+    TStatus UpdateOdds(TdmLottery& dm, int start, int end, bool acceptPlugins, TOddsReport& report,
+                       TProgress* download = nullptr, TProgress* apply = nullptr);
+
+    // The news line's text; empty when the service has none.
+    TStatus News(std::string& text);
+
+private:
+    // A download into the scratch file `name` of the download folder.
+    TStatus Fetch(const std::string& url, const std::string& name, std::string& file, TProgress* progress);
+
+    THttpClient& http_;
+    std::string base_;
+    std::string downloadDir_;
+};
+
+} // namespace qdg

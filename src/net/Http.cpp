@@ -1,0 +1,255 @@
+#include "net/Http.h"
+
+#include "core/SettingsBase.h"
+#include "core/TextUtil.h"
+
+#include <cstdio>
+#include <curl/curl.h>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+namespace qdg {
+
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view head) {
+    if (text.size() < head.size()) return false;
+    for (std::size_t i = 0; i < head.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != head[i]) return false;
+    return true;
+}
+
+std::string Limit(std::uint64_t bytes) {
+    return bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " 字节";
+}
+
+} // namespace
+
+bool IsHttpUrl(std::string_view url) {
+    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
+}
+
+bool IsHttpsUrl(std::string_view url) {
+    return StartsWithNoCase(url, "https://");
+}
+
+bool IsLoopbackUrl(std::string_view url) {
+    if (!IsHttpUrl(url)) return false;
+    std::string_view rest = url.substr(url.find("//") + 2);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) return false; // no user part
+    std::string host(rest);
+    if (!host.empty() && host[0] == '[') {
+        host = host.substr(1, host.find(']') - 1);
+    } else if (const std::size_t colon = host.rfind(':'); colon != std::string::npos) {
+        host.resize(colon);
+    }
+    for (char& c : host)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return host == "127.0.0.1" || host == "localhost" || host == "::1";
+}
+
+TNetOptions TNetOptions::FromSettings(TSettingsBase& ini) {
+    TNetOptions o;
+    if (ini.ReadBool("SYSTEM", "rdbUseProxy", false)) {
+        o.Proxy = TProxy::Manual;
+        o.ProxyHost = Trim(ini.ReadString("SYSTEM", "edtProxyIP", ""));
+        o.ProxyPort = Trim(ini.ReadString("SYSTEM", "edtProxyPort", ""));
+    } else if (ini.ReadBool("SYSTEM", "rdbUseSysProxy", true)) {
+        o.Proxy = TProxy::System;
+    } else {
+        o.Proxy = TProxy::None;
+    }
+    return o;
+}
+
+bool TNetOptions::ProxyText(std::string& out) const {
+    out.clear();
+    if (Proxy != TProxy::Manual) return true;
+    std::int32_t port = 0;
+    if (ProxyHost.empty() || ProxyHost.find_first_of(" /@") != std::string::npos || !TryParseInt(ProxyPort, port) ||
+        port < 1 || port > 65535)
+        return false;
+    out = ProxyHost + ":" + std::to_string(port);
+    return true;
+}
+
+struct THttpClient::TSink {
+    std::string* Text = nullptr;
+    std::FILE* File = nullptr;
+    std::uint64_t Limit = 0;
+    std::uint64_t Received = 0;
+    bool Over = false;
+    bool WriteFailed = false;
+
+    static std::size_t Write(char* data, std::size_t size, std::size_t count, void* self) {
+        auto* sink = static_cast<TSink*>(self);
+        const std::size_t n = size * count;
+        if (sink->Received + n > sink->Limit) {
+            sink->Over = true;
+            return 0; // stops the transfer
+        }
+        sink->Received += n;
+        if (sink->Text) {
+            sink->Text->append(data, n);
+        } else if (std::fwrite(data, 1, n, sink->File) != n) {
+            sink->WriteFailed = true;
+            return 0;
+        }
+        return n;
+    }
+};
+
+namespace {
+
+struct TProgressState {
+    TProgress* Progress;
+    const std::atomic<bool>* Cancelled;
+    std::int64_t ShownMax = -1;
+};
+
+int OnProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    auto* state = static_cast<TProgressState*>(self);
+    if (*state->Cancelled) return 1;
+    if (!state->Progress) return 0;
+    if (state->Progress->Cancelled()) return 1;
+    if (total > 0 && total != state->ShownMax) {
+        state->ShownMax = total;
+        state->Progress->SetMax(total);
+    }
+    if (now > 0) state->Progress->SetPos(now);
+    return 0;
+}
+
+} // namespace
+
+THttpClient::THttpClient(TNetOptions options) : options_(std::move(options)) {
+    GlobalInit();
+}
+
+TStatus THttpClient::Perform(const std::string& url, TSink& sink, TProgress* progress, const std::string* postBody) {
+    lastStatus_ = 0;
+    if (!IsHttpUrl(url)) return TStatus::Format("对不起，“" + url + "”不是 http 或 https 地址！");
+    std::string proxy;
+    if (!options_.ProxyText(proxy))
+        return TStatus::Format(std::string(kConnectFailed) + "\r\n\r\n代理服务器的地址或端口设置有误。");
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) return TStatus::Error("cannot start a transfer");
+    CURL* h = curl.get();
+    char error[CURL_ERROR_SIZE] = {};
+    TProgressState state{progress, &cancelled_};
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_USERAGENT, "qdg/1.05");
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    // An https address is never followed down to plain http.
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, IsHttpsUrl(url) ? "https" : "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(options_.MaxRedirects));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, options_.ConnectTimeoutMs);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options_.StallSeconds);
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.Limit));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, options_.VerifyPeer ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, options_.VerifyPeer ? 2L : 0L);
+    if (options_.Proxy == TNetOptions::TProxy::Manual)
+        curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
+    else if (options_.Proxy == TNetOptions::TProxy::None)
+        curl_easy_setopt(h, CURLOPT_PROXY, ""); // not even the environment's
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &TSink::Write);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &state);
+    if (postBody) {
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, postBody->c_str());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+    }
+    const CURLcode rc = curl_easy_perform(h);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &lastStatus_);
+    const std::string detail = error[0] ? std::string(error) : std::string(curl_easy_strerror(rc));
+    if (sink.Over || rc == CURLE_FILESIZE_EXCEEDED)
+        return TStatus::Format("对不起，服务器返回的数据过大（超过 " + Limit(sink.Limit) + "），已放弃下载！");
+    if (sink.WriteFailed) return TStatus::Error("对不起，下载的文件无法写入磁盘！");
+    switch (rc) {
+    case CURLE_OK:
+        break;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return TStatus::Cancelled("下载已取消。");
+    case CURLE_PARTIAL_FILE:
+        return TStatus::Error("对不起，下载的数据不完整（连接中途断开），请稍后再试！");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return TStatus::Error("对不起，服务器的转向次数过多，下载失败！");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return TStatus::Error("对不起，服务器把下载转到了不允许的地址，已放弃下载！\r\n" + detail);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+        return TStatus::Error("对不起，无法验证服务器的安全证书，已放弃连接！\r\n" + detail);
+    default:
+        return TStatus::Error(std::string(kConnectFailed) + "\r\n\r\n" + detail);
+    }
+    if (lastStatus_ >= 400)
+        return TStatus::Error("对不起，服务器返回错误（HTTP " + std::to_string(lastStatus_) + "），请稍后再试！");
+    return TStatus();
+}
+
+TStatus THttpClient::GetText(const std::string& url, std::string& body, std::uint64_t limit, TProgress* progress) {
+    body.clear();
+    TSink sink;
+    sink.Text = &body;
+    sink.Limit = limit;
+    TStatus st = Perform(url, sink, progress, nullptr);
+    if (!st) body.clear();
+    return st;
+}
+
+TStatus THttpClient::GetFile(const std::string& url, const std::string& file, std::uint64_t limit,
+                             TProgress* progress) {
+    const std::string scratch = file + ".part~";
+    std::FILE* out = std::fopen(scratch.c_str(), "wb");
+    if (!out) return TStatus::Error("对不起，无法创建下载文件：" + scratch);
+    TSink sink;
+    sink.File = out;
+    sink.Limit = limit;
+    TStatus st = Perform(url, sink, progress, nullptr);
+    if (std::fclose(out) != 0 && st) st = TStatus::Error("对不起，下载的文件无法写入磁盘！");
+    std::error_code ec;
+    if (st) {
+        std::filesystem::rename(scratch, file, ec);
+        if (ec) st = TStatus::Error("对不起，无法保存下载文件：" + file + "\r\n" + ec.message());
+    }
+    if (!st) std::filesystem::remove(scratch, ec);
+    return st;
+}
+
+TStatus THttpClient::PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+                              std::string& body, std::uint64_t limit) {
+    GlobalInit();
+    std::string form;
+    for (const auto& [key, value] : fields) {
+        char* k = curl_easy_escape(nullptr, key.c_str(), static_cast<int>(key.size()));
+        char* v = curl_easy_escape(nullptr, value.c_str(), static_cast<int>(value.size()));
+        if (!form.empty()) form += '&';
+        form += std::string(k ? k : "") + "=" + (v ? v : "");
+        curl_free(k);
+        curl_free(v);
+    }
+    body.clear();
+    TSink sink;
+    sink.Text = &body;
+    sink.Limit = limit;
+    TStatus st = Perform(url, sink, nullptr, &form);
+    if (!st) body.clear();
+    return st;
+}
+
+} // namespace qdg

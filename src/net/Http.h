@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/Progress.h"
+#include "core/Status.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qdg {
+
+class TSettingsBase;
+
+// What a failed transfer tells the user, with the cause after a blank line.
+inline constexpr const char* kConnectFailed = "网络连接失败，请确认您的计算机已经接入互联网或稍后再试！\r\n\r\n"
+                                              "如果您使用代理服务器连接，请在[系统设置]里设置代理服务器信息！\r\n"
+                                              "如果您通过局域网连接，请与局域网管理员联系确保数据下载权限！\r\n"
+                                              "如果您安装了防火墙软件，请关闭后重试！";
+
+// How requests reach the network.
+struct TNetOptions {
+    // System: the environment's http_proxy, https_proxy and no_proxy (as
+    // libcurl reads them); Manual: the settings' host and port; None: direct.
+    enum class TProxy { System, Manual, None };
+    TProxy Proxy = TProxy::System;
+    std::string ProxyHost;
+    std::string ProxyPort;
+    long ConnectTimeoutMs = 15000;
+    // A transfer slower than one byte a second for this long is given up.
+    long StallSeconds = 30;
+    int MaxRedirects = 5;
+    // Certificate checks; only tests of a local https service turn them off.
+    bool VerifyPeer = true;
+
+    // The proxy choice of the settings window ("rdbUseProxy", "rdbUseSysProxy", "rdbNotUseProxy").
+    static TNetOptions FromSettings(TSettingsBase& ini);
+    // The libcurl proxy text ("host:port"), empty for System; false when a
+    // manual proxy has no host or a port that is not 1-65535.
+    bool ProxyText(std::string& out) const;
+};
+
+// Size caps of replies.
+inline constexpr std::uint64_t kTextLimit = 1u << 20;    // texts and lists
+inline constexpr std::uint64_t kScriptLimit = 64u << 20; // statement scripts
+
+// HTTP and HTTPS requests through libcurl: redirects followed (never from
+// https down to http), replies capped, a body shorter than announced refused.
+// Progress shows the bytes; its cancel flag (or `Cancel()` from another
+// thread) stops the transfer.
+class THttpClient {
+public:
+    explicit THttpClient(TNetOptions options = {});
+
+    // The body of a GET, at most `limit` bytes.
+    TStatus GetText(const std::string& url, std::string& body, std::uint64_t limit = kTextLimit,
+                    TProgress* progress = nullptr);
+    // A GET into `file`: written to a scratch file beside it and renamed over
+    // it only when whole; nothing is left behind on failure.
+    TStatus GetFile(const std::string& url, const std::string& file, std::uint64_t limit = kScriptLimit,
+                    TProgress* progress = nullptr);
+    // A form POST ("application/x-www-form-urlencoded", values escaped).
+    TStatus PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
+                     std::string& body, std::uint64_t limit = kTextLimit);
+
+    // Safe from any thread: the running transfer stops at its next step.
+    void Cancel() { cancelled_ = true; }
+    // The HTTP status of the last reply (0 when none came).
+    long LastStatus() const { return lastStatus_; }
+
+private:
+    struct TSink;
+    TStatus Perform(const std::string& url, TSink& sink, TProgress* progress, const std::string* postBody);
+
+    TNetOptions options_;
+    std::atomic<bool> cancelled_{false};
+    long lastStatus_ = 0;
+};
+
+// "http://" or "https://" at the start (either case).
+bool IsHttpUrl(std::string_view url);
+bool IsHttpsUrl(std::string_view url);
+// The host of an http(s) address is 127.0.0.1, ::1 or localhost.
+bool IsLoopbackUrl(std::string_view url);
+
+} // namespace qdg

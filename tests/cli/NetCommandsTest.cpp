@@ -1,0 +1,125 @@
+// "qdg-cli net ..." against the loopback test service: a fresh database
+// filled only through the commands holds what the service serves, and every
+// refusal exits 1.
+#include "cli/CliApp.h"
+
+#include "config/ExtIniFile.h"
+#include "data/DataModule.h"
+#include "data/Database.h"
+#include "net/DataService.h"
+
+#include "support/CliRun.h"
+#include "support/TempDir.h"
+#include "support/TestHttpServer.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace qdg::cli {
+namespace {
+
+class NetCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The settings (LastUpdate, the plug-in registry) go to this test's folder.
+        const char* was = std::getenv("QDG_DATA_DIR");
+        saved_ = was ? was : "";
+        ::setenv("QDG_DATA_DIR", dir.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_.empty())
+            ::unsetenv("QDG_DATA_DIR");
+        else
+            ::setenv("QDG_DATA_DIR", saved_.c_str(), 1);
+    }
+    test::TRun Net(std::vector<std::string> args) {
+        args.insert(args.begin(), "net");
+        args.insert(args.begin() + 2, {"--url", server.Base()});
+        return test::Cli(args);
+    }
+
+    test::TTempDir dir;
+    test::TTestHttpServer server;
+    const std::string db = dir.File("qdg.db");
+
+private:
+    std::string saved_;
+};
+
+TEST_F(NetCommandsTest, AFreshDatabaseHoldsWhatTheServiceServes) {
+    const std::string base = server.Base();
+    server.Set("/issues.sql",
+               {200, "INSERT INTO FL_Issue (flid, EndTime, Result) VALUES ('2025001', 45778, '01230123')\n"
+                     "INSERT INTO FL_Player (flid, ItemID, HostTeam, VisitTeam) VALUES ('2025001', 1, "
+                     "'阿森纳', '切尔西')\n"});
+    server.Set("/api/DownIssue.jsp", {200, base + "issues.sql"});
+    server.Set("/data/zc/match.sql", {200, "INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, 'Arsenal')\n"});
+    server.Set("/odds.sql", {200, "INSERT INTO FL_MediaCommend (flid, MediaName, Commend) VALUES ('2025001', '体坛', "
+                                  "'01230123')\n"});
+    server.Set("/api/Update.jsp", {200, "<?xml version=\"1.0\"?><DATAPACKET><ROWDATA><ROW DataType=\"1\" UpdateURL=\"" +
+                                            base + "odds.sql\" LocalPath=\"odds.sql\"/></ROWDATA></DATAPACKET>"});
+
+    const test::TRun issues = Net({"issues", "--db", db});
+    EXPECT_EQ(issues.Code, 0) << issues.Err;
+    EXPECT_EQ(issues.Out, "files=1\napplied=1\nstatements=2\nfailed=0\n彩票期号及开奖数据更新成功，感谢使用！\n");
+    const test::TRun matches = Net({"matches", "--db", db});
+    EXPECT_EQ(matches.Code, 0) << matches.Err;
+    EXPECT_NE(matches.Out.find("恭喜，联赛对阵及比分数据更新成功！"), std::string::npos);
+    const test::TRun odds = Net({"odds", "--db", db, "--from", "20250501", "--to", "20250502"});
+    EXPECT_EQ(odds.Code, 0) << odds.Err;
+    EXPECT_NE(odds.Out.find("恭喜，本次赔率及媒体数据下载成功！"), std::string::npos) << odds.Out;
+    EXPECT_EQ(TExtIniFile(dir.File("qdg.ini")).ReadString("qx_qdg", "LastUpdate", "").size(), 8u);
+
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(db));
+    EXPECT_EQ(dm.QueryStr("SELECT Result FROM FL_Issue WHERE LotIssue = '2025001'", ""), "01230123");
+    EXPECT_EQ(dm.QueryStr("SELECT HostTeam || '-' || VisitTeam FROM FL_Player", ""), "阿森纳-切尔西");
+    EXPECT_EQ(dm.QueryStr("SELECT TeamName FROM FT_Teams", ""), "Arsenal");
+    EXPECT_EQ(dm.QueryStr("SELECT Commend FROM FL_MediaCommend", ""), "01230123");
+
+    // "--smart" starts the day after the last update, which was today: today, five days wider each side.
+    server.Set("/api/Update.jsp", {200, "<?xml version=\"1.0\"?><DATAPACKET><ROWDATA/></DATAPACKET>"});
+    const test::TRun smart = Net({"odds", "--db", db, "--smart"});
+    EXPECT_EQ(smart.Code, 0) << smart.Err;
+    const int today = static_cast<int>(TDatabase::NowDayNumber());
+    EXPECT_EQ(server.Requests().back().Query,
+              "softid=98&LotID=18&UpdateStartDate=" + DayToYmd(today - 5) + "&UpdateEndDate=" + DayToYmd(today + 5));
+}
+
+TEST_F(NetCommandsTest, RefusalsAndServiceTextsExitOne) {
+    server.Set("/api/isUpdated.jsp", {200, "result=9;ver=1.07;url=https://x.example/q.tgz;msg=必须升级"});
+    const test::TRun check = Net({"update-check"});
+    EXPECT_EQ(check.Code, 0) << check.Err;
+    EXPECT_EQ(check.Out, "result=9\nver=1.07\nurl=https://x.example/q.tgz\nmsg=必须升级\n");
+
+    server.Set("/api/DownIssue.jsp", {200, "[i]暂无新数据"});
+    const test::TRun info = Net({"issues", "--db", db});
+    EXPECT_EQ(info.Code, 1);
+    EXPECT_EQ(info.Out, "[i]暂无新数据\n");
+
+    server.Set("/api/Update.jsp", {200, "[e]服务器维护中"});
+    const test::TRun error = Net({"odds", "--db", db, "--from", "20250501", "--to", "20250502"});
+    EXPECT_EQ(error.Code, 1);
+    EXPECT_NE(error.Err.find("[e]服务器维护中"), std::string::npos);
+    EXPECT_EQ(TExtIniFile(dir.File("qdg.ini")).ReadString("qx_qdg", "LastUpdate", ""), "") << "not moved on";
+
+    struct TCase {
+        std::vector<std::string> Args;
+        const char* Says;
+    };
+    const TCase cases[] = {
+        {{"odds", "--db", db}, "--from YYYYMMDD --to YYYYMMDD, or --smart"},
+        {{"odds", "--db", db, "--from", "20250230", "--to", "20250301"}, "YYYYMMDD"},
+        {{"odds", "--db", db, "--from", "20250302", "--to", "20250301"}, "开始日期在结束日期之后"},
+        {{"rules", "--db", db}, "HTTP 404"},
+        {{"news"}, "HTTP 404"},
+    };
+    for (const TCase& c : cases) {
+        const test::TRun run = Net(c.Args);
+        EXPECT_EQ(run.Code, 1) << c.Args[0];
+        EXPECT_NE(run.Err.find(c.Says), std::string::npos) << c.Args[0] << ": " << run.Err;
+    }
+}
+
+} // namespace
+} // namespace qdg::cli
