@@ -89,17 +89,19 @@ TEST_F(DataModuleTest, ScriptsRunAsDataStatementsOnly) {
 TEST_F(DataModuleTest, FailedCommitStoresAndCountsNothing) {
     TDatabase& db = dm.Db();
     ASSERT_TRUE(db.Exec("PRAGMA foreign_keys = ON"));
-    ASSERT_TRUE(db.ExecScript("CREATE TABLE p (id INTEGER PRIMARY KEY);"
-                              "CREATE TABLE c (pid INTEGER REFERENCES p(id) DEFERRABLE INITIALLY DEFERRED);"));
-    const TdmLottery::TScriptResult r = dm.RunScript({"INSERT INTO c VALUES (7)", "INSERT INTO FL_Issue (LotIssue) "
-                                                                                  "VALUES ('9')"});
+    // A lottery table (scripts write no other) whose key is checked only at COMMIT.
+    ASSERT_TRUE(db.ExecScript("CREATE TABLE p (id INTEGER PRIMARY KEY); DROP TABLE FL_Player;"
+                              "CREATE TABLE FL_Player (LotIssue INTEGER REFERENCES p(id) DEFERRABLE INITIALLY "
+                              "DEFERRED);"));
+    const TdmLottery::TScriptResult r = dm.RunScript({"INSERT INTO FL_Player VALUES (7)",
+                                                      "INSERT INTO FL_Issue (LotIssue) VALUES ('9')"});
     EXPECT_FALSE(r.Committed);
     EXPECT_EQ(r.Ran, 2);
     EXPECT_EQ(r.Stored(), 0);
-    const TdmLottery::TScriptResult again = dm.RunScript({"INSERT INTO c VALUES (8)"});
+    const TdmLottery::TScriptResult again = dm.RunScript({"INSERT INTO FL_Player VALUES (8)"});
     EXPECT_EQ(again.Stored(), 0);
     EXPECT_NE(again.Committed.Message().find("FOREIGN KEY"), std::string::npos) << again.Committed.Message();
-    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM c", -1), 0);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FL_Player", -1), 0);
     EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FL_Issue", -1), 0);
     // The connection is usable again: the failed transaction was ended.
     EXPECT_EQ(dm.ExecSQLList({"INSERT INTO FL_Issue (LotIssue) VALUES ('10')"}), 1);
