@@ -111,5 +111,26 @@ void BM_ValidatePrintedPeak(benchmark::State& state) {
 }
 BENCHMARK(BM_ValidatePrintedPeak)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A 64 MB downloaded script runs a line at a time: the peak stays far below its size.
+void BM_Script64MbPeak(benchmark::State& state) {
+    const TFiles& f = Files();
+    const std::string script = f.File("big.sql");
+    if (!fs::exists(script)) {
+        std::ofstream out(script, std::ios::binary);
+        std::uint64_t written = 0;
+        for (int m = 1; written < (64u << 20); ++m) {
+            const std::string line =
+                "INSERT INTO FT_FixtureDesk (MatchID, MatchType, LeagueSeason, MatchDate, HostTeam, VisitTeam, "
+                "Winning, Losing) VALUES (" +
+                std::to_string(m) + ", 1, 2024, 45000, 1, 2, 3, 1)\n";
+            out << line;
+            written += line.size();
+        }
+    }
+    Run(state, {"db", "--db", f.File("big.db"), "exec-script", script});
+    state.counters["script_MB"] = static_cast<double>(fs::file_size(script)) / (1 << 20);
+}
+BENCHMARK(BM_Script64MbPeak)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 BENCHMARK_MAIN();

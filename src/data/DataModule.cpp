@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 
 #include <cstdio>
+#include <fstream>
 
 namespace qdg {
 
@@ -23,6 +24,15 @@ TStatus TdmLottery::ExecSQL(const std::string& statement) {
 }
 
 TdmLottery::TScriptResult TdmLottery::RunScript(const std::vector<std::string>& lines) {
+    std::size_t next = 0;
+    return RunScriptLines([&](std::string& line) {
+        if (next == lines.size()) return false;
+        line = lines[next++];
+        return true;
+    });
+}
+
+TdmLottery::TScriptResult TdmLottery::RunScriptLines(const std::function<bool(std::string& line)>& next) {
     TScriptResult result;
     if (!db_.IsOpen()) {
         result.Committed = TStatus::Error("database not open");
@@ -34,8 +44,9 @@ TdmLottery::TScriptResult TdmLottery::RunScript(const std::vector<std::string>& 
         return result;
     }
     db_.SetScriptGuard(true);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view line = TrimView(lines[i]);
+    std::string text;
+    for (int number = 1; next(text); ++number) {
+        std::string_view line = TrimView(text);
         if (line.empty()) continue;
         const char c = line[0];
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) continue;
@@ -44,7 +55,7 @@ TdmLottery::TScriptResult TdmLottery::RunScript(const std::vector<std::string>& 
         if (st)
             ++result.Ran;
         else
-            result.Failed.emplace_back(static_cast<int>(i) + 1, st.Message());
+            result.Failed.emplace_back(number, st.Message());
     }
     db_.SetScriptGuard(false);
     result.Committed = transaction.Commit();
@@ -56,14 +67,21 @@ int TdmLottery::ExecSQLList(const std::vector<std::string>& lines) {
 }
 
 TdmLottery::TScriptResult TdmLottery::RunScriptFile(const std::string& fileName) {
-    std::string bytes;
-    if (TStatus st = TFileSystem::Real().ReadAll(fileName, bytes); !st) {
+    // Read a line at a time: scripts run to tens of megabytes.
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
         TScriptResult none;
-        none.Committed = st;
+        none.Committed = TStatus::NotFound("cannot open " + fileName);
         return none;
     }
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    return RunScript(SplitLines(bytes));
+    bool first = true;
+    return RunScriptLines([&](std::string& line) {
+        if (!std::getline(in, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+        first = false;
+        return true;
+    });
 }
 
 int TdmLottery::ExecSQLFile(const std::string& fileName) {

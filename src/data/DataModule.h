@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     // is committed whatever failed. The lines run as data statements only
     // (TDatabase::SetScriptGuard); a line holding two statements fails.
     TScriptResult RunScript(const std::vector<std::string>& lines);
+    // The same with the lines read one at a time (`next` false at the end), so
+    // that a large script is never held whole.
+    TScriptResult RunScriptLines(const std::function<bool(std::string& line)>& next);
     // RunScript's stored count (0 when the commit failed).
     int ExecSQLList(const std::vector<std::string>& lines);
     // 0 when the file does not exist. The file is UTF-8.

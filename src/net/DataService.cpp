@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <pugixml.hpp>
 
 namespace qdg {
@@ -35,17 +36,63 @@ void Remove(const std::string& file) {
     std::filesystem::remove(file, ec);
 }
 
-// The statement lines of a downloaded file, refused whole when the bytes are
-// not UTF-8 or the last line has no end (a cut transfer would run half a statement).
-TStatus ReadStatementLines(const std::string& fileName, std::vector<std::string>& lines) {
-    std::string bytes;
-    if (TStatus st = TFileSystem::Real().ReadAll(fileName, bytes); !st) return st;
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    if (!IsValidUtf8(bytes)) return TStatus::Format("对不起，数据文件不是有效的 UTF-8 文本，未执行：" + fileName);
-    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r')
-        return TStatus::Format("对不起，数据文件的最后一行不完整（可能下载中断），未执行：" + fileName);
-    lines = SplitLines(bytes);
-    return TStatus();
+// A downloaded statement file read a line at a time. Check() refuses it
+// whole when its bytes are not UTF-8 or the last line has no end (a cut
+// transfer would run half a statement); Next() then gives the lines.
+class TStatementFile {
+public:
+    explicit TStatementFile(const std::string& fileName) : name_(fileName), in_(fileName, std::ios::binary) {}
+
+    TStatus Check() {
+        if (!in_) return TStatus::NotFound("对不起，无法打开数据文件：" + name_);
+        in_.seekg(0, std::ios::end);
+        const std::streamoff size = in_.tellg();
+        if (size > 0) {
+            in_.seekg(size - 1);
+            const int last = in_.get();
+            if (last != '\n' && last != '\r')
+                return TStatus::Format("对不起，数据文件的最后一行不完整（可能下载中断），未执行：" + name_);
+        }
+        Rewind();
+        std::string line;
+        while (Next(line))
+            if (!IsValidUtf8(line)) return TStatus::Format("对不起，数据文件不是有效的 UTF-8 文本，未执行：" + name_);
+        Rewind();
+        return TStatus();
+    }
+
+    bool Next(std::string& line) {
+        if (!std::getline(in_, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (first_ && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+        first_ = false;
+        return true;
+    }
+
+private:
+    void Rewind() {
+        in_.clear();
+        in_.seekg(0);
+        first_ = true;
+    }
+
+    std::string name_;
+    std::ifstream in_;
+    bool first_ = true;
+};
+
+TdmLottery::TScriptResult ApplyStatements(TdmLottery& dm, const std::string& fileName, bool dataCase) {
+    TStatementFile file(fileName);
+    if (TStatus st = file.Check(); !st) {
+        TdmLottery::TScriptResult refused;
+        refused.Committed = st;
+        return refused;
+    }
+    return dm.RunScriptLines([&](std::string& line) {
+        if (!file.Next(line)) return false;
+        if (dataCase && !TrimView(line).empty()) line = DataStatement(line);
+        return true;
+    });
 }
 
 } // namespace
@@ -135,19 +182,11 @@ std::string DataStatement(std::string_view line) {
 }
 
 TdmLottery::TScriptResult ApplyDataFile(TdmLottery& dm, const std::string& fileName) {
-    TdmLottery::TScriptResult result;
-    std::vector<std::string> lines;
-    if (result.Committed = ReadStatementLines(fileName, lines); !result.Committed) return result;
-    for (std::string& line : lines)
-        if (!TrimView(line).empty()) line = DataStatement(line);
-    return dm.RunScript(lines);
+    return ApplyStatements(dm, fileName, true);
 }
 
 TdmLottery::TScriptResult ApplyScriptFile(TdmLottery& dm, const std::string& fileName) {
-    TdmLottery::TScriptResult result;
-    std::vector<std::string> lines;
-    if (result.Committed = ReadStatementLines(fileName, lines); !result.Committed) return result;
-    return dm.RunScript(lines);
+    return ApplyStatements(dm, fileName, false);
 }
 
 std::string DayToYmd(int day) {

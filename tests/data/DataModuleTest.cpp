@@ -93,8 +93,8 @@ TEST_F(DataModuleTest, FailedCommitStoresAndCountsNothing) {
     ASSERT_TRUE(db.ExecScript("CREATE TABLE p (id INTEGER PRIMARY KEY); DROP TABLE FL_Player;"
                               "CREATE TABLE FL_Player (LotIssue INTEGER REFERENCES p(id) DEFERRABLE INITIALLY "
                               "DEFERRED);"));
-    const TdmLottery::TScriptResult r = dm.RunScript({"INSERT INTO FL_Player VALUES (7)",
-                                                      "INSERT INTO FL_Issue (LotIssue) VALUES ('9')"});
+    const TdmLottery::TScriptResult r =
+        dm.RunScript({"INSERT INTO FL_Player VALUES (7)", "INSERT INTO FL_Issue (LotIssue) VALUES ('9')"});
     EXPECT_FALSE(r.Committed);
     EXPECT_EQ(r.Ran, 2);
     EXPECT_EQ(r.Stored(), 0);
