@@ -141,7 +141,10 @@ void RunOdds(TCommandContext& ctx, const TNetCliOptions& opt) {
     const std::string downloads = TShareFunc::DataFolder() + "Download/";
     TDataService service(http, BaseUrl(opt), downloads);
     TDataService::TOddsReport report;
-    if (TStatus st = service.UpdateOdds(dm, start, end, opt.AcceptPlugins, report, CliProgress()); !st) {
+    // --accept-plugins is the user's consent to every plug-in the list names.
+    TDataService::TAcceptPlugin accept;
+    if (opt.AcceptPlugins) accept = [](const TUpdateRecord&) { return true; };
+    if (TStatus st = service.UpdateOdds(dm, start, end, accept, report, CliProgress()); !st) {
         Failed(ctx, st);
         return;
     }

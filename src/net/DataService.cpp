@@ -303,8 +303,8 @@ TStatus TDataService::RunScript(TdmLottery& dm, const std::string& path, TdmLott
     return result.Committed;
 }
 
-TStatus TDataService::UpdateOdds(TdmLottery& dm, int start, int end, bool acceptPlugins, TOddsReport& report,
-                                 TProgress* download, TProgress* apply) {
+TStatus TDataService::UpdateOdds(TdmLottery& dm, int start, int end, const TAcceptPlugin& acceptPlugin,
+                                 TOddsReport& report, TProgress* download, TProgress* apply) {
     report = TOddsReport{};
     std::string reply;
     const std::string url = Url("api/Update.jsp?softid=98&LotID=18&UpdateStartDate=" + DayToYmd(start - 5) +
@@ -333,12 +333,12 @@ TStatus TDataService::UpdateOdds(TdmLottery& dm, int start, int end, bool accept
             if (download->Cancelled()) return TStatus::Cancelled("下载已取消。");
             download->SetPos(static_cast<std::int64_t>(i) + 1);
         }
-        if (r.DataType == 2 && !acceptPlugins) {
-            report.Problems.push_back(r.Url + "：过滤插件未下载（需要用户确认）");
-            continue;
-        }
         if (r.DataType == 2 && !IsHttpsUrl(r.Url)) {
             report.Problems.push_back(r.Url + "：过滤插件只能通过 https 下载，已拒绝");
+            continue;
+        }
+        if (r.DataType == 2 && !(acceptPlugin && acceptPlugin(r))) {
+            report.Problems.push_back(r.Url + "：过滤插件未下载（需要用户确认）");
             continue;
         }
         std::error_code ec;

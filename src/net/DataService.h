@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 #include "net/Http.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,8 +102,11 @@ public:
         std::vector<std::string> Plugins;  // downloaded plug-in files (not registered here)
         std::vector<std::string> Problems; // files that failed, with why
     };
-    // `acceptPlugins`: plug-in records are downloaded (https only); otherwise listed and skipped.
-    TStatus UpdateOdds(TdmLottery& dm, int start, int end, bool acceptPlugins, TOddsReport& report,
+    // A plug-in record is downloaded (https only) when `acceptPlugin` agrees
+    // to it (asked with the record: the file and its source); otherwise, and
+    // without `acceptPlugin`, it is listed and skipped.
+    using TAcceptPlugin = std::function<bool(const TUpdateRecord& record)>;
+    TStatus UpdateOdds(TdmLottery& dm, int start, int end, const TAcceptPlugin& acceptPlugin, TOddsReport& report,
                        TProgress* download = nullptr, TProgress* apply = nullptr);
 
     // The news line's text; empty when the service has none.

@@ -63,8 +63,10 @@ public:
     TStatus PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
                      std::string& body, std::uint64_t limit = kTextLimit);
 
-    // Safe from any thread: the running transfer stops at its next step.
+    // Safe from any thread: the running transfer stops at its next step, and
+    // every later one at once until ResetCancel().
     void Cancel() { cancelled_ = true; }
+    void ResetCancel() { cancelled_ = false; }
     // The HTTP status of the last reply (0 when none came).
     long LastStatus() const { return lastStatus_; }
 

@@ -127,22 +127,35 @@ TEST_F(DataServiceTest, OddsUpdateAppliesListedFilesAndConfinesTheirPaths) {
                                              "tips.sql\" LocalPath=\"tips.sql\"/>"
                                              "<ROW DataType=\"1\" UpdateURL=\"\" LocalPath=\"none.sql\"/>"
                                              "<ROW DataType=\"2\" UpdateURL=\"" +
-                                             base + "p.so\" LocalPath=\"Com/Flt/p.so\"/>")});
+                                             base +
+                                             "p.so\" LocalPath=\"Com/Flt/p.so\"/>"
+                                             "<ROW DataType=\"2\" UpdateURL=\"https://127.0.0.1:1/q.so\" "
+                                             "LocalPath=\"q.so\"/>")});
     int start = 0, end = 0;
     ASSERT_TRUE(YmdToDay("20250510", start));
     ASSERT_TRUE(YmdToDay("20250512", end));
     TDataService::TOddsReport report;
-    ASSERT_TRUE(service.UpdateOdds(dm, start, end, false, report));
-    EXPECT_EQ(report.Records.size(), 3u) << "a record without an address is left out";
+    ASSERT_TRUE(service.UpdateOdds(dm, start, end, nullptr, report));
+    EXPECT_EQ(report.Records.size(), 4u) << "a record without an address is left out";
     EXPECT_EQ(report.Applied, 2);
     EXPECT_EQ(dm.QueryStr("SELECT Bet310 FROM FL_Bet310 WHERE LotIssue = '2025001'", ""), "1.5,3.2,4.1");
     EXPECT_EQ(dm.QueryStr("SELECT Commend FROM FL_MediaCommend WHERE LotIssue = '2025001'", ""), "01230123");
-    // The plug-in is listed, not downloaded; with consent it is still refused over plain http.
-    ASSERT_EQ(report.Problems.size(), 1u);
-    EXPECT_NE(report.Problems[0].find("需要用户确认"), std::string::npos);
+    // Plug-ins: over plain http refused; over https only with consent, asked with the record.
+    ASSERT_EQ(report.Problems.size(), 2u);
+    EXPECT_NE(report.Problems[0].find("只能通过 https 下载"), std::string::npos) << report.Problems[0];
+    EXPECT_NE(report.Problems[1].find("需要用户确认"), std::string::npos) << report.Problems[1];
     EXPECT_TRUE(report.Plugins.empty());
-    ASSERT_TRUE(service.UpdateOdds(dm, start, end, true, report));
-    EXPECT_NE(report.Problems.back().find("https"), std::string::npos) << report.Problems.back();
+    std::vector<std::string> consent;
+    ASSERT_TRUE(service.UpdateOdds(
+        dm, start, end,
+        [&](const TUpdateRecord& r) {
+            consent.push_back(r.Url + " " + r.LocalPath);
+            return true;
+        },
+        report));
+    EXPECT_EQ(consent, std::vector<std::string>{"https://127.0.0.1:1/q.so " + dir.File("download/q.so")});
+    EXPECT_NE(report.Problems.back().find(kConnectFailed), std::string::npos) << "agreed, then downloaded (and failed)";
+    EXPECT_TRUE(report.Plugins.empty());
     EXPECT_FALSE(std::filesystem::exists(dir.File("download/Com/Flt/p.so")));
     // The range asked for is five days wider on each side.
     const std::vector<test::THttpRequest> requests = server.Requests();
@@ -155,7 +168,7 @@ TEST_F(DataServiceTest, OddsUpdateAppliesListedFilesAndConfinesTheirPaths) {
         server.Set("/api/Update.jsp",
                    {200, list("<ROW DataType=\"1\" UpdateURL=\"" + base + "odds.sql\" LocalPath=\"" + path + "\"/>")});
         const std::size_t asked = server.Requests().size();
-        const TStatus st = service.UpdateOdds(dm, start, end, false, report);
+        const TStatus st = service.UpdateOdds(dm, start, end, nullptr, report);
         EXPECT_FALSE(st) << path;
         EXPECT_NE(st.Message().find("已拒绝"), std::string::npos) << st.Message();
         EXPECT_EQ(server.Requests().size(), asked + 1) << "only the list was asked for";
@@ -164,9 +177,10 @@ TEST_F(DataServiceTest, OddsUpdateAppliesListedFilesAndConfinesTheirPaths) {
 
     // The service's error text, and a malformed packet.
     server.Set("/api/Update.jsp", {200, "[E]日期范围错误"});
-    EXPECT_EQ(service.UpdateOdds(dm, start, end, false, report).Message(), "[E]日期范围错误");
+    EXPECT_EQ(service.UpdateOdds(dm, start, end, nullptr, report).Message(), "[E]日期范围错误");
     server.Set("/api/Update.jsp", {200, "<?xml version=\"1.0\"?><DATAPACKET><ROWDATA><ROW"});
-    EXPECT_NE(service.UpdateOdds(dm, start, end, false, report).Message().find("更新列表格式错误"), std::string::npos);
+    EXPECT_NE(service.UpdateOdds(dm, start, end, nullptr, report).Message().find("更新列表格式错误"),
+              std::string::npos);
     EXPECT_EQ(Dump(dm), before);
 }
 
