@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
         };
         HandleStartParameter(ctx, QApplication::arguments());
         window.show();
+        window.StartOnline();
         rc = QApplication::exec();
     }
     services = ui::TUiServices{};

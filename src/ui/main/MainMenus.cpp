@@ -20,6 +20,7 @@
 #include "ui/filters/ModeEdit.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/main/ResultList.h"
+#include "ui/net/OnlineUpdate.h"
 #include "ui/plugins/DllFltManage.h"
 #include "ui/stats/CodeStat.h"
 #include "ui/stats/FltErrAssistant.h"
@@ -184,12 +185,18 @@ void TfrmMain::BuildMenus() {
         {"actRandSelect", "自由选注", Key(Qt::CTRL | Qt::ALT | Qt::Key_R), &M::OpenRandSelect},
         {"actResultDelPosRepeat", "定位去重复结果", 0, &M::OpenDelPosRepeat},
     };
+    static constexpr TMenuEntry kOnline[] = {
+        {"actDataDownloadIssue", "期号开奖数据下载", 0, &M::DownloadIssues},
+        {"actDataMatchUpdate", "媒体数据下载", 0, &M::OpenMatchUpdate},
+        {"actDataLeagueUpdate", "联赛对阵比分下载", 0, &M::UpdateMatches},
+        {"actDataLotRuleUpdate", "彩票玩法更新", 0, &M::UpdateRules},
+        {},
+        {"actShowCurIssue", "显示当前期号", 0, &M::ShowCurrentIssue},
+        {},
+        {"actSoftUpdate", "软件在线升级", 0, &M::CheckUpdate},
+    };
     static constexpr TMenuEntry kDataLater[] = {
         {},
-        {"actDataDownloadIssue", "彩期更新"},
-        {"actDataMatchUpdate", "赔率更新"},
-        {"actDataLotRuleUpdate", "规则更新"},
-        {"actSoftUpdate", "软件升级"},
         {"actHisStat", "历史数据统计", 0, &M::ShowHisStat},
         {"actDataStat", "数据统计", 0, &M::RunStatAll},
         {"actDataStatView", "数据统计图表", 0, &M::ShowHisStat},
@@ -284,6 +291,7 @@ void TfrmMain::BuildMenus() {
         connect(a, &QAction::triggered, this, [this, page] { OpenLotteryData(this, page); });
     }
     AddEntries(dataMenu, kDataLater);
+    AddEntries(menuBar()->addMenu(QStringLiteral("在线更新(&U)")), kOnline);
     AddEntries(menuBar()->addMenu(QStringLiteral("帮助(&H)")), kHelp);
 
     QToolBar* bar = addToolBar(QStringLiteral("pnlToolBar"));
@@ -294,7 +302,10 @@ void TfrmMain::BuildMenus() {
     game->setStyleSheet(QStringLiteral("font-weight: bold; padding: 0 12px;"));
     bar->addWidget(game);
     bar->addAction(Action("actFltModel"));
-    bar->addAction(Action("actDataMatchUpdate"));
+    // The speed buttons keep their short captions.
+    QAction* oddsUpdate = bar->addAction(QStringLiteral("赔率更新"));
+    oddsUpdate->setObjectName(QStringLiteral("actToolMatchUpdate"));
+    connect(oddsUpdate, &QAction::triggered, Action("actDataMatchUpdate"), &QAction::trigger);
     MarkNotYet(bar->addAction(QStringLiteral("用户登陆")));
     // The toolbar's 方案 buttons keep their short captions but say what they
     // read and write: the bet settings, not the filters.
@@ -309,7 +320,9 @@ void TfrmMain::BuildMenus() {
     QAction* dataWindow = bar->addAction(QStringLiteral("数据维护"));
     dataWindow->setObjectName(QStringLiteral("actDataWindow"));
     connect(dataWindow, &QAction::triggered, Action("actDataIssue"), &QAction::trigger);
-    bar->addAction(Action("actDataDownloadIssue"));
+    QAction* issueUpdate = bar->addAction(QStringLiteral("彩期更新"));
+    issueUpdate->setObjectName(QStringLiteral("actToolDownloadIssue"));
+    connect(issueUpdate, &QAction::triggered, Action("actDataDownloadIssue"), &QAction::trigger);
     bar->addAction(Action("actDataBouns"));
 
     // The filter panel's menu: what concerns the filters.
@@ -514,6 +527,31 @@ void TfrmMain::RunStatAll() {
     const TStatus st = TLotIssue(*env_.Data).StatAll(&progress);
     progress.Finish();
     if (qdg::ui::SucceededOrWarn(st, "历史数据统计", this)) Info("恭喜，本次历史数据统计完毕！");
+}
+
+void TfrmMain::DownloadIssues() {
+    if (TOnlineCommands(this).DownloadIssues()) ShowCurrentIssue();
+}
+
+void TfrmMain::OpenMatchUpdate() {
+    TfrmMatchUpdate window(this);
+    window.exec();
+}
+
+void TfrmMain::UpdateMatches() {
+    TOnlineCommands(this).UpdateMatches();
+}
+
+void TfrmMain::UpdateRules() {
+    TOnlineCommands(this).UpdateRules();
+}
+
+void TfrmMain::CheckUpdate() {
+    TOnlineCommands(this).CheckUpdate();
+}
+
+void TfrmMain::ShowCurrentIssue() {
+    entry_->RefreshIssues();
 }
 
 void TfrmMain::EditMediaTemplates() {

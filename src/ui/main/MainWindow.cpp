@@ -1,4 +1,6 @@
 #include "ui/main/MainWindow.h"
+#include "ui/main/NewsLine.h"
+#include "ui/net/OnlineUpdate.h"
 
 #include "filters/FilterValidation.h"
 #include "plugins/PluginRegistry.h"
@@ -48,15 +50,18 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <thread>
 #include <tuple>
 
 namespace qdg::ui {
@@ -226,6 +231,29 @@ void TfrmMain::Start() {
             Warn("上次的投注结果：" + env_.Stream.LastWarning());
     }
     RefreshResults();
+}
+
+void TfrmMain::StartOnline() {
+    // The news text in the background; a failed or empty fetch keeps the program's own line.
+    const TNetOptions options = NetOptions();
+    const std::string base = DataServiceUrl(), folder = DownloadFolder();
+    QPointer<TfraNewsLine> news(results_->NewsLine());
+    std::thread([options, base, folder, news] {
+        THttpClient http(options);
+        TDataService service(http, base, folder);
+        std::string text;
+        if (!service.News(text) || text.empty()) return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [news, text] {
+                if (news) news->SetText(Q(text));
+            },
+            Qt::QueuedConnection);
+    }).detach();
+    // Once after the first show, when the user asked for it in the settings.
+    const TProgramContext& ctx = env_.Context;
+    if (ctx.IniFile && ReadBoolSetting(*ctx.IniFile, keys::AutoUpdate))
+        QTimer::singleShot(1000, this, [this] { TOnlineCommands::CheckUpdateInBackground(this); });
 }
 
 std::string TfrmMain::LastResultFile() const {

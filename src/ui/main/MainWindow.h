@@ -51,6 +51,10 @@ public:
     explicit TfrmMain(TMainEnv env, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
+    // What the program does online after it is shown: the news line's text in
+    // the background and, when the settings ask for it, the update check.
+    void StartOnline();
+
     // Runs what the window does when first shown (issues, last project,
     // callbacks); show() calls it once.
     void Start();
@@ -160,6 +164,14 @@ private:
     void OpenRecall();
     void ShowCodeStat();
     void ShowMediaStat();
+    // "在线更新(&U)".
+    void DownloadIssues();
+    void OpenMatchUpdate();
+    void UpdateMatches();
+    void UpdateRules();
+    void CheckUpdate();
+    // "显示当前期号": the issue list read again, on the current issue.
+    void ShowCurrentIssue();
     // The template editors of the media filter and of the media comparisons.
     void EditMediaTemplates();
     void EditCompTemplates();

@@ -1,0 +1,101 @@
+#include "ui/net/NetTask.h"
+
+#include "net/Http.h"
+#include "ui/core/QtText.h"
+
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <thread>
+
+namespace qdg::ui {
+
+void TSharedProgress::SetInfo(const std::string& info) {
+    std::lock_guard lock(mutex_);
+    info_ = info;
+}
+
+std::string TSharedProgress::Info() const {
+    std::lock_guard lock(mutex_);
+    return info_;
+}
+
+TfrmDownload::TfrmDownload(QWidget* parent, const QString& info, THttpClient& http) : QDialog(parent), http_(http) {
+    setObjectName(QStringLiteral("frmDownload"));
+    setWindowTitle(QStringLiteral("文件下载"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    info_ = new QLabel(info, this);
+    info_->setObjectName(QStringLiteral("lblInfo"));
+    layout->addWidget(info_);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("pgbDownload"));
+    bar_->setRange(0, 0); // busy until the size is known
+    bar_->setMinimumWidth(360);
+    layout->addWidget(bar_);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
+    cancel_->setObjectName(QStringLiteral("btnCancel"));
+    row->addWidget(cancel_);
+    layout->addLayout(row);
+    connect(cancel_, &QPushButton::clicked, this, &TfrmDownload::Cancel);
+}
+
+void TfrmDownload::Cancel() {
+    progress_.Cancel();
+    http_.Cancel();
+    cancel_->setEnabled(false);
+    info_->setText(QStringLiteral("正在取消，请稍候 ..."));
+}
+
+void TfrmDownload::Poll() {
+    const std::int64_t max = progress_.Max(), pos = progress_.GetPos();
+    if (max > 0) {
+        // Large byte counts are shown in kilobytes so that they fit the bar's int range.
+        const int scale = max > (1 << 30) ? 1024 : 1;
+        bar_->setRange(0, static_cast<int>(max / scale));
+        bar_->setValue(static_cast<int>(std::min(pos, max) / scale));
+    }
+    if (const std::string info = progress_.Info(); !info.empty() && cancel_->isEnabled()) info_->setText(Q(info));
+}
+
+TStatus TfrmDownload::Run(const std::function<TStatus(TProgress*)>& work) {
+    http_.ResetCancel();
+    TStatus result;
+    done_ = false;
+    std::thread worker([&] {
+        result = work(&progress_);
+        done_ = true;
+    });
+    QEventLoop loop;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        Poll();
+        if (done_) loop.quit();
+    });
+    timer.start(50);
+    if (isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+        loop.exec(); // asked to stay hidden
+    } else {
+        show();
+        loop.exec();
+        hide();
+    }
+    worker.join();
+    http_.ResetCancel();
+    return result;
+}
+
+TStatus RunNetJob(QWidget* parent, const QString& info, THttpClient& http,
+                  const std::function<TStatus(TProgress*)>& work, bool shown) {
+    TfrmDownload window(parent, info, http);
+    if (!shown) window.setVisible(false);
+    return window.Run(work);
+}
+
+} // namespace qdg::ui

@@ -1,0 +1,372 @@
+#include "ui/net/OnlineUpdate.h"
+
+#include "config/LotteryInit.h"
+#include "config/SettingsKeys.h"
+#include "core/ProgramContext.h"
+#include "data/Database.h"
+#include "data/LotIssue.h"
+#include "plugins/PluginRegistry.h"
+#include "ui/core/HelpTopics.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/core/QtText.h"
+#include "ui/core/UiServices.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+namespace qdg::ui {
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+
+int DayOf(const QDate& date) {
+    return static_cast<int>(kDayZero.daysTo(date));
+}
+
+QDate DateOf(int day) {
+    return kDayZero.addDays(day);
+}
+
+int Today() {
+    return static_cast<int>(std::floor(TDatabase::NowDayNumber()));
+}
+
+// Failed lines and files, at most twenty of them, after a heading.
+void ShowProblems(QWidget* owner, const std::vector<std::string>& problems) {
+    if (problems.empty()) return;
+    std::string text = "以下数据未能更新：";
+    for (std::size_t i = 0; i < problems.size() && i < 20; ++i)
+        text += "\r\n" + problems[i];
+    if (problems.size() > 20) text += "\r\n……（共 " + std::to_string(problems.size()) + " 处）";
+    WarnBox(text, owner);
+}
+
+} // namespace
+
+TNetOptions NetOptions() {
+    const TProgramContext* ctx = UiServices().Context;
+    return ctx && ctx->IniFile ? TNetOptions::FromSettings(*ctx->IniFile) : TNetOptions{};
+}
+
+std::string DataServiceUrl() {
+    const TProgramContext* ctx = UiServices().Context;
+    return ctx ? ctx->DataUrl : std::string();
+}
+
+std::string DownloadFolder() {
+    const TProgramContext* ctx = UiServices().Context;
+    return ctx ? ctx->DataDir + "Download/" : std::string();
+}
+
+bool TOnlineCommands::DownloadIssues() {
+    TdmLottery* dm = UiServices().Data;
+    if (!dm) {
+        WarnBox("对不起，没有打开彩票数据库！", owner_);
+        return false;
+    }
+    THttpClient http(NetOptions());
+    TDataService service(http, DataServiceUrl(), DownloadFolder());
+    TDataService::TIssueReport report;
+    const TStatus st = RunNetJob(owner_, QStringLiteral("正在下载彩票期号及开奖数据，请稍候 ..."), http,
+                                 [&](TProgress* p) { return service.DownloadIssues(*dm, report, p); });
+    if (st.Kind() == TErrorKind::Cancelled) return false;
+    if (!st) {
+        WarnBox(st.Message(), owner_);
+        return false;
+    }
+    if (!report.Info.empty()) {
+        InfoBox(report.Info, owner_);
+        return false;
+    }
+    ShowProblems(owner_, report.Problems);
+    if (report.Applied == 0) {
+        InfoBox("彩票数据更新完毕，但本次未更新任何数据！\r\n可能您的彩票期号已经更新，或者服务商未提供最新数据下载！",
+                owner_);
+        return false;
+    }
+    return AskBox("彩票期号及开奖数据更新成功，感谢使用！\r\n需要立即刷新到当前彩票期号吗？",
+                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, owner_) == QMessageBox::Yes;
+}
+
+void TOnlineCommands::RunScript(const char* path, const char* success, const char* failure) {
+    TdmLottery* dm = UiServices().Data;
+    if (!dm) {
+        WarnBox("对不起，没有打开彩票数据库！", owner_);
+        return;
+    }
+    THttpClient http(NetOptions());
+    TDataService service(http, DataServiceUrl(), DownloadFolder());
+    TdmLottery::TScriptResult result;
+    const TStatus st = RunNetJob(owner_, QStringLiteral("正在下载数据，请稍候 ..."), http,
+                                 [&](TProgress* p) { return service.RunScript(*dm, path, result, p); });
+    if (st.Kind() == TErrorKind::Cancelled) return;
+    if (!st && result.Ran == 0 && result.Failed.empty()) {
+        // Nothing was run: the download itself failed or the file was refused.
+        WarnBox(st.Message(), owner_);
+        return;
+    }
+    std::vector<std::string> problems;
+    for (const auto& [line, why] : result.Failed)
+        problems.push_back("第 " + std::to_string(line) + " 行：" + why);
+    ShowProblems(owner_, problems);
+    if (result.Stored() < 1)
+        WarnBox(failure, owner_);
+    else
+        InfoBox(success, owner_);
+}
+
+void TOnlineCommands::UpdateRules() {
+    RunScript(kRuleScriptPath, "恭喜，彩票玩法在线升级成功！",
+              "对不起，更新彩票玩法失败！\r\n可能您的彩票玩法已经更新，或者服务器未提供最新数据下载！");
+}
+
+void TOnlineCommands::UpdateMatches() {
+    RunScript(kMatchScriptPath, "恭喜，联赛对阵及比分数据更新成功！",
+              "对不起，更新联赛对阵及比分数据失败！\r\n可能您的联赛对阵及比分数据已经更新，或者服务器未提供最新数据"
+              "下载！");
+}
+
+void TOnlineCommands::ShowUpdateInfo(QWidget* owner, const TUpdateInfo& info, bool automatic) {
+    if (info.Result.empty()) {
+        if (!automatic) WarnBox("对不起，在线升级失败！\r\n请检查网络连接是否正常，或请稍后再试！", owner);
+        return;
+    }
+    if (info.Result == "0") {
+        if (!automatic) InfoBox(info.Msg.empty() ? std::string("对不起，在线升级失败！") : info.Msg, owner);
+        return;
+    }
+    // Nothing from the reply is ever run: the new version is offered as its
+    // download address, opened in the browser when the user agrees.
+    std::string text = "目前的最新版本是 V" + info.Ver;
+    text += info.Result == "9" ? "，这是必须安装的升级。" : "，您是否愿意现在就升级？";
+    if (!info.Msg.empty()) text += "\r\n\r\n" + info.Msg;
+    if (!IsHttpUrl(info.Url)) {
+        WarnBox(text + "\r\n\r\n（升级信息中没有有效的下载地址，请到软件网站下载新版本。）", owner);
+        return;
+    }
+    if (AskBox(text + "\r\n\r\n要在浏览器中打开下载地址吗？\r\n" + info.Url, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::Yes, owner) == QMessageBox::Yes)
+        OpenDocument(info.Url, owner);
+}
+
+void TOnlineCommands::CheckUpdate() {
+    THttpClient http(NetOptions());
+    TDataService service(http, DataServiceUrl(), DownloadFolder());
+    TUpdateInfo info;
+    const TStatus st = RunNetJob(owner_, QStringLiteral("正在检查软件升级信息，请稍候 ..."), http,
+                                 [&](TProgress*) { return service.CheckUpdate(info); });
+    if (st.Kind() == TErrorKind::Cancelled) return;
+    if (!st) {
+        WarnBox(st.Message(), owner_);
+        return;
+    }
+    ShowUpdateInfo(owner_, info, false);
+}
+
+void TOnlineCommands::CheckUpdateInBackground(QWidget* owner) {
+    const TNetOptions options = NetOptions();
+    const std::string base = DataServiceUrl(), folder = DownloadFolder();
+    QPointer<QWidget> target(owner);
+    std::thread([options, base, folder, target] {
+        THttpClient http(options);
+        TDataService service(http, base, folder);
+        TUpdateInfo info;
+        if (!service.CheckUpdate(info)) return; // the automatic check stays silent
+        QMetaObject::invokeMethod(
+            qApp,
+            [target, info] {
+                if (target) ShowUpdateInfo(target, info, true);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+TfrmMatchUpdate::TfrmMatchUpdate(QWidget* parent)
+    : TfrmDialogShell(parent, QStringLiteral("frmMatchUpdate"), QStringLiteral("赔率及媒体数据更新"), kHelpNetUpdate) {
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("数据更新日期范围："), this), 0, 0);
+    cbxRange_ = new QComboBox(this);
+    cbxRange_->setObjectName(QStringLiteral("cbxRange"));
+    cbxRange_->addItems({QStringLiteral("智能数据更新"), QStringLiteral("本日数据"), QStringLiteral("本周数据"),
+                         QStringLiteral("本月数据"), QStringLiteral("自定义日期范围")});
+    grid->addWidget(cbxRange_, 0, 1);
+    dtpStart_ = new QDateEdit(this);
+    dtpStart_->setObjectName(QStringLiteral("dtpStart"));
+    dtpEnd_ = new QDateEdit(this);
+    dtpEnd_->setObjectName(QStringLiteral("dtpEnd"));
+    for (QDateEdit* d : {dtpStart_, dtpEnd_}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(dtpStart_);
+    dates->addWidget(new QLabel(QStringLiteral("至"), this));
+    dates->addWidget(dtpEnd_);
+    dates->addStretch(1);
+    grid->addLayout(dates, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("文件更新列表："), this), 2, 0, Qt::AlignTop);
+    lstFiles_ = new QListWidget(this);
+    lstFiles_->setObjectName(QStringLiteral("lstFiles"));
+    grid->addWidget(lstFiles_, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("文件下载进度："), this), 3, 0);
+    pgbDownload_ = new QProgressBar(this);
+    pgbDownload_->setObjectName(QStringLiteral("pgbDownload"));
+    grid->addWidget(pgbDownload_, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("数据更新进度："), this), 4, 0);
+    pgbUpdate_ = new QProgressBar(this);
+    pgbUpdate_->setObjectName(QStringLiteral("pgbUpdate"));
+    grid->addWidget(pgbUpdate_, 4, 1);
+    for (QProgressBar* bar : {pgbDownload_, pgbUpdate_})
+        bar->setValue(0);
+    Body()->addLayout(grid, 1);
+    auto* hint = new QLabel(QStringLiteral("请选择需要进行数据更新的日期范围，然后点击[开始更新]。"), this);
+    hint->setObjectName(QStringLiteral("lblHint"));
+    Body()->addWidget(hint);
+    AddHelpButton();
+    btnStart_ = AddButton(QStringLiteral("开始更新"), QStringLiteral("btnStart"));
+    btnClose_ = AddButton(QStringLiteral("关闭"), QStringLiteral("btnClose"));
+    connect(cbxRange_, &QComboBox::activated, this, &TfrmMatchUpdate::ChooseRange);
+    connect(btnStart_, &QPushButton::clicked, this, [this] { StartUpdate(); });
+    connect(btnClose_, &QPushButton::clicked, this, &TfrmMatchUpdate::reject);
+    ChooseRange(0);
+    resize(560, 420);
+}
+
+void TfrmMatchUpdate::ChooseRange(int index) {
+    cbxRange_->setCurrentIndex(index);
+    const auto range = static_cast<TUpdateRange>(index);
+    if (range == TUpdateRange::Custom) return;
+    int start = DayOf(dtpStart_->date()), end = DayOf(dtpEnd_->date());
+    std::string last;
+    int lastMedia = 0;
+    if (const TProgramContext* ctx = UiServices().Context; ctx && ctx->IniFile)
+        last = ReadSetting(*ctx->IniFile, keys::LastUpdate);
+    if (TdmLottery* dm = UiServices().Data) {
+        const std::string issue = TLotIssue(*dm).GetLastMediaIssue();
+        if (!issue.empty())
+            lastMedia = static_cast<int>(dm->QueryFloat("SELECT EndTime FROM FL_Issue WHERE LotIssue = ?", 0, {issue}));
+    }
+    UpdateRangeDates(range, Today(), last, lastMedia, start, end);
+    dtpStart_->setDate(DateOf(start));
+    dtpEnd_->setDate(DateOf(end));
+}
+
+void TfrmMatchUpdate::Cancel() {
+    download_.Cancel();
+    if (http_) http_->Cancel();
+    btnClose_->setEnabled(false);
+}
+
+void TfrmMatchUpdate::reject() {
+    if (running_) {
+        Cancel();
+        return;
+    }
+    TfrmDialogShell::reject();
+}
+
+bool TfrmMatchUpdate::StartUpdate() {
+    TdmLottery* dm = UiServices().Data;
+    if (!dm) {
+        WarnBox("对不起，没有打开彩票数据库！", this);
+        return false;
+    }
+    const int start = DayOf(dtpStart_->date()), end = DayOf(dtpEnd_->date());
+    if (start > end) {
+        WarnBox("对不起，开始日期在结束日期之后！", this);
+        return false;
+    }
+    THttpClient http(NetOptions());
+    TDataService service(http, DataServiceUrl(), DownloadFolder());
+    TDataService::TOddsReport report;
+    // A plug-in in the list is downloaded only after the user agreed to that file and its source.
+    const TDataService::TAcceptPlugin accept = [this](const TUpdateRecord& r) {
+        bool yes = false;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                yes = AskBox("数据更新列表中有一个过滤插件：\r\n" + r.LocalPath + "\r\n来源：" + r.Url +
+                                 "\r\n\r\n插件是会在本程序中运行的代码，只应安装您信任的来源提供的插件。\r\n"
+                                 "要下载并注册这个插件吗？",
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
+            },
+            Qt::BlockingQueuedConnection);
+        return yes;
+    };
+
+    running_ = true;
+    http_ = &http;
+    btnStart_->setEnabled(false);
+    btnClose_->setText(QStringLiteral("取消(&C)"));
+    lstFiles_->clear();
+    download_.Reset();
+    apply_.Reset();
+    std::atomic<bool> done{false};
+    TStatus st;
+    std::thread worker([&] {
+        st = service.UpdateOdds(*dm, start, end, accept, report, &download_, &apply_);
+        done = true;
+    });
+    QEventLoop loop;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        pgbDownload_->setRange(0, static_cast<int>(std::max<std::int64_t>(download_.Max(), 1)));
+        pgbDownload_->setValue(static_cast<int>(download_.GetPos()));
+        pgbUpdate_->setRange(0, static_cast<int>(std::max<std::int64_t>(apply_.Max(), 1)));
+        pgbUpdate_->setValue(static_cast<int>(apply_.GetPos()));
+        if (done) loop.quit();
+    });
+    timer.start(50);
+    loop.exec();
+    worker.join();
+    for (const TUpdateRecord& r : report.Records)
+        lstFiles_->addItem(Q(r.LocalPath));
+    running_ = false;
+    http_ = nullptr;
+    btnStart_->setEnabled(true);
+    btnClose_->setEnabled(true);
+    btnClose_->setText(QStringLiteral("关闭"));
+    pgbDownload_->setValue(0);
+    pgbUpdate_->setValue(0);
+    if (st.Kind() == TErrorKind::Cancelled) return false;
+    if (!st) {
+        WarnBox(st.Message(), this);
+        return false;
+    }
+    for (const std::string& file : report.Plugins) {
+        if (RegisterPlugin) {
+            RegisterPlugin(file);
+            continue;
+        }
+        const TProgramContext* ctx = UiServices().Context;
+        if (!ctx || !ctx->IniFile) continue;
+        TPluginRegistry registry(*ctx->IniFile, ctx->AppDir, ctx->DataDir + "Com/Flt/");
+        TDllFltInfo info;
+        TStatus reg = registry.Register(file, false, info);
+        if (reg) reg = registry.Put(TPluginRegistry::kFilterSection, info);
+        if (!reg) report.Problems.push_back(file + "：" + reg.Message());
+    }
+    ShowProblems(this, report.Problems);
+    if (!report.Problems.empty()) return false;
+    if (const TProgramContext* ctx = UiServices().Context; ctx && ctx->IniFile)
+        (void)ctx->IniFile->WriteString(keys::LastUpdate.Section, keys::LastUpdate.Key, DayToYmd(Today()));
+    InfoBox("恭喜，本次赔率及媒体数据下载成功！", this);
+    return true;
+}
+
+} // namespace qdg::ui

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "net/DataService.h"
+#include "ui/core/DialogShell.h"
+#include "ui/net/NetTask.h"
+
+#include <QPointer>
+#include <functional>
+#include <string>
+
+class QComboBox;
+class QDateEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace qdg::ui {
+
+// Where the data service is and how to reach it, from the program's settings.
+TNetOptions NetOptions();
+std::string DataServiceUrl();
+std::string DownloadFolder();
+
+// The commands of the menu "在线更新(&U)" that need no window of their own.
+class TOnlineCommands {
+public:
+    explicit TOnlineCommands(QWidget* owner) : owner_(owner) {}
+
+    // "期号开奖数据下载": true when the user asked to show the current issue again.
+    bool DownloadIssues();
+    // "彩票玩法更新" and "联赛对阵比分下载".
+    void UpdateRules();
+    void UpdateMatches();
+    // "软件在线升级", asked by the user: the reply is shown, a newer version
+    // offered as its download address in the browser.
+    void CheckUpdate();
+    // The automatic check after start: in the background, silent unless a newer version exists.
+    static void CheckUpdateInBackground(QWidget* owner);
+    // What a reply says (shared by both checks).
+    static void ShowUpdateInfo(QWidget* owner, const TUpdateInfo& info, bool automatic);
+
+private:
+    void RunScript(const char* path, const char* success, const char* failure);
+    QWidget* owner_;
+};
+
+// "赔率及媒体数据更新": odds and media tips of a date range.
+class TfrmMatchUpdate : public TfrmDialogShell {
+    Q_OBJECT
+public:
+    explicit TfrmMatchUpdate(QWidget* parent);
+
+    // The range choices: "智能数据更新", "本日数据", "本周数据", "本月数据", "自定义日期范围".
+    void ChooseRange(int index);
+    // "开始更新": false after telling the user why it failed.
+    bool StartUpdate();
+    // While an update runs: stops it.
+    void Cancel();
+    bool Running() const { return running_; }
+
+    QComboBox* Range() const { return cbxRange_; }
+    QDateEdit* StartDate() const { return dtpStart_; }
+    QDateEdit* EndDate() const { return dtpEnd_; }
+    QListWidget* Files() const { return lstFiles_; }
+    QProgressBar* DownloadBar() const { return pgbDownload_; }
+    QProgressBar* UpdateBar() const { return pgbUpdate_; }
+
+    // Downloaded filter plug-ins (the user agreed to each) go here to be registered.
+    std::function<void(const std::string& file)> RegisterPlugin;
+
+protected:
+    void reject() override;
+
+private:
+    QComboBox* cbxRange_;
+    QDateEdit* dtpStart_;
+    QDateEdit* dtpEnd_;
+    QListWidget* lstFiles_;
+    QProgressBar* pgbDownload_;
+    QProgressBar* pgbUpdate_;
+    QPushButton* btnStart_;
+    QPushButton* btnClose_;
+    bool running_ = false;
+    THttpClient* http_ = nullptr;
+    TSharedProgress download_;
+    TSharedProgress apply_;
+};
+
+} // namespace qdg::ui
