@@ -1,0 +1,127 @@
+// The online update from the window against the loopback test service: the
+// odds and media window stores what the service serves, stays responsive
+// during a slow transfer and stops it on "取消"; the issue download and the
+// update check say what the Part says.
+#include "ui/net/OnlineUpdate.h"
+
+#include "UiTestSupport.h"
+#include "config/SettingsKeys.h"
+#include "support/TestHttpServer.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/core/UiServices.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace qdg::ui {
+namespace {
+
+std::string List(const std::string& rows) {
+    return "<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
+}
+
+TEST(OnlineUpdateTest, OddsWindowStoresWhatTheServiceServes) {
+    test::TUiFixture fx(true);
+    test::TTestHttpServer server;
+    fx.Context.DataUrl = server.Base();
+    server.Set("/tips.sql", {200, "INSERT INTO FL_MediaCommend (flid, MediaName, Commend) VALUES ('26100', '球报', "
+                                  "'33333333')\n"});
+    server.Set("/api/Update.jsp",
+               {200, List("<ROW DataType=\"1\" UpdateURL=\"" + server.Base() + "tips.sql\" LocalPath=\"tips.sql\"/>")});
+    TScriptedAnswers answers;
+    TfrmMatchUpdate window(nullptr);
+    EXPECT_EQ(window.Range()->currentText().toStdString(), "智能数据更新");
+    window.ChooseRange(1);
+    EXPECT_EQ(window.StartDate()->date(), QDate::currentDate());
+    test::Shoot(&window, "match-update");
+    ASSERT_TRUE(window.StartUpdate()) << answers.LastText();
+    EXPECT_EQ(answers.LastText(), "恭喜，本次赔率及媒体数据下载成功！");
+    EXPECT_EQ(fx.Data.QueryStr("SELECT Commend FROM FL_MediaCommend WHERE MediaName = '球报'", ""), "33333333");
+    EXPECT_EQ(window.Files()->count(), 1);
+    EXPECT_EQ(ReadSettingText(keys::LastUpdate),
+              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString());
+
+    // The service's error text is shown, and the last update stays.
+    ASSERT_TRUE(fx.Context.IniFile->WriteString("qx_qdg", "LastUpdate", "20250101"));
+    server.Set("/api/Update.jsp", {200, "[e]没有数据"});
+    EXPECT_FALSE(window.StartUpdate());
+    EXPECT_EQ(answers.LastText(), "[e]没有数据");
+    EXPECT_EQ(ReadSettingText(keys::LastUpdate), "20250101");
+    // "智能数据更新" starts the day after it.
+    window.ChooseRange(0);
+    EXPECT_EQ(window.StartDate()->date(), QDate(2025, 1, 2));
+}
+
+TEST(OnlineUpdateTest, SlowTransferKeepsTheWindowResponsiveAndCancelStopsIt) {
+    test::TUiFixture fx(true);
+    test::TTestHttpServer server;
+    fx.Context.DataUrl = server.Base();
+    // Ten minutes of trickle: only a working "取消" ends this test.
+    test::THttpReply slow{200, std::string(6000, '-')};
+    slow.ChunkSize = 1;
+    slow.ChunkDelayMs = 100;
+    server.Set("/slow.sql", slow);
+    server.Set("/api/Update.jsp",
+               {200, List("<ROW DataType=\"1\" UpdateURL=\"" + server.Base() + "slow.sql\" LocalPath=\"slow.sql\"/>")});
+    TScriptedAnswers answers;
+    TfrmMatchUpdate window(nullptr);
+    window.show();
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        ++ticks;
+        if (ticks == 10) {
+            EXPECT_TRUE(window.Running());
+            EXPECT_EQ(window.findChild<QPushButton*>(QStringLiteral("btnClose"))->text().toStdString(), "取消(&C)");
+            test::Click(&window, "btnClose");
+        }
+    });
+    clock.start(20);
+    EXPECT_FALSE(window.StartUpdate());
+    clock.stop();
+    EXPECT_GE(ticks, 10) << "events were processed while the transfer ran";
+    EXPECT_FALSE(window.Running());
+    EXPECT_TRUE(answers.Texts().empty()) << "a cancelled update says nothing";
+    EXPECT_TRUE(window.isVisible()) << "取消 stops the update, not the window";
+}
+
+TEST(OnlineUpdateTest, IssueDownloadAndUpdateCheck) {
+    test::TUiFixture fx(true);
+    test::TTestHttpServer server;
+    fx.Context.DataUrl = server.Base();
+    TScriptedAnswers answers;
+    server.Set("/a.sql", {200, "INSERT INTO FL_Issue (flid, Result) VALUES ('27001', '')\n"});
+    server.Set("/api/DownIssue.jsp", {200, server.Base() + "a.sql"});
+    answers.Push(QMessageBox::Yes);
+    EXPECT_TRUE(TOnlineCommands(nullptr).DownloadIssues());
+    EXPECT_EQ(answers.LastText(), "彩票期号及开奖数据更新成功，感谢使用！\r\n需要立即刷新到当前彩票期号吗？");
+    EXPECT_FALSE(fx.Data.QueryIsEmpty("SELECT 1 FROM FL_Issue WHERE LotIssue = '27001'"));
+    // The same again stores nothing (the issue exists): said so.
+    EXPECT_FALSE(TOnlineCommands(nullptr).DownloadIssues());
+    EXPECT_EQ(answers.LastText(),
+              "彩票数据更新完毕，但本次未更新任何数据！\r\n可能您的彩票期号已经更新，或者服务商未提供最新数据下载！");
+    server.Set("/api/DownIssue.jsp", {200, "ftp://elsewhere/a.sql"});
+    EXPECT_FALSE(TOnlineCommands(nullptr).DownloadIssues());
+    EXPECT_EQ(answers.LastText(), "对不起，数据更新失败！\r\n请检查网络连接是否正常，或请稍后再试！");
+
+    // A newer version is offered as its address; nothing is run.
+    server.Set("/api/isUpdated.jsp", {200, "result=9;ver=1.07;url=https://x.example/qdg.tgz;msg=必须升级"});
+    answers.Push(QMessageBox::Yes);
+    TOnlineCommands(nullptr).CheckUpdate();
+    EXPECT_NE(answers.LastText().find("目前的最新版本是 V1.07，这是必须安装的升级。"), std::string::npos)
+        << answers.LastText();
+    EXPECT_EQ(fx.Opened, "https://x.example/qdg.tgz");
+    server.Set("/api/isUpdated.jsp", {200, "result=1;ver=1.07;url=/bin/sh;msg="});
+    TOnlineCommands(nullptr).CheckUpdate();
+    EXPECT_NE(answers.LastText().find("没有有效的下载地址"), std::string::npos) << answers.LastText();
+    server.Set("/api/isUpdated.jsp", {200, "result=0;msg="});
+    TOnlineCommands(nullptr).CheckUpdate();
+    EXPECT_EQ(answers.LastText(), "对不起，在线升级失败！");
+}
+
+} // namespace
+} // namespace qdg::ui
