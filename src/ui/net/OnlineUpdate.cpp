@@ -348,19 +348,21 @@ bool TfrmMatchUpdate::StartUpdate() {
         WarnBox(st.Message(), this);
         return false;
     }
+    // Plug-ins the user agreed to are registered; like the manager's changes they load at the next start.
+    std::string registered;
     for (const std::string& file : report.Plugins) {
-        if (RegisterPlugin) {
-            RegisterPlugin(file);
-            continue;
-        }
         const TProgramContext* ctx = UiServices().Context;
         if (!ctx || !ctx->IniFile) continue;
         TPluginRegistry registry(*ctx->IniFile, ctx->AppDir, ctx->DataDir + "Com/Flt/");
         TDllFltInfo info;
         TStatus reg = registry.Register(file, false, info);
         if (reg) reg = registry.Put(TPluginRegistry::kFilterSection, info);
-        if (!reg) report.Problems.push_back(file + "：" + reg.Message());
+        if (!reg)
+            report.Problems.push_back(file + "：" + reg.Message());
+        else
+            registered += "\r\n" + info.Name + "（" + file + "）";
     }
+    if (!registered.empty()) InfoBox("以下过滤插件已注册，在软件重新启动后生效：" + registered, this);
     ShowProblems(this, report.Problems);
     if (!report.Problems.empty()) return false;
     if (const TProgramContext* ctx = UiServices().Context; ctx && ctx->IniFile)

@@ -65,9 +65,6 @@ public:
     QProgressBar* DownloadBar() const { return pgbDownload_; }
     QProgressBar* UpdateBar() const { return pgbUpdate_; }
 
-    // Downloaded filter plug-ins (the user agreed to each) go here to be registered.
-    std::function<void(const std::string& file)> RegisterPlugin;
-
 protected:
     void reject() override;
 
