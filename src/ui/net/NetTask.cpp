@@ -86,6 +86,7 @@ TStatus TfrmDownload::Run(const std::function<TStatus(TProgress*)>& work) {
         loop.exec();
         hide();
     }
+    timer.stop();
     worker.join();
     http_.ResetCancel();
     return result;

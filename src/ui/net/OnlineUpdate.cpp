@@ -333,6 +333,7 @@ bool TfrmMatchUpdate::StartUpdate() {
     });
     timer.start(50);
     loop.exec();
+    timer.stop(); // the messages below must not bring the bars back
     worker.join();
     for (const TUpdateRecord& r : report.Records)
         lstFiles_->addItem(Q(r.LocalPath));

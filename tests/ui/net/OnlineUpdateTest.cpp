@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ TEST(OnlineUpdateTest, OddsWindowStoresWhatTheServiceServes) {
     EXPECT_EQ(answers.LastText(), "恭喜，本次赔率及媒体数据下载成功！");
     EXPECT_EQ(fx.Data.QueryStr("SELECT Commend FROM FL_MediaCommend WHERE MediaName = '球报'", ""), "33333333");
     EXPECT_EQ(window.Files()->count(), 1);
+    EXPECT_EQ(window.DownloadBar()->value() + window.UpdateBar()->value(), 0) << "both bars back to 0";
     EXPECT_EQ(ReadSettingText(keys::LastUpdate),
               QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toStdString());
 
