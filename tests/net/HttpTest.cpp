@@ -92,6 +92,21 @@ TEST(HttpTest, FilesAppearOnlyWhenWholeAndTransfersCanBeCancelled) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("slow.part~")));
 }
 
+// A service that stops sending is given up after the stall time, with the connection message.
+TEST(HttpTest, AStalledTransferTimesOut) {
+    test::TTestHttpServer server;
+    test::THttpReply stalled{200, "ab"};
+    stalled.ChunkSize = 1;
+    stalled.ChunkDelayMs = 2000;
+    server.Set("/stalled", stalled);
+    TNetOptions quick;
+    quick.StallSeconds = 1;
+    std::string body;
+    const TStatus st = THttpClient(quick).GetText(server.Base() + "stalled", body);
+    EXPECT_FALSE(st);
+    EXPECT_EQ(st.Message().rfind(kConnectFailed, 0), 0u) << st.Message();
+}
+
 TEST(HttpTest, ProxyChoiceOfTheSettings) {
     test::TTempDir dir;
     struct TCase {

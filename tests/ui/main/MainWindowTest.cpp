@@ -1,8 +1,12 @@
 #include "ui/main/MainWindow.h"
 #include "main/MainWindowFixture.h"
 #include "support/StreamHelpers.h"
+#include "support/TestHttpServer.h"
+#include "ui/main/NewsLine.h"
+#include "ui/main/ResultList.h"
 
 #include <QMenu>
+#include <QTest>
 
 namespace qdg::ui {
 namespace {
@@ -38,6 +42,20 @@ TEST_F(MainWindowTest, OddsSortAsksForTheMissingOddsAndSortsOnThem) {
     sortByGoalOdds->trigger();
     EXPECT_EQ(window->Results()->Model()->BetText(0), "03000000");
     EXPECT_EQ(window->Results()->Model()->BetText(2), "01000000");
+}
+
+// The news line's text comes from the data service in the background; the
+// window keeps working while it is fetched, and a failed fetch keeps its own line.
+TEST_F(MainWindowTest, NewsLineTakesTheServicesText) {
+    test::TTestHttpServer server;
+    fx.Context.DataUrl = server.Base();
+    const QString own = window->Results()->NewsLine()->Text();
+    window->StartOnline(); // nothing served yet: a 404
+    server.Set("/api/news.txt", {200, "今日数据已更新"});
+    window->StartOnline();
+    for (int i = 0; i < 200 && window->Results()->NewsLine()->Text() == own; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(window->Results()->NewsLine()->Text().toStdString(), "今日数据已更新");
 }
 
 TEST_F(MainWindowTest, DataMenuOpensTheDataWindowOnItsPage) {
