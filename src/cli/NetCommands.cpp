@@ -158,9 +158,7 @@ void RunOdds(TCommandContext& ctx, const TNetCliOptions& opt) {
         TPluginRegistry registry(ini, TShareFunc::AppPath(""), TShareFunc::DataFolder() + "Com/Flt/");
         for (const std::string& file : report.Plugins) {
             TDllFltInfo info;
-            TStatus st = registry.Register(file, false, info);
-            if (st) st = registry.Put(TPluginRegistry::kFilterSection, info);
-            if (!st)
+            if (TStatus st = registry.AddFilter(file, info); !st)
                 report.Problems.push_back(file + "：" + st.Message());
             else
                 ctx.Out << "plugin\t" << info.Name << "\t" << file << "\n";

@@ -250,6 +250,11 @@ TStatus TPluginRegistry::Register(const std::string& named, bool functionPlugin,
     return TStatus::Format(error);
 }
 
+TStatus TPluginRegistry::AddFilter(const std::string& named, TDllFltInfo& info) const {
+    if (TStatus st = Register(named, false, info); !st) return st;
+    return Put(kFilterSection, info);
+}
+
 bool TPluginRegistry::RegisterShipped() const {
     if (settings_.ReadString("SYSTEM", kShippedKey, "") == "1") return false;
     const std::string file = programDir_ + kShippedFile;

@@ -72,6 +72,8 @@ public:
     // be loaded) inspected; a copy made for a refused file is removed.
     // `info` then holds the row to register.
     TStatus Register(const std::string& named, bool functionPlugin, TDllFltInfo& info) const;
+    // Register and, when it passes, the row stored among the filter plug-ins.
+    TStatus AddFilter(const std::string& named, TDllFltInfo& info) const;
     // On the first start, the shipped GroupSpread plug-in is registered (once:
     // a user who removes it keeps it removed).
     bool RegisterShipped() const; // whether it was registered now

@@ -356,9 +356,7 @@ bool TfrmMatchUpdate::StartUpdate() {
         if (!ctx || !ctx->IniFile) continue;
         TPluginRegistry registry(*ctx->IniFile, ctx->AppDir, ctx->DataDir + "Com/Flt/");
         TDllFltInfo info;
-        TStatus reg = registry.Register(file, false, info);
-        if (reg) reg = registry.Put(TPluginRegistry::kFilterSection, info);
-        if (!reg)
+        if (TStatus reg = registry.AddFilter(file, info); !reg)
             report.Problems.push_back(file + "：" + reg.Message());
         else
             registered += "\r\n" + info.Name + "（" + file + "）";
