@@ -31,6 +31,22 @@ std::string Limit(std::uint64_t bytes) {
 
 } // namespace
 
+std::string UrlEscape(std::string_view text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 bool IsHttpUrl(std::string_view url) {
     return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
@@ -135,6 +151,7 @@ THttpClient::THttpClient(TNetOptions options) : options_(std::move(options)) {
 
 TStatus THttpClient::Perform(const std::string& url, TSink& sink, TProgress* progress, const std::string* postBody) {
     lastStatus_ = 0;
+    lastSent_ = false;
     if (!IsHttpUrl(url)) return TStatus::Format("对不起，“" + url + "”不是 http 或 https 地址！");
     std::string proxy;
     if (!options_.ProxyText(proxy))
@@ -174,6 +191,9 @@ TStatus THttpClient::Perform(const std::string& url, TSink& sink, TProgress* pro
     }
     const CURLcode rc = curl_easy_perform(h);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &lastStatus_);
+    long requestBytes = 0;
+    curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &requestBytes);
+    lastSent_ = requestBytes > 0;
     const std::string detail = error[0] ? std::string(error) : std::string(curl_easy_strerror(rc));
     if (sink.Over || rc == CURLE_FILESIZE_EXCEEDED)
         return TStatus::Format("对不起，服务器返回的数据过大（超过 " + Limit(sink.Limit) + "），已放弃下载！");
@@ -236,12 +256,8 @@ TStatus THttpClient::PostForm(const std::string& url, const std::vector<std::pai
     GlobalInit();
     std::string form;
     for (const auto& [key, value] : fields) {
-        char* k = curl_easy_escape(nullptr, key.c_str(), static_cast<int>(key.size()));
-        char* v = curl_easy_escape(nullptr, value.c_str(), static_cast<int>(value.size()));
         if (!form.empty()) form += '&';
-        form += std::string(k ? k : "") + "=" + (v ? v : "");
-        curl_free(k);
-        curl_free(v);
+        form += UrlEscape(key) + "=" + UrlEscape(value);
     }
     body.clear();
     TSink sink;

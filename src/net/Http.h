@@ -69,6 +69,9 @@ public:
     void ResetCancel() { cancelled_ = false; }
     // The HTTP status of the last reply (0 when none came).
     long LastStatus() const { return lastStatus_; }
+    // Whether the last request reached the service (its bytes were sent):
+    // after a failure, whether the service may have acted on it.
+    bool LastRequestSent() const { return lastSent_; }
 
 private:
     struct TSink;
@@ -77,8 +80,11 @@ private:
     TNetOptions options_;
     std::atomic<bool> cancelled_{false};
     long lastStatus_ = 0;
+    bool lastSent_ = false;
 };
 
+// A text escaped for a URL query (RFC 3986 unreserved characters kept).
+std::string UrlEscape(std::string_view text);
 // "http://" or "https://" at the start (either case).
 bool IsHttpUrl(std::string_view url);
 bool IsHttpsUrl(std::string_view url);

@@ -1,0 +1,285 @@
+// The purchase service client against a loopback purchase service that
+// checks every signature from the test account's password, as the real one must.
+#include "net/WebUser.h"
+
+#include "core/TextUtil.h"
+#include "support/TempDir.h"
+#include "support/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace qdg {
+namespace {
+
+// "a=b&c=%E4" into its fields.
+std::map<std::string, std::string> Form(const std::string& text) {
+    std::map<std::string, std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('&', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string pair = text.substr(start, end - start);
+        const std::size_t eq = pair.find('=');
+        std::string value;
+        for (std::size_t i = eq + 1; i < pair.size(); ++i) {
+            if (pair[i] == '%' && i + 2 < pair.size()) {
+                value += static_cast<char>(std::stoi(pair.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                value += pair[i] == '+' ? ' ' : pair[i];
+            }
+        }
+        out[pair.substr(0, eq)] = value;
+        start = end + 1;
+    }
+    return out;
+}
+
+// One member: 12345678 (the service knows 112345678), password "secret", 12.50 on the account.
+class TPurchaseService {
+public:
+    explicit TPurchaseService(test::TTestHttpServer& server) {
+        server.SetHandler([this](const test::THttpRequest& r) { return Answer(r); });
+    }
+    std::int64_t Balance = 125000; // × 10000
+    std::string OpenIssue = "25021";
+
+private:
+    static constexpr const char* kUser = "112345678";
+    static constexpr const char* kPassword = "secret";
+
+    test::THttpReply Answer(const test::THttpRequest& r) {
+        const std::map<std::string, std::string> query = Form(r.Query), form = Form(r.Body);
+        const auto field = [&](const char* k) {
+            auto it = form.find(k);
+            return it == form.end() ? std::string() : it->second;
+        };
+        const std::string key = Md5Hex(kPassword);
+        const auto reply = [](int code, const std::string& result, const std::string& msg) {
+            return test::THttpReply{200, "code=" + std::to_string(code) + ";result=" + result + ";msg=" + msg};
+        };
+        if (r.Path == "/pay/login.jsp") {
+            const std::string name = query.count("username") ? query.at("username") : "";
+            if (name != kUser) return test::THttpReply{200, "UserID=-1;Msg=用户不存在"};
+            if (query.at("sign") != Md5Hex(name + key)) return test::THttpReply{200, "UserID=-1;Msg=密码错误"};
+            return test::THttpReply{200, "UserID=7;user_name=" + std::string(kUser) + ";nickname=小王"};
+        }
+        if (r.Method != "POST") return test::THttpReply{404, "no"};
+        const std::string user = query.count("username") ? query.at("username") : field("username");
+        if (user != kUser) return reply(-1, "", "用户不存在");
+        if (r.Path == "/pay/balance.jsp") {
+            if (field("sign") != Md5Hex(user + key)) return reply(-2, "", "签名错误");
+            return reply(0, FormatMoney(Balance), "");
+        }
+        const bool joint = r.Path == "/pay/hemai.jsp";
+        if (!joint && r.Path != "/pay/daigou.jsp") return test::THttpReply{404, "no"};
+        std::string signed_ = user + field("issue") + field("chipmul") + field("chipmoney") + field("betcode");
+        if (joint) signed_ += field("buy") + field("lock") + field("rebate");
+        if (field("sign") != Md5Hex(signed_ + key)) return reply(-2, "", "签名错误");
+        if (field("sid") != "10000000001" || field("playType") != "303" || field("pollType") != "01")
+            return reply(-9, "", "参数错误");
+        if (field("issue") != OpenIssue) return reply(-3, "", "该期已截止");
+        const std::string codes = field("betcode");
+        const long bets = codes.empty() ? 0 : std::count(codes.begin(), codes.end(), ';') + 1;
+        const long amount = bets * std::stol(field("chipmul")) * 2;
+        if (std::to_string(amount) != field("chipmoney")) return reply(-4, "", "金额不符");
+        const long pay = joint ? std::stol(field("buy")) + std::stol(field("lock")) : amount;
+        if (joint && std::stol(field("buy")) * 100 < amount) return reply(-5, "", "认购不足1%");
+        if (pay * 10000 > Balance) return reply(-6, "", "余额不足");
+        Balance -= pay * 10000;
+        return reply(0, "A" + std::to_string(7000 + bets), "投注成功");
+    }
+};
+
+class WebUserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dm.OpenDatabase(dir.File("qdg.db")));
+        // 2025021 on sale until tomorrow, 2025020 closed.
+        ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, EndTime) VALUES ('2025021', 46001), ('2025020', 45990)"));
+    }
+    TCurUserInfo SignedIn() {
+        TCurUserInfo user;
+        EXPECT_TRUE(web.Login("12345678", "secret", user));
+        return user;
+    }
+    TOrder Order(int bets, int multiple = 1) {
+        TOrder o;
+        o.Issue = "2025021";
+        o.Multiple = multiple;
+        for (int i = 0; i < bets; ++i)
+            o.Bets.push_back(i % 2 ? "01230123" : "33333333");
+        return o;
+    }
+
+    test::TTempDir dir;
+    TdmLottery dm;
+    test::TTestHttpServer server;
+    TPurchaseService service{server};
+    THttpClient http;
+    TWebUser web{http, server.Base() + "pay", "10000000001"};
+    const double today = 46000;
+};
+
+TEST(WebUserRules, DigestNamesRepliesAndMoney) {
+    EXPECT_EQ(Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(ServiceUserName("12345678"), "112345678");
+    for (const char* unchanged : {"1234567", "123456789", "abcdefgh", "1234567a"})
+        EXPECT_EQ(ServiceUserName(unchanged), unchanged);
+
+    struct TCase {
+        const char* Reply;
+        bool Valid;
+        int Code;
+        const char* Result;
+        const char* Msg;
+    };
+    const TCase replies[] = {
+        {"code=0;result=12.50;msg=", true, 0, "12.50", ""},
+        {" CODE=-6 ; result = ; msg = 余额不足 ", true, -6, "", "余额不足"},
+        {"result=1;code=0", false, 0, "", ""}, // must start with code=
+        {"code=x;result=1", false, 0, "", ""},
+        {"code=", false, 0, "", ""},
+        {"<html>", false, 0, "", ""},
+        {"", false, 0, "", ""},
+    };
+    for (const TCase& c : replies) {
+        TRetRecord r;
+        EXPECT_EQ(ParseReply(c.Reply, r), c.Valid) << c.Reply;
+        if (!c.Valid) continue;
+        EXPECT_EQ(r.Code, c.Code);
+        EXPECT_EQ(r.Result, c.Result);
+        EXPECT_EQ(r.Msg, c.Msg);
+    }
+    std::int64_t v = 0;
+    ASSERT_TRUE(ParseMoney("12.50", v));
+    EXPECT_EQ(v, 125000);
+    ASSERT_TRUE(ParseMoney("-3", v));
+    EXPECT_EQ(v, -30000);
+    for (const char* bad : {"", "12.", ".5", "1,000", "12.34567", "abc", "1e5"})
+        EXPECT_FALSE(ParseMoney(bad, v)) << bad;
+    EXPECT_EQ(FormatMoney(125000), "12.50");
+
+    EXPECT_TRUE(CheckPayUrl("https://pay.example.org/pay/"));
+    EXPECT_TRUE(CheckPayUrl("http://127.0.0.1:8080/pay/"));
+    EXPECT_FALSE(CheckPayUrl("http://pay.example.org/pay/"));
+}
+
+TEST_F(WebUserTest, LoginAndBalanceAreSigned) {
+    TCurUserInfo user;
+    EXPECT_EQ(web.Login("", "secret", user).Message(), "请输入您的用户名！");
+    EXPECT_EQ(web.Login("12345678", " ", user).Message(), "请输入您的登录密码！");
+    EXPECT_EQ(web.Login("12345678", "wrong", user).Message(), "密码错误");
+    EXPECT_FALSE(user.LoggedIn);
+    user = SignedIn();
+    EXPECT_TRUE(user.LoggedIn);
+    EXPECT_EQ(user.UserID, 7);
+    EXPECT_EQ(user.UserName, "112345678") << "the eight-digit name was sent with a 1 in front";
+    EXPECT_EQ(user.NickName, "小王");
+    std::int64_t balance = 0;
+    ASSERT_TRUE(web.GetBalance(user, balance));
+    EXPECT_EQ(balance, 125000);
+    TCurUserInfo forged = user;
+    forged.Password = "guess";
+    EXPECT_EQ(web.GetBalance(forged, balance).Message(), "签名错误");
+    // The password itself never travels, only its digest inside the signature.
+    for (const test::THttpRequest& r : server.Requests())
+        EXPECT_EQ((r.Query + r.Body).find("secret"), std::string::npos) << r.Path;
+}
+
+TEST_F(WebUserTest, PurchasesAreCheckedSignedAndSentOnce) {
+    const TCurUserInfo user = SignedIn();
+    TOrder order = Order(3, 2); // 12 units
+    ASSERT_TRUE(CheckOrder(dm, order, false, today));
+    TRetRecord reply;
+    ASSERT_TRUE(web.BuyAgent(user, order, reply)) << reply.Msg;
+    EXPECT_EQ(reply.Result, "A7003");
+    EXPECT_EQ(service.Balance, 125000 - 120000);
+    const test::THttpRequest sent = server.Requests().back();
+    EXPECT_EQ(sent.Path, "/pay/daigou.jsp");
+    EXPECT_EQ(sent.Body.substr(0, sent.Body.find("&betcode")),
+              "sid=10000000001&sign=" +
+                  Md5Hex("11234567825021212" + std::string("33333333;01230123;33333333") + Md5Hex("secret")) +
+                  "&issue=25021&chipmul=2&chipmoney=12&privacy=0&playType=303&pollType=01");
+
+    // The service's refusals come back as its message.
+    TOrder small = Order(1);
+    EXPECT_EQ(web.BuyAgent(user, small, reply).Message(), "余额不足");
+    service.OpenIssue = "25099";
+    EXPECT_EQ(web.BuyAgent(user, Order(1), reply).Message(), "该期已截止");
+    service.OpenIssue = "25021";
+    service.Balance = 1000000;
+
+    TOrder joint = Order(10); // 20 units
+    joint.Share = 5;
+    joint.Guarantee = 15; // 5 + full guarantee = the amount: passes
+    joint.Memo = "  一起来\r\n合买  ";
+    ASSERT_TRUE(CheckOrder(dm, joint, true, today));
+    EXPECT_EQ(joint.Memo, "一起来合买");
+    ASSERT_TRUE(web.BuyTogether(user, joint, reply)) << reply.Msg;
+    EXPECT_EQ(Form(server.Requests().back().Query).at("memo"), "一起来合买");
+
+    // A request sent without a whole answer (here cut off after five bytes) is reported as unknown, with the
+    // order, and is not repeated.
+    server.SetHandler([](const test::THttpRequest&) {
+        test::THttpReply cut{200, "code=0;result=A1;msg=ok"};
+        cut.CutAfter = 5;
+        return cut;
+    });
+    TWebUser& hurried = web;
+    const std::size_t before = server.Requests().size();
+    const TStatus unknown = hurried.BuyAgent(user, Order(2), reply);
+    EXPECT_NE(unknown.Message().find("投注结果未知"), std::string::npos) << unknown.Message();
+    EXPECT_NE(unknown.Message().find("期号 2025021，2 注，1 倍，金额 4 元"), std::string::npos);
+    EXPECT_EQ(server.Requests().size(), before + 1) << "sent once";
+}
+
+TEST_F(WebUserTest, OrdersAreCheckedBeforeAnythingIsSent) {
+    struct TCase {
+        std::function<void(TOrder&)> Change;
+        bool Joint;
+        const char* Says;
+    };
+    const TCase cases[] = {
+        {[](TOrder& o) { o.Bets.clear(); }, false, "当前投注结果为空"},
+        {[](TOrder& o) { o.Bets.assign(kMaxBetsPerRequest + 1, "01230123"); }, false, "一次最多投注 10000 注"},
+        {[](TOrder& o) { o.Bets[0] = "0(12)230123"; }, false, "不是单式投注"},
+        {[](TOrder& o) { o.Multiple = 0; }, false, "1～99"},
+        {[](TOrder& o) { o.Multiple = 100; }, false, "1～99"},
+        {[](TOrder& o) { o.Issue = "2025020"; }, false, "已经截止销售"},
+        {[](TOrder& o) { o.Issue = "2099001"; }, false, "不存在"},
+        {[](TOrder& o) { o.Share = 0; }, true, "至少要认购合买方案总额的1%"},
+        {[](TOrder& o) {
+             o.Share = 10;
+             o.Guarantee = 11;
+         },
+         true, "超过了方案总金额"},
+        {[](TOrder& o) {
+             o.Share = 10;
+             o.Rebate = 11;
+         },
+         true, "提成比例"},
+    };
+    for (const TCase& c : cases) {
+        TOrder o = Order(10);
+        c.Change(o);
+        const TStatus st = CheckOrder(dm, o, c.Joint, today);
+        EXPECT_NE(st.Message().find(c.Says), std::string::npos) << c.Says << ": " << st.Message();
+    }
+    TOrder memo = Order(100);
+    memo.Share = 2;
+    memo.Memo = std::string(300, 'x');
+    ASSERT_TRUE(CheckOrder(dm, memo, true, today));
+    EXPECT_EQ(memo.Memo.size(), 200u);
+    EXPECT_TRUE(server.Requests().empty());
+
+    // Plain http to another machine is refused before anything is sent.
+    TWebUser open(http, "http://pay.example.org/pay", "10000000001");
+    TCurUserInfo user;
+    EXPECT_NE(open.Login("12345678", "secret", user).Message().find("https"), std::string::npos);
+}
+
+} // namespace
+} // namespace qdg
