@@ -4,16 +4,21 @@
 
 #include <CLI/CLI.hpp>
 #include <exception>
+#include <iostream>
 #include <ostream>
 
 namespace qdg::cli {
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunCli(args, out, err, std::cin);
+}
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream& in) {
     CLI::App app{"qdg-cli: the qdg engine without windows: bets, results, generation and shrinks", "qdg-cli"};
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "Show the help of every subcommand");
 
-    TCommandContext ctx{out, err, kExitOk};
+    TCommandContext ctx{out, err, kExitOk, &in};
     AddCoreCommands(app, ctx);
     AddBetCommands(app, ctx);
     AddFilterCommands(app, ctx);

@@ -14,5 +14,7 @@ inline constexpr int kExitInternal = 2;
 // Runs qdg-cli with the given arguments (without the program name), writing
 // counts and results to `out` and messages to `err`. Returns the exit code.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The same with `in` as standard input (a password given with --password-stdin).
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream& in);
 
 } // namespace qdg::cli

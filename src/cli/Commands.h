@@ -14,6 +14,7 @@ struct TCommandContext {
     std::ostream& Out;
     std::ostream& Err;
     int ExitCode;
+    std::istream* In = nullptr; // what --password-stdin reads
 };
 
 // info, check, expand, indicators, input.

@@ -12,10 +12,12 @@
 #include "data/Database.h"
 #include "data/LotIssue.h"
 #include "net/DataService.h"
+#include "net/WebUser.h"
 #include "plugins/PluginRegistry.h"
 
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <istream>
 #include <ostream>
 
 namespace qdg::cli {
@@ -26,6 +28,11 @@ struct TNetCliOptions {
     std::string Url, Db, From, To;
     bool Smart = false;
     bool AcceptPlugins = false;
+    // The purchase commands.
+    std::string User, Results, Issue, Memo;
+    bool PasswordStdin = false, Yes = false, FullGuarantee = false;
+    int Multiple = 1, Privacy = 0, Rebate = 0;
+    std::int64_t Share = 0, Guarantee = 0;
 };
 
 // The settings file of the program's data folder, read afresh by each command.
@@ -185,6 +192,109 @@ void RunNews(TCommandContext& ctx, const TNetCliOptions& opt) {
     ctx.Out << text << "\n";
 }
 
+// The purchase service's base: --url, else "payurl", else the data service's + "pay/".
+std::string PayBase(const TNetCliOptions& opt) {
+    if (!opt.Url.empty()) return opt.Url;
+    const TExtIniFile ini(SettingsFile());
+    const std::string pay = ReadSetting(ini, keys::PayUrl);
+    return pay.empty() ? BaseUrl(opt) + "pay/" : pay;
+}
+
+// Signs in with the password read from standard input (never from the command line, where the
+// process list would show it); false after the message.
+bool SignIn(TCommandContext& ctx, const TNetCliOptions& opt, TWebUser& web, TCurUserInfo& user) {
+    if (!opt.PasswordStdin)
+        return UserError(ctx, "qdg-cli: the password is read from standard input: --password-stdin");
+    std::string password;
+    if (ctx.In) std::getline(*ctx.In, password);
+    while (!password.empty() && (password.back() == '\r' || password.back() == '\n'))
+        password.pop_back();
+    if (TStatus st = web.Login(opt.User, password, user); !st) return Failed(ctx, st);
+    return true;
+}
+
+// The client of one purchase command, with the settings' proxy and site identifier.
+struct TPurchaseRun {
+    TExtIniFile Ini{SettingsFile()};
+    THttpClient Http{TNetOptions::FromSettings(Ini)};
+    TWebUser Web;
+    explicit TPurchaseRun(const TNetCliOptions& opt) : Web(Http, PayBase(opt), ReadSetting(Ini, keys::PaySid)) {}
+};
+
+void RunLogin(TCommandContext& ctx, const TNetCliOptions& opt, bool balance) {
+    TPurchaseRun run(opt);
+    TCurUserInfo user;
+    if (!SignIn(ctx, opt, run.Web, user)) return;
+    ctx.Out << "user=" << user.UserName << "\nnickname=" << user.NickName << "\n";
+    if (!balance) return;
+    std::int64_t money = 0;
+    if (TStatus st = run.Web.GetBalance(user, money); !st) {
+        Failed(ctx, st);
+        return;
+    }
+    ctx.Out << "balance=" << FormatMoney(money) << "\n";
+}
+
+void RunBuy(TCommandContext& ctx, const TNetCliOptions& opt, bool joint) {
+    TdmLottery dm;
+    if (!OpenDatabase(ctx, dm, opt.Db)) return;
+    TChipStream stream(WorkFile());
+    if (!LoadStream(ctx, stream, opt.Results)) return;
+    if (TStatus st = stream.ExpandChips(CliProgress()); !st) {
+        UserError(ctx, "qdg-cli: " + st.Message());
+        return;
+    }
+    TOrder order;
+    order.Issue = opt.Issue;
+    order.Multiple = opt.Multiple;
+    order.Privacy = opt.Privacy;
+    if (TStatus st = stream.GetTexts(order.Bets, false); !st) {
+        UserError(ctx, "qdg-cli: " + st.Message());
+        return;
+    }
+    order.Share = opt.Share;
+    order.Guarantee = opt.FullGuarantee ? order.Amount() - opt.Share : opt.Guarantee;
+    order.Rebate = opt.Rebate;
+    order.Memo = opt.Memo;
+    if (TStatus st = CheckOrder(dm, order, joint, TDatabase::NowDayNumber()); !st) {
+        Failed(ctx, st);
+        return;
+    }
+    TPurchaseRun run(opt);
+    if (TStatus st = CheckPayUrl(run.Web.Base()); !st) {
+        Failed(ctx, st);
+        return;
+    }
+    TCurUserInfo user;
+    if (!SignIn(ctx, opt, run.Web, user)) return;
+    std::int64_t balance = 0;
+    if (TStatus st = run.Web.GetBalance(user, balance); !st) {
+        Failed(ctx, st);
+        return;
+    }
+    const std::int64_t pay = joint ? order.Share + order.Guarantee : order.Amount();
+    ctx.Out << "issue=" << order.Issue << "\nbets=" << order.Bets.size() << "\nmultiple=" << order.Multiple
+            << "\namount=" << order.Amount() << "\n";
+    if (joint) ctx.Out << "share=" << order.Share << "\nguarantee=" << order.Guarantee << "\n";
+    ctx.Out << "balance=" << FormatMoney(balance) << "\nbalance_after=" << FormatMoney(balance - pay * 10000) << "\n";
+    if (balance < pay * 10000) {
+        UserError(ctx, "qdg-cli: 对不起，您的帐户余额不足，无法完成本次投注！");
+        return;
+    }
+    if (!opt.Yes) {
+        ctx.Out << "nothing bought: add --yes to buy\n";
+        return;
+    }
+    TRetRecord reply;
+    const TStatus st = joint ? run.Web.BuyTogether(user, order, reply) : run.Web.BuyAgent(user, order, reply);
+    ctx.Out << "code=" << reply.Code << "\nresult=" << reply.Result << "\nmsg=" << reply.Msg << "\n";
+    if (!st) {
+        Failed(ctx, st);
+        return;
+    }
+    ctx.Out << (joint ? "发起合买投注成功，感谢使用！" : "代购投注成功，感谢使用！") << "\n";
+}
+
 } // namespace
 
 void AddNetCommands(CLI::App& app, TCommandContext& ctx) {
@@ -228,6 +338,43 @@ void AddNetCommands(CLI::App& app, TCommandContext& ctx) {
     CLI::App* news = net->add_subcommand("news", "prints the news line's text");
     common(news, false);
     news->callback([&ctx, opt] { RunNews(ctx, *opt); });
+
+    // The purchase service (--url: its base, else the settings' payurl).
+    const auto member = [opt](CLI::App* c) {
+        c->add_option("--user", opt->User, "member name")->required();
+        c->add_flag("--password-stdin", opt->PasswordStdin, "read the password from standard input (required)");
+    };
+    CLI::App* login = net->add_subcommand("login", "signs in to the purchase service");
+    common(login, false);
+    member(login);
+    login->callback([&ctx, opt] { RunLogin(ctx, *opt, false); });
+    CLI::App* balance = net->add_subcommand("balance", "the member's balance");
+    common(balance, false);
+    member(balance);
+    balance->callback([&ctx, opt] { RunLogin(ctx, *opt, true); });
+    const auto order = [opt](CLI::App* c) {
+        c->add_option("RESULTS", opt->Results, "a result file (compound records are expanded)")->required();
+        c->add_option("--issue", opt->Issue, "the issue bought (on sale in the database)")->required();
+        c->add_option("--multiple", opt->Multiple, "1-99 (default 1)");
+        c->add_option("--privacy", opt->Privacy, "0 公开, 1 保密, 2 截止后公开, 3 隐身 (合买: 仅对跟单者公开)");
+        c->add_flag("--yes", opt->Yes, "buy; without it only the summary is printed");
+    };
+    CLI::App* buy = net->add_subcommand("buy", "buys a result file on behalf (代购)");
+    common(buy, true);
+    member(buy);
+    order(buy);
+    buy->callback([&ctx, opt] { RunBuy(ctx, *opt, false); });
+    CLI::App* hemai = net->add_subcommand("hemai", "starts a joint purchase (发起合买) of a result file");
+    common(hemai, true);
+    member(hemai);
+    order(hemai);
+    hemai->add_option("--share", opt->Share, "own share, whole currency units (at least 1 % of the amount)")
+        ->required();
+    hemai->add_option("--guarantee", opt->Guarantee, "guarantee, whole currency units");
+    hemai->add_flag("--full-guarantee", opt->FullGuarantee, "guarantee the whole rest (amount - share)");
+    hemai->add_option("--rebate", opt->Rebate, "rebate 0-10");
+    hemai->add_option("--memo", opt->Memo, "the invitation text (one line, 200 characters at most)");
+    hemai->callback([&ctx, opt] { RunBuy(ctx, *opt, true); });
 }
 
 } // namespace qdg::cli

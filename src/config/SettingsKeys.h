@@ -42,6 +42,11 @@ inline constexpr TSettingKey UsLast{kSystem, "uslast", "0"};
 // Used when "daturl" holds no usable list.
 inline constexpr TSettingKey DefaultDataUrl{kSystem, "DefaultDataUrl", "https://data.qxnet.example/qdg/"};
 
+// The purchase service: its base address (empty: the data service's + "pay/")
+// and this program's site identifier there.
+inline constexpr TSettingKey PayUrl{kSystem, "payurl", ""};
+inline constexpr TSettingKey PaySid{kSystem, "paysid", "10000000001"};
+
 // Key of the scrambled start parameter (member name and password). It must
 // equal the key of the program that starts qdg with a parameter.
 inline constexpr TSettingKey StartParamKey{kSystem, "StartParamKey", "qx5318z"};

@@ -11,6 +11,7 @@
 #include "support/CliRun.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
+#include "support/TestPurchaseService.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -119,6 +120,68 @@ TEST_F(NetCommandsTest, RefusalsAndServiceTextsExitOne) {
         EXPECT_EQ(run.Code, 1) << c.Args[0];
         EXPECT_NE(run.Err.find(c.Says), std::string::npos) << c.Args[0] << ": " << run.Err;
     }
+}
+
+// The purchase commands: the password only from standard input, the summary
+// without --yes, one purchase with it.
+TEST_F(NetCommandsTest, PurchasesFromAResultFile) {
+    test::TPurchaseService shop(server);
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(db));
+    const double tomorrow = TDatabase::NowDayNumber() + 1;
+    ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, EndTime) VALUES ('2025021', ?)", {tomorrow}));
+    test::WriteBytes(dir.File("r.txt"), "0(12)230123\r\n33333333\r\n"); // three single bets
+    const std::string pay = server.Base() + "pay/";
+    const auto run = [&](std::vector<std::string> args, const std::string& input = "secret\n") {
+        args.insert(args.begin(), "net");
+        args.insert(args.begin() + 2, {"--url", pay});
+        return test::CliWithInput(args, input);
+    };
+
+    const test::TRun balance = run({"balance", "--user", "12345678", "--password-stdin"});
+    EXPECT_EQ(balance.Code, 0) << balance.Err;
+    EXPECT_EQ(balance.Out, "user=112345678\nnickname=小王\nbalance=12.50\n");
+    const test::TRun wrong = run({"login", "--user", "12345678", "--password-stdin"}, "nope\n");
+    EXPECT_EQ(wrong.Code, 1);
+    EXPECT_NE(wrong.Err.find("密码错误"), std::string::npos);
+    EXPECT_EQ(run({"login", "--user", "12345678"}).Code, 1) << "no password on the command line";
+
+    const std::vector<std::string> buy = {
+        "buy",     "--db",    db,           "--user", "12345678", "--password-stdin", dir.File("r.txt"),
+        "--issue", "2025021", "--multiple", "2"};
+    const test::TRun summary = run(buy);
+    EXPECT_EQ(summary.Code, 0) << summary.Err;
+    EXPECT_EQ(summary.Out, "issue=2025021\nbets=3\nmultiple=2\namount=12\nbalance=12.50\nbalance_after=0.50\n"
+                           "nothing bought: add --yes to buy\n");
+    std::vector<std::string> yes = buy;
+    yes.push_back("--yes");
+    const test::TRun bought = run(yes);
+    EXPECT_EQ(bought.Code, 0) << bought.Err;
+    EXPECT_NE(bought.Out.find("code=0\nresult=A7003\n"), std::string::npos) << bought.Out;
+    EXPECT_EQ(shop.Balance, 5000);
+    // Now the balance is short: refused before anything is sent.
+    const std::size_t sent = server.Requests().size();
+    const test::TRun poor = run(yes);
+    EXPECT_EQ(poor.Code, 1);
+    EXPECT_NE(poor.Err.find("余额不足"), std::string::npos);
+    for (std::size_t i = sent; i < server.Requests().size(); ++i)
+        EXPECT_NE(server.Requests()[i].Path, "/pay/daigou.jsp");
+
+    shop.Balance = 1000000;
+    const test::TRun joint = run({"hemai", "--db", db, "--user", "12345678", "--password-stdin", dir.File("r.txt"),
+                                  "--issue", "2025021", "--share", "1", "--full-guarantee", "--memo", "来吧", "--yes"});
+    EXPECT_EQ(joint.Code, 0) << joint.Err;
+    EXPECT_NE(joint.Out.find("share=1\nguarantee=5\n"), std::string::npos) << joint.Out;
+    const test::TRun tooSmall = run({"hemai", "--db", db, "--user", "12345678", "--password-stdin", dir.File("r.txt"),
+                                     "--issue", "2025021", "--share", "0", "--yes"});
+    EXPECT_EQ(tooSmall.Code, 1);
+    EXPECT_NE(tooSmall.Err.find("1%"), std::string::npos);
+    // A plain-http service elsewhere is refused.
+    const test::TRun open = test::CliWithInput(
+        {"net", "balance", "--url", "http://pay.example.org/pay/", "--user", "12345678", "--password-stdin"},
+        "secret\n");
+    EXPECT_EQ(open.Code, 1);
+    EXPECT_NE(open.Err.find("https"), std::string::npos) << open.Err;
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(DataServiceTest, RefusedFilesChangeNothing) {
         EXPECT_EQ(Dump(dm), before) << c.Name;
     }
 
-    // Replies that are no list: the Part's failure message, nothing downloaded.
+    // Replies that are no list: the failure message, nothing downloaded.
     for (const test::THttpReply& reply : {test::THttpReply{200, "<html><body>portal</body></html>"},
                                           test::THttpReply{200, ""}, test::THttpReply{500, "x"}}) {
         server.Set("/api/DownIssue.jsp", reply);

@@ -21,4 +21,12 @@ inline TRun Cli(std::vector<std::string> args) {
     return {code, out.str(), err.str()};
 }
 
+// The same with `input` as standard input.
+inline TRun CliWithInput(std::vector<std::string> args, const std::string& input) {
+    std::ostringstream out, err;
+    std::istringstream in(input);
+    int code = cli::RunCli(args, out, err, in);
+    return {code, out.str(), err.str()};
+}
+
 } // namespace qdg::test

@@ -1,7 +1,7 @@
 // The online update from the window against the loopback test service: the
 // odds and media window stores what the service serves, stays responsive
 // during a slow transfer and stops it on "取消"; the issue download and the
-// update check say what the Part says.
+// update check say what they must.
 #include "ui/net/OnlineUpdate.h"
 
 #include "UiTestSupport.h"
