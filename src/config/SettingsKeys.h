@@ -47,6 +47,11 @@ inline constexpr TSettingKey DefaultDataUrl{kSystem, "DefaultDataUrl", "https://
 inline constexpr TSettingKey PayUrl{kSystem, "payurl", ""};
 inline constexpr TSettingKey PaySid{kSystem, "paysid", "10000000001"};
 
+// The remembered login: the tick "自动保存密码" and the last member name. The
+// password itself lives in the desktop keyring, never in this file.
+inline constexpr TSettingKey RecPswd{"VevIrevid", "RecPswd", "0"};
+inline constexpr TSettingKey LastUser{"VevIrevid", "LastUser", ""};
+
 // Key of the scrambled start parameter (member name and password). It must
 // equal the key of the program that starts qdg with a parameter.
 inline constexpr TSettingKey StartParamKey{kSystem, "StartParamKey", "qx5318z"};

@@ -20,6 +20,8 @@
 #include "ui/filters/ModeEdit.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/main/ResultList.h"
+#include "ui/net/Keyring.h"
+#include "ui/net/Login.h"
 #include "ui/net/OnlineUpdate.h"
 #include "ui/plugins/DllFltManage.h"
 #include "ui/stats/CodeStat.h"
@@ -306,7 +308,11 @@ void TfrmMain::BuildMenus() {
     QAction* oddsUpdate = bar->addAction(QStringLiteral("赔率更新"));
     oddsUpdate->setObjectName(QStringLiteral("actToolMatchUpdate"));
     connect(oddsUpdate, &QAction::triggered, Action("actDataMatchUpdate"), &QAction::trigger);
-    MarkNotYet(bar->addAction(QStringLiteral("用户登陆")));
+    QAction* login = bar->addAction(QStringLiteral("用户登陆"));
+    login->setObjectName(QStringLiteral("actUserLogin"));
+    connect(login, &QAction::triggered, this, [this] {
+        if (TfrmLogin::ShowLogin(this, DesktopKeyring())) Info("登录成功，欢迎您，" + CurrentMember().NickName + "！");
+    });
     // The toolbar's 方案 buttons keep their short captions but say what they
     // read and write: the bet settings, not the filters.
     QAction* loadSet = bar->addAction(QStringLiteral("调出方案"));
