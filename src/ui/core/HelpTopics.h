@@ -34,6 +34,7 @@ inline constexpr int kHelpFltAssistant = 804;
 inline constexpr int kHelpBatFltSet = 805;
 inline constexpr int kHelpModeEdit = 806;
 inline constexpr int kHelpNetUpdate = 807;
+inline constexpr int kHelpPurchase = 808;
 inline constexpr int kHelpMethodDialogs = 1309;
 
 // clang-format off
@@ -43,7 +44,7 @@ inline constexpr int kHelpTopics[] = {
     kHelpDllFltManage, kHelpFltGroupSpread, kHelpFltValidate, kHelpCoverage,
     kHelpFltModels, kHelpBatchFlt, kHelpValidate26, kHelpResultQuery,
     kHelpResultTools, kHelpMethodDialogs, kHelpCodeStat, kHelpMediaStat, kHelpHisStat,
-    kHelpChipAssistant, kHelpFltAssistant, kHelpBatFltSet, kHelpModeEdit, kHelpNetUpdate};
+    kHelpChipAssistant, kHelpFltAssistant, kHelpBatFltSet, kHelpModeEdit, kHelpNetUpdate, kHelpPurchase};
 // clang-format on
 
 } // namespace qdg::ui

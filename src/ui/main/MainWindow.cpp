@@ -1,6 +1,8 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/NewsLine.h"
+#include "ui/net/Keyring.h"
 #include "ui/net/OnlineUpdate.h"
+#include "ui/net/Purchase.h"
 
 #include "filters/FilterValidation.h"
 #include "plugins/PluginRegistry.h"
@@ -55,6 +57,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -188,8 +191,8 @@ void TfrmMain::ConnectActions() {
     connect(filters_->RunButton(), &QPushButton::clicked, Action("actFilter"), &QAction::trigger);
     connect(filters_, &TfraFilterPanel::Modified, this, [this] { ProjectChanged(); });
     connect(results_->SaveButton(), &QPushButton::clicked, Action("actSaveResult"), &QAction::trigger);
-    MarkNotYet(results_->BuyButton(), results_->BuyButton()->text());
-    MarkNotYet(results_->HemaiButton(), results_->HemaiButton()->text());
+    connect(results_->BuyButton(), &QPushButton::clicked, this, [this] { Purchase(false); });
+    connect(results_->HemaiButton(), &QPushButton::clicked, this, [this] { Purchase(true); });
     connect(results_, &TfraResultList::EditRequested, this, [this] { EditBet(); });
     connect(results_, &TfraResultList::ContextMenuOpening, this, [this](bool onBet) {
         Action("actChipDeleteSelect")->setEnabled(onBet);
@@ -200,6 +203,27 @@ void TfrmMain::ConnectActions() {
         Action("actChipDeleteSelect")->setEnabled(true);
         Action("actChipEdit")->setEnabled(true);
     });
+}
+
+void TfrmMain::Purchase(bool joint) {
+    if (env_.Stream.ChipTotal() <= 0) {
+        Warn("当前投注结果为空，请先生成投注结果！");
+        return;
+    }
+    if (env_.Stream.ChipTotal() > static_cast<std::int64_t>(kMaxBetsPerRequest)) {
+        Warn("对不起，一次最多投注 " + std::to_string(kMaxBetsPerRequest) + " 注，当前投注结果有 " +
+             std::to_string(env_.Stream.ChipTotal()) + " 注，请先缩水或分批投注！");
+        return;
+    }
+    if (!ExpandResult()) return;
+    TOrder order;
+    order.Issue = env_.Context.CurIssue;
+    order.Multiple = results_->MultipleBox()->value();
+    if (!Succeeded(env_.Stream.GetTexts(order.Bets, false), kOpenFailed)) return;
+    if (joint)
+        StartJointPurchase(this, DesktopKeyring(), std::move(order));
+    else
+        BuyOnBehalf(this, DesktopKeyring(), std::move(order));
 }
 
 void TfrmMain::ProjectChanged() {

@@ -170,6 +170,8 @@ private:
     void UpdateMatches();
     void UpdateRules();
     void CheckUpdate();
+    // "我要代购" (false) and "发起合买" (true) on the result list's single bets.
+    void Purchase(bool joint);
     // "显示当前期号": the issue list read again, on the current issue.
     void ShowCurrentIssue();
     // The template editors of the media filter and of the media comparisons.
