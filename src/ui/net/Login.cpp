@@ -178,9 +178,11 @@ bool TfrmLogin::Login() {
     const bool remember = chkSavePswd_->isEnabled() && chkSavePswd_->isChecked();
     WriteSettingInt(keys::RecPswd, remember ? 1 : 0);
     WriteSettingText(keys::LastUser, name);
-    // The keyring holds the password only while the box is ticked.
-    const TStatus kept = remember ? store_.Save(name, password) : store_.Erase(name);
-    if (!kept) WarnBox(kept.Message(), this);
+    // The keyring holds the password only while the box is ticked (and is left alone when there is none).
+    if (chkSavePswd_->isEnabled()) {
+        const TStatus kept = remember ? store_.Save(name, password) : store_.Erase(name);
+        if (!kept) WarnBox(kept.Message(), this);
+    }
     accept();
     return true;
 }

@@ -105,12 +105,19 @@ TEST(LoginTest, SignsInRemembersThroughTheKeyringOnlyAndKeepsFilesClean) {
         ASSERT_TRUE(again.Login());
         EXPECT_TRUE(keyring.Secrets.empty());
     }
-    // Without a keyring the box is off and says why; nothing is remembered anywhere.
+    // Without a keyring the box is off and says why; signing in then leaves the keyring alone, without a word.
     keyring.Present = false;
+    keyring.Secrets["12345678"] = "untouched";
     {
         TfrmLogin none(nullptr, keyring);
         EXPECT_FALSE(none.SaveBox()->isEnabled());
         EXPECT_FALSE(none.SaveBox()->toolTip().isEmpty());
+        none.PasswordEdit()->setText(QStringLiteral("secret"));
+        const std::size_t said = answers.Texts().size();
+        ASSERT_TRUE(none.Login());
+        EXPECT_EQ(answers.Texts().size(), said);
+        EXPECT_EQ(keyring.Secrets.at("12345678"), "untouched");
+        keyring.Secrets.clear();
     }
     // No file the program wrote holds the password or its digest.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(fx.Dir.Path())) {
