@@ -1,5 +1,7 @@
 #include "core/FileSystem.h"
 
+#include <fstream>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -287,6 +289,48 @@ TStatus TFileSystem::WriteAtomicAll(const std::vector<std::pair<std::string, std
 TFileSystem& TFileSystem::Real() {
     static TRealFileSystem fs;
     return fs;
+}
+
+struct TLineReader::TImpl {
+    std::ifstream In;
+    bool First = true;
+};
+
+TLineReader::TLineReader(const std::string& fileName)
+    : impl_(std::make_unique<TImpl>(TImpl{std::ifstream(fileName, std::ios::binary)})) {}
+
+TLineReader::~TLineReader() = default;
+
+bool TLineReader::IsOpen() const {
+    return impl_->In.is_open();
+}
+
+bool TLineReader::Next(std::string& line) {
+    if (!std::getline(impl_->In, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (impl_->First && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    impl_->First = false;
+    return true;
+}
+
+void TLineReader::Rewind() {
+    impl_->In.clear();
+    impl_->In.seekg(0);
+    impl_->First = true;
+}
+
+bool TLineReader::EndsWithLineEnd() {
+    impl_->In.clear();
+    impl_->In.seekg(0, std::ios::end);
+    const std::streamoff size = impl_->In.tellg();
+    bool ends = true;
+    if (size > 0) {
+        impl_->In.seekg(size - 1);
+        const int last = impl_->In.get();
+        ends = last == '\n' || last == '\r';
+    }
+    Rewind();
+    return ends;
 }
 
 } // namespace qdg

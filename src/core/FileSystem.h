@@ -3,6 +3,7 @@
 #include "core/Status.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,29 @@ public:
     static int RemoveLeftoverTemporaries(const std::string& folder);
     // The same for any file whose name `match` accepts.
     static int RemoveLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& match);
+};
+
+// A text file read a line at a time, so that large files are never held
+// whole: LF or CR LF ends a line, a UTF-8 byte-order mark before the first
+// line is dropped.
+class TLineReader {
+public:
+    explicit TLineReader(const std::string& fileName);
+    ~TLineReader();
+    TLineReader(const TLineReader&) = delete;
+    TLineReader& operator=(const TLineReader&) = delete;
+
+    bool IsOpen() const;
+    // False at the end.
+    bool Next(std::string& line);
+    // Back to the first line.
+    void Rewind();
+    // Whether the file's last byte ends a line (true for an empty file).
+    bool EndsWithLineEnd();
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> impl_;
 };
 
 } // namespace qdg

@@ -13,6 +13,17 @@ std::string_view TrimView(std::string_view text) {
     return text.substr(b, e - b);
 }
 
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view lowerHead) {
+    return text.size() >= lowerHead.size() && AsciiLower(text.substr(0, lowerHead.size())) == lowerHead;
+}
+
 std::vector<std::string> SplitText(std::string_view text, std::string_view separator) {
     std::vector<std::string> pieces;
     if (text.empty() || separator.empty()) {

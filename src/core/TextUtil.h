@@ -17,6 +17,11 @@ inline std::string Trim(std::string_view text) {
 // separator an empty last piece.
 std::vector<std::string> SplitText(std::string_view text, std::string_view separator);
 
+// `text` starts with `lowerHead` (given in lower case), ASCII letters of `text` in either case.
+bool StartsWithNoCase(std::string_view text, std::string_view lowerHead);
+// ASCII letters in lower case, every other byte as it is.
+std::string AsciiLower(std::string_view text);
+
 // A whole (trimmed) decimal integer with an optional sign; false for anything else.
 [[nodiscard]] bool TryParseInt(std::string_view text, std::int32_t& value);
 

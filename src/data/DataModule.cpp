@@ -7,7 +7,6 @@
 #include "data/Schema.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace qdg {
 
@@ -68,20 +67,13 @@ int TdmLottery::ExecSQLList(const std::vector<std::string>& lines) {
 
 TdmLottery::TScriptResult TdmLottery::RunScriptFile(const std::string& fileName) {
     // Read a line at a time: scripts run to tens of megabytes.
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
+    TLineReader in(fileName);
+    if (!in.IsOpen()) {
         TScriptResult none;
         none.Committed = TStatus::NotFound("cannot open " + fileName);
         return none;
     }
-    bool first = true;
-    return RunScriptLines([&](std::string& line) {
-        if (!std::getline(in, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (first && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-        first = false;
-        return true;
-    });
+    return RunScriptLines([&](std::string& line) { return in.Next(line); });
 }
 
 int TdmLottery::ExecSQLFile(const std::string& fileName) {

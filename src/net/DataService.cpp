@@ -7,28 +7,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <pugixml.hpp>
 
 namespace qdg {
 
 namespace {
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StartsNoCase(std::string_view text, std::string_view head) {
-    if (text.size() < head.size()) return false;
-    for (std::size_t i = 0; i < head.size(); ++i)
-        if (Lower(text[i]) != head[i]) return false;
-    return true;
-}
-
 // A reply that is a web page, not the data asked for (a portal or an error page).
 bool IsHtml(std::string_view text) {
     const std::string_view t = TrimView(text);
-    return StartsNoCase(t, "<!doctype html") || StartsNoCase(t, "<html");
+    return StartsWithNoCase(t, "<!doctype html") || StartsWithNoCase(t, "<html");
 }
 
 void Remove(const std::string& file) {
@@ -36,54 +25,22 @@ void Remove(const std::string& file) {
     std::filesystem::remove(file, ec);
 }
 
-// A downloaded statement file read a line at a time. Check() refuses it
-// whole when its bytes are not UTF-8 or the last line has no end (a cut
-// transfer would run half a statement); Next() then gives the lines.
-class TStatementFile {
-public:
-    explicit TStatementFile(const std::string& fileName) : name_(fileName), in_(fileName, std::ios::binary) {}
-
-    TStatus Check() {
-        if (!in_) return TStatus::NotFound("对不起，无法打开数据文件：" + name_);
-        in_.seekg(0, std::ios::end);
-        const std::streamoff size = in_.tellg();
-        if (size > 0) {
-            in_.seekg(size - 1);
-            const int last = in_.get();
-            if (last != '\n' && last != '\r')
-                return TStatus::Format("对不起，数据文件的最后一行不完整（可能下载中断），未执行：" + name_);
-        }
-        Rewind();
-        std::string line;
-        while (Next(line))
-            if (!IsValidUtf8(line)) return TStatus::Format("对不起，数据文件不是有效的 UTF-8 文本，未执行：" + name_);
-        Rewind();
-        return TStatus();
-    }
-
-    bool Next(std::string& line) {
-        if (!std::getline(in_, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (first_ && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-        first_ = false;
-        return true;
-    }
-
-private:
-    void Rewind() {
-        in_.clear();
-        in_.seekg(0);
-        first_ = true;
-    }
-
-    std::string name_;
-    std::ifstream in_;
-    bool first_ = true;
-};
+// A downloaded statement file is refused whole when its bytes are not UTF-8
+// or its last line has no end (a cut transfer would run half a statement).
+TStatus CheckStatementFile(TLineReader& file, const std::string& name) {
+    if (!file.IsOpen()) return TStatus::NotFound("对不起，无法打开数据文件：" + name);
+    if (!file.EndsWithLineEnd())
+        return TStatus::Format("对不起，数据文件的最后一行不完整（可能下载中断），未执行：" + name);
+    std::string line;
+    while (file.Next(line))
+        if (!IsValidUtf8(line)) return TStatus::Format("对不起，数据文件不是有效的 UTF-8 文本，未执行：" + name);
+    file.Rewind();
+    return TStatus();
+}
 
 TdmLottery::TScriptResult ApplyStatements(TdmLottery& dm, const std::string& fileName, bool dataCase) {
-    TStatementFile file(fileName);
-    if (TStatus st = file.Check(); !st) {
+    TLineReader file(fileName);
+    if (TStatus st = CheckStatementFile(file, fileName); !st) {
         TdmLottery::TScriptResult refused;
         refused.Committed = st;
         return refused;
@@ -97,27 +54,25 @@ TdmLottery::TScriptResult ApplyStatements(TdmLottery& dm, const std::string& fil
 
 } // namespace
 
-TUpdateInfo ParseUpdateInfo(std::string_view reply) {
-    TUpdateInfo info;
+std::map<std::string, std::string> ReplyEntries(std::string_view reply) {
     std::string text(reply);
     std::replace(text.begin(), text.end(), ';', '\n');
-    for (const std::string& line : SplitLines(text)) {
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = Trim(line.substr(0, eq));
-        const std::string value = Trim(line.substr(eq + 1));
-        if (key == "result") info.Result = value;
-        if (key == "ver") info.Ver = value;
-        if (key == "url") info.Url = value;
-        if (key == "msg") info.Msg = value;
-    }
-    return info;
+    std::map<std::string, std::string> entries;
+    for (const std::string& line : SplitLines(text))
+        if (const std::size_t eq = line.find('='); eq != std::string::npos)
+            entries[Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
+    return entries;
+}
+
+TUpdateInfo ParseUpdateInfo(std::string_view reply) {
+    std::map<std::string, std::string> entries = ReplyEntries(reply);
+    return {entries["result"], entries["ver"], entries["url"], entries["msg"]};
 }
 
 std::vector<std::string> SplitIssueAddresses(std::string_view reply) {
     std::vector<std::string> out;
     std::string text = Trim(reply);
-    if (!StartsNoCase(text, "http")) return out;
+    if (!StartsWithNoCase(text, "http")) return out;
     for (std::size_t at = 0; (at = text.find("<br>", at)) != std::string::npos;)
         text.replace(at, 4, ";");
     std::size_t start = 0;
@@ -169,9 +124,7 @@ TStatus ConfinePath(const std::string& folder, std::string_view localPath, std::
 }
 
 std::string DataStatement(std::string_view line) {
-    std::string s = Trim(line);
-    for (char& c : s)
-        c = Lower(c);
+    std::string s = AsciiLower(Trim(line));
     for (std::size_t at = 0; (at = s.find("flid", at)) != std::string::npos;) {
         s.replace(at, 4, "lotissue");
         at += 8;
@@ -311,7 +264,7 @@ TStatus TDataService::UpdateOdds(TdmLottery& dm, int start, int end, const TAcce
                                 "&UpdateEndDate=" + DayToYmd(end + 5));
     if (TStatus st = http_.GetText(url, reply); !st) return st;
     const std::string trimmed = Trim(reply);
-    if (StartsNoCase(trimmed, "[e")) {
+    if (StartsWithNoCase(trimmed, "[e")) {
         report.Error = trimmed;
         return TStatus::Format(trimmed);
     }

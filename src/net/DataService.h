@@ -6,6 +6,7 @@
 #include "net/Http.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ inline constexpr const char* kSoftVersion = "1.05";
 inline constexpr const char* kRuleScriptPath = "data/qdg/LotRule8.sql";
 inline constexpr const char* kMatchScriptPath = "data/zc/match.sql";
 inline constexpr const char* kNewsPath = "api/news.txt";
+
+// The "key=value" entries of a reply, separated by ";" or line breaks, keys and values trimmed.
+std::map<std::string, std::string> ReplyEntries(std::string_view reply);
 
 // The update check's reply: "key=value" entries separated by ";" or line breaks.
 struct TUpdateInfo {

@@ -18,13 +18,6 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view head) {
-    if (text.size() < head.size()) return false;
-    for (std::size_t i = 0; i < head.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != head[i]) return false;
-    return true;
-}
-
 std::string Limit(std::uint64_t bytes) {
     return bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes) + " 字节";
 }
@@ -66,8 +59,7 @@ bool IsLoopbackUrl(std::string_view url) {
     } else if (const std::size_t colon = host.rfind(':'); colon != std::string::npos) {
         host.resize(colon);
     }
-    for (char& c : host)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    host = AsciiLower(host);
     return host == "127.0.0.1" || host == "localhost" || host == "::1";
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Encoding.h"
 #include "core/TextUtil.h"
+#include "net/DataService.h"
 
 #include <algorithm>
 #include <map>
@@ -10,21 +11,6 @@
 namespace qdg {
 
 namespace {
-
-// "key=value" entries separated by ";", values trimmed.
-std::map<std::string, std::string> Entries(std::string_view text) {
-    std::map<std::string, std::string> out;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find(';', start);
-        const std::string_view entry = text.substr(start, end == std::string_view::npos ? end : end - start);
-        if (const std::size_t eq = entry.find('='); eq != std::string_view::npos)
-            out[Trim(entry.substr(0, eq))] = Trim(entry.substr(eq + 1));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return out;
-}
 
 bool IsSingleBet(const std::string& bet) {
     return bet.size() == 8 && bet.find_first_not_of("0123") == std::string::npos;
@@ -54,16 +40,10 @@ std::string OrderText(const TOrder& order) {
 bool ParseReply(std::string_view reply, TRetRecord& out) {
     out = TRetRecord{};
     const std::string text = Trim(reply);
-    if (text.size() < 5) return false;
-    std::string head = text.substr(0, 5);
-    std::transform(head.begin(), head.end(), head.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-    if (head != "code=") return false;
+    if (!StartsWithNoCase(text, "code=")) return false;
     std::map<std::string, std::string> entries;
-    for (auto& [key, value] : Entries(text)) {
-        std::string k = key;
-        std::transform(k.begin(), k.end(), k.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
-        entries[k] = value;
-    }
+    for (const auto& [key, value] : ReplyEntries(text))
+        entries[AsciiLower(key)] = value;
     if (!TryParseInt(entries["code"], out.Code)) return false;
     out.Result = entries["result"];
     out.Msg = IsValidUtf8(entries["msg"]) ? entries["msg"] : GbToUtf8(entries["msg"]);
@@ -171,7 +151,7 @@ TStatus TWebUser::Login(const std::string& typedName, const std::string& passwor
     std::string reply;
     const std::string url = base_ + "login.jsp?username=" + UrlEscape(name) + "&sign=" + Md5Hex(name + Md5Hex(pass));
     if (TStatus st = http_.GetText(url, reply); !st) return st;
-    std::map<std::string, std::string> entries = Entries(Trim(reply));
+    std::map<std::string, std::string> entries = ReplyEntries(reply);
     std::string id = entries["UserID"];
     if (id == "-1") id = "0";
     std::int32_t userId = 0;

@@ -58,4 +58,10 @@ TUiFixture::~TUiFixture() {
     ui::UiServices() = ui::TUiServices{};
 }
 
+void AddSampleDraws(TUiFixture& fx) {
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '00001111' WHERE LotIssue = '26100'"));
+    ASSERT_TRUE(fx.Data.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('26001', '01230123'), "
+                             "('26002', '33333333')"));
+}
+
 } // namespace qdg::test

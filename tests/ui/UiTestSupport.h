@@ -52,6 +52,9 @@ public:
     int HelpTopic = 0;  // the last help topic shown
 };
 
+// Three draws before the issue on sale: 26001 01230123, 26002 33333333 and 26100 00001111.
+void AddSampleDraws(TUiFixture& fx);
+
 // The sample issue of the fixture: three matches, on sale until tomorrow.
 inline constexpr const char* kSampleIssue = "26101";
 

@@ -64,38 +64,38 @@ void TfrmDownload::Poll() {
     if (const std::string info = progress_.Info(); !info.empty() && cancel_->isEnabled()) info_->setText(Q(info));
 }
 
-TStatus TfrmDownload::Run(const std::function<TStatus(TProgress*)>& work) {
-    http_.ResetCancel();
+TStatus RunOffThread(const std::function<TStatus()>& work, const std::function<void()>& poll) {
     TStatus result;
-    done_ = false;
+    std::atomic<bool> done{false};
     std::thread worker([&] {
-        result = work(&progress_);
-        done_ = true;
+        result = work();
+        done = true;
     });
     QEventLoop loop;
     QTimer timer;
-    connect(&timer, &QTimer::timeout, this, [&] {
-        Poll();
-        if (done_) loop.quit();
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        poll();
+        if (done) loop.quit();
     });
     timer.start(50);
-    if (isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide)) {
-        loop.exec(); // asked to stay hidden
-    } else {
-        show();
-        loop.exec();
-        hide();
-    }
-    timer.stop();
+    loop.exec();
+    timer.stop(); // what the caller shows next must not be overwritten by a late poll
     worker.join();
+    return result;
+}
+
+TStatus TfrmDownload::Run(const std::function<TStatus(TProgress*)>& work) {
+    http_.ResetCancel();
+    show();
+    const TStatus result = RunOffThread([&] { return work(&progress_); }, [this] { Poll(); });
+    hide();
     http_.ResetCancel();
     return result;
 }
 
 TStatus RunNetJob(QWidget* parent, const QString& info, THttpClient& http,
-                  const std::function<TStatus(TProgress*)>& work, bool shown) {
+                  const std::function<TStatus(TProgress*)>& work) {
     TfrmDownload window(parent, info, http);
-    if (!shown) window.setVisible(false);
     return window.Run(work);
 }
 

@@ -67,16 +67,17 @@ private:
 
     THttpClient& http_;
     TSharedProgress progress_;
-    std::atomic<bool> done_{false};
     QLabel* info_;
     QProgressBar* bar_;
     QPushButton* cancel_;
 };
 
-// Runs a job as TfrmDownload does; `shown` false keeps the window hidden
-// (the work still runs off the interface thread, and the caller's window
-// stays responsive).
+// Runs a job in the window TfrmDownload.
 TStatus RunNetJob(QWidget* parent, const QString& info, THttpClient& http,
-                  const std::function<TStatus(TProgress*)>& work, bool shown = true);
+                  const std::function<TStatus(TProgress*)>& work);
+
+// Runs `work` on a worker thread while the interface keeps handling events,
+// calling `poll` every 50 ms (and once more at the end); its status.
+TStatus RunOffThread(const std::function<TStatus()>& work, const std::function<void()>& poll);
 
 } // namespace qdg::ui

@@ -15,14 +15,12 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
@@ -316,25 +314,14 @@ bool TfrmMatchUpdate::StartUpdate() {
     lstFiles_->clear();
     download_.Reset();
     apply_.Reset();
-    std::atomic<bool> done{false};
-    TStatus st;
-    std::thread worker([&] {
-        st = service.UpdateOdds(*dm, start, end, accept, report, &download_, &apply_);
-        done = true;
-    });
-    QEventLoop loop;
-    QTimer timer;
-    connect(&timer, &QTimer::timeout, this, [&] {
-        pgbDownload_->setRange(0, static_cast<int>(std::max<std::int64_t>(download_.Max(), 1)));
-        pgbDownload_->setValue(static_cast<int>(download_.GetPos()));
-        pgbUpdate_->setRange(0, static_cast<int>(std::max<std::int64_t>(apply_.Max(), 1)));
-        pgbUpdate_->setValue(static_cast<int>(apply_.GetPos()));
-        if (done) loop.quit();
-    });
-    timer.start(50);
-    loop.exec();
-    timer.stop(); // the messages below must not bring the bars back
-    worker.join();
+    const TStatus st =
+        RunOffThread([&] { return service.UpdateOdds(*dm, start, end, accept, report, &download_, &apply_); },
+                     [this] {
+                         pgbDownload_->setRange(0, static_cast<int>(std::max<std::int64_t>(download_.Max(), 1)));
+                         pgbDownload_->setValue(static_cast<int>(download_.GetPos()));
+                         pgbUpdate_->setRange(0, static_cast<int>(std::max<std::int64_t>(apply_.Max(), 1)));
+                         pgbUpdate_->setValue(static_cast<int>(apply_.GetPos()));
+                     });
     for (const TUpdateRecord& r : report.Records)
         lstFiles_->addItem(Q(r.LocalPath));
     running_ = false;

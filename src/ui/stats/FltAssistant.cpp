@@ -7,12 +7,7 @@
 #include "ui/core/QtText.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 
 namespace qdg::ui {
@@ -24,36 +19,9 @@ TfrmFltAssistant::TfrmFltAssistant(QWidget* parent, const std::string& kind, con
     setWindowTitle(QStringLiteral("过滤助手"));
     itemCaption_ = Q(kind + "(" + params + ")");
     itemText_ = Q(params);
-    grdIssue_ = new QTreeWidget(this);
-    grdIssue_->setObjectName(QStringLiteral("grdIssue"));
-    grdIssue_->setHeaderLabels({QStringLiteral("期号"), QStringLiteral("开奖结果")});
-    grdIssue_->setRootIsDecorated(false);
-    ItemPane()->addWidget(grdIssue_);
-
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("过滤项目："), this));
-    edtFltSet_ = new QLineEdit(itemCaption_, this);
-    edtFltSet_->setObjectName(QStringLiteral("edtFltSet"));
-    edtFltSet_->setReadOnly(true);
-    row->addWidget(edtFltSet_, 2);
-    row->addWidget(new QLabel(QStringLiteral("统计结果："), this));
-    edtFltCon_ = new QLineEdit(this);
-    edtFltCon_->setObjectName(QStringLiteral("edtFltCon"));
-    edtFltCon_->setReadOnly(true);
-    row->addWidget(edtFltCon_, 1);
-    QPushButton* ok = NamedButton(this, QStringLiteral("返回设置"), QStringLiteral("btnOneFltOk"));
-    QPushButton* cancel = NamedButton(this, QStringLiteral("取消"), QStringLiteral("btnOneFltCancel"));
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    ReportArea()->insertLayout(1, row);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        answer_ = S(edtFltCon_->text());
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        answer_.clear();
-        reject();
-    });
+    grdIssue_ = AddIssueGrid({QStringLiteral("期号"), QStringLiteral("开奖结果")});
+    edtFltCon_ = AddAnswerRow(itemCaption_, QStringLiteral("btnOneFltOk"), QStringLiteral("btnOneFltCancel"), answer_,
+                              edtFltSet_);
     LoadIssueRange();
     ApplyChartSettings();
     itemTag_ = 0; // the kind names the statistic; any tag refreshes it

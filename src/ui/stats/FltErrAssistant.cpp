@@ -8,10 +8,7 @@
 #include "ui/core/UiServices.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 
 #include <map>
@@ -25,35 +22,9 @@ TfrmFltErrAssistant::TfrmFltErrAssistant(QWidget* parent, TFilterFactory& chain,
     setWindowTitle(QStringLiteral("容错助手"));
     const std::string item = index < 0 ? "总容错" : chain.Item(index)->Name;
     itemCaption_ = Q(item);
-    grdIssue_ = new QTreeWidget(this);
-    grdIssue_->setObjectName(QStringLiteral("grdIssue"));
-    grdIssue_->setHeaderLabels({QStringLiteral("期号"), QStringLiteral("开奖结果"), QStringLiteral("容错")});
-    grdIssue_->setRootIsDecorated(false);
-    ItemPane()->addWidget(grdIssue_);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("过滤项目："), this));
-    edtFltSet_ = new QLineEdit(Q(item + (index < 0 ? " 历史总容错统计" : " 历史容错统计")), this);
-    edtFltSet_->setObjectName(QStringLiteral("edtFltSet"));
-    edtFltSet_->setReadOnly(true);
-    row->addWidget(edtFltSet_, 2);
-    row->addWidget(new QLabel(QStringLiteral("统计结果："), this));
-    edtFltCon_ = new QLineEdit(this);
-    edtFltCon_->setObjectName(QStringLiteral("edtFltCon"));
-    edtFltCon_->setReadOnly(true);
-    row->addWidget(edtFltCon_, 1);
-    QPushButton* ok = NamedButton(this, QStringLiteral("返回设置"), QStringLiteral("btnOk"));
-    QPushButton* cancel = NamedButton(this, QStringLiteral("取消"), QStringLiteral("btnCancel"));
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    ReportArea()->insertLayout(1, row);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        answer_ = S(edtFltCon_->text());
-        accept();
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        answer_.clear();
-        reject();
-    });
+    grdIssue_ = AddIssueGrid({QStringLiteral("期号"), QStringLiteral("开奖结果"), QStringLiteral("容错")});
+    edtFltCon_ = AddAnswerRow(Q(item + (index < 0 ? " 历史总容错统计" : " 历史容错统计")), QStringLiteral("btnOk"),
+                              QStringLiteral("btnCancel"), answer_, edtFltSet_);
     LoadIssueRange();
     ApplyChartSettings();
     itemTag_ = 0;

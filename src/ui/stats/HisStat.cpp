@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPainter>
@@ -35,6 +36,7 @@
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QToolBox>
+#include <QTreeWidget>
 #include <QValueAxis>
 
 #include <filesystem>
@@ -221,6 +223,44 @@ void FillIssueRange(QComboBox* from, QComboBox* to) {
 
 void TfrmStatBase::LoadIssueRange() {
     FillIssueRange(cbxIssueMin_, cbxIssueMax_);
+}
+
+QTreeWidget* TfrmStatBase::AddIssueGrid(const QStringList& columns) {
+    auto* grid = new QTreeWidget(this);
+    grid->setObjectName(QStringLiteral("grdIssue"));
+    grid->setHeaderLabels(columns);
+    grid->setRootIsDecorated(false);
+    ItemPane()->addWidget(grid);
+    return grid;
+}
+
+QLineEdit* TfrmStatBase::AddAnswerRow(const QString& caption, const QString& okName, const QString& cancelName,
+                                      std::string& answer, QLineEdit*& captionEdit) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("过滤项目："), this));
+    captionEdit = new QLineEdit(caption, this);
+    captionEdit->setObjectName(QStringLiteral("edtFltSet"));
+    captionEdit->setReadOnly(true);
+    row->addWidget(captionEdit, 2);
+    row->addWidget(new QLabel(QStringLiteral("统计结果："), this));
+    auto* result = new QLineEdit(this);
+    result->setObjectName(QStringLiteral("edtFltCon"));
+    result->setReadOnly(true);
+    row->addWidget(result, 1);
+    QPushButton* ok = NamedButton(this, QStringLiteral("返回设置"), okName);
+    QPushButton* cancel = NamedButton(this, QStringLiteral("取消"), cancelName);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    ReportArea()->insertLayout(1, row);
+    connect(ok, &QPushButton::clicked, this, [this, result, &answer] {
+        answer = S(result->text());
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this, &answer] {
+        answer.clear();
+        reject();
+    });
+    return result;
 }
 
 void TfrmStatBase::ApplyChartSettings() {

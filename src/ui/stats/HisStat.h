@@ -16,10 +16,12 @@ class QChartView;
 class QComboBox;
 class QDateEdit;
 class QLineSeries;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
 class QToolBox;
+class QTreeWidget;
 class QVBoxLayout;
 
 namespace qdg::ui {
@@ -59,6 +61,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The assistants' parts: the issue grid in the item pane, and the row
+    // "过滤项目：" (read-only `caption`, its edit into `captionEdit`), "统计结果："
+    // (the edit returned), "返回设置" (its text becomes `answer`) and "取消" (no answer).
+    QTreeWidget* AddIssueGrid(const QStringList& columns);
+    QLineEdit* AddAnswerRow(const QString& caption, const QString& okName, const QString& cancelName,
+                            std::string& answer, QLineEdit*& captionEdit);
     // The left pane, filled by the window with its items.
     QVBoxLayout* ItemPane() const { return pnlItem_; }
     QHBoxLayout* TopRow() const { return topRow_; }

@@ -26,13 +26,6 @@
 namespace qdg::ui {
 namespace {
 
-// Draws 01230123, 33333333 and 00001111 before the issue on sale.
-void AddDraws(test::TUiFixture& fx) {
-    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '00001111' WHERE LotIssue = '26100'"));
-    ASSERT_TRUE(fx.Data.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('26001', '01230123'), "
-                             "('26002', '33333333')"));
-}
-
 TfrmBatFltSet* BatchDialog(QWidget* w) {
     auto* dialog = qobject_cast<TfrmBatFltSet*>(w);
     EXPECT_NE(dialog, nullptr);
@@ -41,7 +34,7 @@ TfrmBatFltSet* BatchDialog(QWidget* w) {
 
 TEST(BatFltSetTest, DialogRewritesEveryLineFromThePastDraws) {
     test::TUiFixture fx(true);
-    AddDraws(fx);
+    test::AddSampleDraws(fx);
     TScriptedAnswers answers;
     TfrmFltCommFz dialog(nullptr, "分组场次过滤");
     test::Click(&dialog, "btnBatFltAide");
@@ -132,7 +125,7 @@ TEST(BatFltSetTest, OwnBetsAreTypedOrImportedAndNeverEmpty) {
 
 TEST(BatFltSetTest, SameHitDialogOffersPastDrawsOnly) {
     test::TUiFixture fx(true);
-    AddDraws(fx);
+    test::AddSampleDraws(fx);
     TScriptedAnswers answers;
     TfrmFltMediaPair sameHit(nullptr, "媒体同对同错过滤");
     EXPECT_EQ(test::Child<QPushButton>(&sameHit, "btnBatFltAide")->text().toStdString(), "▲批量媒体助手");
@@ -148,7 +141,7 @@ TEST(BatFltSetTest, SameHitDialogOffersPastDrawsOnly) {
 
 TEST(BatFltSetTest, CommonFrameRewritesTickedRowsAndTakesTheAssistantsRange) {
     test::TUiFixture fx(true);
-    AddDraws(fx);
+    test::AddSampleDraws(fx);
     TScriptedAnswers answers;
     TfrmCommFlt frame;
     frame.UntickAll();

@@ -23,9 +23,7 @@ namespace {
 
 TEST(FltAssistantTest, GroupDialogTakesTheProposedRange) {
     test::TUiFixture fx(true);
-    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '00001111' WHERE LotIssue = '26100'"));
-    ASSERT_TRUE(fx.Data.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('26001', '01230123'), "
-                             "('26002', '33333333')"));
+    test::AddSampleDraws(fx);
     TScriptedAnswers answers;
     TfrmFltCommFz dialog(nullptr, "分组场次过滤");
     ASSERT_EQ(dialog.AssistantParams(), "进0球个数:YYYYYYYY");
@@ -96,9 +94,7 @@ TEST(FltAssistantTest, CharacterAndAverageHitDialogs) {
 // "容错助手" of a dialog: how many of its conditions each draw failed.
 TEST(FltAssistantTest, ToleranceAssistantSetsTheBaseTolerance) {
     test::TUiFixture fx(true);
-    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '00001111' WHERE LotIssue = '26100'"));
-    ASSERT_TRUE(fx.Data.Exec("INSERT INTO FL_Issue (LotIssue, Result) VALUES ('26001', '01230123'), "
-                             "('26002', '33333333')"));
+    test::AddSampleDraws(fx);
     TScriptedAnswers answers;
     TfrmFltCommFz dialog(nullptr, "分组场次过滤");
     // An empty dialog has nothing to count.
