@@ -7,6 +7,7 @@
 #include "config/LotteryInit.h"
 #include "config/SettingsKeys.h"
 #include "core/ProgramContext.h"
+#include "core/Encoding.h"
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
@@ -90,12 +91,14 @@ void RunIssues(TCommandContext& ctx, const TNetCliOptions& opt) {
         return;
     }
     ctx.Out << "files=" << report.Files << "\napplied=" << report.Applied << "\nstatements=" << report.Statements
-            << "\nfailed=" << report.Problems.size() << "\n";
-    if (report.Applied == 0)
-        ctx.Out << "彩票数据更新完毕，但本次未更新任何数据！\n";
-    else
-        ctx.Out << "彩票期号及开奖数据更新成功，感谢使用！\n";
-    PrintProblems(ctx, report.Problems);
+            << "\nexisting=" << report.Existing << "\nfailed=" << report.Problems.size() << "\n";
+    // The summary lists what failed; only a run without failures says success.
+    if (report.Problems.empty()) {
+        ctx.Out << report.Summary() << "\n";
+    } else {
+        ctx.Err << "qdg-cli: " << report.Summary() << "\n";
+        ctx.ExitCode = kExitUserError;
+    }
 }
 
 void RunScriptCommand(TCommandContext& ctx, const TNetCliOptions& opt, const char* path, const char* success,
@@ -110,7 +113,8 @@ void RunScriptCommand(TCommandContext& ctx, const TNetCliOptions& opt, const cha
         Failed(ctx, st);
         return;
     }
-    ctx.Out << "statements=" << result.Ran << "\nfailed=" << result.Failed.size() << "\n";
+    ctx.Out << "statements=" << result.Ran << "\nexisting=" << result.Existing << "\nfailed=" << result.Failed.size()
+            << "\n";
     for (const auto& [line, why] : result.Failed)
         ctx.Err << "qdg-cli: 第 " << line << " 行：" << why << "\n";
     if (result.Stored() < 1) {
@@ -156,9 +160,10 @@ void RunOdds(TCommandContext& ctx, const TNetCliOptions& opt) {
         return;
     }
     ctx.Out << "from=" << DayToYmd(start) << "\nto=" << DayToYmd(end) << "\nfiles=" << report.Records.size()
-            << "\napplied=" << report.Applied << "\nstatements=" << report.Statements << "\n";
+            << "\napplied=" << report.Applied << "\nstatements=" << report.Statements << "\nexisting=" << report.Existing
+            << "\n";
     for (const TUpdateRecord& r : report.Records)
-        ctx.Out << "file\t" << r.DataType << "\t" << r.Url << "\t" << r.LocalPath << "\n";
+        ctx.Out << "file\t" << r.DataType << "\t" << PrintableText(r.Url) << "\t" << PrintableText(r.LocalPath) << "\n";
     // Plug-ins come only with --accept-plugins, which names this consent.
     if (!report.Plugins.empty()) {
         TExtIniFile ini(SettingsFile());
@@ -189,7 +194,7 @@ void RunNews(TCommandContext& ctx, const TNetCliOptions& opt) {
         Failed(ctx, st);
         return;
     }
-    ctx.Out << text << "\n";
+    ctx.Out << PrintableText(text) << "\n";
 }
 
 // The purchase service's base: --url, else "payurl", else the data service's + "pay/".
@@ -225,7 +230,7 @@ void RunLogin(TCommandContext& ctx, const TNetCliOptions& opt, bool balance) {
     TPurchaseRun run(opt);
     TCurUserInfo user;
     if (!SignIn(ctx, opt, run.Web, user)) return;
-    ctx.Out << "user=" << user.UserName << "\nnickname=" << user.NickName << "\n";
+    ctx.Out << "user=" << PrintableText(user.UserName) << "\nnickname=" << PrintableText(user.NickName) << "\n";
     if (!balance) return;
     std::int64_t money = 0;
     if (TStatus st = run.Web.GetBalance(user, money); !st) {
@@ -253,7 +258,12 @@ void RunBuy(TCommandContext& ctx, const TNetCliOptions& opt, bool joint) {
         return;
     }
     order.Share = opt.Share;
-    order.Guarantee = opt.FullGuarantee ? order.Amount() - opt.Share : opt.Guarantee;
+    order.Guarantee = opt.Guarantee;
+    // The whole rest, worked out only from amounts within their limits (CheckOrder names any other).
+    if (opt.FullGuarantee)
+        order.Guarantee = order.Multiple >= 1 && order.Multiple <= 99 && opt.Share >= 0 && opt.Share <= order.Amount()
+                              ? order.Amount() - opt.Share
+                              : 0;
     order.Rebate = opt.Rebate;
     order.Memo = opt.Memo;
     if (TStatus st = CheckOrder(dm, order, joint, TDatabase::NowDayNumber()); !st) {
@@ -287,12 +297,16 @@ void RunBuy(TCommandContext& ctx, const TNetCliOptions& opt, bool joint) {
     }
     TRetRecord reply;
     const TStatus st = joint ? run.Web.BuyTogether(user, order, reply) : run.Web.BuyAgent(user, order, reply);
-    ctx.Out << "code=" << reply.Code << "\nresult=" << reply.Result << "\nmsg=" << reply.Msg << "\n";
+    // The service's code only when it answered; otherwise the reason alone.
+    if (reply.Valid)
+        ctx.Out << "code=" << reply.Code << "\nresult=" << PrintableText(reply.Result)
+                << "\nmsg=" << PrintableText(reply.Msg) << "\n";
     if (!st) {
         Failed(ctx, st);
         return;
     }
-    ctx.Out << (joint ? "发起合买投注成功，感谢使用！" : "代购投注成功，感谢使用！") << "\n";
+    ctx.Out << (joint ? "发起合买投注成功，感谢使用！" : "代购投注成功，感谢使用！") << "方案编号："
+            << PrintableText(reply.Result) << "\n";
 }
 
 } // namespace
@@ -304,6 +318,12 @@ void AddNetCommands(CLI::App& app, TCommandContext& ctx) {
     net->require_subcommand(1);
     const auto common = [opt](CLI::App* c, bool db) {
         c->add_option("--url", opt->Url, "the data service's base address (default: the settings' daturl/uslast)");
+        if (db) c->add_option("--db", opt->Db, "database file (default: Data/qdg.db beside the program)");
+    };
+    const auto payCommon = [opt](CLI::App* c, bool db) {
+        c->add_option("--url", opt->Url,
+                      "the purchase service's base address, below which login.jsp, balance.jsp, daigou.jsp and "
+                      "hemai.jsp lie (default: the settings' payurl, else the data service's + pay/)");
         if (db) c->add_option("--db", opt->Db, "database file (default: Data/qdg.db beside the program)");
     };
     CLI::App* check =
@@ -345,11 +365,11 @@ void AddNetCommands(CLI::App& app, TCommandContext& ctx) {
         c->add_flag("--password-stdin", opt->PasswordStdin, "read the password from standard input (required)");
     };
     CLI::App* login = net->add_subcommand("login", "signs in to the purchase service");
-    common(login, false);
+    payCommon(login, false);
     member(login);
     login->callback([&ctx, opt] { RunLogin(ctx, *opt, false); });
     CLI::App* balance = net->add_subcommand("balance", "the member's balance");
-    common(balance, false);
+    payCommon(balance, false);
     member(balance);
     balance->callback([&ctx, opt] { RunLogin(ctx, *opt, true); });
     const auto order = [opt](CLI::App* c) {
@@ -360,12 +380,12 @@ void AddNetCommands(CLI::App& app, TCommandContext& ctx) {
         c->add_flag("--yes", opt->Yes, "buy; without it only the summary is printed");
     };
     CLI::App* buy = net->add_subcommand("buy", "buys a result file on behalf (代购)");
-    common(buy, true);
+    payCommon(buy, true);
     member(buy);
     order(buy);
     buy->callback([&ctx, opt] { RunBuy(ctx, *opt, false); });
     CLI::App* hemai = net->add_subcommand("hemai", "starts a joint purchase (发起合买) of a result file");
-    common(hemai, true);
+    payCommon(hemai, true);
     member(hemai);
     order(hemai);
     hemai->add_option("--share", opt->Share, "own share, whole currency units (at least 1 % of the amount)")

@@ -32,6 +32,14 @@ bool IsValidUtf8(std::string_view text);
 // 0x81-0xFE, trail 0x40-0x7E or 0x80-0xFE) and four-byte sequences.
 bool IsValidGb18030(std::string_view text);
 
+// Text from outside (a server's reply) made safe to print or show: every
+// control character (C0 but the line feed, DEL, C1) becomes "?", a CR LF a
+// line feed, so that no escape sequence reaches a terminal.
+std::string PrintableText(std::string_view utf8);
+
+// The text without a leading UTF-8 byte-order mark.
+std::string_view StripBom(std::string_view text);
+
 // Length in bytes of the UTF-8 sequence starting at text[pos] (1 for a stray byte).
 std::size_t Utf8CharLength(std::string_view text, std::size_t pos);
 

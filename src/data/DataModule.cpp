@@ -31,7 +31,8 @@ TdmLottery::TScriptResult TdmLottery::RunScript(const std::vector<std::string>& 
     });
 }
 
-TdmLottery::TScriptResult TdmLottery::RunScriptLines(const std::function<bool(std::string& line)>& next) {
+TdmLottery::TScriptResult TdmLottery::RunScriptLines(const std::function<bool(std::string& line)>& next,
+                                                     std::uint64_t growthBudget) {
     TScriptResult result;
     if (!db_.IsOpen()) {
         result.Committed = TStatus::Error("database not open");
@@ -43,18 +44,40 @@ TdmLottery::TScriptResult TdmLottery::RunScriptLines(const std::function<bool(st
         return result;
     }
     db_.SetScriptGuard(true);
-    std::string text;
+    const std::int64_t startSize = db_.SizeBytes();
+    std::string text, why;
     for (int number = 1; next(text); ++number) {
         std::string_view line = TrimView(text);
         if (line.empty()) continue;
         const char c = line[0];
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) continue;
         std::optional<std::string> sql = TranslateJet(line);
-        TStatus st = sql ? db_.Exec(*sql) : TStatus::Error("cannot translate");
-        if (st)
+        const TDatabase::TScriptOutcome outcome =
+            sql ? db_.ExecScriptStatement(*sql, why) : (why = "cannot translate", TDatabase::TScriptOutcome::Failed);
+        if (outcome == TDatabase::TScriptOutcome::Ran) {
             ++result.Ran;
-        else
-            result.Failed.emplace_back(number, st.Message());
+        } else if (outcome == TDatabase::TScriptOutcome::Existing) {
+            ++result.Existing;
+        } else if (outcome == TDatabase::TScriptOutcome::Aborted) {
+            // SQLite has rolled the transaction back: the file is refused whole.
+            db_.SetScriptGuard(false);
+            result.Committed = TStatus::Format("对不起，第 " + std::to_string(number) + " 行：" + why +
+                                               "，整个文件未执行。");
+            result.Ran = result.Existing = 0;
+            return result;
+        } else {
+            result.Failed.emplace_back(number, why);
+        }
+        if (growthBudget > 0 && startSize >= 0) {
+            const std::int64_t size = db_.SizeBytes();
+            if (size >= 0 && static_cast<std::uint64_t>(size - startSize) > growthBudget) {
+                db_.SetScriptGuard(false);
+                result.Committed = TStatus::Format("对不起，第 " + std::to_string(number) +
+                                                   " 行之后数据库的增长超过了数据文件应有的大小，整个文件未执行。");
+                result.Ran = result.Existing = 0;
+                return result; // the transaction rolls back
+            }
+        }
     }
     db_.SetScriptGuard(false);
     result.Committed = transaction.Commit();

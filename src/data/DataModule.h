@@ -31,6 +31,7 @@ public:
     // Ok), and each failed line with its number (1-based) and the reason.
     struct TScriptResult {
         int Ran = 0;
+        int Existing = 0; // INSERTs of rows stored already: not a failure, an update run again
         std::vector<std::pair<int, std::string>> Failed;
         TStatus Committed;
         int Stored() const { return Committed ? Ran : 0; }
@@ -41,8 +42,9 @@ public:
     // (TDatabase::SetScriptGuard); a line holding two statements fails.
     TScriptResult RunScript(const std::vector<std::string>& lines);
     // The same with the lines read one at a time (`next` false at the end), so
-    // that a large script is never held whole.
-    TScriptResult RunScriptLines(const std::function<bool(std::string& line)>& next);
+    // that a large script is never held whole. With a `growthBudget` (bytes),
+    // a script that grows the database by more is refused whole.
+    TScriptResult RunScriptLines(const std::function<bool(std::string& line)>& next, std::uint64_t growthBudget = 0);
     // RunScript's stored count (0 when the commit failed).
     int ExecSQLList(const std::vector<std::string>& lines);
     // 0 when the file does not exist. The file is UTF-8.

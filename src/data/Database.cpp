@@ -1,7 +1,9 @@
 #include "data/Database.h"
 
+#include "core/Encoding.h"
 #include "core/TextUtil.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -126,6 +128,8 @@ TDatabase::~TDatabase() {
 }
 
 void TDatabase::Close() {
+    sqlite3_finalize(pageCount_);
+    pageCount_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -206,17 +210,34 @@ bool IsLotteryTable(const char* table) {
     return false;
 }
 
+// Functions a downloaded statement may call: the Jet ones and plain text,
+// number and date functions; nothing that makes large values (printf,
+// zeroblob, randomblob, replace, char), formats or loads code.
+bool IsScriptFunction(const char* name) {
+    static constexpr const char* kFunctions[] = {
+        "len",   "cstr",   "cdate",   "datediff", "now",      "abs",   "coalesce", "ifnull", "iif",
+        "nullif", "length", "lower",  "upper",    "trim",     "ltrim", "rtrim",    "substr", "substring",
+        "instr", "round",  "max",     "min",      "like",     "glob",  "date",     "time",   "datetime",
+        "julianday", "strftime", "typeof"};
+    if (!name) return false;
+    for (const char* f : kFunctions)
+        if (sqlite3_stricmp(name, f) == 0) return true;
+    return false;
+}
+
 int ScriptAuthorizer(void*, int action, const char* arg1, const char* arg2, const char*, const char*) {
     switch (action) {
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
+    case SQLITE_READ:
         return IsLotteryTable(arg1) ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
     case SQLITE_PRAGMA:
+    case SQLITE_RECURSIVE:
     // Data statements only: a script must not leave a table, index, view or
     // trigger behind (a trigger would run on the program's own later writes).
     case SQLITE_CREATE_INDEX:
@@ -242,16 +263,110 @@ int ScriptAuthorizer(void*, int action, const char* arg1, const char* arg2, cons
     case SQLITE_ANALYZE:
         return SQLITE_DENY;
     case SQLITE_FUNCTION:
-        return arg2 && sqlite3_stricmp(arg2, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
+        return IsScriptFunction(arg2) ? SQLITE_OK : SQLITE_DENY;
     default:
         return SQLITE_OK;
+    }
+}
+
+template <typename TSteps>
+int CountSteps(void* self) {
+    auto* steps = static_cast<TSteps*>(self);
+    steps->Count += 1000;
+    return steps->Count > steps->Budget ? 1 : 0;
+}
+
+// The first word of a statement and whether a query hides in it (outside quotes).
+void ScanStatement(std::string_view sql, std::string& first, bool& query) {
+    first.clear();
+    query = false;
+    for (std::size_t i = 0; i < sql.size();) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            std::size_t j = i + 1;
+            while (j < sql.size() && sql[j] != close)
+                ++j;
+            i = j + 1;
+            continue;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            std::size_t j = i;
+            while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_'))
+                ++j;
+            const std::string word = AsciiLower(sql.substr(i, j - i));
+            if (first.empty()) first = word;
+            if (word == "select" || word == "with") query = true;
+            i = j;
+            continue;
+        }
+        ++i;
     }
 }
 
 } // namespace
 
 void TDatabase::SetScriptGuard(bool on) {
-    if (db_) sqlite3_set_authorizer(db_, on ? ScriptAuthorizer : nullptr, nullptr);
+    if (!db_) return;
+    static constexpr int kLimits[3] = {SQLITE_LIMIT_LENGTH, SQLITE_LIMIT_SQL_LENGTH, SQLITE_LIMIT_LIKE_PATTERN_LENGTH};
+    static constexpr int kGuarded[3] = {1'000'000, 1'000'000, 200};
+    if (on) {
+        if (!pageCount_) {
+            sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &pageCount_, nullptr);
+            std::vector<std::vector<TDbValue>> rows;
+            if (Query("PRAGMA page_size", {}, rows) && !rows.empty() && !rows[0].empty())
+                if (const auto* n = std::get_if<std::int64_t>(&rows[0][0])) pageSize_ = *n;
+        }
+        for (int i = 0; i < 3; ++i)
+            oldLimits_[i] = sqlite3_limit(db_, kLimits[i], kGuarded[i]);
+        sqlite3_progress_handler(db_, 1000, CountSteps<TSteps>, &steps_);
+        sqlite3_set_authorizer(db_, ScriptAuthorizer, nullptr);
+        scriptGuard_ = true;
+    } else {
+        scriptGuard_ = false;
+        sqlite3_set_authorizer(db_, nullptr, nullptr);
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+        for (int i = 0; i < 3; ++i)
+            if (oldLimits_[i] > 0) sqlite3_limit(db_, kLimits[i], oldLimits_[i]);
+    }
+}
+
+TDatabase::TScriptOutcome TDatabase::ExecScriptStatement(std::string_view sql, std::string& why) {
+    why.clear();
+    std::string first;
+    bool query = false;
+    ScanStatement(sql, first, query);
+    if (first != "insert" && first != "update" && first != "delete") {
+        why = "只能执行 INSERT、UPDATE 或 DELETE 语句";
+        return TScriptOutcome::Failed;
+    }
+    if (query) {
+        why = "语句中不能含有查询（SELECT、WITH）";
+        return TScriptOutcome::Failed;
+    }
+    steps_.Count = 0;
+    TStatus st = Exec(sql);
+    if (st) return TScriptOutcome::Ran;
+    why = PrintableText(st.Message()); // it may quote the statement, which came from outside
+    const int code = sqlite3_extended_errcode(db_);
+    if (code == SQLITE_INTERRUPT || steps_.Count > steps_.Budget) {
+        why = "语句执行超过 " + std::to_string(steps_.Budget) + " 步（可能是无限循环），已中止";
+        return TScriptOutcome::Aborted;
+    }
+    if (first == "insert" && (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE))
+        return TScriptOutcome::Existing;
+    return TScriptOutcome::Failed;
+}
+
+std::int64_t TDatabase::SizeBytes() {
+    if (!db_ || !pageCount_) return -1;
+    std::int64_t pages = -1;
+    // Our own pragma, which the script guard would refuse were it prepared again.
+    sqlite3_set_authorizer(db_, nullptr, nullptr);
+    if (sqlite3_step(pageCount_) == SQLITE_ROW) pages = sqlite3_column_int64(pageCount_, 0);
+    sqlite3_reset(pageCount_);
+    if (scriptGuard_) sqlite3_set_authorizer(db_, ScriptAuthorizer, nullptr);
+    return pages < 0 ? -1 : pages * pageSize_;
 }
 
 TTransaction::TTransaction(TDatabase& db) : db_(db), begun_(db.Exec("BEGIN")), open_(begun_.Ok()) {}

@@ -43,10 +43,24 @@ public:
 
     // While on, statements are prepared as data statements only: ATTACH and
     // DETACH, transaction control (BEGIN, COMMIT, ROLLBACK, SAVEPOINT),
-    // PRAGMA, schema changes and load_extension are refused, and only the
-    // lottery tables can be written. For downloaded scripts, whose
-    // transaction is ours.
+    // PRAGMA, schema changes and recursive queries are refused, only the
+    // lottery tables can be read or written, only plain functions run (none
+    // that makes large values, formats or loads code), values and statements
+    // are kept short and a statement is stopped after kScriptStepBudget
+    // steps. For downloaded scripts, whose transaction is ours.
     void SetScriptGuard(bool on);
+    static constexpr std::int64_t kScriptStepBudget = 10'000'000;
+    // Another budget (tests reach it without a statement that runs for seconds).
+    void SetScriptStepBudget(std::int64_t steps) { steps_.Budget = steps; }
+
+    // One line of a downloaded script, under the guard: an INSERT, UPDATE or
+    // DELETE without a query inside. An INSERT refused only because the row
+    // is stored already is Existing; Aborted means the statement ran out of
+    // steps and SQLite rolled back the whole transaction with it.
+    enum class TScriptOutcome { Ran, Existing, Failed, Aborted };
+    TScriptOutcome ExecScriptStatement(std::string_view sql, std::string& why);
+    // The database's size in bytes, with what the open transaction added; -1 when unknown.
+    std::int64_t SizeBytes();
 
     std::int64_t LastInsertId() const;
     int Changes() const;
@@ -59,6 +73,14 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* pageCount_ = nullptr; // prepared before the guard refuses pragmas
+    std::int64_t pageSize_ = 4096;
+    struct TSteps {
+        std::int64_t Count = 0;
+        std::int64_t Budget = kScriptStepBudget;
+    } steps_;
+    bool scriptGuard_ = false;
+    int oldLimits_[3] = {};
 };
 
 // One transaction: begun by the constructor, rolled back by the destructor

@@ -6,67 +6,236 @@
 #include "data/Database.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <pugixml.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qdg {
 
 namespace {
-
-// A reply that is a web page, not the data asked for (a portal or an error page).
-bool IsHtml(std::string_view text) {
-    const std::string_view t = TrimView(text);
-    return StartsWithNoCase(t, "<!doctype html") || StartsWithNoCase(t, "<html");
-}
 
 void Remove(const std::string& file) {
     std::error_code ec;
     std::filesystem::remove(file, ec);
 }
 
-// A downloaded statement file is refused whole when its bytes are not UTF-8
-// or its last line has no end (a cut transfer would run half a statement).
-TStatus CheckStatementFile(TLineReader& file, const std::string& name) {
+std::uint64_t FileSize(const std::string& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    return ec ? 0 : static_cast<std::uint64_t>(size);
+}
+
+// The first bytes of a file, to tell a web page from a script.
+bool ReadHead(const std::string& file, std::string& head) {
+    std::ifstream in(file, std::ios::binary);
+    head.assign(512, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return !head.empty();
+}
+
+// How the lines of a downloaded statement file are read.
+enum class TLineCode { Utf8, Gb18030 };
+
+// A downloaded statement file is refused whole when its bytes are not text
+// in its code page or its last line has no end (a cut transfer would run half
+// a statement). The code page: the reply's charset, else `fallback`, where a
+// GB18030 file that is valid UTF-8 throughout is read as UTF-8.
+TStatus CheckStatementFile(TLineReader& file, const std::string& name, std::string_view contentType,
+                           TReplyCode fallback, TLineCode& code) {
     if (!file.IsOpen()) return TStatus::NotFound("对不起，无法打开数据文件：" + name);
     if (!file.EndsWithLineEnd())
         return TStatus::Format("对不起，数据文件的最后一行不完整（可能下载中断），未执行：" + name);
+    const std::string charset = ContentCharset(contentType);
+    const bool gbDeclared = charset == "gb2312" || charset == "gbk" || charset == "gb18030" || charset == "x-gbk";
+    const bool utf8Declared = charset == "utf-8" || charset == "utf8";
+    bool utf8 = true, gb = true;
     std::string line;
-    while (file.Next(line))
-        if (!IsValidUtf8(line)) return TStatus::Format("对不起，数据文件不是有效的 UTF-8 文本，未执行：" + name);
+    while (file.Next(line) && (utf8 || gb)) {
+        utf8 = utf8 && IsValidUtf8(line);
+        gb = gb && IsValidGb18030(line);
+    }
     file.Rewind();
+    if (gbDeclared || (!utf8Declared && fallback == TReplyCode::Gb18030 && !utf8)) {
+        if (!gb) return TStatus::Format("对不起，数据文件不是有效的 GB18030 文本，未执行：" + name);
+        code = TLineCode::Gb18030;
+        return TStatus();
+    }
+    if (!utf8) return TStatus::Format("对不起，数据文件不是有效的 UTF-8 文本，未执行：" + name);
+    code = TLineCode::Utf8;
     return TStatus();
 }
 
-TdmLottery::TScriptResult ApplyStatements(TdmLottery& dm, const std::string& fileName, bool dataCase) {
+TdmLottery::TScriptResult ApplyStatements(TdmLottery& dm, const std::string& fileName, bool dataCase,
+                                          std::string_view contentType, TReplyCode fallback,
+                                          const std::function<void(std::uint64_t)>& onBytes) {
     TLineReader file(fileName);
-    if (TStatus st = CheckStatementFile(file, fileName); !st) {
+    TLineCode code = TLineCode::Utf8;
+    if (TStatus st = CheckStatementFile(file, fileName, contentType, fallback, code); !st) {
         TdmLottery::TScriptResult refused;
         refused.Committed = st;
         return refused;
     }
-    return dm.RunScriptLines([&](std::string& line) {
-        if (!file.Next(line)) return false;
-        if (dataCase && !TrimView(line).empty()) line = DataStatement(line);
-        return true;
-    });
+    std::uint64_t read = 0;
+    // The database may grow with the file, not beyond: four times its size and some room.
+    const std::uint64_t budget = FileSize(fileName) * 4 + (8u << 20);
+    return dm.RunScriptLines(
+        [&](std::string& line) {
+            if (!file.Next(line)) return false;
+            read += line.size() + 1;
+            if (onBytes && (read & 0xFFF) < line.size() + 1) onBytes(read);
+            if (code == TLineCode::Gb18030) line = GbToUtf8(line);
+            if (dataCase && !TrimView(line).empty()) line = DataStatement(line);
+            return true;
+        },
+        budget);
 }
+
+std::string RecordName(const std::string& downloadDir, const std::string& localPath) {
+    return localPath.starts_with(downloadDir) ? localPath.substr(downloadDir.size()) : localPath;
+}
+
+// One progress over several files: each file's bytes move the bar within its share.
+class TFilesProgress final : public TProgress {
+public:
+    TFilesProgress(TProgress* outer, std::int64_t files) : outer_(outer), files_(std::max<std::int64_t>(files, 1)) {
+        if (outer_) outer_->SetMax(files_ * kScale);
+    }
+    void StartFile(std::int64_t index) {
+        index_ = index;
+        fileMax_ = 0;
+        Show(0);
+    }
+    double Files() const { return static_cast<double>(shown_) / kScale; }
+    void SetMax(std::int64_t max) override { fileMax_ = max; }
+    void SetInfo(const std::string& info) override {
+        if (outer_) outer_->SetInfo(info);
+    }
+    void SetPos(std::int64_t pos, bool = false) override {
+        Show(fileMax_ > 0 ? std::min<std::int64_t>(pos, fileMax_) * kScale / fileMax_ : 0);
+    }
+    std::int64_t GetPos() const override { return shown_; }
+    bool Cancelled() const override { return outer_ && outer_->Cancelled(); }
+    std::function<void(double)> OnMove;
+
+private:
+    static constexpr std::int64_t kScale = 1000;
+    void Show(std::int64_t within) {
+        shown_ = index_ * kScale + within;
+        if (outer_) outer_->SetPos(shown_);
+        if (OnMove) OnMove(Files());
+    }
+    TProgress* outer_;
+    std::int64_t files_;
+    std::int64_t index_ = 0;
+    std::int64_t fileMax_ = 0;
+    std::int64_t shown_ = 0;
+};
 
 } // namespace
 
-std::map<std::string, std::string> ReplyEntries(std::string_view reply) {
-    std::string text(reply);
+bool IsHtmlReply(std::string_view text) {
+    const std::string_view t = TrimView(StripBom(text));
+    return StartsWithNoCase(t, "<!doctype html") || StartsWithNoCase(t, "<html") || StartsWithNoCase(t, "<head") ||
+           StartsWithNoCase(t, "<body");
+}
+
+void TUpdateMonitor::SetHint(std::string hint) {
+    std::lock_guard lock(mutex_);
+    data_.Hint = std::move(hint);
+    ++data_.Version;
+}
+
+void TUpdateMonitor::SetFiles(std::vector<std::string> names) {
+    std::lock_guard lock(mutex_);
+    data_.Rows.clear();
+    for (std::string& name : names)
+        data_.Rows.push_back({std::move(name), TState::Waiting, {}});
+    ++data_.Version;
+}
+
+void TUpdateMonitor::SetState(std::size_t row, TState state, std::string detail) {
+    std::lock_guard lock(mutex_);
+    if (row >= data_.Rows.size()) return;
+    data_.Rows[row].State = state;
+    data_.Rows[row].Detail = std::move(detail);
+    ++data_.Version;
+}
+
+void TUpdateMonitor::SetDownloaded(double files) {
+    std::lock_guard lock(mutex_);
+    data_.Downloaded = files;
+    ++data_.Version;
+}
+
+void TUpdateMonitor::SetApplied(double files) {
+    std::lock_guard lock(mutex_);
+    data_.Applied = files;
+    ++data_.Version;
+}
+
+TUpdateMonitor::TSnapshot TUpdateMonitor::Snapshot() const {
+    std::lock_guard lock(mutex_);
+    return data_;
+}
+
+const char* TUpdateMonitor::StateText(TState state) {
+    switch (state) {
+    case TState::Waiting:
+        return "等待";
+    case TState::Downloading:
+        return "正在下载";
+    case TState::Applying:
+        return "正在更新";
+    case TState::Done:
+        return "完成";
+    case TState::Failed:
+        return "失败";
+    case TState::Skipped:
+        return "跳过";
+    }
+    return "";
+}
+
+std::string TDataService::TIssueReport::Summary() const {
+    if (Problems.empty()) {
+        if (Applied == 0) return "彩票数据更新完毕，但本次未更新任何数据！";
+        return "彩票期号及开奖数据更新成功，感谢使用！";
+    }
+    std::string text = "已更新 " + std::to_string(Applied) + " 个文件";
+    if (FailedFiles > 0) text += "，" + std::to_string(FailedFiles) + " 个文件失败";
+    text += "：";
+    for (std::size_t i = 0; i < Problems.size() && i < 20; ++i)
+        text += "\r\n" + Problems[i];
+    if (Problems.size() > 20) text += "\r\n……（共 " + std::to_string(Problems.size()) + " 处）";
+    return text;
+}
+
+std::map<std::string, std::string> ReplyEntries(std::string_view reply, bool* duplicate) {
+    std::string text(StripBom(reply));
     std::replace(text.begin(), text.end(), ';', '\n');
     std::map<std::string, std::string> entries;
+    std::map<std::string, int> seen;
+    if (duplicate) *duplicate = false;
     for (const std::string& line : SplitLines(text))
-        if (const std::size_t eq = line.find('='); eq != std::string::npos)
-            entries[Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
+        if (const std::size_t eq = line.find('='); eq != std::string::npos) {
+            const std::string key = Trim(line.substr(0, eq));
+            if (duplicate && ++seen[AsciiLower(key)] > 1) *duplicate = true;
+            entries[key] = Trim(line.substr(eq + 1));
+        }
     return entries;
 }
 
 TUpdateInfo ParseUpdateInfo(std::string_view reply) {
     std::map<std::string, std::string> entries = ReplyEntries(reply);
-    return {entries["result"], entries["ver"], entries["url"], entries["msg"]};
+    return {PrintableText(entries["result"]), PrintableText(entries["ver"]), PrintableText(entries["url"]),
+            PrintableText(entries["msg"])};
 }
 
 std::vector<std::string> SplitIssueAddresses(std::string_view reply) {
@@ -89,7 +258,7 @@ std::vector<std::string> SplitIssueAddresses(std::string_view reply) {
 TStatus ParseUpdateList(std::string_view xml, std::vector<TUpdateRecord>& out) {
     out.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) return TStatus::Format(std::string("对不起，更新列表格式错误：") + parsed.description());
     const pugi::xml_node rows = doc.child("DATAPACKET").child("ROWDATA");
     if (!rows) return TStatus::Format("对不起，更新列表格式错误：没有数据记录（ROWDATA）。");
@@ -109,12 +278,13 @@ TStatus ConfinePath(const std::string& folder, std::string_view localPath, std::
     out.clear();
     const std::string path = Trim(localPath);
     const auto refuse = [&](const char* why) {
-        return TStatus::Format("对不起，更新列表中的文件路径“" + path + "”" + why + "，已拒绝。");
+        return TStatus::Format("对不起，更新列表中的文件路径“" + PrintableText(path) + "”" + why + "，已拒绝。");
     };
     if (path.empty()) return refuse("为空");
     if (path.find('\\') != std::string::npos || path.find(':') != std::string::npos) return refuse("含有盘符或反斜杠");
     if (path[0] == '/') return refuse("是绝对路径");
-    if (path.find('\0') != std::string::npos) return refuse("含有非法字符");
+    for (const char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return refuse("含有控制字符");
     std::filesystem::path p(path);
     for (const auto& part : p)
         if (part == ".." || part == ".") return refuse("含有“..”");
@@ -134,12 +304,41 @@ std::string DataStatement(std::string_view line) {
     return s;
 }
 
-TdmLottery::TScriptResult ApplyDataFile(TdmLottery& dm, const std::string& fileName) {
-    return ApplyStatements(dm, fileName, true);
+TStatus OpenFolderBelow(const std::string& root, std::string_view relative, int& fd) {
+    fd = -1;
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    int at = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0) return TStatus::Error("对不起，无法打开下载文件夹：" + root + "\r\n" + std::strerror(errno));
+    for (const std::string& name : SplitText(relative, "/")) {
+        if (name.empty()) continue;
+        if (::mkdirat(at, name.c_str(), 0755) != 0 && errno != EEXIST) {
+            const int why = errno;
+            ::close(at);
+            return TStatus::Error("对不起，无法创建下载文件夹：" + std::string(relative) + "\r\n" + std::strerror(why));
+        }
+        const int next = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int why = errno;
+        ::close(at);
+        if (next < 0) {
+            if (why == ELOOP || why == ENOTDIR)
+                return TStatus::Format("对不起，下载文件夹中的“" + name + "”是符号链接或不是文件夹，已拒绝写入。");
+            return TStatus::Error("对不起，无法打开下载文件夹：" + std::string(relative) + "\r\n" + std::strerror(why));
+        }
+        at = next;
+    }
+    fd = at;
+    return TStatus();
 }
 
-TdmLottery::TScriptResult ApplyScriptFile(TdmLottery& dm, const std::string& fileName) {
-    return ApplyStatements(dm, fileName, false);
+TdmLottery::TScriptResult ApplyDataFile(TdmLottery& dm, const std::string& fileName, std::string_view contentType,
+                                        const std::function<void(std::uint64_t)>& onBytes) {
+    return ApplyStatements(dm, fileName, true, contentType, TReplyCode::Utf8, onBytes);
+}
+
+TdmLottery::TScriptResult ApplyScriptFile(TdmLottery& dm, const std::string& fileName,
+                                          std::string_view contentType) {
+    return ApplyStatements(dm, fileName, false, contentType, TReplyCode::Gb18030, {});
 }
 
 std::string DayToYmd(int day) {
@@ -189,19 +388,38 @@ TDataService::TDataService(THttpClient& http, std::string base, std::string down
     if (!downloadDir_.empty() && downloadDir_.back() != '/') downloadDir_ += '/';
 }
 
-TStatus TDataService::Fetch(const std::string& url, const std::string& name, std::string& file, TProgress* progress) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(downloadDir_ + name).parent_path(), ec);
-    file = downloadDir_ + name;
-    return http_.GetFile(url, file, kScriptLimit, progress);
+TStatus TDataService::Fetch(const std::string& url, const std::string& relative, std::string& file,
+                            TProgress* progress) {
+    file.clear();
+    const std::size_t slash = relative.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
+    const std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    int dir = -1;
+    if (TStatus st = OpenFolderBelow(downloadDir_, folder, dir); !st) return st;
+    TStatus st = http_.GetFileAt(url, dir, name, kScriptLimit, progress);
+    ::close(dir);
+    if (st) file = downloadDir_ + relative;
+    return st;
+}
+
+TStatus TDataService::GetReply(const std::string& url, TReplyCode code, std::string& text) {
+    text.clear();
+    std::string bytes;
+    if (TStatus st = http_.GetText(url, bytes); !st) return st;
+    if (IsHtmlReply(bytes)) return TStatus::Format(kHtmlReply);
+    if (!DecodeReply(bytes, http_.LastContentType(), code, text))
+        return TStatus::Format("对不起，服务器的答复不是有效的文本（编码错误）。");
+    return TStatus();
 }
 
 TStatus TDataService::CheckUpdate(TUpdateInfo& out) {
     out = TUpdateInfo{};
     std::string reply;
-    if (TStatus st = http_.GetText(Url(std::string("api/isUpdated.jsp?softid=98&ver=") + kSoftVersion), reply); !st)
-        return st;
-    if (IsHtml(reply)) return TStatus::Format("对不起，在线升级失败！\r\n服务器返回了网页而不是升级信息。");
+    const TStatus st = GetReply(Url(std::string("api/isUpdated.jsp?softid=98&ver=") + kSoftVersion),
+                                TReplyCode::Gb18030, reply);
+    if (st.Kind() == TErrorKind::Format)
+        return TStatus::Format("对不起，在线升级失败！\r\n" + st.Message());
+    if (!st) return st;
     out = ParseUpdateInfo(reply);
     if (out.Result.empty()) return TStatus::Format("对不起，在线升级失败！\r\n请检查网络连接是否正常，或请稍后再试！");
     return TStatus();
@@ -210,34 +428,51 @@ TStatus TDataService::CheckUpdate(TUpdateInfo& out) {
 TStatus TDataService::DownloadIssues(TdmLottery& dm, TIssueReport& report, TProgress* progress) {
     report = TIssueReport{};
     std::string reply;
-    if (TStatus st = http_.GetText(Url("api/DownIssue.jsp?softid=98&LotID=18"), reply); !st) return st;
+    if (TStatus st = GetReply(Url("api/DownIssue.jsp?softid=98&LotID=18"), TReplyCode::Gb18030, reply); !st)
+        return st;
     const std::string trimmed = Trim(reply);
     if (trimmed.starts_with("[i]")) {
-        report.Info = trimmed;
+        report.Info = PrintableText(trimmed);
         return TStatus();
     }
     const std::vector<std::string> addresses = SplitIssueAddresses(trimmed);
     if (addresses.empty()) return TStatus::Format("对不起，数据更新失败！\r\n请检查网络连接是否正常，或请稍后再试！");
     report.Files = static_cast<int>(addresses.size());
-    for (const std::string& address : addresses) {
+    TFilesProgress files(progress, report.Files);
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        const std::string& address = addresses[i];
+        files.StartFile(static_cast<std::int64_t>(i));
+        const auto fail = [&](const std::string& why) {
+            ++report.FailedFiles;
+            report.Problems.push_back(PrintableText(address) + "：" + why);
+        };
         std::string file;
-        TStatus st = Fetch(address, "~down.sql", file, progress);
+        TStatus st = Fetch(address, "~down.sql", file, &files);
         if (!st) {
             if (st.Kind() == TErrorKind::Cancelled) return st;
-            report.Problems.push_back(address + "：" + st.Message());
+            fail(st.Message());
             continue;
         }
-        const TdmLottery::TScriptResult applied = ApplyDataFile(dm, file);
+        const std::string contentType = http_.LastContentType();
+        std::string head;
+        if (ReadHead(file, head) && IsHtmlReply(head)) {
+            Remove(file);
+            fail(kHtmlReply);
+            continue;
+        }
+        const TdmLottery::TScriptResult applied = ApplyDataFile(dm, file, contentType);
         Remove(file);
         if (!applied.Committed) {
-            report.Problems.push_back(address + "：" + applied.Committed.Message());
+            fail(applied.Committed.Message());
             continue;
         }
         for (const auto& [line, why] : applied.Failed)
-            report.Problems.push_back(address + " 第 " + std::to_string(line) + " 行：" + why);
+            report.Problems.push_back(PrintableText(address) + " 第 " + std::to_string(line) + " 行：" + why);
         report.Statements += applied.Ran;
+        report.Existing += applied.Existing;
         if (applied.Ran > 0) ++report.Applied;
     }
+    files.StartFile(report.Files);
     return TStatus();
 }
 
@@ -246,77 +481,108 @@ TStatus TDataService::RunScript(TdmLottery& dm, const std::string& path, TdmLott
     result = TdmLottery::TScriptResult{};
     std::string file;
     if (TStatus st = Fetch(Url(path), "~team.sql", file, progress); !st) return st;
+    const std::string contentType = http_.LastContentType();
     std::string head;
-    if (TFileSystem::Real().ReadAll(file, head) && IsHtml(head.substr(0, 512))) {
+    if (ReadHead(file, head) && IsHtmlReply(head)) {
         Remove(file);
-        return TStatus::Format("对不起，服务器返回了网页而不是数据脚本，未执行。");
+        return TStatus::Format(kHtmlReply);
     }
-    result = ApplyScriptFile(dm, file);
+    result = ApplyScriptFile(dm, file, contentType);
     Remove(file);
     return result.Committed;
 }
 
 TStatus TDataService::UpdateOdds(TdmLottery& dm, int start, int end, const TAcceptPlugin& acceptPlugin,
-                                 TOddsReport& report, TProgress* download, TProgress* apply) {
+                                 TOddsReport& report, TProgress* progress, TUpdateMonitor* monitor) {
     report = TOddsReport{};
+    if (monitor) monitor->SetHint("正在下载数据更新列表 ...");
     std::string reply;
     const std::string url = Url("api/Update.jsp?softid=98&LotID=18&UpdateStartDate=" + DayToYmd(start - 5) +
                                 "&UpdateEndDate=" + DayToYmd(end + 5));
-    if (TStatus st = http_.GetText(url, reply); !st) return st;
+    if (TStatus st = GetReply(url, TReplyCode::Gb18030, reply); !st) return st;
     const std::string trimmed = Trim(reply);
     if (StartsWithNoCase(trimmed, "[e")) {
-        report.Error = trimmed;
-        return TStatus::Format(trimmed);
+        report.Error = PrintableText(trimmed);
+        return TStatus::Format(report.Error);
     }
     if (!trimmed.starts_with("<?xml")) return TStatus::Format(kConnectFailed);
     std::vector<TUpdateRecord> records;
     if (TStatus st = ParseUpdateList(trimmed, records); !st) return st;
     // Every path is checked before anything is downloaded.
+    std::vector<std::string> names;
     for (TUpdateRecord& r : records) {
         std::string local;
         if (TStatus st = ConfinePath(downloadDir_, r.LocalPath, local); !st) return st;
+        names.push_back(Trim(r.LocalPath));
         r.LocalPath = local;
     }
     report.Records = records;
-    if (download) download->SetMax(static_cast<std::int64_t>(records.size()));
-    if (apply) apply->SetMax(static_cast<std::int64_t>(records.size()));
+    if (monitor) monitor->SetFiles(names);
+    TFilesProgress files(progress, static_cast<std::int64_t>(records.size()));
+    if (monitor) files.OnMove = [monitor](double done) { monitor->SetDownloaded(done); };
+    const std::string count = std::to_string(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         const TUpdateRecord& r = records[i];
-        if (download) {
-            if (download->Cancelled()) return TStatus::Cancelled("下载已取消。");
-            download->SetPos(static_cast<std::int64_t>(i) + 1);
-        }
+        const std::string what = names[i] + "（" + std::to_string(i + 1) + "/" + count + "）";
+        files.StartFile(static_cast<std::int64_t>(i));
+        if (files.Cancelled()) return TStatus::Cancelled("下载已取消。");
+        const auto problem = [&](TUpdateMonitor::TState state, const std::string& why) {
+            report.Problems.push_back(PrintableText(r.Url) + "：" + why);
+            if (monitor) monitor->SetState(i, state, why);
+        };
         if (r.DataType == 2 && !IsHttpsUrl(r.Url)) {
-            report.Problems.push_back(r.Url + "：过滤插件只能通过 https 下载，已拒绝");
+            problem(TUpdateMonitor::TState::Skipped, "过滤插件只能通过 https 下载，已拒绝");
             continue;
         }
         if (r.DataType == 2 && !(acceptPlugin && acceptPlugin(r))) {
-            report.Problems.push_back(r.Url + "：过滤插件未下载（需要用户确认）");
+            problem(TUpdateMonitor::TState::Skipped, "过滤插件未下载（需要用户确认）");
             continue;
         }
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(r.LocalPath).parent_path(), ec);
-        TStatus st = http_.GetFile(r.Url, r.LocalPath, kScriptLimit, nullptr);
+        if (monitor) {
+            monitor->SetState(i, TUpdateMonitor::TState::Downloading);
+            monitor->SetHint("正在下载 " + what + " ...");
+        }
+        std::string file;
+        TStatus st = Fetch(r.Url, names[i], file, &files);
         if (!st) {
             if (st.Kind() == TErrorKind::Cancelled) return st;
-            report.Problems.push_back(r.Url + "：" + st.Message());
+            problem(TUpdateMonitor::TState::Failed, st.Message());
             continue;
         }
-        if (apply) apply->SetPos(static_cast<std::int64_t>(i) + 1);
         if (r.DataType == 1) {
-            const TdmLottery::TScriptResult applied = ApplyDataFile(dm, r.LocalPath);
-            Remove(r.LocalPath);
+            if (monitor) {
+                monitor->SetState(i, TUpdateMonitor::TState::Applying);
+                monitor->SetHint("正在更新 " + what + " ...");
+            }
+            const std::uint64_t size = std::max<std::uint64_t>(FileSize(file), 1);
+            const auto onBytes = [&](std::uint64_t read) {
+                if (monitor)
+                    monitor->SetApplied(static_cast<double>(i) + std::min(1.0, static_cast<double>(read) / size));
+            };
+            const TdmLottery::TScriptResult applied = ApplyDataFile(dm, file, http_.LastContentType(), onBytes);
+            Remove(file);
             if (!applied.Committed) {
-                report.Problems.push_back(r.Url + "：" + applied.Committed.Message());
+                problem(TUpdateMonitor::TState::Failed, applied.Committed.Message());
                 continue;
             }
             for (const auto& [line, why] : applied.Failed)
-                report.Problems.push_back(r.Url + " 第 " + std::to_string(line) + " 行：" + why);
+                report.Problems.push_back(PrintableText(r.Url) + " 第 " + std::to_string(line) + " 行：" + why);
             report.Statements += applied.Ran;
+            report.Existing += applied.Existing;
             if (applied.Ran > 0) ++report.Applied;
-        } else if (r.DataType == 2) {
-            report.Plugins.push_back(r.LocalPath);
+            if (monitor)
+                monitor->SetState(i, applied.Failed.empty() ? TUpdateMonitor::TState::Done : TUpdateMonitor::TState::Failed,
+                                  applied.Failed.empty() ? std::string() : std::to_string(applied.Failed.size()) + " 行失败");
+        } else {
+            if (r.DataType == 2) report.Plugins.push_back(file);
+            if (monitor) monitor->SetState(i, TUpdateMonitor::TState::Done);
         }
+        if (monitor) monitor->SetApplied(static_cast<double>(i) + 1);
+    }
+    files.StartFile(static_cast<std::int64_t>(records.size()));
+    if (monitor) {
+        monitor->SetApplied(static_cast<double>(records.size()));
+        monitor->SetHint(report.Problems.empty() ? "数据更新完毕。" : "数据更新完毕，有文件未能更新。");
     }
     return TStatus();
 }
@@ -324,9 +590,8 @@ TStatus TDataService::UpdateOdds(TdmLottery& dm, int start, int end, const TAcce
 TStatus TDataService::News(std::string& text) {
     text.clear();
     std::string reply;
-    if (TStatus st = http_.GetText(Url(kNewsPath), reply); !st) return st;
-    if (!IsValidUtf8(reply) || IsHtml(reply)) return TStatus::Format("news is not a UTF-8 text");
-    text = Trim(reply);
+    if (TStatus st = GetReply(Url(kNewsPath), TReplyCode::Gb18030, reply); !st) return st;
+    text = PrintableText(Trim(reply));
     return TStatus();
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,10 @@ inline constexpr const char* kRuleScriptPath = "data/qdg/LotRule8.sql";
 inline constexpr const char* kMatchScriptPath = "data/zc/match.sql";
 inline constexpr const char* kNewsPath = "api/news.txt";
 
-// The "key=value" entries of a reply, separated by ";" or line breaks, keys and values trimmed.
-std::map<std::string, std::string> ReplyEntries(std::string_view reply);
+// The "key=value" entries of a reply, separated by ";" or line breaks, keys
+// and values trimmed. `duplicate` (when given) tells whether a key came twice
+// (compared without case), which a reply must never do.
+std::map<std::string, std::string> ReplyEntries(std::string_view reply, bool* duplicate = nullptr);
 
 // The update check's reply: "key=value" entries separated by ";" or line breaks.
 struct TUpdateInfo {
@@ -45,20 +48,69 @@ struct TUpdateRecord {
 TStatus ParseUpdateList(std::string_view xml, std::vector<TUpdateRecord>& out);
 
 // `localPath` (from the network) below `folder`: absolute paths, "..", drive
-// letters, backslashes and empty names are refused, so a reply can never
-// write outside the download folder.
+// letters, backslashes, control characters and empty names are refused, so a
+// reply can never name a place outside the download folder.
 TStatus ConfinePath(const std::string& folder, std::string_view localPath, std::string& out);
+
+// The folder `relative` ("a/b", "" for the root itself) below `root`, opened
+// for *at calls and created where missing, walking down one name at a time
+// without following a link: a link planted below `root` is refused, never
+// followed. The caller closes `fd`.
+TStatus OpenFolderBelow(const std::string& root, std::string_view relative, int& fd);
 
 // A line of a data statement file as it is run: trimmed, every "flid" (any
 // case) read as LotIssue and every ASCII letter upper-cased.
 std::string DataStatement(std::string_view line);
 
 // Applies a data statement file (UTF-8, one statement per line) in one
-// transaction; failing lines are skipped and listed. Refused whole, with
-// nothing changed, when it is not UTF-8 or its last line is cut (no line end).
-TdmLottery::TScriptResult ApplyDataFile(TdmLottery& dm, const std::string& fileName);
-// A game-rule or match script, the same way but without the case change.
-TdmLottery::TScriptResult ApplyScriptFile(TdmLottery& dm, const std::string& fileName);
+// transaction; failing lines are skipped and listed, rows already present
+// counted apart. Refused whole, with nothing changed, when it is not text in
+// its code page or its last line is cut (no line end). `contentType` is the
+// reply's, whose charset wins; `onBytes` hears the bytes read so far.
+TdmLottery::TScriptResult ApplyDataFile(TdmLottery& dm, const std::string& fileName,
+                                        std::string_view contentType = {},
+                                        const std::function<void(std::uint64_t)>& onBytes = {});
+// A game-rule or match script, the same way but without the case change; it
+// comes in GB18030 unless it is valid UTF-8 or its charset says otherwise.
+TdmLottery::TScriptResult ApplyScriptFile(TdmLottery& dm, const std::string& fileName,
+                                          std::string_view contentType = {});
+
+// A reply that is a web page, not the data asked for (a portal, a maintenance or error page).
+bool IsHtmlReply(std::string_view text);
+inline constexpr const char* kHtmlReply =
+    "对不起，服务器返回了一个网页，而不是所要的数据：数据服务可能正忙（正在维护），或服务器地址有误。\r\n"
+    "请稍后再试，或在[系统设置]中检查数据服务的地址。";
+
+// How an odds and media update goes, written by the worker and read by a
+// window: the files as soon as the list is known, each file's state, both
+// bars in files (fractions while a file is on its way), and what runs now.
+class TUpdateMonitor {
+public:
+    enum class TState { Waiting, Downloading, Applying, Done, Failed, Skipped };
+    struct TRow {
+        std::string Name; // below the download folder
+        TState State = TState::Waiting;
+        std::string Detail;
+    };
+    struct TSnapshot {
+        std::vector<TRow> Rows;
+        double Downloaded = 0; // files
+        double Applied = 0;    // files
+        std::string Hint;
+        int Version = 0; // changes with every write
+    };
+    void SetHint(std::string hint);
+    void SetFiles(std::vector<std::string> names);
+    void SetState(std::size_t row, TState state, std::string detail = {});
+    void SetDownloaded(double files);
+    void SetApplied(double files);
+    TSnapshot Snapshot() const;
+    static const char* StateText(TState state);
+
+private:
+    mutable std::mutex mutex_;
+    TSnapshot data_;
+};
 
 // The date range choices of the odds and media update.
 enum class TUpdateRange { Smart, Today, Week, Month, Custom };
@@ -87,8 +139,12 @@ public:
         std::string Info;                  // a "[i]" reply, shown as it is
         int Files = 0;                     // statement files listed
         int Applied = 0;                   // files of which a statement ran
+        int FailedFiles = 0;               // files not downloaded or refused whole
         int Statements = 0;                // statements that ran
-        std::vector<std::string> Problems; // files that failed, with why
+        int Existing = 0;                  // rows that were already stored
+        std::vector<std::string> Problems; // files and lines that failed, with why
+        // What the user is told at the end: success only when nothing failed.
+        std::string Summary() const;
     };
     TStatus DownloadIssues(TdmLottery& dm, TIssueReport& report, TProgress* progress = nullptr);
 
@@ -103,6 +159,7 @@ public:
         std::vector<TUpdateRecord> Records; // with their confined local paths
         int Applied = 0;
         int Statements = 0;
+        int Existing = 0; // rows that were already stored
         std::vector<std::string> Plugins;  // downloaded plug-in files (not registered here)
         std::vector<std::string> Problems; // files that failed, with why
     };
@@ -110,15 +167,18 @@ public:
     // to it (asked with the record: the file and its source); otherwise, and
     // without `acceptPlugin`, it is listed and skipped.
     using TAcceptPlugin = std::function<bool(const TUpdateRecord& record)>;
+    // `progress` shows the bytes of all files and can cancel; `monitor` follows each file.
     TStatus UpdateOdds(TdmLottery& dm, int start, int end, const TAcceptPlugin& acceptPlugin, TOddsReport& report,
-                       TProgress* download = nullptr, TProgress* apply = nullptr);
+                       TProgress* progress = nullptr, TUpdateMonitor* monitor = nullptr);
 
     // The news line's text; empty when the service has none.
     TStatus News(std::string& text);
 
 private:
-    // A download into the scratch file `name` of the download folder.
-    TStatus Fetch(const std::string& url, const std::string& name, std::string& file, TProgress* progress);
+    // A download into `relative` below the download folder (no link followed on the way).
+    TStatus Fetch(const std::string& url, const std::string& relative, std::string& file, TProgress* progress);
+    // A text reply, decoded (see DecodeReply).
+    TStatus GetReply(const std::string& url, TReplyCode code, std::string& text);
 
     THttpClient& http_;
     std::string base_;

@@ -3,11 +3,19 @@
 #include "core/SettingsBase.h"
 #include "core/TextUtil.h"
 
+#include "core/Encoding.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <unistd.h>
 
 namespace qdg {
 
@@ -95,10 +103,15 @@ struct THttpClient::TSink {
     std::uint64_t Received = 0;
     bool Over = false;
     bool WriteFailed = false;
+    CURL* Handle = nullptr;
 
     static std::size_t Write(char* data, std::size_t size, std::size_t count, void* self) {
         auto* sink = static_cast<TSink*>(self);
         const std::size_t n = size * count;
+        // The body of a redirect is nobody's data.
+        long status = 0;
+        curl_easy_getinfo(sink->Handle, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 300 && status < 400) return n;
         if (sink->Received + n > sink->Limit) {
             sink->Over = true;
             return 0; // stops the transfer
@@ -135,22 +148,91 @@ int OnProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_of
     return 0;
 }
 
+using TClock = std::chrono::steady_clock;
+
 } // namespace
+
+bool RedirectAllowed(const std::string& first, bool seenHttps, const std::string& next) {
+    if (IsHttpsUrl(next)) return true;
+    if (!IsHttpUrl(next)) return false;
+    if (seenHttps || IsHttpsUrl(first)) return false; // never down to plain http
+    // Plain http that began on this machine stays on it.
+    return !IsLoopbackUrl(first) || IsLoopbackUrl(next);
+}
+
+std::string ContentCharset(std::string_view contentType) {
+    const std::string lower = AsciiLower(contentType);
+    const std::size_t at = lower.find("charset=");
+    if (at == std::string::npos) return {};
+    std::string value = lower.substr(at + 8);
+    value = value.substr(0, value.find(';'));
+    value = Trim(value);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
+    return value;
+}
+
+bool DecodeReply(std::string_view bytes, std::string_view contentType, TReplyCode fallback, std::string& out) {
+    out.clear();
+    const std::string_view text = StripBom(bytes);
+    const std::string charset = ContentCharset(contentType);
+    const bool gbDeclared = charset == "gb2312" || charset == "gbk" || charset == "gb18030" || charset == "x-gbk";
+    const bool utf8Declared = charset == "utf-8" || charset == "utf8";
+    if (gbDeclared || (!utf8Declared && fallback == TReplyCode::Gb18030 && !IsValidUtf8(text))) {
+        if (!IsValidGb18030(text)) return false;
+        out = GbToUtf8(text);
+        return true;
+    }
+    if (!IsValidUtf8(text)) return false;
+    out = std::string(text);
+    return true;
+}
 
 THttpClient::THttpClient(TNetOptions options) : options_(std::move(options)) {
     GlobalInit();
 }
 
-TStatus THttpClient::Perform(const std::string& url, TSink& sink, TProgress* progress, const std::string* postBody) {
+TStatus THttpClient::Perform(const std::string& url, TSink& sink, TProgress* progress, const std::string* postBody,
+                             TRedirects redirects) {
     lastStatus_ = 0;
     lastSent_ = false;
+    lastContentType_.clear();
     if (!IsHttpUrl(url)) return TStatus::Format("对不起，“" + url + "”不是 http 或 https 地址！");
+    // Texts have a deadline over every hop; files only their floor rate.
+    const bool text = sink.Text != nullptr;
+    const TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(options_.TextTimeoutMs);
+    std::string current = url;
+    bool seenHttps = IsHttpsUrl(url);
+    for (int hop = 0;; ++hop) {
+        long timeoutMs = 0;
+        if (text) {
+            timeoutMs = static_cast<long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count());
+            if (timeoutMs <= 0)
+                return TStatus::Error(std::string(kConnectFailed) + "\r\n\r\n服务器在限定时间内没有答复完毕。");
+        }
+        std::string redirect;
+        if (TStatus st = PerformOnce(current, sink, progress, postBody, timeoutMs, redirect); !st) return st;
+        if (redirect.empty()) return TStatus();
+        if (redirects == TRedirects::Refuse)
+            return TStatus::Error("对不起，服务器要求把请求转到“" + redirect + "”，程序没有跟随（这类请求不转向）。");
+        if (!RedirectAllowed(url, seenHttps, redirect))
+            return TStatus::Error("对不起，服务器把下载转到了不允许的地址“" + redirect + "”，已放弃下载！");
+        if (hop + 1 > options_.MaxRedirects) return TStatus::Error("对不起，服务器的转向次数过多，下载失败！");
+        seenHttps = seenHttps || IsHttpsUrl(redirect);
+        current = redirect;
+    }
+}
+
+TStatus THttpClient::PerformOnce(const std::string& url, TSink& sink, TProgress* progress, const std::string* postBody,
+                                 long timeoutMs, std::string& redirect) {
+    redirect.clear();
     std::string proxy;
     if (!options_.ProxyText(proxy))
         return TStatus::Format(std::string(kConnectFailed) + "\r\n\r\n代理服务器的地址或端口设置有误。");
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) return TStatus::Error("cannot start a transfer");
     CURL* h = curl.get();
+    sink.Handle = h;
     char error[CURL_ERROR_SIZE] = {};
     TProgressState state{progress, &cancelled_};
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -158,20 +240,24 @@ TStatus THttpClient::Perform(const std::string& url, TSink& sink, TProgress* pro
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_USERAGENT, "qdg/1.05");
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    // An https address is never followed down to plain http.
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, IsHttpsUrl(url) ? "https" : "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(options_.MaxRedirects));
+    // Redirects are followed by Perform, one checked hop at a time.
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, options_.ConnectTimeoutMs);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options_.StallSeconds);
+    if (sink.Text) {
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options_.StallSeconds);
+    } else {
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, std::max(options_.FileFloorBytesPerSecond, 1L));
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options_.FloorSeconds);
+    }
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.Limit));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, options_.VerifyPeer ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, options_.VerifyPeer ? 2L : 0L);
-    if (options_.Proxy == TNetOptions::TProxy::Manual)
-        curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
-    else if (options_.Proxy == TNetOptions::TProxy::None)
+    if (IsLoopbackUrl(url) || options_.Proxy == TNetOptions::TProxy::None)
         curl_easy_setopt(h, CURLOPT_PROXY, ""); // not even the environment's
+    else if (options_.Proxy == TNetOptions::TProxy::Manual)
+        curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &TSink::Write);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -185,7 +271,10 @@ TStatus THttpClient::Perform(const std::string& url, TSink& sink, TProgress* pro
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &lastStatus_);
     long requestBytes = 0;
     curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &requestBytes);
-    lastSent_ = requestBytes > 0;
+    lastSent_ = lastSent_ || requestBytes > 0;
+    const char* type = nullptr;
+    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type);
+    lastContentType_ = type ? type : "";
     const std::string detail = error[0] ? std::string(error) : std::string(curl_easy_strerror(rc));
     if (sink.Over || rc == CURLE_FILESIZE_EXCEEDED)
         return TStatus::Format("对不起，服务器返回的数据过大（超过 " + Limit(sink.Limit) + "），已放弃下载！");
@@ -197,55 +286,82 @@ TStatus THttpClient::Perform(const std::string& url, TSink& sink, TProgress* pro
         return TStatus::Cancelled("下载已取消。");
     case CURLE_PARTIAL_FILE:
         return TStatus::Error("对不起，下载的数据不完整（连接中途断开），请稍后再试！");
-    case CURLE_TOO_MANY_REDIRECTS:
-        return TStatus::Error("对不起，服务器的转向次数过多，下载失败！");
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return TStatus::Error("对不起，服务器把下载转到了不允许的地址，已放弃下载！\r\n" + detail);
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CACERT_BADFILE:
         return TStatus::Error("对不起，无法验证服务器的安全证书，已放弃连接！\r\n" + detail);
+    case CURLE_OPERATION_TIMEDOUT:
+        return TStatus::Error(std::string(kConnectFailed) + "\r\n\r\n服务器答复过慢，已放弃（" + detail + "）。");
     default:
         return TStatus::Error(std::string(kConnectFailed) + "\r\n\r\n" + detail);
+    }
+    if (lastStatus_ >= 300 && lastStatus_ < 400) {
+        const char* location = nullptr;
+        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+        if (location && *location) {
+            redirect = PrintableText(location);
+            return TStatus();
+        }
     }
     if (lastStatus_ >= 400)
         return TStatus::Error("对不起，服务器返回错误（HTTP " + std::to_string(lastStatus_) + "），请稍后再试！");
     return TStatus();
 }
 
-TStatus THttpClient::GetText(const std::string& url, std::string& body, std::uint64_t limit, TProgress* progress) {
+TStatus THttpClient::GetText(const std::string& url, std::string& body, std::uint64_t limit, TProgress* progress,
+                             TRedirects redirects) {
     body.clear();
     TSink sink;
     sink.Text = &body;
     sink.Limit = limit;
-    TStatus st = Perform(url, sink, progress, nullptr);
+    TStatus st = Perform(url, sink, progress, nullptr, redirects);
     if (!st) body.clear();
     return st;
 }
 
 TStatus THttpClient::GetFile(const std::string& url, const std::string& file, std::uint64_t limit,
                              TProgress* progress) {
-    const std::string scratch = file + ".part~";
-    std::FILE* out = std::fopen(scratch.c_str(), "wb");
-    if (!out) return TStatus::Error("对不起，无法创建下载文件：" + scratch);
+    const std::filesystem::path path(file);
+    std::string folder = path.parent_path().string();
+    if (folder.empty()) folder = ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return TStatus::Error("对不起，无法创建下载文件：" + file);
+    TStatus st = GetFileAt(url, dir, path.filename().string(), limit, progress);
+    ::close(dir);
+    return st;
+}
+
+TStatus THttpClient::GetFileAt(const std::string& url, int dirFd, const std::string& name, std::uint64_t limit,
+                               TProgress* progress) {
+    const std::string scratch = name + ".part~";
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(dirFd, scratch.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        // A leftover (or a planted link): the name goes, whatever it points to stays untouched.
+        ::unlinkat(dirFd, scratch.c_str(), 0);
+        fd = ::openat(dirFd, scratch.c_str(), flags, 0644);
+    }
+    if (fd < 0) return TStatus::Error("对不起，无法创建下载文件：" + scratch + "\r\n" + std::strerror(errno));
+    std::FILE* out = ::fdopen(fd, "wb");
+    if (!out) {
+        ::close(fd);
+        ::unlinkat(dirFd, scratch.c_str(), 0);
+        return TStatus::Error("对不起，无法创建下载文件：" + scratch);
+    }
     TSink sink;
     sink.File = out;
     sink.Limit = limit;
-    TStatus st = Perform(url, sink, progress, nullptr);
+    TStatus st = Perform(url, sink, progress, nullptr, TRedirects::Follow);
     if (std::fclose(out) != 0 && st) st = TStatus::Error("对不起，下载的文件无法写入磁盘！");
-    std::error_code ec;
-    if (st) {
-        std::filesystem::rename(scratch, file, ec);
-        if (ec) st = TStatus::Error("对不起，无法保存下载文件：" + file + "\r\n" + ec.message());
-    }
-    if (!st) std::filesystem::remove(scratch, ec);
+    if (st && ::renameat(dirFd, scratch.c_str(), dirFd, name.c_str()) != 0)
+        st = TStatus::Error("对不起，无法保存下载文件：" + name + "\r\n" + std::strerror(errno));
+    if (!st) ::unlinkat(dirFd, scratch.c_str(), 0);
     return st;
 }
 
 TStatus THttpClient::PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
                               std::string& body, std::uint64_t limit) {
-    GlobalInit();
     std::string form;
     for (const auto& [key, value] : fields) {
         if (!form.empty()) form += '&';
@@ -255,7 +371,7 @@ TStatus THttpClient::PostForm(const std::string& url, const std::vector<std::pai
     TSink sink;
     sink.Text = &body;
     sink.Limit = limit;
-    TStatus st = Perform(url, sink, nullptr, &form);
+    TStatus st = Perform(url, sink, nullptr, &form, TRedirects::Refuse);
     if (!st) body.clear();
     return st;
 }

@@ -29,6 +29,12 @@ struct TNetOptions {
     long ConnectTimeoutMs = 15000;
     // A transfer slower than one byte a second for this long is given up.
     long StallSeconds = 30;
+    // Texts (replies, lists, purchase requests) must be whole within this
+    // time, however slowly they trickle.
+    long TextTimeoutMs = 60000;
+    // Files must come at least this fast, averaged over FloorSeconds.
+    long FileFloorBytesPerSecond = 10240;
+    long FloorSeconds = 30;
     int MaxRedirects = 5;
     // Certificate checks; only tests of a local https service turn them off.
     bool VerifyPeer = true;
@@ -44,22 +50,33 @@ struct TNetOptions {
 inline constexpr std::uint64_t kTextLimit = 1u << 20;    // texts and lists
 inline constexpr std::uint64_t kScriptLimit = 64u << 20; // statement scripts
 
-// HTTP and HTTPS requests through libcurl: redirects followed (never from
-// https down to http), replies capped, a body shorter than announced refused.
-// Progress shows the bytes; its cancel flag (or `Cancel()` from another
-// thread) stops the transfer.
+// Whether a request follows the service's redirects. Followed, each hop is
+// checked again: never from https down to http, and from plain http on this
+// machine only to this machine or to https.
+enum class TRedirects { Follow, Refuse };
+
+// HTTP and HTTPS requests through libcurl: replies capped, a body shorter
+// than announced refused, texts limited in time and files by a floor rate.
+// No proxy is used for this machine's addresses. Progress shows the bytes;
+// its cancel flag (or `Cancel()` from another thread) stops the transfer.
 class THttpClient {
 public:
     explicit THttpClient(TNetOptions options = {});
 
     // The body of a GET, at most `limit` bytes.
     TStatus GetText(const std::string& url, std::string& body, std::uint64_t limit = kTextLimit,
-                    TProgress* progress = nullptr);
+                    TProgress* progress = nullptr, TRedirects redirects = TRedirects::Follow);
     // A GET into `file`: written to a scratch file beside it and renamed over
     // it only when whole; nothing is left behind on failure.
     TStatus GetFile(const std::string& url, const std::string& file, std::uint64_t limit = kScriptLimit,
                     TProgress* progress = nullptr);
-    // A form POST ("application/x-www-form-urlencoded", values escaped).
+    // The same into `name` of the open folder `dirFd`. The scratch file is
+    // created anew (never opened through a link) and renamed over `name`, so
+    // that a link planted at either name never has its target written.
+    TStatus GetFileAt(const std::string& url, int dirFd, const std::string& name, std::uint64_t limit = kScriptLimit,
+                      TProgress* progress = nullptr);
+    // A form POST ("application/x-www-form-urlencoded", values escaped); it
+    // follows no redirect: a signed request goes to its address or nowhere.
     TStatus PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
                      std::string& body, std::uint64_t limit = kTextLimit);
 
@@ -72,16 +89,37 @@ public:
     // Whether the last request reached the service (its bytes were sent):
     // after a failure, whether the service may have acted on it.
     bool LastRequestSent() const { return lastSent_; }
+    // The Content-Type of the last reply ("" when none came or it named none).
+    const std::string& LastContentType() const { return lastContentType_; }
 
 private:
     struct TSink;
-    TStatus Perform(const std::string& url, TSink& sink, TProgress* progress, const std::string* postBody);
+    TStatus Perform(const std::string& url, TSink& sink, TProgress* progress, const std::string* postBody,
+                    TRedirects redirects);
+    TStatus PerformOnce(const std::string& url, TSink& sink, TProgress* progress, const std::string* postBody,
+                        long timeoutMs, std::string& redirect);
 
     TNetOptions options_;
     std::atomic<bool> cancelled_{false};
     long lastStatus_ = 0;
     bool lastSent_ = false;
+    std::string lastContentType_;
 };
+
+// Whether a redirect from `first` (the address asked for), through `seenHttps`
+// (an earlier hop was https), may go to `next`.
+bool RedirectAllowed(const std::string& first, bool seenHttps, const std::string& next);
+
+// The charset a Content-Type names, lower-case ("" when none).
+std::string ContentCharset(std::string_view contentType);
+
+// The code page a reply is read in when its Content-Type names none.
+enum class TReplyCode { Utf8, Gb18030 };
+// A reply's bytes as UTF-8 text: without a leading byte-order mark, decoded
+// by the charset its Content-Type names, else by `fallback` — though a GB18030
+// reply that is valid UTF-8 is taken as UTF-8. False (and `out` empty) when
+// the bytes are not text in that code page.
+bool DecodeReply(std::string_view bytes, std::string_view contentType, TReplyCode fallback, std::string& out);
 
 // A text escaped for a URL query (RFC 3986 unreserved characters kept).
 std::string UrlEscape(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "core/Encoding.h"
 #include "core/TextUtil.h"
+#include "net/Http.h"
 #include "net/DataService.h"
 
 #include <algorithm>
@@ -30,6 +31,11 @@ std::string BetCodes(const std::vector<std::string>& bets) {
     return codes;
 }
 
+// A value of a purchase reply: UTF-8, else GB18030, and printable.
+std::string ReplyText(const std::string& value) {
+    return PrintableText(IsValidUtf8(value) ? value : GbToUtf8(value));
+}
+
 std::string OrderText(const TOrder& order) {
     return "期号 " + order.Issue + "，" + std::to_string(order.Bets.size()) + " 注，" + std::to_string(order.Multiple) +
            " 倍，金额 " + std::to_string(order.Amount()) + " 元";
@@ -39,14 +45,18 @@ std::string OrderText(const TOrder& order) {
 
 bool ParseReply(std::string_view reply, TRetRecord& out) {
     out = TRetRecord{};
-    const std::string text = Trim(reply);
+    const std::string text = Trim(StripBom(reply));
     if (!StartsWithNoCase(text, "code=")) return false;
+    bool duplicate = false;
     std::map<std::string, std::string> entries;
-    for (const auto& [key, value] : ReplyEntries(text))
+    for (const auto& [key, value] : ReplyEntries(text, &duplicate))
         entries[AsciiLower(key)] = value;
+    // A key twice ("code=1;...;code=0") leaves the answer open to either reading.
+    if (duplicate) return false;
     if (!TryParseInt(entries["code"], out.Code)) return false;
-    out.Result = entries["result"];
-    out.Msg = IsValidUtf8(entries["msg"]) ? entries["msg"] : GbToUtf8(entries["msg"]);
+    out.Result = ReplyText(entries["result"]);
+    out.Msg = ReplyText(entries["msg"]);
+    out.Valid = true;
     return true;
 }
 
@@ -114,6 +124,9 @@ TStatus CheckOrder(TdmLottery& dm, TOrder& order, bool joint, double today) {
     if (!joint) return TStatus();
     const std::int64_t amount = order.Amount();
     if (order.Share < 0 || order.Guarantee < 0) return TStatus::Format("对不起，认购金额和保底金额不能为负数！");
+    // Each amount against its limit first, so that no sum below can overflow.
+    if (order.Share > amount || order.Guarantee > amount)
+        return TStatus::Format("对不起，您认购的金额加保底的金额超过了方案总金额！");
     if (order.Share * 100 < amount) return TStatus::Format("对不起，合买发起人至少要认购合买方案总额的1%！");
     if (order.Share + order.Guarantee > amount)
         return TStatus::Format("对不起，您认购的金额加保底的金额超过了方案总金额！");
@@ -150,8 +163,10 @@ TStatus TWebUser::Login(const std::string& typedName, const std::string& passwor
     const std::string pass = Trim(password);
     std::string reply;
     const std::string url = base_ + "login.jsp?username=" + UrlEscape(name) + "&sign=" + Md5Hex(name + Md5Hex(pass));
-    if (TStatus st = http_.GetText(url, reply); !st) return st;
-    std::map<std::string, std::string> entries = ReplyEntries(reply);
+    if (TStatus st = http_.GetText(url, reply, kTextLimit, nullptr, TRedirects::Refuse); !st) return st;
+    bool duplicate = false;
+    std::map<std::string, std::string> entries = ReplyEntries(reply, &duplicate);
+    if (duplicate) return TStatus::Format("登录失败！服务器的答复格式错误。");
     std::string id = entries["UserID"];
     if (id == "-1") id = "0";
     std::int32_t userId = 0;
@@ -159,14 +174,18 @@ TStatus TWebUser::Login(const std::string& typedName, const std::string& passwor
     user.LoginName = typedName;
     user.NickName = typedName;
     if (userId <= 0) {
-        const std::string msg = entries["Msg"];
+        const std::string msg = ReplyText(entries["Msg"]);
         return TStatus::Format(msg.empty() ? std::string("登录失败！") : msg);
     }
+    // Every later request is signed with the name the service gives here: without it nobody is signed in.
+    const std::string serviceName = Trim(entries["user_name"]);
+    if (serviceName.empty() || !IsValidUtf8(serviceName) || PrintableText(serviceName) != serviceName)
+        return TStatus::Format("登录失败！服务器的答复中没有有效的用户名。");
     user.UserID = userId;
     user.LoggedIn = true;
     user.Password = pass;
-    user.UserName = entries["user_name"];
-    user.NickName = entries["nickname"];
+    user.UserName = serviceName;
+    user.NickName = ReplyText(entries["nickname"]);
     return TStatus();
 }
 
@@ -191,17 +210,22 @@ TStatus TWebUser::Send(const std::string& url, const std::vector<std::pair<std::
     reply = TRetRecord{};
     std::string body;
     const TStatus sent = http_.PostForm(url, fields, body);
-    // Sent and no whole answer (no reply, or one cut off or too slow): the service may have booked it.
-    if (!sent && http_.LastRequestSent() && http_.LastStatus() < 400)
+    if (sent && ParseReply(body, reply)) {
+        if (reply.Code != 0)
+            return TStatus::Format(reply.Msg.empty() ? std::string("投注失败，请检查网络连接是否正常！") : reply.Msg);
+        return TStatus();
+    }
+    reply = TRetRecord{};
+    // Sent and no answer that can be read (none, cut, too slow, a web page, an
+    // error status, a redirect): the service may have booked it all the same.
+    if (http_.LastRequestSent()) {
+        const std::string why = sent ? std::string("服务器的答复无法识别。") : sent.Message();
         return TStatus::Error(
-            "投注结果未知：请求已经发出，但没有收到服务器的答复。\r\n请登录您的账户查看这笔投注是否成功，"
+            "投注结果未知：请求已经发出，但没有收到可以识别的服务器答复。\r\n请登录您的账户查看这笔投注是否成功，"
             "确认之前不要重复投注！\r\n" +
-            OrderText(order));
-    if (!sent) return TStatus::Error("投注失败，请检查网络连接是否正常！\r\n" + sent.Message());
-    if (!ParseReply(body, reply)) return TStatus::Error("投注失败，请检查网络连接是否正常！");
-    if (reply.Code != 0)
-        return TStatus::Format(reply.Msg.empty() ? std::string("投注失败，请检查网络连接是否正常！") : reply.Msg);
-    return TStatus();
+            OrderText(order) + "\r\n\r\n" + why);
+    }
+    return TStatus::Error("投注失败，请检查网络连接是否正常！\r\n" + sent.Message());
 }
 
 TStatus TWebUser::BuyAgent(const TCurUserInfo& user, const TOrder& order, TRetRecord& reply) {

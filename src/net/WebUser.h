@@ -19,8 +19,10 @@ struct TRetRecord {
     std::int32_t Code = 0;
     std::string Result;
     std::string Msg;
+    bool Valid = false; // a reply was read: Code is the service's, not a default
 };
-// False when the reply does not start with "code=" (any case) or its code is no integer.
+// False when the reply does not start with "code=" (any case, after a
+// byte-order mark), its code is no integer or a key comes twice.
 bool ParseReply(std::string_view reply, TRetRecord& out);
 
 // The MD5 digest of the bytes as 32 lower-case hexadecimal digits.
@@ -83,9 +85,10 @@ public:
     TStatus Login(const std::string& typedName, const std::string& password, TCurUserInfo& user);
     // The balance as the service states it (fixed point, × 10000).
     TStatus GetBalance(const TCurUserInfo& user, std::int64_t& balance);
-    // The two purchases; a reply that arrives is in `reply`. A request that
-    // was sent but got no reply is reported as of unknown outcome, with the
-    // order, and never sent again.
+    // The two purchases; a reply that was read is in `reply`. A request that
+    // was sent but got no reply that can be read (none, cut, a web page, an
+    // error status) is reported as of unknown outcome, with the order, and
+    // never sent again.
     TStatus BuyAgent(const TCurUserInfo& user, const TOrder& order, TRetRecord& reply);
     TStatus BuyTogether(const TCurUserInfo& user, const TOrder& order, TRetRecord& reply);
 

@@ -62,7 +62,7 @@ TEST_F(NetCommandsTest, AFreshDatabaseHoldsWhatTheServiceServes) {
 
     const test::TRun issues = Net({"issues", "--db", db});
     EXPECT_EQ(issues.Code, 0) << issues.Err;
-    EXPECT_EQ(issues.Out, "files=1\napplied=1\nstatements=2\nfailed=0\n彩票期号及开奖数据更新成功，感谢使用！\n");
+    EXPECT_EQ(issues.Out, "files=1\napplied=1\nstatements=2\nexisting=0\nfailed=0\n彩票期号及开奖数据更新成功，感谢使用！\n");
     const test::TRun matches = Net({"matches", "--db", db});
     EXPECT_EQ(matches.Code, 0) << matches.Err;
     EXPECT_NE(matches.Out.find("恭喜，联赛对阵及比分数据更新成功！"), std::string::npos);

@@ -89,10 +89,10 @@ TEST_F(DataModuleTest, ScriptsRunAsDataStatementsOnly) {
 TEST_F(DataModuleTest, FailedCommitStoresAndCountsNothing) {
     TDatabase& db = dm.Db();
     ASSERT_TRUE(db.Exec("PRAGMA foreign_keys = ON"));
-    // A lottery table (scripts write no other) whose key is checked only at COMMIT.
-    ASSERT_TRUE(db.ExecScript("CREATE TABLE p (id INTEGER PRIMARY KEY); DROP TABLE FL_Player;"
-                              "CREATE TABLE FL_Player (LotIssue INTEGER REFERENCES p(id) DEFERRABLE INITIALLY "
-                              "DEFERRED);"));
+    // A lottery table (scripts read and write no other) whose key is checked only at COMMIT.
+    ASSERT_TRUE(db.ExecScript("DROP TABLE FT_MatchType; CREATE TABLE FT_MatchType (id INTEGER PRIMARY KEY);"
+                              "DROP TABLE FL_Player; CREATE TABLE FL_Player (LotIssue INTEGER REFERENCES "
+                              "FT_MatchType(id) DEFERRABLE INITIALLY DEFERRED);"));
     const TdmLottery::TScriptResult r =
         dm.RunScript({"INSERT INTO FL_Player VALUES (7)", "INSERT INTO FL_Issue (LotIssue) VALUES ('9')"});
     EXPECT_FALSE(r.Committed);

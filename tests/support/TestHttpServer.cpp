@@ -20,6 +20,10 @@ const char* Reason(int status) {
         return "Moved Permanently";
     case 302:
         return "Found";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 404:
         return "Not Found";
     case 500:
@@ -91,19 +95,19 @@ bool ReadRequest(int fd, THttpRequest& request) {
 
 } // namespace
 
-TTestHttpServer::TTestHttpServer() {
+TTestHttpServer::TTestHttpServer(const char* address) : address_(address) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int on = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    sockaddr_in bound{};
+    bound.sin_family = AF_INET;
+    ::inet_pton(AF_INET, address_.c_str(), &bound.sin_addr);
+    bound.sin_port = 0;
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&bound), sizeof bound);
     ::listen(listener_, 16);
-    socklen_t size = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
+    socklen_t size = sizeof bound;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&bound), &size);
+    port_ = ntohs(bound.sin_port);
     thread_ = std::thread([this] { Serve(); });
 }
 
@@ -114,7 +118,7 @@ TTestHttpServer::~TTestHttpServer() {
 }
 
 std::string TTestHttpServer::Base() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+    return "http://" + address_ + ":" + std::to_string(port_) + "/";
 }
 
 void TTestHttpServer::Set(const std::string& path, THttpReply reply) {

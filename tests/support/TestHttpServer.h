@@ -42,13 +42,14 @@ struct THttpRequest {
 // It records every request it read.
 class TTestHttpServer {
 public:
-    TTestHttpServer();
+    // Listens on `address`, a loopback address ("127.0.0.2" stands for another host).
+    explicit TTestHttpServer(const char* address = "127.0.0.1");
     ~TTestHttpServer();
     TTestHttpServer(const TTestHttpServer&) = delete;
     TTestHttpServer& operator=(const TTestHttpServer&) = delete;
 
     int Port() const { return port_; }
-    // "http://127.0.0.1:PORT/"
+    // "http://ADDRESS:PORT/"
     std::string Base() const;
     void Set(const std::string& path, THttpReply reply);
     void SetHandler(std::function<THttpReply(const THttpRequest&)> handler);
@@ -58,6 +59,7 @@ private:
     void Serve();
     void Answer(int client);
 
+    std::string address_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

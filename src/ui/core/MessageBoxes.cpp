@@ -12,6 +12,17 @@ const QString& Caption() {
     return caption;
 }
 
+// Texts are shown as they are: a server's text with markup in it is never
+// read as rich text.
+QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, QWidget* owner, const std::string& text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
+    QMessageBox box(icon, Caption(), Q(text), buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 } // namespace
 
 TScriptedAnswers::TScriptedAnswers() {
@@ -35,7 +46,7 @@ void InfoBox(const std::string& text, QWidget* owner) {
         Answer(text, QMessageBox::Ok);
         return;
     }
-    QMessageBox::information(owner, Caption(), Q(text));
+    ShowBox(QMessageBox::Information, owner, text, QMessageBox::Ok);
 }
 
 void WarnBox(const std::string& text, QWidget* owner) {
@@ -43,7 +54,7 @@ void WarnBox(const std::string& text, QWidget* owner) {
         Answer(text, QMessageBox::Ok);
         return;
     }
-    QMessageBox::warning(owner, Caption(), Q(text));
+    ShowBox(QMessageBox::Warning, owner, text, QMessageBox::Ok);
 }
 
 bool SucceededOrWarn(const TStatus& st, const std::string& what, QWidget* owner) {
@@ -55,7 +66,7 @@ bool SucceededOrWarn(const TStatus& st, const std::string& what, QWidget* owner)
 QMessageBox::StandardButton AskBox(const std::string& text, QMessageBox::StandardButtons buttons,
                                    QMessageBox::StandardButton defaultButton, QWidget* owner) {
     if (gScript) return Answer(text, defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Cancel);
-    return QMessageBox::question(owner, Caption(), Q(text), buttons, defaultButton);
+    return ShowBox(QMessageBox::Question, owner, text, buttons, defaultButton);
 }
 
 } // namespace qdg::ui

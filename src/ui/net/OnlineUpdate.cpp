@@ -91,7 +91,11 @@ bool TOnlineCommands::DownloadIssues() {
         InfoBox(report.Info, owner_);
         return false;
     }
-    ShowProblems(owner_, report.Problems);
+    // A run with failures tells what was applied and what failed, never success.
+    if (!report.Problems.empty()) {
+        WarnBox(report.Summary(), owner_);
+        return false;
+    }
     if (report.Applied == 0) {
         InfoBox("彩票数据更新完毕，但本次未更新任何数据！\r\n可能您的彩票期号已经更新，或者服务商未提供最新数据下载！",
                 owner_);
@@ -220,6 +224,9 @@ TfrmMatchUpdate::TfrmMatchUpdate(QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("文件更新列表："), this), 2, 0, Qt::AlignTop);
     lstFiles_ = new QListWidget(this);
     lstFiles_->setObjectName(QStringLiteral("lstFiles"));
+    // Whole names: the list scrolls sideways rather than cut a path.
+    lstFiles_->setTextElideMode(Qt::ElideNone);
+    lstFiles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grid->addWidget(lstFiles_, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("文件下载进度："), this), 3, 0);
     pgbDownload_ = new QProgressBar(this);
@@ -232,9 +239,10 @@ TfrmMatchUpdate::TfrmMatchUpdate(QWidget* parent)
     for (QProgressBar* bar : {pgbDownload_, pgbUpdate_})
         bar->setValue(0);
     Body()->addLayout(grid, 1);
-    auto* hint = new QLabel(QStringLiteral("请选择需要进行数据更新的日期范围，然后点击[开始更新]。"), this);
-    hint->setObjectName(QStringLiteral("lblHint"));
-    Body()->addWidget(hint);
+    hint_ = new QLabel(QStringLiteral("请选择需要进行数据更新的日期范围，然后点击[开始更新]。"), this);
+    hint_->setObjectName(QStringLiteral("lblHint"));
+    hint_->setTextFormat(Qt::PlainText);
+    Body()->addWidget(hint_);
     AddHelpButton();
     btnStart_ = AddButton(QStringLiteral("开始更新"), QStringLiteral("btnStart"));
     btnClose_ = AddButton(QStringLiteral("关闭"), QStringLiteral("btnClose"));
@@ -262,6 +270,32 @@ void TfrmMatchUpdate::ChooseRange(int index) {
     UpdateRangeDates(range, Today(), last, lastMedia, start, end);
     dtpStart_->setDate(DateOf(start));
     dtpEnd_->setDate(DateOf(end));
+}
+
+void TfrmMatchUpdate::ShowMonitor(const TUpdateMonitor::TSnapshot& now) {
+    if (now.Version == shownVersion_) return;
+    shownVersion_ = now.Version;
+    if (!now.Hint.empty()) hint_->setText(Q(now.Hint));
+    // Rows as soon as the list is known, each with its state.
+    while (lstFiles_->count() > static_cast<int>(now.Rows.size()))
+        delete lstFiles_->takeItem(lstFiles_->count() - 1);
+    for (std::size_t i = 0; i < now.Rows.size(); ++i) {
+        const TUpdateMonitor::TRow& row = now.Rows[i];
+        std::string text = row.Name + "    [" + TUpdateMonitor::StateText(row.State) + "]";
+        if (!row.Detail.empty()) text += " " + row.Detail.substr(0, row.Detail.find('\r'));
+        if (static_cast<int>(i) >= lstFiles_->count()) lstFiles_->addItem(QString());
+        QListWidgetItem* item = lstFiles_->item(static_cast<int>(i));
+        if (item->text() != Q(text)) {
+            item->setText(Q(text));
+            item->setToolTip(Q(row.Detail.empty() ? row.Name : row.Name + "\r\n" + row.Detail));
+        }
+    }
+    // Both bars in thousandths of a file, so that a large file moves them too.
+    const int files = static_cast<int>(std::max<std::size_t>(now.Rows.size(), 1));
+    pgbDownload_->setRange(0, files * 1000);
+    pgbDownload_->setValue(static_cast<int>(now.Downloaded * 1000));
+    pgbUpdate_->setRange(0, files * 1000);
+    pgbUpdate_->setValue(static_cast<int>(now.Applied * 1000));
 }
 
 void TfrmMatchUpdate::Cancel() {
@@ -312,18 +346,13 @@ bool TfrmMatchUpdate::StartUpdate() {
     btnStart_->setEnabled(false);
     btnClose_->setText(QStringLiteral("取消(&C)"));
     lstFiles_->clear();
+    shownVersion_ = -1;
     download_.Reset();
-    apply_.Reset();
-    const TStatus st =
-        RunOffThread([&] { return service.UpdateOdds(*dm, start, end, accept, report, &download_, &apply_); },
-                     [this] {
-                         pgbDownload_->setRange(0, static_cast<int>(std::max<std::int64_t>(download_.Max(), 1)));
-                         pgbDownload_->setValue(static_cast<int>(download_.GetPos()));
-                         pgbUpdate_->setRange(0, static_cast<int>(std::max<std::int64_t>(apply_.Max(), 1)));
-                         pgbUpdate_->setValue(static_cast<int>(apply_.GetPos()));
-                     });
-    for (const TUpdateRecord& r : report.Records)
-        lstFiles_->addItem(Q(r.LocalPath));
+    TUpdateMonitor monitor;
+    const TStatus st = RunOffThread(
+        [&] { return service.UpdateOdds(*dm, start, end, accept, report, &download_, &monitor); },
+        [this, &monitor] { ShowMonitor(monitor.Snapshot()); });
+    ShowMonitor(monitor.Snapshot());
     running_ = false;
     http_ = nullptr;
     btnStart_->setEnabled(true);
@@ -331,7 +360,10 @@ bool TfrmMatchUpdate::StartUpdate() {
     btnClose_->setText(QStringLiteral("关闭"));
     pgbDownload_->setValue(0);
     pgbUpdate_->setValue(0);
-    if (st.Kind() == TErrorKind::Cancelled) return false;
+    if (st.Kind() == TErrorKind::Cancelled) {
+        hint_->setText(QStringLiteral("数据更新已取消。"));
+        return false;
+    }
     if (!st) {
         WarnBox(st.Message(), this);
         return false;

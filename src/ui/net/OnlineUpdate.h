@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -65,10 +66,15 @@ public:
     QProgressBar* DownloadBar() const { return pgbDownload_; }
     QProgressBar* UpdateBar() const { return pgbUpdate_; }
 
+    QLabel* Hint() const { return hint_; }
+
 protected:
     void reject() override;
 
 private:
+    // The worker's progress as it stands: the rows, both bars and the hint.
+    void ShowMonitor(const TUpdateMonitor::TSnapshot& now);
+
     QComboBox* cbxRange_;
     QDateEdit* dtpStart_;
     QDateEdit* dtpEnd_;
@@ -77,10 +83,11 @@ private:
     QProgressBar* pgbUpdate_;
     QPushButton* btnStart_;
     QPushButton* btnClose_;
+    QLabel* hint_;
+    int shownVersion_ = -1;
     bool running_ = false;
     THttpClient* http_ = nullptr;
     TSharedProgress download_;
-    TSharedProgress apply_;
 };
 
 } // namespace qdg::ui

@@ -141,7 +141,9 @@ bool TfrmDoBuyBase::Confirm() {
         if (st.Message().find("投注结果未知") == std::string::npos) btnConfirm_->setEnabled(true);
         return false;
     }
-    InfoBox(joint_ ? "发起合买投注成功，感谢使用！" : "代购投注成功，感谢使用！", this);
+    InfoBox(std::string(joint_ ? "发起合买投注成功，感谢使用！" : "代购投注成功，感谢使用！") + "\r\n方案编号：" +
+                reply.Result,
+            this);
     accept();
     return true;
 }
