@@ -1,6 +1,7 @@
-// Applying downloaded statement files: a year of issue statements and a
-// 20,000-match script, in one transaction line by line (what the program
-// does), against the plain loop of separate sqlite3_exec calls in autocommit
+// Applying downloaded statement files: a year of issue statements (also
+// applied a second time) and a 20,000-match script, in one transaction line by
+// line under the script guard (authorizer, step budget, growth check: what
+// the program does), against the plain loop of separate sqlite3_exec calls in autocommit
 // (a sample of the same statements: each of them waits for its own commit).
 #include "data/DataModule.h"
 #include "net/DataService.h"
@@ -78,6 +79,20 @@ void BM_ApplyIssueYear(benchmark::State& state) {
     state.counters["statements/s"] = benchmark::Counter(ran, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ApplyIssueYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same year applied again: every INSERT finds its row (counted as present, not failed).
+void BM_ApplyIssueYearAgain(benchmark::State& state) {
+    int existing = 0;
+    qdg::TdmLottery dm;
+    (void)dm.OpenDatabase(FreshDb("again.db"));
+    (void)qdg::ApplyDataFile(dm, Files().File("issues.sql"));
+    for (auto _ : state)
+        existing = qdg::ApplyDataFile(dm, Files().File("issues.sql")).Existing;
+    state.counters["existing"] = existing;
+    state.counters["statements/s"] =
+        benchmark::Counter(Files().IssueStatements, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ApplyIssueYearAgain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ApplyMatchScript(benchmark::State& state) {
     int ran = 0;

@@ -6,8 +6,8 @@
 #include "config/ExtIniFile.h"
 #include "config/LotteryInit.h"
 #include "config/SettingsKeys.h"
-#include "core/ProgramContext.h"
 #include "core/Encoding.h"
+#include "core/ProgramContext.h"
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
@@ -160,8 +160,8 @@ void RunOdds(TCommandContext& ctx, const TNetCliOptions& opt) {
         return;
     }
     ctx.Out << "from=" << DayToYmd(start) << "\nto=" << DayToYmd(end) << "\nfiles=" << report.Records.size()
-            << "\napplied=" << report.Applied << "\nstatements=" << report.Statements << "\nexisting=" << report.Existing
-            << "\n";
+            << "\napplied=" << report.Applied << "\nstatements=" << report.Statements
+            << "\nexisting=" << report.Existing << "\n";
     for (const TUpdateRecord& r : report.Records)
         ctx.Out << "file\t" << r.DataType << "\t" << PrintableText(r.Url) << "\t" << PrintableText(r.LocalPath) << "\n";
     // Plug-ins come only with --accept-plugins, which names this consent.

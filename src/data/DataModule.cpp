@@ -61,8 +61,8 @@ TdmLottery::TScriptResult TdmLottery::RunScriptLines(const std::function<bool(st
         } else if (outcome == TDatabase::TScriptOutcome::Aborted) {
             // SQLite has rolled the transaction back: the file is refused whole.
             db_.SetScriptGuard(false);
-            result.Committed = TStatus::Format("对不起，第 " + std::to_string(number) + " 行：" + why +
-                                               "，整个文件未执行。");
+            result.Committed =
+                TStatus::Format("对不起，第 " + std::to_string(number) + " 行：" + why + "，整个文件未执行。");
             result.Ran = result.Existing = 0;
             return result;
         } else {

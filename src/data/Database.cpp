@@ -215,10 +215,9 @@ bool IsLotteryTable(const char* table) {
 // zeroblob, randomblob, replace, char), formats or loads code.
 bool IsScriptFunction(const char* name) {
     static constexpr const char* kFunctions[] = {
-        "len",   "cstr",   "cdate",   "datediff", "now",      "abs",   "coalesce", "ifnull", "iif",
-        "nullif", "length", "lower",  "upper",    "trim",     "ltrim", "rtrim",    "substr", "substring",
-        "instr", "round",  "max",     "min",      "like",     "glob",  "date",     "time",   "datetime",
-        "julianday", "strftime", "typeof"};
+        "len",    "cstr",  "cdate", "datediff", "now",   "abs",   "coalesce", "ifnull",    "iif",      "nullif",
+        "length", "lower", "upper", "trim",     "ltrim", "rtrim", "substr",   "substring", "instr",    "round",
+        "max",    "min",   "like",  "glob",     "date",  "time",  "datetime", "julianday", "strftime", "typeof"};
     if (!name) return false;
     for (const char* f : kFunctions)
         if (sqlite3_stricmp(name, f) == 0) return true;
@@ -269,8 +268,7 @@ int ScriptAuthorizer(void*, int action, const char* arg1, const char* arg2, cons
     }
 }
 
-template <typename TSteps>
-int CountSteps(void* self) {
+template <typename TSteps> int CountSteps(void* self) {
     auto* steps = static_cast<TSteps*>(self);
     steps->Count += 1000;
     return steps->Count > steps->Budget ? 1 : 0;

@@ -258,7 +258,8 @@ std::vector<std::string> SplitIssueAddresses(std::string_view reply) {
 TStatus ParseUpdateList(std::string_view xml, std::vector<TUpdateRecord>& out) {
     out.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) return TStatus::Format(std::string("对不起，更新列表格式错误：") + parsed.description());
     const pugi::xml_node rows = doc.child("DATAPACKET").child("ROWDATA");
     if (!rows) return TStatus::Format("对不起，更新列表格式错误：没有数据记录（ROWDATA）。");
@@ -336,8 +337,7 @@ TdmLottery::TScriptResult ApplyDataFile(TdmLottery& dm, const std::string& fileN
     return ApplyStatements(dm, fileName, true, contentType, TReplyCode::Utf8, onBytes);
 }
 
-TdmLottery::TScriptResult ApplyScriptFile(TdmLottery& dm, const std::string& fileName,
-                                          std::string_view contentType) {
+TdmLottery::TScriptResult ApplyScriptFile(TdmLottery& dm, const std::string& fileName, std::string_view contentType) {
     return ApplyStatements(dm, fileName, false, contentType, TReplyCode::Gb18030, {});
 }
 
@@ -415,10 +415,9 @@ TStatus TDataService::GetReply(const std::string& url, TReplyCode code, std::str
 TStatus TDataService::CheckUpdate(TUpdateInfo& out) {
     out = TUpdateInfo{};
     std::string reply;
-    const TStatus st = GetReply(Url(std::string("api/isUpdated.jsp?softid=98&ver=") + kSoftVersion),
-                                TReplyCode::Gb18030, reply);
-    if (st.Kind() == TErrorKind::Format)
-        return TStatus::Format("对不起，在线升级失败！\r\n" + st.Message());
+    const TStatus st =
+        GetReply(Url(std::string("api/isUpdated.jsp?softid=98&ver=") + kSoftVersion), TReplyCode::Gb18030, reply);
+    if (st.Kind() == TErrorKind::Format) return TStatus::Format("对不起，在线升级失败！\r\n" + st.Message());
     if (!st) return st;
     out = ParseUpdateInfo(reply);
     if (out.Result.empty()) return TStatus::Format("对不起，在线升级失败！\r\n请检查网络连接是否正常，或请稍后再试！");
@@ -428,8 +427,7 @@ TStatus TDataService::CheckUpdate(TUpdateInfo& out) {
 TStatus TDataService::DownloadIssues(TdmLottery& dm, TIssueReport& report, TProgress* progress) {
     report = TIssueReport{};
     std::string reply;
-    if (TStatus st = GetReply(Url("api/DownIssue.jsp?softid=98&LotID=18"), TReplyCode::Gb18030, reply); !st)
-        return st;
+    if (TStatus st = GetReply(Url("api/DownIssue.jsp?softid=98&LotID=18"), TReplyCode::Gb18030, reply); !st) return st;
     const std::string trimmed = Trim(reply);
     if (trimmed.starts_with("[i]")) {
         report.Info = PrintableText(trimmed);
@@ -571,8 +569,9 @@ TStatus TDataService::UpdateOdds(TdmLottery& dm, int start, int end, const TAcce
             report.Existing += applied.Existing;
             if (applied.Ran > 0) ++report.Applied;
             if (monitor)
-                monitor->SetState(i, applied.Failed.empty() ? TUpdateMonitor::TState::Done : TUpdateMonitor::TState::Failed,
-                                  applied.Failed.empty() ? std::string() : std::to_string(applied.Failed.size()) + " 行失败");
+                monitor->SetState(
+                    i, applied.Failed.empty() ? TUpdateMonitor::TState::Done : TUpdateMonitor::TState::Failed,
+                    applied.Failed.empty() ? std::string() : std::to_string(applied.Failed.size()) + " 行失败");
         } else {
             if (r.DataType == 2) report.Plugins.push_back(file);
             if (monitor) monitor->SetState(i, TUpdateMonitor::TState::Done);

@@ -67,8 +67,7 @@ std::string DataStatement(std::string_view line);
 // counted apart. Refused whole, with nothing changed, when it is not text in
 // its code page or its last line is cut (no line end). `contentType` is the
 // reply's, whose charset wins; `onBytes` hears the bytes read so far.
-TdmLottery::TScriptResult ApplyDataFile(TdmLottery& dm, const std::string& fileName,
-                                        std::string_view contentType = {},
+TdmLottery::TScriptResult ApplyDataFile(TdmLottery& dm, const std::string& fileName, std::string_view contentType = {},
                                         const std::function<void(std::uint64_t)>& onBytes = {});
 // A game-rule or match script, the same way but without the case change; it
 // comes in GB18030 unless it is valid UTF-8 or its charset says otherwise.
@@ -159,7 +158,7 @@ public:
         std::vector<TUpdateRecord> Records; // with their confined local paths
         int Applied = 0;
         int Statements = 0;
-        int Existing = 0; // rows that were already stored
+        int Existing = 0;                  // rows that were already stored
         std::vector<std::string> Plugins;  // downloaded plug-in files (not registered here)
         std::vector<std::string> Problems; // files that failed, with why
     };

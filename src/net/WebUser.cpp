@@ -2,8 +2,8 @@
 
 #include "core/Encoding.h"
 #include "core/TextUtil.h"
-#include "net/Http.h"
 #include "net/DataService.h"
+#include "net/Http.h"
 
 #include <algorithm>
 #include <map>

@@ -62,7 +62,8 @@ TEST_F(NetCommandsTest, AFreshDatabaseHoldsWhatTheServiceServes) {
 
     const test::TRun issues = Net({"issues", "--db", db});
     EXPECT_EQ(issues.Code, 0) << issues.Err;
-    EXPECT_EQ(issues.Out, "files=1\napplied=1\nstatements=2\nexisting=0\nfailed=0\n彩票期号及开奖数据更新成功，感谢使用！\n");
+    EXPECT_EQ(issues.Out,
+              "files=1\napplied=1\nstatements=2\nexisting=0\nfailed=0\n彩票期号及开奖数据更新成功，感谢使用！\n");
     const test::TRun matches = Net({"matches", "--db", db});
     EXPECT_EQ(matches.Code, 0) << matches.Err;
     EXPECT_NE(matches.Out.find("恭喜，联赛对阵及比分数据更新成功！"), std::string::npos);
@@ -120,6 +121,71 @@ TEST_F(NetCommandsTest, RefusalsAndServiceTextsExitOne) {
         EXPECT_EQ(run.Code, 1) << c.Args[0];
         EXPECT_NE(run.Err.find(c.Says), std::string::npos) << c.Args[0] << ": " << run.Err;
     }
+}
+
+// What a hostile or broken service sends is told as it is: no escape sequence
+// reaches the terminal, a partial failure is no success, an update run again
+// is one, and a purchase without a readable answer prints no code.
+TEST_F(NetCommandsTest, HostileRepliesAreToldAsTheyAre) {
+    server.Set("/api/isUpdated.jsp",
+               {200, "result=1;ver=2\x1b[2J;url=https://x.example/u;msg=升级\x1b[2J\x1b[H说明\x07完"});
+    const test::TRun check = Net({"update-check"});
+    EXPECT_EQ(check.Out, "result=1\nver=2?[2J\nurl=https://x.example/u\nmsg=升级?[2J?[H说明?完\n");
+    server.Set("/api/news.txt", {200, "\x1b[31m新闻\x9b"});
+    EXPECT_EQ(Net({"news"}).Out.find('\x1b'), std::string::npos);
+
+    const std::string base = server.Base();
+    server.Set("/a.sql", {200, "INSERT INTO FL_Issue (flid, Result) VALUES ('2025002', '33333333')\n"
+                               "UPDATE FL_Issue SET Result = '33333333' WHERE flid = '2025002'\n"});
+    server.Set("/api/DownIssue.jsp", {200, base + "a.sql;" + base + "gone.sql"});
+    const test::TRun partial = Net({"issues", "--db", db});
+    EXPECT_EQ(partial.Code, 1);
+    EXPECT_EQ(partial.Out.find("成功"), std::string::npos) << partial.Out;
+    EXPECT_NE(partial.Err.find("已更新 1 个文件，1 个文件失败"), std::string::npos) << partial.Err;
+    // The same statements again: the rows are there, and that is no failure.
+    server.Set("/api/Update.jsp", {200, "<?xml version=\"1.0\"?><DATAPACKET><ROWDATA><ROW DataType=\"1\" UpdateURL=\"" +
+                                            base + "a.sql\" LocalPath=\"a.sql\"/></ROWDATA></DATAPACKET>"});
+    const test::TRun again = Net({"odds", "--db", db, "--from", "20250501", "--to", "20250502"});
+    EXPECT_EQ(again.Code, 0) << again.Err;
+    EXPECT_NE(again.Out.find("existing=1\n"), std::string::npos) << again.Out;
+    EXPECT_NE(TExtIniFile(dir.File("qdg.ini")).ReadString("qx_qdg", "LastUpdate", ""), "") << "moved on";
+}
+
+TEST_F(NetCommandsTest, PurchaseWithoutAReadableAnswer) {
+    test::TPurchaseService shop(server);
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(db));
+    ASSERT_TRUE(
+        dm.Exec("INSERT INTO FL_Issue (LotIssue, EndTime) VALUES ('2025021', ?)", {TDatabase::NowDayNumber() + 1}));
+    test::WriteBytes(dir.File("r.txt"), "33333333\r\n");
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), "net");
+        args.insert(args.begin() + 2, {"--url", server.Base() + "pay/"});
+        return test::CliWithInput(args, "secret\n");
+    };
+    const std::vector<std::string> buy = {
+        "buy", "--db", db, "--user", "12345678", "--password-stdin", dir.File("r.txt"), "--issue", "2025021", "--yes"};
+    const test::TRun bought = run(buy);
+    EXPECT_EQ(bought.Code, 0) << bought.Err;
+    EXPECT_NE(bought.Out.find("代购投注成功，感谢使用！方案编号：A7001"), std::string::npos) << bought.Out;
+    for (const test::THttpReply& broken :
+         {test::THttpReply{200, "<html><body>busy</body></html>", "text/html"}, test::THttpReply{500, "oops"},
+          test::THttpReply{200, ""}, test::THttpReply{200, "code=1;result=;msg=x;code=0"}}) {
+        server.Set("/pay/daigou.jsp", broken);
+        const test::TRun unknown = run(buy);
+        EXPECT_EQ(unknown.Code, 1) << broken.Body;
+        EXPECT_EQ(unknown.Out.find("code="), std::string::npos) << unknown.Out;
+        EXPECT_NE(unknown.Err.find("投注结果未知"), std::string::npos) << unknown.Err;
+    }
+    // An amount beyond every limit is refused before anything is sent.
+    const std::size_t sent = server.Requests().size();
+    const test::TRun huge = run({"hemai", "--db", db, "--user", "12345678", "--password-stdin", dir.File("r.txt"),
+                                 "--issue", "2025021", "--share", "1", "--guarantee", "9223372036854775807", "--yes"});
+    EXPECT_EQ(huge.Code, 1);
+    for (std::size_t i = sent; i < server.Requests().size(); ++i)
+        EXPECT_NE(server.Requests()[i].Path, "/pay/hemai.jsp");
+    const test::TRun help = test::Cli({"net", "buy", "--help"});
+    EXPECT_NE(help.Out.find("purchase service's base"), std::string::npos) << help.Out;
 }
 
 // The purchase commands: the password only from standard input, the summary

@@ -39,8 +39,9 @@ protected:
     }
     // The update list naming one statement file.
     void ListOne(const std::string& url, const std::string& localPath) {
-        server.Set("/api/Update.jsp", {200, "<?xml version=\"1.0\"?><DATAPACKET><ROWDATA><ROW DataType=\"1\" UpdateURL=\"" +
-                                                url + "\" LocalPath=\"" + localPath + "\"/></ROWDATA></DATAPACKET>"});
+        server.Set("/api/Update.jsp",
+                   {200, "<?xml version=\"1.0\"?><DATAPACKET><ROWDATA><ROW DataType=\"1\" UpdateURL=\"" + url +
+                             "\" LocalPath=\"" + localPath + "\"/></ROWDATA></DATAPACKET>"});
     }
     TStatus UpdateOdds(TDataService::TOddsReport& report) {
         return service.UpdateOdds(dm, 45800, 45801, nullptr, report);
@@ -78,7 +79,9 @@ TEST(RedirectRules, EveryHopIsCheckedAgain) {
 }
 
 TEST(ReplyText, ControlCharactersNeverReachTheScreen) {
-    EXPECT_EQ(PrintableText("\x1b[2J\x1b]0;title\x07ok\r\nnext\tx\x7f\xC2\x9B" "31m"), "?[2J?]0;title?ok\nnext?x??31m");
+    EXPECT_EQ(PrintableText("\x1b[2J\x1b]0;title\x07ok\r\nnext\tx\x7f\xC2\x9B"
+                            "31m"),
+              "?[2J?]0;title?ok\nnext?x??31m");
     EXPECT_EQ(PrintableText("升级到 V2.0"), "升级到 V2.0");
     std::string text;
     ASSERT_TRUE(DecodeReply(test::WithBom("result=1"), "text/plain", TReplyCode::Gb18030, text));
@@ -308,10 +311,13 @@ TEST_F(HostileServiceTest, ProgressCoversEveryFile) {
     EXPECT_DOUBLE_EQ(progress.last, 1.0);
 
     TUpdateMonitor monitor;
-    server.Set("/api/Update.jsp", {200, "<?xml version=\"1.0\"?><DATAPACKET><ROWDATA><ROW DataType=\"1\" UpdateURL=\"" +
-                                            server.Base() + "a.sql\" LocalPath=\"odds/a.sql\"/><ROW DataType=\"1\" "
-                                            "UpdateURL=\"" + server.Base() + "missing.sql\" LocalPath=\"b.sql\"/>"
-                                            "</ROWDATA></DATAPACKET>"});
+    server.Set("/api/Update.jsp",
+               {200, "<?xml version=\"1.0\"?><DATAPACKET><ROWDATA><ROW DataType=\"1\" UpdateURL=\"" + server.Base() +
+                         "a.sql\" LocalPath=\"odds/a.sql\"/><ROW DataType=\"1\" "
+                         "UpdateURL=\"" +
+                         server.Base() +
+                         "missing.sql\" LocalPath=\"b.sql\"/>"
+                         "</ROWDATA></DATAPACKET>"});
     ASSERT_TRUE(dm.Exec("DELETE FROM FL_Issue WHERE LotIssue = '2025002'"));
     TDataService::TOddsReport odds;
     ASSERT_TRUE(service.UpdateOdds(dm, 45800, 45801, nullptr, odds, nullptr, &monitor));

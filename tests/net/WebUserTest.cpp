@@ -64,6 +64,10 @@ TEST(WebUserRules, DigestNamesRepliesAndMoney) {
         {"code=x;result=1", false, 0, "", ""},
         {"code=", false, 0, "", ""},
         {"<html>", false, 0, "", ""},
+        {"code=1;result=;msg=x;code=0", false, 0, "", ""}, // a key twice: either reading is open
+        {"\xEF\xBB\xBF"
+         "code=0;result=A1;msg=好\x1b[2J",
+         true, 0, "A1", "好?[2J"},
         {"", false, 0, "", ""},
     };
     for (const TCase& c : replies) {
@@ -105,6 +109,11 @@ TEST_F(WebUserTest, LoginAndBalanceAreSigned) {
     TCurUserInfo forged = user;
     forged.Password = "guess";
     EXPECT_EQ(web.GetBalance(forged, balance).Message(), "签名错误");
+    // A login reply without the service's name for the member signs nobody in.
+    server.Set("/pay/login.jsp", {200, "UserID=7;nickname=x"});
+    TCurUserInfo nameless;
+    EXPECT_FALSE(web.Login("12345678", "secret", nameless));
+    EXPECT_FALSE(nameless.LoggedIn);
     // The password itself never travels, only its digest inside the signature.
     for (const test::THttpRequest& r : server.Requests())
         EXPECT_EQ((r.Query + r.Body).find("secret"), std::string::npos) << r.Path;

@@ -349,9 +349,9 @@ bool TfrmMatchUpdate::StartUpdate() {
     shownVersion_ = -1;
     download_.Reset();
     TUpdateMonitor monitor;
-    const TStatus st = RunOffThread(
-        [&] { return service.UpdateOdds(*dm, start, end, accept, report, &download_, &monitor); },
-        [this, &monitor] { ShowMonitor(monitor.Snapshot()); });
+    const TStatus st =
+        RunOffThread([&] { return service.UpdateOdds(*dm, start, end, accept, report, &download_, &monitor); },
+                     [this, &monitor] { ShowMonitor(monitor.Snapshot()); });
     ShowMonitor(monitor.Snapshot());
     running_ = false;
     http_ = nullptr;

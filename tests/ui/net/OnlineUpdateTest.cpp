@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -91,6 +92,52 @@ TEST(OnlineUpdateTest, SlowTransferKeepsTheWindowResponsiveAndCancelStopsIt) {
     EXPECT_TRUE(window.isVisible()) << "取消 stops the update, not the window";
 }
 
+// Under a slow service the rows come as soon as the list is known, each with
+// its state; the bars move and the hint says what runs.
+TEST(OnlineUpdateTest, ProgressShowsWhatRuns) {
+    test::TUiFixture fx(true);
+    test::TTestHttpServer server;
+    fx.Context.DataUrl = server.Base();
+    server.Set("/fast.sql", {200, "INSERT INTO FL_MediaCommend (flid, MediaName, Commend) VALUES ('26100', '球报', "
+                                  "'33333333')\n"});
+    test::THttpReply slow{200, std::string(6000, '-')};
+    slow.ChunkSize = 1;
+    slow.ChunkDelayMs = 100;
+    server.Set("/slow.sql", slow);
+    server.Set("/api/Update.jsp",
+               {200, List("<ROW DataType=\"1\" UpdateURL=\"" + server.Base() +
+                          "fast.sql\" LocalPath=\"media/2026/fast.sql\"/><ROW DataType=\"1\" UpdateURL=\"" +
+                          server.Base() + "slow.sql\" LocalPath=\"media/2026/slow.sql\"/>")});
+    TScriptedAnswers answers;
+    TfrmMatchUpdate window(nullptr);
+    window.show();
+    std::string seenHint, firstRow, secondRow;
+    int rows = 0, downloaded = 0, applied = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&] {
+        // Once the second file is on its way, look, then stop.
+        if (window.Files()->count() == 2 && window.Files()->item(1)->text().contains(QStringLiteral("正在下载"))) {
+            rows = window.Files()->count();
+            firstRow = window.Files()->item(0)->text().toStdString();
+            secondRow = window.Files()->item(1)->text().toStdString();
+            seenHint = window.Hint()->text().toStdString();
+            downloaded = window.DownloadBar()->value() * 100 / window.DownloadBar()->maximum();
+            applied = window.UpdateBar()->value() * 100 / window.UpdateBar()->maximum();
+            window.Cancel();
+        }
+    });
+    clock.start(20);
+    EXPECT_FALSE(window.StartUpdate());
+    clock.stop();
+    ASSERT_EQ(rows, 2) << "the rows came while the update ran";
+    EXPECT_EQ(firstRow, "media/2026/fast.sql    [完成]") << "whole paths, each with its state";
+    EXPECT_EQ(secondRow, "media/2026/slow.sql    [正在下载]");
+    EXPECT_EQ(seenHint, "正在下载 media/2026/slow.sql（2/2） ...");
+    EXPECT_GE(downloaded, 50);
+    EXPECT_GE(applied, 50);
+    test::Shoot(&window, "match-update-cancelled");
+}
+
 TEST(OnlineUpdateTest, IssueDownloadAndUpdateCheck) {
     test::TUiFixture fx(true);
     test::TTestHttpServer server;
@@ -106,6 +153,11 @@ TEST(OnlineUpdateTest, IssueDownloadAndUpdateCheck) {
     EXPECT_FALSE(TOnlineCommands(nullptr).DownloadIssues());
     EXPECT_EQ(answers.LastText(),
               "彩票数据更新完毕，但本次未更新任何数据！\r\n可能您的彩票期号已经更新，或者服务商未提供最新数据下载！");
+    // One file of two failing is said as such, never as success.
+    server.Set("/b.sql", {200, "INSERT INTO FL_Issue (flid, Result) VALUES ('27002', '')\n"});
+    server.Set("/api/DownIssue.jsp", {200, server.Base() + "b.sql;" + server.Base() + "gone.sql"});
+    EXPECT_FALSE(TOnlineCommands(nullptr).DownloadIssues());
+    EXPECT_EQ(answers.LastText().rfind("已更新 1 个文件，1 个文件失败：", 0), 0u) << answers.LastText();
     server.Set("/api/DownIssue.jsp", {200, "ftp://elsewhere/a.sql"});
     EXPECT_FALSE(TOnlineCommands(nullptr).DownloadIssues());
     EXPECT_EQ(answers.LastText(), "对不起，数据更新失败！\r\n请检查网络连接是否正常，或请稍后再试！");
