@@ -52,9 +52,6 @@ TStatus CheckStatementFile(TLineReader& file, const std::string& name, std::stri
     if (!file.IsOpen()) return TStatus::NotFound("对不起，无法打开数据文件：" + name);
     if (!file.EndsWithLineEnd())
         return TStatus::Format("对不起，数据文件的最后一行不完整（可能下载中断），未执行：" + name);
-    const std::string charset = ContentCharset(contentType);
-    const bool gbDeclared = charset == "gb2312" || charset == "gbk" || charset == "gb18030" || charset == "x-gbk";
-    const bool utf8Declared = charset == "utf-8" || charset == "utf8";
     bool utf8 = true, gb = true;
     std::string line;
     while (file.Next(line) && (utf8 || gb)) {
@@ -62,7 +59,7 @@ TStatus CheckStatementFile(TLineReader& file, const std::string& name, std::stri
         gb = gb && IsValidGb18030(line);
     }
     file.Rewind();
-    if (gbDeclared || (!utf8Declared && fallback == TReplyCode::Gb18030 && !utf8)) {
+    if (ReadAsGb(contentType, fallback, utf8)) {
         if (!gb) return TStatus::Format("对不起，数据文件不是有效的 GB18030 文本，未执行：" + name);
         code = TLineCode::Gb18030;
         return TStatus();
@@ -526,7 +523,10 @@ TStatus TDataService::UpdateOdds(TdmLottery& dm, int start, int end, const TAcce
         if (files.Cancelled()) return TStatus::Cancelled("下载已取消。");
         const auto problem = [&](TUpdateMonitor::TState state, const std::string& why) {
             report.Problems.push_back(PrintableText(r.Url) + "：" + why);
-            if (monitor) monitor->SetState(i, state, why);
+            if (monitor) {
+                monitor->SetState(i, state, why);
+                monitor->SetApplied(static_cast<double>(i) + 1); // dealt with, if not applied
+            }
         };
         if (r.DataType == 2 && !IsHttpsUrl(r.Url)) {
             problem(TUpdateMonitor::TState::Skipped, "过滤插件只能通过 https 下载，已拒绝");

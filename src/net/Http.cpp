@@ -171,13 +171,23 @@ std::string ContentCharset(std::string_view contentType) {
     return value;
 }
 
+bool DeclaresGb(std::string_view contentType) {
+    const std::string charset = ContentCharset(contentType);
+    return charset == "gb2312" || charset == "gbk" || charset == "gb18030" || charset == "x-gbk";
+}
+
+bool ReadAsGb(std::string_view contentType, TReplyCode fallback, bool validUtf8) {
+    if (DeclaresGb(contentType)) return true;
+    // Any other charset (a server's ISO-8859-1 default) says nothing about these bytes.
+    const std::string charset = ContentCharset(contentType);
+    const bool utf8Declared = charset == "utf-8" || charset == "utf8";
+    return !utf8Declared && fallback == TReplyCode::Gb18030 && !validUtf8;
+}
+
 bool DecodeReply(std::string_view bytes, std::string_view contentType, TReplyCode fallback, std::string& out) {
     out.clear();
     const std::string_view text = StripBom(bytes);
-    const std::string charset = ContentCharset(contentType);
-    const bool gbDeclared = charset == "gb2312" || charset == "gbk" || charset == "gb18030" || charset == "x-gbk";
-    const bool utf8Declared = charset == "utf-8" || charset == "utf8";
-    if (gbDeclared || (!utf8Declared && fallback == TReplyCode::Gb18030 && !IsValidUtf8(text))) {
+    if (ReadAsGb(contentType, fallback, IsValidUtf8(text))) {
         if (!IsValidGb18030(text)) return false;
         out = GbToUtf8(text);
         return true;

@@ -115,6 +115,12 @@ std::string ContentCharset(std::string_view contentType);
 
 // The code page a reply is read in when its Content-Type names none.
 enum class TReplyCode { Utf8, Gb18030 };
+// Whether the reply's charset says GB18030 (or GB2312, GBK): the bytes
+// are read in it whatever they look like.
+bool DeclaresGb(std::string_view contentType);
+// Whether it must be read in GB18030: declared so, or by its fallback when
+// UTF-8 is not declared and the bytes are no valid UTF-8 (`validUtf8`).
+bool ReadAsGb(std::string_view contentType, TReplyCode fallback, bool validUtf8);
 // A reply's bytes as UTF-8 text: without a leading byte-order mark, decoded
 // by the charset its Content-Type names, else by `fallback` — though a GB18030
 // reply that is valid UTF-8 is taken as UTF-8. False (and `out` empty) when

@@ -91,6 +91,9 @@ TEST(ReplyText, ControlCharactersNeverReachTheScreen) {
     ASSERT_TRUE(DecodeReply(Utf8ToGb("msg=新版本"), "text/plain; charset=GB2312", TReplyCode::Utf8, text));
     EXPECT_EQ(text, "msg=新版本");
     EXPECT_FALSE(DecodeReply(Utf8ToGb("msg=新版本"), "text/plain; charset=utf-8", TReplyCode::Gb18030, text));
+    // A server's ISO-8859-1 default says nothing about the bytes.
+    ASSERT_TRUE(DecodeReply(Utf8ToGb("msg=新版本"), "text/html;charset=ISO-8859-1", TReplyCode::Gb18030, text));
+    EXPECT_EQ(text, "msg=新版本");
 }
 
 TEST_F(HostileServiceTest, SignedRequestsFollowNoRedirect) {

@@ -2,6 +2,7 @@
 
 #include "config/LotteryInit.h"
 #include "config/SettingsKeys.h"
+#include "core/Encoding.h"
 #include "core/ProgramContext.h"
 #include "data/Database.h"
 #include "data/LotIssue.h"
@@ -332,7 +333,7 @@ bool TfrmMatchUpdate::StartUpdate() {
         QMetaObject::invokeMethod(
             this,
             [&] {
-                yes = AskBox("数据更新列表中有一个过滤插件：\r\n" + r.LocalPath + "\r\n来源：" + r.Url +
+                yes = AskBox("数据更新列表中有一个过滤插件：\r\n" + r.LocalPath + "\r\n来源：" + PrintableText(r.Url) +
                                  "\r\n\r\n插件是会在本程序中运行的代码，只应安装您信任的来源提供的插件。\r\n"
                                  "要下载并注册这个插件吗？",
                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;

@@ -60,7 +60,7 @@ TEST_F(PurchaseTest, OnBehalfShowsTheBalanceAndBuysOnce) {
     EXPECT_EQ(answers.LastText(), "对不起，会员投注必须接受彩票代购合买协议！");
     window.AgreeBox()->setChecked(true);
     ASSERT_TRUE(window.Confirm()) << answers.LastText();
-    EXPECT_EQ(answers.LastText(), "代购投注成功，感谢使用！");
+    EXPECT_EQ(answers.LastText(), "代购投注成功，感谢使用！\r\n方案编号：A7003") << "with the order number";
     EXPECT_EQ(Purchases(), 1u);
     EXPECT_EQ(shop.Balance, 125000 - 60000);
 
@@ -103,7 +103,7 @@ TEST_F(PurchaseTest, JointPurchaseChecksInOrder) {
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblPay"))->text().toStdString(), "100.00");
     test::Shoot(&window, "hemai");
     ASSERT_TRUE(window.Confirm()) << answers.LastText();
-    EXPECT_EQ(answers.LastText(), "发起合买投注成功，感谢使用！");
+    EXPECT_EQ(answers.LastText(), "发起合买投注成功，感谢使用！\r\n方案编号：A7050");
     EXPECT_EQ(Purchases(), 1u);
     const std::map<std::string, std::string> form = test::Form(server.Requests().back().Body);
     EXPECT_EQ(form.at("buy"), "1");
