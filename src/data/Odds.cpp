@@ -51,9 +51,19 @@ bool PlainDecimal(std::string_view t, TOdds& value) {
     return true;
 }
 
+// a / b (b > 0) to the nearest integer, halves to the even neighbour: the
+// odds kinds round that way throughout.
+template <class T> T RoundHalfEven(T a, T b) {
+    const bool negative = a < 0;
+    const T m = negative ? -a : a;
+    T q = m / b;
+    const T r = m % b;
+    if (r * 2 > b || (r * 2 == b && q % 2 != 0)) ++q;
+    return negative ? -q : q;
+}
+
 TOdds RoundDiv(TOdds a, TOdds b) {
-    // Round half away from zero, as decimal rounding of the odds does.
-    return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
+    return RoundHalfEven<TOdds>(a, b);
 }
 
 } // namespace
@@ -65,7 +75,7 @@ bool TEuroBet::ToFixed(std::string_view text, TOdds& value) {
     const double v = std::strtod(t.c_str(), &end);
     // Beyond 9e14 the fixed-point value would not fit.
     if (end != t.c_str() + t.size() || !std::isfinite(v) || std::fabs(v) > 9e14) return false;
-    value = static_cast<TOdds>(std::llround(v * 10000.0));
+    value = static_cast<TOdds>(std::nearbyint(v * 10000.0)); // halves to even (the default rounding mode)
     return true;
 }
 
@@ -128,9 +138,7 @@ std::string TEuroBet::FixedText(TOdds value) {
 
 TOdds TEuroBet::MulFixed(TOdds p, TOdds v) {
     if (p >= kOddsCeiling || p <= -kOddsCeiling) return p;
-    const __int128 wide = static_cast<__int128>(p) * v;
-    const __int128 half = 5000;
-    const __int128 q = wide >= 0 ? (wide + half) / 10000 : -((-wide + half) / 10000);
+    const __int128 q = RoundHalfEven<__int128>(static_cast<__int128>(p) * v, 10000);
     if (q >= kOddsCeiling) return kOddsCeiling;
     if (q <= -kOddsCeiling) return -kOddsCeiling;
     return static_cast<TOdds>(q);

@@ -21,6 +21,18 @@ TEST(OddsTest, FixedPointAndProducts) {
     EXPECT_FALSE(TEuroBet::ToFixed("1,5", v));
     EXPECT_EQ(TEuroBet::MulFixed(10000, 33333), 33333);
     EXPECT_EQ(TEuroBet::MulFixed(33333, 33333), 111109); // 11.11088889 rounded at four decimals
+    // Ties go to the even neighbour: 5.30 × 8.55 × 5.59 = 253.31085 is 253.3108, inside a bound of 253.3108.
+    EXPECT_EQ(TEuroBet::MulFixed(TEuroBet::MulFixed(53000, 85500), 55900), 2533108);
+    EXPECT_EQ(TEuroBet::MulFixed(15, 5000), 8);  // 7.5
+    EXPECT_EQ(TEuroBet::MulFixed(25, 5000), 12); // 12.5
+    EXPECT_EQ(TEuroBet::MulFixed(-25, 5000), -12);
+    // And so do averages: (1.0001 + 1) / 2 and (1.0003 + 1) / 2.
+    TScoreOdds score;
+    const TCodeChip bet = Bet("10100000");
+    ASSERT_TRUE(TEuroBet::ParseBetScore("1:0-1.0001;1:0-1", score));
+    EXPECT_EQ(TEuroBet::ScoreOddsAvg(score, bet, TResultMasks{1, 1, 0, 0}), 10000);
+    ASSERT_TRUE(TEuroBet::ParseBetScore("1:0-1.0003;1:0-1", score));
+    EXPECT_EQ(TEuroBet::ScoreOddsAvg(score, bet, TResultMasks{1, 1, 0, 0}), 10002);
 }
 
 TEST(OddsTest, EuropeanOdds) {
