@@ -84,8 +84,11 @@ void TFilterFactory::Clear() {
 
 void TFilterFactory::SetTotal(bool on, std::int32_t min, std::int32_t max) {
     TotalOn = on;
-    TotalMin = min;
-    TotalMax = max;
+    // Off, no failure is forgiven; the bounds typed are kept for the window all the same.
+    TotalMin = on ? min : 0;
+    TotalMax = on ? max : 0;
+    KeptTotalMin = min;
+    KeptTotalMax = max;
 }
 
 std::string TFilterFactory::PluginLibraryOf(std::string_view name) const {
@@ -206,8 +209,8 @@ TStatus TFilterFactory::SaveToFile(TSettingsBase& file) const {
     for (const TUnticked& u : Unticked)
         if (TStatus st = file.WriteString(kUntickedSection, u.Name, TFilter::LinesToStored(u.Settings)); !st) return st;
     return file.WriteString(kToleranceSection, "总容错",
-                            std::string(TotalOn ? "Y|" : "N|") + std::to_string(TotalMin) + "-" +
-                                std::to_string(TotalMax));
+                            std::string(TotalOn ? "Y|" : "N|") + std::to_string(KeptTotalMin) + "-" +
+                                std::to_string(KeptTotalMax));
 }
 
 void TFilterFactory::LoadFromFile(TSettingsBase& file) {
@@ -230,17 +233,17 @@ void TFilterFactory::LoadFromFile(TSettingsBase& file) {
     for (const std::string& name : names)
         if (!TrimView(name).empty())
             Unticked.push_back({name, TFilter::StoredToLines(file.ReadString(kUntickedSection, name, ""))});
-    TotalOn = !total.empty() && (total[0] == 'Y' || total[0] == 'y');
-    TotalMin = TotalMax = 0;
-    if (TotalOn) {
-        std::string_view rest = std::string_view(total).substr(std::min<std::size_t>(2, total.size()));
-        std::size_t dash = rest.find('-');
-        if (dash != std::string_view::npos) {
-            // A bound that is no number reads as 0, as the window shows it.
-            if (!TryParseInt(rest.substr(0, dash), TotalMin)) TotalMin = 0;
-            if (!TryParseInt(rest.substr(dash + 1, 100), TotalMax)) TotalMax = 0;
-        }
+    const bool on = !total.empty() && (total[0] == 'Y' || total[0] == 'y');
+    std::int32_t min = 0, max = 0;
+    std::string_view rest = std::string_view(total).substr(std::min<std::size_t>(2, total.size()));
+    std::size_t dash = rest.find('-');
+    if (dash != std::string_view::npos) {
+        // A bound that is no number reads as 0, as the window shows it.
+        if (!TryParseInt(rest.substr(0, dash), min)) min = 0;
+        if (!TryParseInt(rest.substr(dash + 1, 100), max)) max = 0;
     }
+    // Off, the bounds are only what the window shows (an old file's "N|0-0" included).
+    SetTotal(on, min, max);
 }
 
 std::string TFilterFactory::DamageOf(const TSettingsBase& file) {

@@ -35,8 +35,12 @@ public:
     bool TotalOn = false;
     // The database and issue the chain's kinds read when prepared.
     TFilterData Data;
+    // The bounds in force (0 and 0 while the total tolerance is off: every
+    // failure removes) and the bounds the user set, kept while it is off.
     std::int32_t TotalMin = 0;
     std::int32_t TotalMax = 0;
+    std::int32_t KeptTotalMin = 0;
+    std::int32_t KeptTotalMax = 0;
     // Settings of rows the user set up but has not ticked: kept with the
     // chain (section "未选过滤", which readers that do not know it pass over),
     // never prepared or run.

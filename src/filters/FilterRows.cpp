@@ -6,6 +6,7 @@ namespace qdg {
 
 bool BuildChainFromRows(const TFilterRows& rows, TFilterFactory& factory) {
     factory.Clear();
+    if (!rows.CommonUnticked.empty()) factory.Unticked.push_back({kCommFilterName, rows.CommonUnticked});
     if (!rows.Common.empty()) {
         auto* filter = dynamic_cast<TCommFilter*>(factory.GetFilter(kCommFilterName));
         if (!filter) return false;
@@ -36,18 +37,15 @@ bool BuildChainFromRows(const TFilterRows& rows, TFilterFactory& factory) {
         filter->Settings = factory.ResolveSettings(plugin.Row.Text);
         filter->InTotal = plugin.Row.InTotal && rows.TotalOn;
     }
-    if (rows.TotalOn)
-        factory.SetTotal(true, rows.TotalMin, rows.TotalMax);
-    else
-        factory.SetTotal(false, 0, 0);
+    factory.SetTotal(rows.TotalOn, rows.TotalMin, rows.TotalMax);
     return true;
 }
 
 TFilterRows RowsFromChain(const TFilterFactory& factory, const TStoreRow& store) {
     TFilterRows rows;
     rows.TotalOn = factory.TotalOn;
-    rows.TotalMin = factory.TotalMin;
-    rows.TotalMax = factory.TotalMax;
+    rows.TotalMin = factory.TotalOn ? factory.TotalMin : factory.KeptTotalMin;
+    rows.TotalMax = factory.TotalOn ? factory.TotalMax : factory.KeptTotalMax;
     for (int i = 0; i < factory.Count(); ++i) {
         const TFilter* f = factory.Item(i);
         if (const auto* comm = dynamic_cast<const TCommFilter*>(f)) {
@@ -69,6 +67,10 @@ TFilterRows RowsFromChain(const TFilterFactory& factory, const TStoreRow& store)
         row.InTotal = f->InTotal;
     }
     for (const TFilterFactory::TUnticked& u : factory.Unticked) {
+        if (u.Name == kCommFilterName) {
+            rows.CommonUnticked = u.Settings;
+            continue;
+        }
         const std::string text = store ? store(u.Settings, u.Name) : TFilter::LinesToStored(u.Settings);
         const TFilterKind* kind = FindKind(u.Name);
         if (kind && kind->Row >= 1) {

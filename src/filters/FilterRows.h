@@ -21,6 +21,7 @@ struct TFilterRows {
     };
     std::string Common;           // the frame's composed settings ("" when no row is ticked)
     std::string CommonTotalItems; // "name|" for each item in the total tolerance
+    std::string CommonUnticked;   // the bounds of unticked common rows, composed alike (kept, not run)
     std::array<TRow, kFilterRows> Rows;
     // The plug-in rows: one per registered filter plug-in, in registry order.
     struct TPluginRow {

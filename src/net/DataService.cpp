@@ -94,10 +94,6 @@ TdmLottery::TScriptResult ApplyStatements(TdmLottery& dm, const std::string& fil
         budget);
 }
 
-std::string RecordName(const std::string& downloadDir, const std::string& localPath) {
-    return localPath.starts_with(downloadDir) ? localPath.substr(downloadDir.size()) : localPath;
-}
-
 // One progress over several files: each file's bytes move the bar within its share.
 class TFilesProgress final : public TProgress {
 public:

@@ -6,6 +6,7 @@
 #include "filters/FilterDialogModel.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
+#include "ui/core/RangeBoxes.h"
 #include "ui/stats/BatFltSet.h"
 #include "ui/stats/FltAssistant.h"
 
@@ -57,6 +58,7 @@ TfrmCommFlt::TfrmCommFlt(QWidget* parent) : QFrame(parent) {
         }
         SelectText(row.Min, std::to_string(item.InitMin));
         SelectText(row.Max, std::to_string(item.InitMax));
+        KeepRangeOrdered(row.Min, row.Max);
         row.Caption = new QLabel(QStringLiteral("≤%1≤").arg(Q(item.Name)), this);
         row.Caption->setObjectName(QStringLiteral("lblCommFlt%1").arg(i));
         row.Caption->setAlignment(Qt::AlignCenter);
@@ -161,9 +163,20 @@ void TfrmCommFlt::RefreshRow(int i) {
 }
 
 std::string TfrmCommFlt::ComposeSettings() const {
+    return Compose([this](int i) { return RowBox(i)->isChecked(); });
+}
+
+std::string TfrmCommFlt::ComposeUnticked() const {
+    return Compose([this](int i) {
+        return !RowBox(i)->isChecked() && (MinBox(i)->currentText().toInt() != kCommItems[i - 1].InitMin ||
+                                           MaxBox(i)->currentText().toInt() != kCommItems[i - 1].InitMax);
+    });
+}
+
+std::string TfrmCommFlt::Compose(const std::function<bool(int row)>& take) const {
     std::string text;
     for (int i = 1; i <= kRows; ++i) {
-        if (!RowBox(i)->isChecked()) continue;
+        if (!take(i)) continue;
         TCommLine v;
         v.Item = kCommItems[i - 1].Name;
         v.Bounds = {MinBox(i)->currentText().toInt(), MaxBox(i)->currentText().toInt()};
@@ -216,6 +229,18 @@ void TfrmCommFlt::LoadSettings(const std::string& settings) {
         if (!found) continue;
         SelectText(MinBox(i), std::to_string(found->Bounds.Min));
         SelectText(MaxBox(i), std::to_string(found->Bounds.Max));
+    }
+}
+
+void TfrmCommFlt::LoadUnticked(const std::string& settings) {
+    for (const std::string& line : TFilter::SplitSettings(settings)) {
+        const TParsed<TCommLine> parsed = TCommGrammar::Parse(line);
+        if (!parsed) continue; // only bounds the rows can show were ever kept
+        for (int i = 1; i <= kRows; ++i)
+            if (parsed.Value().Item == kCommItems[i - 1].Name && !RowBox(i)->isChecked()) {
+                SelectText(MinBox(i), std::to_string(parsed.Value().Bounds.Min));
+                SelectText(MaxBox(i), std::to_string(parsed.Value().Bounds.Max));
+            }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <array>
+#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -28,6 +29,10 @@ public:
     // "name|" for each ticked row whose tolerance box is enabled and ticked.
     std::string ComposeTotalItems() const;
     void LoadSettings(const std::string& settings);
+    // The bounds of the unticked rows that differ from their defaults, composed
+    // alike, and back: an unticked row keeps what the user set.
+    std::string ComposeUnticked() const;
+    void LoadUnticked(const std::string& settings);
     void LoadTotalItems(const std::string& items);
     void UntickAll();
     // The main window's total tolerance: a row's tolerance box needs it on.
@@ -58,6 +63,8 @@ private:
     };
     bool eventFilter(QObject* watched, QEvent* event) override;
     void RefreshRow(int row);
+    // "name:min~max;" for the rows that `take` picks.
+    std::string Compose(const std::function<bool(int row)>& take) const;
     void ShowRange(int row, int min, int max);
     std::array<TRow, kRows> rows_;
     bool totalOn_ = false;

@@ -4,6 +4,7 @@
 #include "plugins/PluginRegistry.h"
 #include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
+#include "ui/core/RangeBoxes.h"
 #include "ui/entry/MethodPanel.h"
 #include "ui/filters/CommFilterFrame.h"
 #include "ui/filters/FilterDialogs.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -124,6 +126,7 @@ TfraFilterPanel::TfraFilterPanel(QWidget* parent) : QWidget(parent) {
     FillTotalRange();
     cbxTotalErr1_->setCurrentIndex(0);
     cbxTotalErr2_->setCurrentIndex(4);
+    KeepRangeOrdered(cbxTotalErr1_, cbxTotalErr2_);
     total->addWidget(chkTotalErr_);
     total->addWidget(cbxTotalErr1_);
     total->addWidget(new QLabel(QStringLiteral("≤总容错≤"), this));
@@ -162,6 +165,8 @@ TfraFilterPanel::TfraFilterPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void TfraFilterPanel::FillTotalRange() {
+    // Refilled quietly: the emptied boxes must not pull each other's bound along.
+    const QSignalBlocker quiet1(cbxTotalErr1_), quiet2(cbxTotalErr2_);
     for (QComboBox* box : {cbxTotalErr1_, cbxTotalErr2_}) {
         const int keep = box->currentIndex();
         box->clear();
@@ -328,6 +333,7 @@ TFilterRows TfraFilterPanel::Rows() const {
     TFilterRows rows;
     rows.Common = common_->ComposeSettings();
     rows.CommonTotalItems = common_->ComposeTotalItems();
+    rows.CommonUnticked = common_->ComposeUnticked();
     for (int r = 1; r <= kRows; ++r)
         rows.Row(r) = {RowBox(r)->isChecked(), S(RowEdit(r)->text()), RowErrBox(r)->isChecked()};
     for (int i = 0; i < PluginCount(); ++i)
@@ -345,6 +351,7 @@ void TfraFilterPanel::ShowRows(const TFilterRows& rows) {
     cbxTotalErr1_->setCurrentIndex(rows.TotalMin);
     cbxTotalErr2_->setCurrentIndex(rows.TotalMax);
     common_->LoadSettings(rows.Common);
+    common_->LoadUnticked(rows.CommonUnticked);
     common_->LoadTotalItems(rows.CommonTotalItems);
     for (int r = 1; r <= kRows; ++r) {
         const TFilterRows::TRow& row = rows.Row(r);

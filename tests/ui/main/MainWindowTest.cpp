@@ -1,4 +1,5 @@
 #include "ui/main/MainWindow.h"
+#include "filters/CommFilter.h"
 #include "main/MainWindowFixture.h"
 #include "support/StreamHelpers.h"
 #include "support/TestHttpServer.h"
@@ -297,6 +298,15 @@ TEST_F(MainWindowTest, ResultsAndUntickedRowsComeBackAfterARestart) {
     const std::string count = Count();
     ASSERT_EQ(stream.ChipTotal(), 16);
     window->Filters()->RowEdit(4)->setText(QStringLiteral("K|进球和值:YYYYYYYY:2~9"));
+    // A common row set up and then unticked, and the total tolerance's bounds while it is off.
+    int sumRow = 0;
+    for (int i = 1; i <= TfrmCommFlt::kRows; ++i)
+        if (std::string(kCommItems[i - 1].Name) == "进球和值") sumRow = i;
+    ASSERT_GT(sumRow, 0);
+    TickCommonRow(sumRow, "11", "14");
+    window->Filters()->Common()->RowBox(sumRow)->setChecked(false);
+    window->Filters()->TotalMin()->setCurrentText(QStringLiteral("1"));
+    window->Filters()->TotalMax()->setCurrentText(QStringLiteral("3"));
     answers.Push(QMessageBox::No); // the modified project is not saved as a file
     EXPECT_TRUE(window->close());
     window.reset();
@@ -307,6 +317,12 @@ TEST_F(MainWindowTest, ResultsAndUntickedRowsComeBackAfterARestart) {
     EXPECT_EQ(Count(), count);
     EXPECT_FALSE(window->Filters()->RowBox(4)->isChecked());
     EXPECT_EQ(window->Filters()->RowEdit(4)->text().toStdString(), "K|进球和值:YYYYYYYY:2~9");
+    TfrmCommFlt* common = window->Filters()->Common();
+    EXPECT_FALSE(common->RowBox(sumRow)->isChecked());
+    EXPECT_EQ(common->MinBox(sumRow)->currentText().toStdString(), "11") << "an unticked row keeps its bounds";
+    EXPECT_EQ(common->MaxBox(sumRow)->currentText().toStdString(), "14");
+    EXPECT_EQ(window->Filters()->TotalMin()->currentText().toStdString(), "1");
+    EXPECT_EQ(window->Filters()->TotalMax()->currentText().toStdString(), "3");
 
     // Without keeping the last project the results are not kept either: the
     // window asks before they go.
@@ -317,6 +333,24 @@ TEST_F(MainWindowTest, ResultsAndUntickedRowsComeBackAfterARestart) {
     answers.Push(QMessageBox::Yes);
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(std::filesystem::exists(fx.Context.DataDir + "LastResult.zsf"));
+}
+
+// A range cannot be chosen upside down: the other bound follows, for the
+// common rows and for the total tolerance alike.
+TEST_F(MainWindowTest, RangesCannotBeChosenUpsideDown) {
+    TfrmCommFlt* common = window->Filters()->Common();
+    TickCommonRow(6, "10", "12");
+    common->MinBox(6)->setCurrentText(QStringLiteral("14"));
+    EXPECT_EQ(common->MaxBox(6)->currentText().toStdString(), "14");
+    common->MaxBox(6)->setCurrentText(QStringLiteral("9"));
+    EXPECT_EQ(common->MinBox(6)->currentText().toStdString(), "9");
+    EXPECT_TRUE(common->RangeProblem().empty());
+    QComboBox* low = window->Filters()->TotalMin();
+    QComboBox* high = window->Filters()->TotalMax();
+    high->setCurrentText(QStringLiteral("1"));
+    low->setCurrentText(QStringLiteral("3"));
+    EXPECT_EQ(high->currentText().toStdString(), "3");
+    EXPECT_EQ(low->currentText().toStdString(), "3");
 }
 
 // Every row can be ticked; a project's settings a filter cannot use are

@@ -266,12 +266,10 @@ TEST_F(MainWindowTest, InvertedRangesAreRefusedEverywhere) {
     ASSERT_TRUE(window->Entry()->SetEntryText("(01)(01)(01)00000"));
     Trigger("actChip");
     ASSERT_EQ(Count(), "8");
-    // The common rows at "过滤": nothing runs.
+    // The common rows cannot even be set upside down: the minimum follows the maximum down.
     TickCommonRow(6, "20", "18");
-    Trigger("actFilter");
-    EXPECT_NE(answers.LastText().find(kRangeInverted), std::string::npos) << answers.LastText();
-    EXPECT_NE(answers.LastText().find("20 ≤"), std::string::npos) << answers.LastText();
-    EXPECT_EQ(Count(), "8");
+    EXPECT_EQ(window->Filters()->Common()->MinBox(6)->currentText().toStdString(), "18");
+    EXPECT_TRUE(window->Filters()->Common()->RangeProblem().empty());
     window->Filters()->Common()->RowBox(6)->setChecked(false);
 
     // 24注校验选注: a row, the quick range and the tolerance.
