@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         rc = QApplication::exec();
     }
     services = ui::TUiServices{};
-    // Scratch files of the program folder ("~Result.txt", "~*.mod", ...).
-    TShareFunc::DeleteFilesIn(ctx.AppDir, "~*.*");
+    // This run's scratch files: undo steps, working bets, "~Result.txt", "~*.mod", ...
+    ctx.RemoveScratchFiles();
     return rc;
 }

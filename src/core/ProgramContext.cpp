@@ -1,6 +1,7 @@
 #include "core/ProgramContext.h"
 
 #include "core/AChipFunc.h"
+#include "core/ShareFunc.h"
 
 namespace qdg {
 
@@ -40,6 +41,13 @@ std::string SelectDataUrl(const std::vector<std::string>& urls, int index) {
                                                                                 : urls.front();
     if (url.empty() || url.back() != '/') url += '/';
     return url;
+}
+
+int TProgramContext::RemoveScratchFiles() const {
+    int removed = 0;
+    if (!DataDir.empty()) removed += TShareFunc::DeleteFilesIn(DataDir, "~*.tmp");
+    if (!AppDir.empty()) removed += TShareFunc::DeleteFilesIn(AppDir, "~*.*");
+    return removed;
 }
 
 } // namespace qdg

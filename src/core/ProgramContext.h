@@ -54,6 +54,10 @@ public:
 
     // "~undo" + n + ".tmp" in DataDir (n from 1).
     std::string UndoFile(int n) const;
+    // At a normal exit: the run's own scratch files go, "~*.tmp" of the data
+    // folder (undo steps, working bets, the shrink's original) and "~*.*" of
+    // the program folder. The number removed.
+    int RemoveScratchFiles() const;
 };
 
 // Name of the single-instance guard: "Quadrigo." + (length + byte sum) of the

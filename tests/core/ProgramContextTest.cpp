@@ -1,9 +1,34 @@
 #include "core/ProgramContext.h"
 
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 namespace qdg {
 namespace {
+
+// A normal exit leaves none of the run's scratch files, and only those go.
+TEST(ProgramContextTest, ScratchFilesGoAtExit) {
+    test::TTempDir data, app;
+    TProgramContext ctx;
+    ctx.DataDir = data.Path();
+    ctx.AppDir = app.Path();
+    for (const char* name : {"~undo1.tmp", "~undo12.tmp", "~FltTZ.tmp", "~ShrinkOrig.tmp", "~CurTZ.tmp", "LastProj.tmp",
+                             "LastResult.zsf", "qdg.ini"})
+        test::WriteBytes(data.File(name), "x");
+    for (const char* name : {"~Result.txt", "~a.mod", "qdg"})
+        test::WriteBytes(app.File(name), "x");
+    EXPECT_EQ(ctx.RemoveScratchFiles(), 7);
+    std::vector<std::string> left;
+    for (const test::TTempDir* dir : {&data, &app})
+        for (const auto& entry : std::filesystem::directory_iterator(dir->Path()))
+            left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"LastProj.tmp", "LastResult.zsf", "qdg", "qdg.ini"}));
+}
 
 TEST(ProgramContextTest, InstanceNameIsLengthPlusByteSum) {
     EXPECT_EQ(InstanceName("C:\\"), "Quadrigo.220"); // 3 + 67 + 58 + 92

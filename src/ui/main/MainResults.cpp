@@ -63,6 +63,7 @@ bool TfrmMain::LoadResult(const std::string& fileName) {
     SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
     const TStatus loaded = env_.Stream.LoadFromFile(fileName);
     RefreshResults();
+    if (loaded) NoteResultsSaved();
     if (!loaded) {
         // The readers' own refusals are the message as they stand.
         Warn(loaded.Message() == kOpenFailed ? loaded.Message() : kOpenFailed + ("\r\n" + loaded.Message()));
@@ -72,8 +73,22 @@ bool TfrmMain::LoadResult(const std::string& fileName) {
     return true;
 }
 
+void TfrmMain::NoteResultsSaved() {
+    std::uint64_t print = 0;
+    if (env_.Stream.Fingerprint(print))
+        savedResults_ = print;
+    else
+        savedResults_.reset();
+}
+
+bool TfrmMain::ResultsSaved() {
+    std::uint64_t print = 0;
+    return savedResults_ && env_.Stream.Fingerprint(print) && print == *savedResults_;
+}
+
 bool TfrmMain::SaveResult(const std::string& fileName) {
     if (!Succeeded(env_.Stream.SaveToFile(fileName), "对不起，投注结果保存失败！")) return false;
+    NoteResultsSaved();
     Info("投注结果保存成功！");
     return true;
 }

@@ -290,7 +290,7 @@ bool TfrmMain::KeepOrDropResults() {
     const bool keep = ctx.IniFile && ReadBoolSetting(*ctx.IniFile, keys::AutoLoadProj);
     if (!keep) {
         std::filesystem::remove(LastResultFile(), ec);
-        return !env_.Stream.CheckNotEmpty() ||
+        return !env_.Stream.CheckNotEmpty() || ResultsSaved() ||
                AskBox("当前投注结果没有保存，退出后将被清除。确实要退出吗？", QMessageBox::Yes | QMessageBox::No,
                       QMessageBox::No, this) == QMessageBox::Yes;
     }

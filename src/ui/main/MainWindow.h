@@ -237,6 +237,11 @@ private:
     QLabel* status_;
     std::map<std::string, QAction*> actions_;
     std::string lastMessage_;
+    // The results as last saved to or loaded from a file: exit warns only when they changed since.
+    std::optional<std::uint64_t> savedResults_;
+    // Whether the results are the ones last saved or loaded.
+    bool ResultsSaved();
+    void NoteResultsSaved();
     bool started_ = false;
     std::unique_ptr<TPluginRegistry> registry_;
     TfrmFltValidate* validate_ = nullptr;

@@ -335,6 +335,22 @@ TEST_F(MainWindowTest, ResultsAndUntickedRowsComeBackAfterARestart) {
     EXPECT_FALSE(std::filesystem::exists(fx.Context.DataDir + "LastResult.zsf"));
 }
 
+// Without keeping the last project, exit warns of results that would go only
+// when they changed since they were last saved.
+TEST_F(MainWindowTest, ExitWarnsOnlyOfResultsChangedSinceTheLastSave) {
+    ASSERT_TRUE(fx.Context.IniFile->WriteBool("SYSTEM", "AutoLoadProj", false));
+    ASSERT_TRUE(window->Entry()->SetEntryText("0(12)2(01)32(23)(02)"));
+    Trigger("actChip");
+    answers.Push(QMessageBox::No); // the modified project is not saved as a file
+    answers.Push(QMessageBox::No); // and the unsaved results keep the window open
+    EXPECT_FALSE(window->close());
+    EXPECT_NE(answers.LastText().find("没有保存"), std::string::npos) << answers.LastText();
+    ASSERT_TRUE(window->SaveResult(fx.Dir.File("saved.txt")));
+    answers.Push(QMessageBox::No);
+    EXPECT_TRUE(window->close()) << answers.LastText();
+    EXPECT_EQ(answers.LastText().find("没有保存"), std::string::npos) << answers.LastText();
+}
+
 // A range cannot be chosen upside down: the other bound follows, for the
 // common rows and for the total tolerance alike.
 TEST_F(MainWindowTest, RangesCannotBeChosenUpsideDown) {
