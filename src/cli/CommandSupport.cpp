@@ -42,6 +42,17 @@ bool SaveStream(TCommandContext& ctx, TChipStream& stream, const std::string& pa
     return true;
 }
 
+bool OpenExistingDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen) {
+    const std::string path = chosen.empty() ? TShareFunc::AppPath("Data/qdg.db") : chosen;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        ctx.Err << "qdg-cli: 没有数据库：" << path << "（可用 qdg-cli db demo 建立示例数据库，或用 --db 指定）\n";
+        ctx.ExitCode = kExitUserError;
+        return false;
+    }
+    return OpenDatabase(ctx, dm, path);
+}
+
 bool OpenDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen) {
     const std::string path = chosen.empty() ? TShareFunc::AppPath("Data/qdg.db") : chosen;
     std::error_code ec;

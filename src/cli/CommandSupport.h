@@ -24,6 +24,9 @@ std::unique_ptr<TBlockFile> WorkFile();
 // Opens the chosen database (default: Data/qdg.db beside the program),
 // creating it with its schema when missing; a user error when it cannot.
 bool OpenDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen);
+// For commands that only read: a missing database is a user error that says
+// so, and nothing is created.
+bool OpenExistingDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen);
 
 bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& path);
 

@@ -106,7 +106,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     exportCmd->add_flag("--codes-only", opt->CodesOnly, "only the drawn results, one per line, no header");
     exportCmd->callback([&ctx, opt] {
         TdmLottery dm;
-        if (!OpenDatabase(ctx, dm, opt->Db)) return;
+        if (!OpenExistingDatabase(ctx, dm, opt->Db)) return;
         int lines = 0;
         if (TStatus st = TIssueRecords(dm).Export(opt->File, opt->CodesOnly, GoalsGameInfo().LotteryName, lines); !st) {
             ctx.Err << "qdg-cli: " << st.Message() << "\n";
@@ -136,7 +136,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     odds->add_option("ISSUE", opt->Issue, "issue number")->required();
     odds->callback([&ctx, opt] {
         TdmLottery dm;
-        if (!OpenDatabase(ctx, dm, opt->Db)) return;
+        if (!OpenExistingDatabase(ctx, dm, opt->Db)) return;
         TLotFixtures fixtures(dm);
         ctx.Out << fixtures.GetOdds(opt->Issue, TOddsKind::European) << "\n"
                 << fixtures.GetOdds(opt->Issue, TOddsKind::Score) << "\n"
@@ -147,7 +147,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     media->add_option("ISSUE", opt->Issue, "issue number")->required();
     media->callback([&ctx, opt] {
         TdmLottery dm;
-        if (!OpenDatabase(ctx, dm, opt->Db)) return;
+        if (!OpenExistingDatabase(ctx, dm, opt->Db)) return;
         std::vector<std::vector<TDbValue>> rows;
         if (TStatus st = dm.QueryRows(
                 "SELECT MediaName, Commend, MatchNum FROM FL_MediaCommend WHERE LotIssue = ? ORDER BY MediaName",
@@ -165,7 +165,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     issues->add_option("--limit", opt->Limit, "how many issues");
     issues->callback([&ctx, opt] {
         TdmLottery dm;
-        if (!OpenDatabase(ctx, dm, opt->Db)) return;
+        if (!OpenExistingDatabase(ctx, dm, opt->Db)) return;
         std::vector<std::vector<TDbValue>> rows;
         if (TStatus st = dm.QueryRows("SELECT LotIssue, EndTime, Result FROM FL_Issue ORDER BY LotIssue DESC LIMIT ?",
                                       {std::int64_t{opt->Limit}}, rows);

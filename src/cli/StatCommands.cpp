@@ -68,7 +68,7 @@ void RunAssist(TCommandContext& ctx, const TStatOptions& opt) {
         return;
     }
     TdmLottery dm;
-    if (!OpenDatabase(ctx, dm, opt.Db)) return;
+    if (!OpenExistingDatabase(ctx, dm, opt.Db)) return;
     TStatCalc calc(dm);
     if (!LoadRange(ctx, opt, calc)) return;
     if (calc.Draws().empty()) {
@@ -100,7 +100,7 @@ void RunAssist(TCommandContext& ctx, const TStatOptions& opt) {
 
 void RunHistory(TCommandContext& ctx, const TStatOptions& opt) {
     TdmLottery dm;
-    if (!OpenDatabase(ctx, dm, opt.Db)) return;
+    if (!OpenExistingDatabase(ctx, dm, opt.Db)) return;
     TStatCalc calc(dm);
     if (!LoadRange(ctx, opt, calc)) return;
     const std::string templateText = LoadStatTemplate(TShareFunc::AppPath("Soft/StatMod.htm"));
@@ -165,7 +165,7 @@ bool SeasonYear(const std::string& text, int& year) {
 
 void RunLeague(TCommandContext& ctx, const TStatOptions& opt) {
     TdmLottery dm;
-    if (!OpenDatabase(ctx, dm, opt.Db)) return;
+    if (!OpenExistingDatabase(ctx, dm, opt.Db)) return;
     const TArrTeamVs fixtures = TLotFixtures(dm).GetIssueTeams(opt.Issue);
     if (fixtures.empty()) {
         UserError(ctx, "qdg-cli: 对不起，第 " + opt.Issue + " 期没有对阵数据！");

@@ -3,6 +3,7 @@
 #include "support/CliRun.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -14,6 +15,25 @@ std::string Out(std::vector<std::string> args, int* code = nullptr) {
     int rc = RunCli(args, out, err);
     if (code) *code = rc;
     return out.str();
+}
+
+// A command that only reads says there is no database and creates none.
+TEST(DbCommandsTest, ReadingCommandsCreateNoDatabase) {
+    test::TTempDir dir;
+    const std::string db = dir.File("none.db");
+    const std::vector<std::vector<std::string>> commands = {
+        {"db", "--db", db, "issues"},
+        {"db", "--db", db, "odds", "2025001"},
+        {"db", "--db", db, "export", dir.File("out.txt")},
+        {"history", "--db", db, "--id", "501", "--item", "进球和值"},
+        {"assist", "--db", db, "--kind", "常用过滤", "--params", "进球和值"},
+    };
+    for (const auto& args : commands) {
+        const test::TRun run = test::Cli(args);
+        EXPECT_EQ(run.Code, 1) << args[0] << " " << args[3];
+        EXPECT_NE(run.Err.find("没有数据库"), std::string::npos) << run.Err;
+        EXPECT_FALSE(std::filesystem::exists(db)) << args[0] << " " << args[3];
+    }
 }
 
 TEST(DbCommandsTest, ScriptIssuesOddsAndMedia) {
