@@ -460,7 +460,7 @@ std::int64_t TChip::GenMatrix() {
 bool TChip::ReadOk(const TStatus& read) {
     if (read) return true;
     ShrinkFailed = true;
-    Message = std::string(kOpenFailed) + "\r\n" + read.Message();
+    Message = OpenFailedText(read.Message());
     return false;
 }
 

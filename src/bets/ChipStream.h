@@ -11,12 +11,18 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qdg {
 
 // What a reader says of a file that is not what it claims to be.
 inline constexpr const char* kOpenFailed = "对不起，打开文件失败！\r\n文件格式错误或文件已损坏！";
+// kOpenFailed with `why` below it, once: a reader's refusal that starts with it stays as it is.
+inline std::string OpenFailedText(std::string_view why) {
+    if (why.starts_with(kOpenFailed)) return std::string(why);
+    return why.empty() ? std::string(kOpenFailed) : std::string(kOpenFailed) + "\r\n" + std::string(why);
+}
 // A file whose bets are more than a stream's header can count.
 inline constexpr const char* kTooManyBets = "对不起，文件中的投注超过 2147483647 注，无法打开！";
 

@@ -203,12 +203,18 @@ TStatus TChipStream::LoadTextFile(const std::string& fileName) {
         ReadReportFile(lines, singles, compounds);
         blank = false;
     } else {
-        for (const std::string& raw : lines) {
-            std::string_view line = TrimView(raw);
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            std::string_view line = TrimView(lines[n]);
             if (line.empty()) continue;
             blank = false;
-            // A line that is no bet refuses the file below; it never ends it
-            // (the bets after it used to be dropped without a word).
+            // A line that is no bet refuses the file, named with its number; it never
+            // ends it (the bets after it used to be dropped without a word).
+            if (!TAChipFunc::IsReadableBetText(line)) {
+                std::string shown = PrintableText(line.substr(0, 60));
+                if (line.size() > 60) shown += "…";
+                return TStatus::Format(std::string(kOpenFailed) + "\r\n第 " + std::to_string(n + 1) + " 行“" + shown +
+                                       "”不是投注。");
+            }
             (line.size() > 8 ? compounds : singles).emplace_back(line);
         }
     }

@@ -29,7 +29,7 @@ bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& pa
     if (TStatus st = stream.LoadFromFile(path); !st) {
         // The readers' own refusals are the user's message as they stand.
         const std::string& why = st.Message();
-        if (why == kOpenFailed || why == kTooManyBets) return UserError(ctx, why + " (" + path + ")");
+        if (why.starts_with(kOpenFailed) || why == kTooManyBets) return UserError(ctx, why + " (" + path + ")");
         return UserError(ctx, std::string(kOpenFailed) + " (" + why + ")");
     }
     if (!stream.LastWarning().empty()) ctx.Err << path << ": " << stream.LastWarning() << "\n";

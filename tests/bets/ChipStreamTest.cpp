@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -146,7 +147,8 @@ TEST(ChipStreamTest, TextFilesReadSinglesFirstAndRefuseALineThatIsNoBet) {
     }
     test::WriteBytes(dir.File("cut.txt"), "01230123\r\nhello\r\n11111111\r\n22222222\r\n");
     TChipStream s(TBlockFile::InMemory());
-    EXPECT_EQ(s.LoadFromFile(dir.File("cut.txt")).Message(), kOpenFailed);
+    // The refusal names the line and what stands there.
+    EXPECT_EQ(s.LoadFromFile(dir.File("cut.txt")).Message(), std::string(kOpenFailed) + "\r\n第 2 行“hello”不是投注。");
     EXPECT_EQ(s.RecCount(), 0);
 }
 
@@ -266,7 +268,7 @@ TEST(ChipStreamTest, DamagedFilesAreRefusedAndChangeNothing) {
         test::WriteBytes(dir.File(name), bytes);
         TChipStream s(TBlockFile::InMemory());
         EXPECT_TRUE(s.AddText("(01)1111111"));
-        EXPECT_EQ(s.LoadFromFile(dir.File(name)).Message(), kOpenFailed) << name;
+        EXPECT_EQ(s.LoadFromFile(dir.File(name)).Message().substr(0, std::strlen(kOpenFailed)), kOpenFailed) << name;
         EXPECT_EQ(Texts(s), (std::vector<std::string>{"(01)1111111"})) << name;
         EXPECT_EQ(s.ChipTotal(), 2) << name;
     }

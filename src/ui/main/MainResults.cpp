@@ -66,7 +66,7 @@ bool TfrmMain::LoadResult(const std::string& fileName) {
     if (loaded) NoteResultsSaved();
     if (!loaded) {
         // The readers' own refusals are the message as they stand.
-        Warn(loaded.Message() == kOpenFailed ? loaded.Message() : kOpenFailed + ("\r\n" + loaded.Message()));
+        Warn(OpenFailedText(loaded.Message()));
         return false;
     }
     if (!env_.Stream.LastWarning().empty()) Warn(env_.Stream.LastWarning());

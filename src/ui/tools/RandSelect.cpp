@@ -148,7 +148,7 @@ std::string TfrmRandSelectBase::Run() {
             return st.Kind() == TErrorKind::Cancelled ? std::string() : "对不起，分解复式失败！\r\n" + st.Message();
         before = results_.ChipTotal();
         TArrBinChipF records;
-        if (TStatus st = results_.ReadAll(records); !st) return std::string(kOpenFailed) + "\r\n" + st.Message();
+        if (TStatus st = results_.ReadAll(records); !st) return OpenFailedText(st.Message());
         if (random) {
             std::mt19937 rng(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
             std::int64_t limit = 0;

@@ -316,7 +316,7 @@ bool TfrmShotQuery::Query() {
                                           cbxFW2_->currentText().toInt(), levels_, hits_);
             !st) {
             hits_.clear();
-            WarnBox(std::string(kOpenFailed) + "\r\n" + st.Message(), this);
+            WarnBox(OpenFailedText(st.Message()), this);
             return false;
         }
         // A few thousand rows at most in practice; each is one line of the view.
