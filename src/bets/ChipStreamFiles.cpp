@@ -210,8 +210,11 @@ TStatus TChipStream::LoadTextFile(const std::string& fileName) {
             // A line that is no bet refuses the file, named with its number; it never
             // ends it (the bets after it used to be dropped without a word).
             if (!TAChipFunc::IsReadableBetText(line)) {
-                std::string shown = PrintableText(line.substr(0, 60));
-                if (line.size() > 60) shown += "…";
+                std::size_t cut = 0;
+                for (int chars = 0; cut < line.size() && chars < 30; ++chars)
+                    cut += Utf8CharLength(line, cut);
+                std::string shown = PrintableText(line.substr(0, cut));
+                if (cut < line.size()) shown += "…";
                 return TStatus::Format(std::string(kOpenFailed) + "\r\n第 " + std::to_string(n + 1) + " 行“" + shown +
                                        "”不是投注。");
             }

@@ -81,10 +81,11 @@ std::string TfrmFileBase::AskSaveFile(const std::string& defaultName, const std:
                                       const std::string& defaultExt, const std::string& filter) {
     std::string name;
     const std::string folder = StartFolder(filter, initialDir);
+    // The question starts in the folder with the proposed name (a script is handed the same).
+    const QString start = folder.empty() ? Q(defaultName) : Q(folder) + u'/' + Q(defaultName);
     if (Script()) {
-        name = Script()(true, defaultName);
+        name = Script()(true, S(start));
     } else {
-        const QString start = folder.empty() ? Q(defaultName) : Q(folder) + u'/' + Q(defaultName);
         // The overwrite question is ours, asked after the extension is added.
         name = S(QFileDialog::getSaveFileName(this, QString(), start, QtFileFilter(filter), nullptr,
                                               QFileDialog::DontConfirmOverwrite));

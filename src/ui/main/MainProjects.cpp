@@ -51,15 +51,16 @@ std::string RefusalOf(const std::string& fileName) {
 }
 } // namespace
 
-std::string TfrmMain::AskProjectFile(bool save, const std::string& defaultName, bool inChipDir, const char* filter) {
+std::string TfrmMain::AskProjectFile(bool save, const std::string& defaultName, const char* filter) {
     TfrmFileBase files(this);
-    const std::string dir = inChipDir ? env_.Context.DefaultChipDir : std::string();
+    // Never the process's current folder: the settings' folder until one of the kind was used.
+    const std::string dir = env_.Context.DefaultChipDir;
     return save ? files.AskSaveFile(defaultName, dir, "zcp", filter) : files.AskOpenFile(filter, dir);
 }
 
 void TfrmMain::AskLoadProject() {
     if (!ConfirmDiscard()) return;
-    const std::string name = AskProjectFile(false, {}, true, kProjectFilter);
+    const std::string name = AskProjectFile(false, {}, kProjectFilter);
     if (name.empty()) return;
     if (LoadProject(name)) {
         env_.Context.ProjectModified = false;
@@ -113,7 +114,7 @@ void TfrmMain::FillRecentProjects(QMenu* menu) {
 void TfrmMain::AskSaveProject() {
     TProgramContext& ctx = env_.Context;
     const std::string name =
-        AskProjectFile(true, ctx.CurIssue + ctx.LotteryInfo.LotteryName + "投注方案", true, kProjectFilter);
+        AskProjectFile(true, ctx.CurIssue + ctx.LotteryInfo.LotteryName + "投注方案", kProjectFilter);
     if (name.empty()) return;
     if (!Succeeded(SaveProject(name), "保存投注方案失败！")) return;
     RememberProject(name);
@@ -122,24 +123,24 @@ void TfrmMain::AskSaveProject() {
 }
 
 void TfrmMain::AskLoadChipSet() {
-    const std::string name = AskProjectFile(false, {}, false, kChipSetFilter);
+    const std::string name = AskProjectFile(false, {}, kChipSetFilter);
     if (!name.empty() && !LoadChipSet(name)) Warn(RefusalOf(name));
 }
 
 void TfrmMain::AskSaveChipSet() {
-    const std::string name = AskProjectFile(true, env_.Context.CurIssue + "投注设置", false, kChipSetFilter);
+    const std::string name = AskProjectFile(true, env_.Context.CurIssue + "投注设置", kChipSetFilter);
     if (!name.empty() && SaveChipSet(name)) Info("投注设置（号码与投注方式，不含过滤条件）保存成功！");
 }
 
 void TfrmMain::AskLoadFilterSet() {
-    const std::string name = AskProjectFile(false, {}, false, kFilterSetFilter);
+    const std::string name = AskProjectFile(false, {}, kFilterSetFilter);
     if (name.empty()) return;
     TBusyCursor busy;
     if (!LoadFilterSet(name)) Warn(RefusalOf(name));
 }
 
 void TfrmMain::AskSaveFilterSet() {
-    const std::string name = AskProjectFile(true, env_.Context.CurIssue + "过滤设置", false, kFilterSetFilter);
+    const std::string name = AskProjectFile(true, env_.Context.CurIssue + "过滤设置", kFilterSetFilter);
     if (name.empty()) return;
     TStatus saved;
     {

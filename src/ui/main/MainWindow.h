@@ -217,7 +217,7 @@ private:
     std::string ShrinkOriginalFile() const;
     // Asks for a project-type file to open or save; empty when cancelled.
     // `filter` names what the file holds (a project, bet settings or filter settings).
-    std::string AskProjectFile(bool save, const std::string& defaultName, bool inChipDir, const char* filter);
+    std::string AskProjectFile(bool save, const std::string& defaultName, const char* filter);
     void SetUndoEnabled(bool undo);
     void Info(const std::string& text);
     void Warn(const std::string& text);

@@ -243,6 +243,7 @@ TEST_F(MainWindowTest, ToolbarSaveSaysItKeepsTheBetSettingsOnly) {
     });
     save->trigger();
     EXPECT_NE(suggested.find("投注设置"), std::string::npos) << suggested;
+    EXPECT_EQ(suggested.rfind(fx.Context.DefaultChipDir, 0), 0u) << "starts in the settings' folder: " << suggested;
     EXPECT_EQ(answers.LastText(), "投注设置（号码与投注方式，不含过滤条件）保存成功！");
     const std::string bytes = GbToUtf8(test::ReadBytes(file));
     EXPECT_NE(bytes.find("[投注]"), std::string::npos);
@@ -539,7 +540,8 @@ TEST_F(MainWindowTest, DamagedFilesChangeNothing) {
         test::WriteBytes(file, noise);
         TfrmFileBase::SetFileScript([&](bool, const std::string&) { return file; });
         Trigger(std::string(name) == "noise.zcp" ? "actFileLoadProj" : "actLoadResult");
-        EXPECT_EQ(answers.LastText(), kOpenFailed) << name;
+        EXPECT_EQ(answers.LastText().rfind(kOpenFailed, 0), 0u) << name;
+        EXPECT_TRUE(IsValidUtf8(answers.LastText())) << name;
         EXPECT_EQ(state(), before) << name;
     }
 }
