@@ -88,6 +88,16 @@ TfrmHelp::TfrmHelp(const QString& helpDir, QWidget* parent) : QDialog(parent), d
     forward->setEnabled(false);
     connect(home, &QPushButton::clicked, this, [this] { ShowPage(QStringLiteral("101.htm")); });
     connect(search_, &QLineEdit::textChanged, this, &TfrmHelp::Search);
+    // Enter in the search box opens the first page found; no button of the
+    // bar is the dialog's default (Enter used to go back a page).
+    for (QPushButton* button : {back, forward, home}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    connect(search_, &QLineEdit::returnPressed, this, [this] {
+        if (!search_->text().trimmed().isEmpty() && pages_->count() > 0)
+            ShowPage(pages_->item(0)->data(Qt::UserRole).toString());
+    });
     connect(pages_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { ShowPage(item->data(Qt::UserRole).toString()); });
     connect(pages_, &QListWidget::itemClicked, this,

@@ -91,6 +91,25 @@ TfrmLogin::TfrmLogin(QWidget* parent, TSecretStore& store)
         });
         keys_.push_back(key);
     }
+    // Mistakes are mended on the keyboard too: one character back, or all of it.
+    const auto editKey = [&](const QString& caption, const QString& name, int column, auto action) {
+        auto* key = new QPushButton(caption, keyboard_);
+        key->setObjectName(name);
+        key->setFixedHeight(26);
+        key->setFocusPolicy(Qt::NoFocus);
+        keys->addWidget(key, kKeyCount / kKeyColumns, column, 1, kKeyColumns / 2);
+        connect(key, &QPushButton::clicked, this, [this, action] {
+            // The mask of a remembered password is never edited: it goes whole.
+            if (!remembered_.empty()) {
+                remembered_.clear();
+                edtPassword_->clear();
+                return;
+            }
+            action(edtPassword_);
+        });
+    };
+    editKey(QStringLiteral("退格"), QStringLiteral("btnKeyBack"), 0, [](QLineEdit* e) { e->backspace(); });
+    editKey(QStringLiteral("清除"), QStringLiteral("btnKeyClear"), kKeyColumns / 2, [](QLineEdit* e) { e->clear(); });
     keyboard_->hide();
     Body()->addWidget(keyboard_);
 

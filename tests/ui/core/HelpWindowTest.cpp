@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -78,6 +79,16 @@ TEST(HelpWindowTest, PagesLinksAndSearch) {
     for (int i = 0; i < help.Pages()->count(); ++i)
         results = results || help.Pages()->item(i)->data(Qt::UserRole).toString() == QStringLiteral("results.htm");
     EXPECT_TRUE(results);
+    // Enter opens the first page found (it went back a page before).
+    help.show();
+    help.ShowPage(QStringLiteral("807.htm"));
+    help.ShowPage(QStringLiteral("808.htm"));
+    help.SearchBox()->setText(QStringLiteral("缩水"));
+    const QString first = help.Pages()->item(0)->data(Qt::UserRole).toString();
+    ASSERT_NE(first, QStringLiteral("807.htm")) << "a page that going back would not show";
+    QTest::keyClick(help.SearchBox(), Qt::Key_Return);
+    EXPECT_TRUE(help.Browser()->source().toString().endsWith(first))
+        << help.Browser()->source().toString().toStdString();
     help.SearchBox()->clear();
     EXPECT_EQ(help.Pages()->item(0)->data(Qt::UserRole).toString(), QStringLiteral("101.htm"));
 

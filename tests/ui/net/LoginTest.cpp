@@ -81,6 +81,13 @@ TEST(LoginTest, SignsInRemembersThroughTheKeyringOnlyAndKeepsFilesClean) {
             for (QPushButton* key : login.Keys())
                 if (key->text() == QString(QLatin1Char(c))) key->click();
         EXPECT_EQ(login.PasswordEdit()->text().toStdString(), "secret");
+        test::Click(&login, "btnKeyBack");
+        EXPECT_EQ(login.PasswordEdit()->text().toStdString(), "secre");
+        test::Click(&login, "btnKeyClear");
+        EXPECT_TRUE(login.PasswordEdit()->text().isEmpty());
+        for (const char c : std::string("secret"))
+            for (QPushButton* key : login.Keys())
+                if (key->text() == QString(QLatin1Char(c))) key->click();
         test::Shoot(&login, "login");
 
         login.SaveBox()->setChecked(true);
