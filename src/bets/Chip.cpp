@@ -505,12 +505,16 @@ private:
 
 std::string TChip::LowerBoundText(std::int64_t kept) const {
     if (ShrinkLowerBound <= 0) return {};
-    return "最少注数缩水：" + std::to_string(kept) + " 注（下界 " + std::to_string(ShrinkLowerBound) + " 注）";
+    std::string text =
+        "最少注数缩水：" + std::to_string(kept) + " 注（下界 " + std::to_string(ShrinkLowerBound) + " 注）";
+    if (ShrinkOutside > 0) text += "，其中 " + std::to_string(ShrinkOutside) + " 注不在过滤后的投注中";
+    return text;
 }
 
 std::int64_t TChip::MinShrink(int k, TProgress* progress) {
     const auto begin = TDeadline::TClock::now();
     ShrinkLowerBound = 0;
+    ShrinkOutside = 0;
     TDistinctSingles distinct = DistinctSinglesOf(stream_);
     if (!ReadOk(distinct.Read)) return stream_.ChipTotal();
     const TArrBinChipF results = std::move(distinct.Chips);
@@ -535,6 +539,15 @@ std::int64_t TChip::MinShrink(int k, TProgress* progress) {
     targets.reserve(results.size());
     for (const TBinChip& r : results)
         targets.push_back(TAChipFunc::ChipToIndex(r));
+    std::vector<std::uint8_t> isTarget(kSingleBetCount, 0);
+    for (const int t : targets)
+        isTarget[static_cast<std::size_t>(t)] = 1;
+    // Within the set, the candidates are the results themselves.
+    if (ShrinkWithinSet) allowed = isTarget;
+    const auto inside = [&allowed](const std::vector<int>& code) {
+        return std::all_of(code.begin(), code.end(),
+                           [&allowed](int i) { return allowed[static_cast<std::size_t>(i)] != 0; });
+    };
     const TMinShrink search(targets, allowed, k);
 
     // Start from the smallest of the constructions for the union's whole
@@ -548,7 +561,7 @@ std::int64_t TChip::MinShrink(int k, TProgress* progress) {
     const TDeadline greedyUntil(begin + budget + std::chrono::milliseconds(120), nullptr);
     std::vector<int> start = search.Greedy(&greedyUntil);
     if (std::vector<int> built = search.Restrict(TCoverings::Build(unionChip, k));
-        !built.empty() && built.size() < start.size() && search.Covers(built))
+        !built.empty() && built.size() < start.size() && inside(built) && search.Covers(built))
         start = std::move(built);
     TDeadline until(begin + budget, progress);
     for (const int code : {k, 100 + k}) {
@@ -561,7 +574,7 @@ std::int64_t TChip::MinShrink(int k, TProgress* progress) {
         std::vector<int> found;
         for (const TBinChip& c : shrunk)
             ForEachExpanded(c, 8, [&](const TBinChip& single) { found.push_back(TAChipFunc::ChipToIndex(single)); });
-        if (found.size() < start.size() && search.Covers(found)) start = std::move(found);
+        if (found.size() < start.size() && inside(found) && search.Covers(found)) start = std::move(found);
     }
     bool cancelled = false;
     // A tenth of what is left (up to a second) goes first to the lower bound
@@ -578,6 +591,8 @@ std::int64_t TChip::MinShrink(int k, TProgress* progress) {
         return static_cast<std::int64_t>(stream_.ChipTotal());
     }
     ShrinkLowerBound = std::min<std::int64_t>(static_cast<std::int64_t>(best.size()), ShrinkLowerBound);
+    ShrinkOutside =
+        std::count_if(best.begin(), best.end(), [&isTarget](int i) { return !isTarget[static_cast<std::size_t>(i)]; });
     TArrBinChipF chips;
     chips.reserve(best.size());
     for (int i : best)

@@ -48,10 +48,17 @@ public:
     bool ShrinkFailed = false;
     // The time the smallest shrink (codes 201..203) may take.
     double ShrinkSeconds = 5;
+    // Where the smallest shrink takes its bets from: the results themselves
+    // (the default: nothing the filters removed comes back), or any bet of
+    // the union of their codes (smaller, but it buys bets the filters removed).
+    bool ShrinkWithinSet = true;
     // After a smallest shrink: a lower bound on the size of any covering of
-    // the results (0 when none was worked out).
+    // the results from those bets (0 when none was worked out), and how many
+    // bets of the covering are not among the results.
     std::int64_t ShrinkLowerBound = 0;
-    // "最少注数缩水：N 注（下界 M 注）" after a smallest shrink, else empty.
+    std::int64_t ShrinkOutside = 0;
+    // "最少注数缩水：N 注（下界 M 注）" after a smallest shrink (with the bets
+    // outside the results, when there are any), else empty.
     std::string LowerBoundText(std::int64_t kept) const;
 
     void InitFields();

@@ -26,6 +26,7 @@ struct TBetOptions {
     int Want = 7;
     double Seconds = 5;
     int Tag = 1;
+    bool Any = false, WithinSet = false;
 };
 
 void PrintCounts(TCommandContext& ctx, const TChipStream& s) {
@@ -110,6 +111,14 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
                      "smallest 中8保7 (202 中8保6, 203 中8保5)")
         ->required();
     // A finite budget: "nan", "inf", 1e300 or a negative value would run forever or not at all.
+    auto* within = shrink->add_flag("--within-set", opt->WithinSet,
+                                    "codes 201-203: only bets of the set itself (the default: nothing the filters "
+                                    "removed is bought)");
+    shrink
+        ->add_flag("--any", opt->Any,
+                   "codes 201-203: any bet of the union of the set's codes (smaller; the bets outside the set are "
+                   "counted)")
+        ->excludes(within);
     shrink->add_option("--seconds", opt->Seconds, "codes 201-203: the time the search may take, 0.1-3600 (default 5)")
         ->check(CLI::Validator(
             [](std::string& text) {
@@ -140,6 +149,7 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
         }
         TChip chip(stream, MatrixDir());
         chip.ShrinkSeconds = opt->Seconds;
+        chip.ShrinkWithinSet = !opt->Any;
         std::int64_t after = chip.Shrink(opt->Code, CliProgress());
         if (after < 0) {
             UserError(ctx, kMsgShrinkCancelled);

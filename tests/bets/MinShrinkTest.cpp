@@ -10,6 +10,7 @@
 #include "core/AChipFunc.h"
 #include "core/ChipExpand.h"
 
+#include <algorithm>
 #include <bit>
 #include <gtest/gtest.h>
 #include <random>
@@ -21,11 +22,13 @@ TBinChip Single(int index) {
     return TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(index));
 }
 
-std::int64_t ShrinkCopy(const TArrBinChipF& bets, int code, TArrBinChipF* out = nullptr, double seconds = 0.3) {
+std::int64_t ShrinkCopy(const TArrBinChipF& bets, int code, TArrBinChipF* out = nullptr, double seconds = 0.3,
+                        bool withinSet = true) {
     TChipStream stream(TBlockFile::InMemory());
     EXPECT_TRUE(stream.WriteAll(bets, static_cast<std::int64_t>(bets.size())));
     TChip chip(stream, QDG_MATRIX_DIR);
     chip.ShrinkSeconds = seconds;
+    chip.ShrinkWithinSet = withinSet;
     const std::int64_t kept = chip.Shrink(code, nullptr);
     EXPECT_FALSE(chip.ShrinkFailed) << chip.Message;
     if (out) *out = test::All(stream);
@@ -47,7 +50,7 @@ TEST(MinShrinkTest, RandomSetsAreCoveredInsideTheirUnionAndNoLarger) {
         if (bets.empty()) continue;
         const int k = 1 + round % 3;
         TArrBinChipF kept;
-        const std::int64_t n = ShrinkCopy(bets, 200 + k, &kept);
+        const std::int64_t n = ShrinkCopy(bets, 200 + k, &kept, 0.3, false);
         ASSERT_GT(n, 0);
         TCoverage coverage;
         coverage.SetCovering(kept);
@@ -60,6 +63,40 @@ TEST(MinShrinkTest, RandomSetsAreCoveredInsideTheirUnionAndNoLarger) {
             for (std::size_t p = 0; p < 8; ++p)
                 ASSERT_EQ(b[p] & ~unionChip[p], 0) << "outside the union";
         EXPECT_LE(n, std::min(ShrinkCopy(bets, k), ShrinkCopy(bets, 100 + k))) << "round " << round;
+    }
+}
+
+// By default the smallest shrink buys nothing the filters removed; with any
+// bet of the union allowed it may be smaller, and says how many lie outside.
+TEST(MinShrinkTest, TheSetItselfOrAnyBetOfItsUnion) {
+    // The eight bets one goal away from 00000000 (which the filters removed):
+    // no two of them are within one miss of each other.
+    TArrBinChipF ring;
+    for (int p = 0; p < 8; ++p) {
+        std::string text = "00000000";
+        text[static_cast<std::size_t>(p)] = '1';
+        ring.push_back(TAChipFunc::TextToChip(text));
+    }
+    for (const bool within : {true, false}) {
+        TChipStream stream(TBlockFile::InMemory());
+        ASSERT_TRUE(stream.WriteAll(ring, 8));
+        TChip chip(stream, QDG_MATRIX_DIR);
+        chip.ShrinkSeconds = 0.3;
+        chip.ShrinkWithinSet = within;
+        const std::int64_t kept = chip.Shrink(201, nullptr);
+        if (within) {
+            EXPECT_EQ(kept, 8);
+            TArrBinChipF bought = test::All(stream), set = ring;
+            std::sort(bought.begin(), bought.end());
+            std::sort(set.begin(), set.end());
+            EXPECT_EQ(bought, set) << "every bet bought is one of the set";
+            EXPECT_EQ(chip.ShrinkOutside, 0);
+            EXPECT_EQ(chip.LowerBoundText(kept), "最少注数缩水：8 注（下界 8 注）");
+        } else {
+            EXPECT_EQ(kept, 1);
+            EXPECT_EQ(chip.ShrinkOutside, 1);
+            EXPECT_EQ(chip.LowerBoundText(kept), "最少注数缩水：1 注（下界 1 注），其中 1 注不在过滤后的投注中");
+        }
     }
 }
 
@@ -83,6 +120,7 @@ TEST(MinShrinkTest, TheGreedyCoversAndACancelChangesNothing) {
     for (int t : targets)
         stream.AppendRecord(Single(t));
     TChip chip(stream, QDG_MATRIX_DIR);
+    chip.ShrinkWithinSet = false; // within the set every bet here is its own covering: nothing to search
     struct TCancelling : TSilentProgress {
         bool Cancelled() const override { return GetPos() > 0; }
     } cancelling;

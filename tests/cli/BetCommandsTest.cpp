@@ -74,6 +74,14 @@ TEST_F(BetCommandsTest, ShrinkPrintsTheCountsBeforeAndAfter) {
     EXPECT_EQ(Cli({"shrink", "--code", "101", F("two.txt"), F("f.txt")}).Out, "缩水处理前：2 注\n缩水处理后：1 注\n");
     TRun std = Cli({"generate", "--chip", "01,0,0,0,0,0,0,0", "--mode", "标准缩水", "--set", "中8保7", F("m.txt")});
     EXPECT_EQ(std.Out, "2\n");
+
+    // The smallest shrink keeps to the set unless told otherwise, and says what lies outside it.
+    test::WriteBytes(F("ring.txt"), "10000000\n01000000\n00100000\n00010000\n00001000\n00000100\n00000010\n00000001\n");
+    EXPECT_EQ(Cli({"shrink", "--code", "201", "--seconds", "0.3", F("ring.txt"), F("w.txt")}).Out,
+              "缩水处理前：8 注\n缩水处理后：8 注\n最少注数缩水：8 注（下界 8 注）\n");
+    EXPECT_EQ(Cli({"shrink", "--code", "201", "--any", "--seconds", "0.3", F("ring.txt"), F("a.txt")}).Out,
+              "缩水处理前：8 注\n缩水处理后：1 注\n最少注数缩水：1 注（下界 1 注），其中 1 注不在过滤后的投注中\n");
+    EXPECT_EQ(Cli({"shrink", "--code", "201", "--any", "--within-set", F("ring.txt"), F("b.txt")}).Code, 1);
 }
 
 TEST_F(BetCommandsTest, UserErrors) {

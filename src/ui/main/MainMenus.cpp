@@ -33,6 +33,7 @@
 #include "ui/validation/Validate26.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -277,7 +278,21 @@ void TfrmMain::BuildMenus() {
     for (int k = 1; k <= 3; ++k) {
         QAction* a = minShrink->addAction(QStringLiteral("中8保%1缩水").arg(8 - k));
         a->setObjectName(QStringLiteral("actResultMinShrink%1").arg(200 + k));
+        actions_[S(a->objectName())] = a;
         connect(a, &QAction::triggered, this, [this, k] { Shrink(200 + k); });
+    }
+    // Where its bets come from: the filtered set (the default), or any bet of the set's union.
+    minShrink->addSeparator();
+    auto* from = new QActionGroup(minShrink);
+    for (const auto& [caption, name, within] : {std::tuple{"只用过滤后的投注", "actMinShrinkWithinSet", true},
+                                                std::tuple{"可用原投注中的任何投注", "actMinShrinkAny", false}}) {
+        QAction* a = minShrink->addAction(Q(caption));
+        a->setObjectName(Q(name));
+        actions_[name] = a;
+        a->setCheckable(true);
+        a->setChecked(within == chip_.ShrinkWithinSet);
+        from->addAction(a);
+        connect(a, &QAction::triggered, this, [this, within] { chip_.ShrinkWithinSet = within; });
     }
     AddEntries(pop, kResultTools);
     result->addActions(pop->actions());

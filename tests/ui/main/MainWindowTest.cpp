@@ -352,6 +352,24 @@ TEST_F(MainWindowTest, ExitWarnsOnlyOfResultsChangedSinceTheLastSave) {
     EXPECT_EQ(answers.LastText().find("没有保存"), std::string::npos) << answers.LastText();
 }
 
+// "最少注数缩水" buys only bets of the filtered set unless the user allows any
+// bet of its union; then its message says how many lie outside.
+TEST_F(MainWindowTest, SmallestShrinkKeepsToTheFilteredSetByDefault) {
+    const std::string ring = fx.Dir.File("ring.txt");
+    test::WriteBytes(
+        ring, "10000000\r\n01000000\r\n00100000\r\n00010000\r\n00001000\r\n00000100\r\n00000010\r\n00000001\r\n");
+    EXPECT_TRUE(window->Action("actMinShrinkWithinSet")->isChecked());
+    ASSERT_TRUE(window->LoadResult(ring));
+    Trigger("actResultMinShrink201");
+    EXPECT_EQ(stream.ChipTotal(), 8);
+    EXPECT_EQ(window->LastMessage().find("不在"), std::string::npos) << window->LastMessage();
+    window->Action("actMinShrinkAny")->trigger();
+    ASSERT_TRUE(window->LoadResult(ring));
+    Trigger("actResultMinShrink201");
+    EXPECT_EQ(stream.ChipTotal(), 1);
+    EXPECT_NE(window->LastMessage().find("其中 1 注不在过滤后的投注中"), std::string::npos) << window->LastMessage();
+}
+
 // A range cannot be chosen upside down: the other bound follows, for the
 // common rows and for the total tolerance alike.
 TEST_F(MainWindowTest, RangesCannotBeChosenUpsideDown) {
