@@ -54,7 +54,8 @@ public:
     // Tolerance lines into their controls, the rest to LoadOwn; a blank text changes nothing.
     void LoadSettings(const std::string& text);
     // True when max >= min; otherwise, with `show`, says so.
-    bool CheckRange(int min, int max, bool show) const;
+    // `what` names the field in the message ("本级容错: 3～1") where the dialog has several.
+    bool CheckRange(int min, int max, bool show, const char* what = nullptr) const;
     // The tolerance ranges that are on run from min to max (said when not).
     bool CheckTolerance() const;
 

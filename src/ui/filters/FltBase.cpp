@@ -300,14 +300,16 @@ void TfrmFltBase::LoadSettings(const std::string& text) {
     LoadOwn(own);
 }
 
-bool TfrmFltBase::CheckRange(int min, int max, bool show) const {
+bool TfrmFltBase::CheckRange(int min, int max, bool show, const char* what) const {
     if (max >= min) return true;
-    if (show) WarnBox(kRangeInverted, const_cast<TfrmFltBase*>(this));
+    std::string text = kRangeInverted;
+    if (what) text += "\r\n（" + std::string(what) + "：" + std::to_string(min) + " ～ " + std::to_string(max) + "）";
+    if (show) WarnBox(text, const_cast<TfrmFltBase*>(this));
     return false;
 }
 
 bool TfrmFltBase::CheckTolerance() const {
-    if (chkCanErr_->isChecked() && !CheckRange(edtCanErr1_->value(), edtCanErr2_->value(), true)) {
+    if (chkCanErr_->isChecked() && !CheckRange(edtCanErr1_->value(), edtCanErr2_->value(), true, "本级容错")) {
         edtCanErr1_->setFocus();
         return false;
     }
@@ -320,7 +322,7 @@ bool TfrmFltBase::CheckTolerance() const {
         return false;
     }
     if (superShown_ && chkCanSupErr_->isChecked() &&
-        !CheckRange(edtCanSupErr1_->value(), edtCanSupErr2_->value(), true)) {
+        !CheckRange(edtCanSupErr1_->value(), edtCanSupErr2_->value(), true, "超容错")) {
         edtCanSupErr1_->setFocus();
         return false;
     }

@@ -82,7 +82,11 @@ TfrmModeEdit::TfrmModeEdit(QWidget* parent, const std::string& fileName, TTempla
     });
     connect(add, &QPushButton::clicked, this, [this] {
         if (Current().empty()) {
-            WarnBox("对不起，请先选择一个模板！", this);
+            WarnBox(Current().empty() && lstMode_->count() == 0
+                        ? "对不起，还没有任何模板：模板在媒体过滤窗口用“导出过滤模板”、在媒体对比窗口用“导出媒体对比"
+                          "模板”建立，之后可以在这里编辑。"
+                        : "对不起，请先在左边的模板列表中选择一个模板，再添加条件。",
+                    this);
             return;
         }
         const int r = grdMode_->rowCount();

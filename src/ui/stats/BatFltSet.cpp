@@ -150,17 +150,29 @@ void TfrmBatFltSetBase::AddBet(const std::string& bet) {
     lstChip_->addItem(Q(bet));
 }
 
+std::string TfrmBatFltSetBase::CheckDrawText(const std::string& typed) {
+    // Digits typed together are eight positions, not one compound position.
+    std::string digits;
+    for (const char c : typed)
+        if (c >= '0' && c <= '9') digits += c;
+    const bool plain = typed.find_first_of("(),_- ") == std::string::npos;
+    if (plain && digits.size() != 8)
+        return "对不起，开奖号码应是 8 个号码（四场比赛主客队的进球数），您输入了 " + std::to_string(digits.size()) +
+               " 个！";
+    const std::string text = TAChipFunc::InputToFsText(typed);
+    if (std::string why = TAChipFunc::CheckFsText(text); !why.empty()) return why;
+    return IsSingleBet(text) ? std::string() : "对不起，开奖号码应是单式号码（四场比赛、8 个位置各一个号码）！";
+}
+
 void TfrmBatFltSetBase::InputBet() {
     TfrmInput dialog(this);
     dialog.setWindowTitle(QStringLiteral("录入开奖号码"));
-    dialog.InfoLabel()->setText(QStringLiteral("请输入一注单式号码（八场各一个号码），例如：\n● 01230123\n\n"
-                                               "或按数字格式输入，号码间可用逗号、空格、下划线或负号隔开，例如：\n"
-                                               "● 0,1,2,3,0,1,2,3"));
-    dialog.Validate = [](const std::string& typed) -> std::string {
-        const std::string text = TAChipFunc::InputToFsText(typed);
-        if (std::string why = TAChipFunc::CheckFsText(text); !why.empty()) return why;
-        return IsSingleBet(text) ? std::string() : "对不起，开奖号码应是单式号码（八场各一个号码）！";
-    };
+    dialog.InfoLabel()->setText(
+        QStringLiteral("请输入一注单式号码：四场比赛、每场主客队各一个进球数，共 8 个号码，例如：\n"
+                       "● 01230123\n\n"
+                       "或按数字格式输入，号码间可用逗号、空格、下划线或负号隔开，例如：\n"
+                       "● 0,1,2,3,0,1,2,3"));
+    dialog.Validate = &TfrmBatFltSetBase::CheckDrawText;
     dialog.exec();
     if (!dialog.Cancelled()) AddBet(TAChipFunc::InputToFsText(S(dialog.Edit()->text())));
 }

@@ -31,6 +31,8 @@ public:
     // when it held none or did not read, after saying so.
     bool ImportBets(const std::string& fileName);
     void AddBet(const std::string& bet);
+    // What "录入" says of a typed draw ("" when it is one single bet).
+    static std::string CheckDrawText(const std::string& typed);
     // The reference bets of the active page and the settings; false, after
     // saying so, when there is no bet.
     bool Collect(TBatFltSet& out);

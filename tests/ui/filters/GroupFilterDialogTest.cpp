@@ -197,7 +197,8 @@ TEST(GroupFilterDialogTest, ListButtonsAndSteppersFollowTheirRules) {
     Child<QSpinBox>(&dialog, "edtCanErr1")->setValue(9999);
     Child<QSpinBox>(&dialog, "edtCanErr2")->setValue(0);
     Click(&dialog, "btnOK");
-    EXPECT_EQ(answers.LastText(), "对不起，最小范围值不能大于最大范围值，请重新设置！");
+    EXPECT_EQ(answers.LastText(), "对不起，最小范围值不能大于最大范围值，请重新设置！\r\n（本级容错：9999 ～ 0）")
+        << "the field is named";
     Child<QSpinBox>(&dialog, "edtCanErr2")->setValue(10000);
     Click(&dialog, "btnOK");
     EXPECT_EQ(answers.LastText(), "对不起，容错下限 9999 超过了过滤条件的个数 10，请重新设置！");

@@ -17,6 +17,15 @@ std::string Row(QTableWidget* grid, int r) {
     return grid->item(r, 0)->text().toStdString() + "=" + grid->item(r, 1)->text().toStdString();
 }
 
+// An editor without a template says where templates come from.
+TEST(ModeEditTest, AnEmptyEditorSaysHowToGoOn) {
+    test::TUiFixture fx(false);
+    TScriptedAnswers answers;
+    TfrmModeEdit editor(nullptr, fx.Dir.File("none.mtm"), TTemplateFile::TKind::Media);
+    test::Click(&editor, "btnAddRow");
+    EXPECT_NE(answers.LastText().find("导出过滤模板"), std::string::npos) << answers.LastText();
+}
+
 TEST(ModeEditTest, TemplatesAreEditedRenamedAndDeleted) {
     test::TUiFixture fx(false);
     const std::string file = fx.Dir.File("ZCMTSet.mtm");

@@ -89,6 +89,13 @@ TEST(BatFltSetTest, OwnBetsAreTypedOrImportedAndNeverEmpty) {
     EXPECT_EQ(answers.LastText(), "对不起，开奖号码不能为空！");
     EXPECT_TRUE(dialog.Cancelled()) << "the dialog stays open";
 
+    // A typed draw is eight positions of four matches, and the message says so.
+    EXPECT_EQ(TfrmBatFltSetBase::CheckDrawText("01230123"), "");
+    EXPECT_EQ(TfrmBatFltSetBase::CheckDrawText("0,1,2,3,0,1,2,3"), "");
+    EXPECT_EQ(TfrmBatFltSetBase::CheckDrawText("0123"),
+              "对不起，开奖号码应是 8 个号码（四场比赛主客队的进球数），您输入了 4 个！");
+    EXPECT_NE(TfrmBatFltSetBase::CheckDrawText("0(12)230123").find("四场比赛"), std::string::npos);
+
     // Compound records are dropped from an import, and the count kept is said.
     const std::string file = fx.Dir.File("bets.txt");
     std::ofstream(file) << "01230123\r\n0(12)230123\r\n33333333\r\n";
