@@ -53,6 +53,10 @@ QTreeWidget* List(QWidget* parent, const char* name, const QStringList& headers)
     list->setRootIsDecorated(false);
     list->setHeaderLabels(headers);
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Room between the columns: values and captions never touch (nor get cut) at 1366×768.
+    list->setStyleSheet(QStringLiteral("QTreeView::item { padding: 0px 8px 0px 4px; } "
+                                       "QHeaderView::section { padding: 2px 8px 2px 4px; }"));
+    list->header()->setStretchLastSection(true);
     return list;
 }
 
@@ -224,6 +228,11 @@ void TfrmMTStat::BuildMediumPage() {
     chart->addSeries(trend_);
     auto* x = new QValueAxis;
     x->setLabelFormat(QStringLiteral("%d"));
+    // Whole row numbers even before "统计汇总" draws the trend (0..1 read "0 0 0 0 1").
+    x->setRange(1, 10);
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(1);
+    x->setTickInterval(1);
     auto* y = new QValueAxis;
     y->setRange(0, 8);
     y->setTickCount(5);

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineSeries>
@@ -38,6 +39,14 @@ TEST(MediaStatWindowTest, IssueMediumSummaryAndTemplate) {
     EXPECT_EQ(stat.IssueList()->topLevelItem(1)->text(3).toStdString(), "0") << "no hit is a count of 0";
     EXPECT_EQ(stat.IssueTip()->item(0, 0)->text().toStdString(), "01[主] 阿森纳");
     EXPECT_EQ(stat.IssueTip()->item(0, 1)->text().toStdString(), " 1");
+    // Every caption has room beside it: no column is as narrow as its text.
+    stat.resize(900, 600);
+    stat.show();
+    for (QTreeWidget* list : {stat.IssueList(), stat.MediumList(), stat.SummaryList()})
+        for (int c = 0; c + 1 < list->columnCount(); ++c)
+            EXPECT_GE(list->header()->sectionSize(c),
+                      list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(c)) + 10)
+                << list->objectName().toStdString() << " column " << c;
     stat.IssueBox()->setCurrentText(QStringLiteral("26100"));
     ASSERT_EQ(stat.IssueList()->topLevelItemCount(), 1);
     EXPECT_EQ(stat.findChild<QLabel*>(QStringLiteral("lblPrize1"))->text().toStdString(), "600000 元");
