@@ -243,7 +243,9 @@ bool IsMatchIndicator(int id) {
 constexpr std::array<std::uint8_t, 8> kAllPositions = {1, 2, 3, 4, 5, 6, 7, 8};
 
 int ComputeValue(int id, const TCodeChip& codes) {
-    if (IsMatchIndicator(id)) return id == 22 ? MatchValue(id, codes, TSelection{1, 1, 1, 1}) : 0;
+    // Over all positions the match indicators count all four matches (a win
+    // count that was 0 for every draw charted nothing).
+    if (IsMatchIndicator(id)) return MatchValue(id, codes, TSelection{1, 1, 1, 1});
     return SequenceValue(id, codes.data(), kAllPositions.data(), kPositionCount);
 }
 

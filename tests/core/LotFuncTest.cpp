@@ -18,8 +18,8 @@ TCodeChip Codes(const char* bet) {
 TEST(LotFuncTest, IndicatorsOfTheSample21331203) {
     const TCodeChip c = Codes("21331203");
     const std::map<int, int> expected = {
-        {1, 1},  {2, 2},   {3, 2},  {4, 3},   {5, 5},   {6, 5},  {8, -1}, {11, 0}, {13, -1}, {15, 0}, {16, 0},
-        {17, 0}, {21, 15}, {22, 5}, {25, 11}, {26, 66}, {41, 1}, {44, 2}, {46, 1}, {47, 4},  {51, 6}, {61, 3},
+        {1, 1},  {2, 2},   {3, 2},  {4, 3},   {5, 5},   {6, 5},  {8, -1}, {11, 0}, {13, -1}, {15, 2}, {16, 1},
+        {17, 3}, {21, 15}, {22, 5}, {25, 11}, {26, 66}, {41, 1}, {44, 2}, {46, 1}, {47, 4},  {51, 6}, {61, 3},
         {62, 1}, {63, 4},  {81, 0}, {82, 2},  {83, 4},  {84, 3}, {7, 0},  {72, 0}, {91, 0},
     };
     for (auto [id, value] : expected)
@@ -72,7 +72,7 @@ int ReferenceValue(int id, const TCodeChip& c, const TSelection& sel, bool all) 
                count([&](int v) { return v == pairs[id - 8][1]; });
     }
     if (id == 15 || id == 16 || id == 17 || id == 22) {
-        if (all && id != 22) return 0;
+        // Over all positions: all four matches.
         int n = 0;
         for (int m = 0; m < 4; ++m) {
             if (!all && !sel[static_cast<std::size_t>(m)]) continue;

@@ -294,7 +294,7 @@ TEST_F(MainWindowTest, InvertedRangesAreRefusedEverywhere) {
         const std::size_t said = answers.Texts().size();
         EXPECT_EQ(dialog->Run(), -1);
         EXPECT_EQ(answers.Texts().size(), said + 1);
-        EXPECT_EQ(answers.LastText(), kRangeInverted);
+        EXPECT_EQ(answers.LastText(), std::string(kRangeInverted) + "\r\n（本级容错：9999 ～ 0）");
         dialog->close();
     });
     Trigger("actValidate26");
