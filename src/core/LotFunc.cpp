@@ -25,6 +25,10 @@ constexpr TIndicatorInfo kCatalogue[] = {
 // Names that are not computed here: indicators of the filters and odds
 // functions, and the filter-type numbers of the filter factory.
 constexpr TIndicatorInfo kOtherNames[] = {
+    // The longest run of wins (losses) over matches 1 to 4, for the statistics
+    // pages' "最大连胜"/"最大连负" (3:3 counts as both, as in the win count).
+    {18, "最大连胜"},
+    {19, "最大连负"},
     {72, "数字大小特征"},
     {73, "数字奇偶特征"},
     {91, "赔率和"},
@@ -370,6 +374,17 @@ int TLotFunc::IndexValue(int id, const TCodeChip& codes) {
 int TLotFunc::IndexValueOfBet(int id, int betIndex) {
     const TIndicatorTable& table = Table();
     int column = table.Column(id);
+    if (column < 0 && (id == 18 || id == 19)) {
+        const TCodeChip codes = TAChipFunc::IndexToCodes(betIndex & (kSingleBetCount - 1));
+        int run = 0, longest = 0;
+        for (std::size_t m = 0; m < kMatchCount; ++m) {
+            const int h = codes[2 * m], a = codes[2 * m + 1];
+            const bool both3 = h == kMaxCode && a == kMaxCode;
+            run = (id == 18 ? h > a : h < a) || both3 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    }
     return column < 0 ? 0 : table.Value(column, betIndex & (kSingleBetCount - 1));
 }
 

@@ -51,8 +51,8 @@ constexpr TStatAction kActions[] = {
     {100501, "绝对和值走势图", "进球差绝对和"},
     {100501, "邻号间距和走势图", "邻号间距和"},
     {100501, "绝对位积和走势图", "号码位积和"},
-    {100501, "最大连胜走势图", "最大连3个数"},
-    {100501, "最大连负走势图", "最大连0个数"},
+    {100501, "最大连胜走势图", "最大连胜"},
+    {100501, "最大连负走势图", "最大连负"},
     {100501, "重号个数走势图", "重号个数"},
     {100501, "断点数走势图", "断点数"},
     {100501, "极号间距走势图", "极号间距"},
@@ -159,18 +159,48 @@ bool WriteStatPage(const std::string& file, const std::string& templateText, con
     return TShareFunc::SaveFileText(file, Utf8ToGb(FillStatPage(templateText, caption, content, StatTimeText())));
 }
 
+std::string ChartTitle(const std::string& caption, bool histogram) {
+    if (!histogram) return caption;
+    static const std::string kTrend = "走势图";
+    if (caption.ends_with(kTrend)) return caption.substr(0, caption.size() - kTrend.size()) + "分布直方图";
+    return caption + "（分布直方图）";
+}
+
+double AxisStep(double& lo, double& hi, int lines, bool whole) {
+    if (hi <= lo) hi = lo + 1;
+    const double raw = (hi - lo) / std::max(1, lines);
+    double step = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0, 10.0})
+        if (step * m >= raw) {
+            step *= m;
+            break;
+        }
+    if (whole) step = std::max(1.0, std::round(step));
+    lo = std::floor(lo / step) * step;
+    hi = std::ceil(hi / step) * step;
+    return step;
+}
+
+std::size_t LabelEvery(std::size_t count, std::size_t chars, double width) {
+    if (count == 0) return 1;
+    const double perLabel = width / static_cast<double>(count), need = static_cast<double>(chars) * 6.5 + 8;
+    return std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(need / perLabel)));
+}
+
 std::string ChartSvg(const std::string& title, const std::vector<TChartPoint>& points, bool bars) {
     constexpr double kWidth = 760, kHeight = 360, kLeft = 50, kRight = 20, kTop = 40, kBottom = 50;
     double lo = 0, hi = 1;
+    bool whole = true;
+    std::size_t chars = 1;
     for (std::size_t i = 0; i < points.size(); ++i) {
         lo = i == 0 ? std::min(0.0, points[i].Value) : std::min(lo, points[i].Value);
         hi = i == 0 ? std::max(1.0, points[i].Value) : std::max(hi, points[i].Value);
+        whole = whole && points[i].Value == std::floor(points[i].Value);
+        chars = std::max(chars, points[i].Label.size());
     }
-    if (!bars) {
-        const double pad = (hi - lo) * 0.1;
-        hi += pad;
-        lo = lo < 0 ? lo - pad : lo;
-    }
+    // Room above the highest point for its value mark, then whole steps.
+    if (!bars) hi += std::max(whole ? 1.0 : 0.0, (hi - lo) * 0.1);
+    const double gridStep = AxisStep(lo, hi, 5, whole);
     const double plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
     const double step = points.empty() ? plotW : plotW / static_cast<double>(points.size());
     const auto x = [&](std::size_t i) { return kLeft + step * (static_cast<double>(i) + 0.5); };
@@ -180,16 +210,16 @@ std::string ChartSvg(const std::string& title, const std::vector<TChartPoint>& p
                       "<rect width=\"760\" height=\"360\" fill=\"white\"/>\n"
                       "<text x=\"380\" y=\"22\" text-anchor=\"middle\" font-size=\"14\">" +
                       Xml(title) + "</text>\n";
-    // Axes and five grid lines with their values.
-    for (int g = 0; g <= 4; ++g) {
-        const double v = lo + (hi - lo) * g / 4, gy = y(v);
+    // Axes and grid lines with their values, in whole steps for whole values.
+    for (double v = lo; v <= hi + gridStep / 2; v += gridStep) {
+        const double gy = y(v);
         svg += "<line x1=\"" + Number(kLeft) + "\" y1=\"" + Number(gy) + "\" x2=\"" + Number(kWidth - kRight) +
                "\" y2=\"" + Number(gy) + "\" stroke=\"#DDDDDD\"/>\n<text x=\"" + Number(kLeft - 4) + "\" y=\"" +
                Number(gy + 3) + "\" text-anchor=\"end\">" + ValueLabel(v) + "</text>\n";
     }
     if (points.empty()) svg += "<text x=\"380\" y=\"180\" text-anchor=\"middle\">没有数据</text>\n";
-    // Labels thinned so they do not overlap.
-    const std::size_t every = std::max<std::size_t>(1, points.size() / 25 + 1);
+    // Labels thinned so that they never overlap, however long the range.
+    const std::size_t every = LabelEvery(points.size(), chars, plotW);
     std::string line;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const double px = x(i), py = y(points[i].Value);
@@ -233,7 +263,7 @@ TStatus WritePageFolder(const std::string& folder, const std::string& templateTe
         if (TStatus s = show(n, item, view); !s) return s;
         if (item.Chart) {
             const std::string picture = "pic/qxd" + std::to_string(n) + ".svg";
-            if (!TShareFunc::SaveFileText(dir + picture, ChartSvg(item.Caption, view.Points, false)))
+            if (!TShareFunc::SaveFileText(dir + picture, ChartSvg(ChartTitle(item.Caption, false), view.Points, false)))
                 return cannotWrite(picture);
             view.Content = "<tr><td><img src=\"" + picture + "\"></td></tr>";
         }

@@ -45,6 +45,16 @@ bool WriteStatPage(const std::string& file, const std::string& templateText, con
 // A chart as an SVG picture: a line with its points, or bars.
 std::string ChartSvg(const std::string& title, const std::vector<TChartPoint>& points, bool bars);
 
+// A chart's title: a histogram of an item captioned "…走势图" is titled "…分布直方图".
+std::string ChartTitle(const std::string& caption, bool histogram);
+// The grid of a value axis from `lo` to `hi`: a step of 1, 2 or 5 times a
+// power of ten giving at most `lines` steps, whole when the values are whole
+// (a count is never stepped by 0.275); `lo` and `hi` widened to whole steps.
+double AxisStep(double& lo, double& hi, int lines, bool whole);
+// Every how many labels of `count` one is shown so that labels of `chars`
+// characters do not overlap on `width` pixels (about 6.5 pixels a character).
+std::size_t LabelEvery(std::size_t count, std::size_t chars, double width);
+
 // One page of a "生成网页" folder: the file name without ".htm", the
 // caption, and whether the view's points are drawn (as pic/qxd<n>.svg)
 // rather than its rows shown.

@@ -118,6 +118,12 @@ TStatView HistogramView(TStatCalc& calc, TProgress* progress) {
     const bool tenths = calc.Item().Id == 632;
     ForEachValue(calc, progress, view,
                  [&](const TStatDraw&, TStatValue v) { ++counters[RoundDivEven(tenths ? v * 10 : v, kStatUnit)]; });
+    // Every whole value between the first and the last keeps its place, a
+    // value no draw took as an empty bar (a range too wide to draw shows the values taken).
+    const bool fill = !tenths && !counters.empty() && counters.rbegin()->first - counters.begin()->first <= 200;
+    if (fill)
+        for (std::int64_t n = counters.begin()->first; n < counters.rbegin()->first; ++n)
+            counters.try_emplace(n, 0);
     for (const auto& [n, c] : counters)
         view.Points.push_back({tenths ? StatText(n * 1000) : std::to_string(n), static_cast<double>(c)});
     return view;

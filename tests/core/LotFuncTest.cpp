@@ -25,6 +25,12 @@ TEST(LotFuncTest, IndicatorsOfTheSample21331203) {
     for (auto [id, value] : expected)
         EXPECT_EQ(TLotFunc::IndexValue(id, c), value) << "id " << id;
 
+    // The longest runs of wins and of losses over the four matches (21 33 12 03): 3:3 is both.
+    EXPECT_EQ(TLotFunc::IndexValue(TLotFunc::IndexOfName("最大连胜"), c), 2);
+    EXPECT_EQ(TLotFunc::IndexValue(TLotFunc::IndexOfName("最大连负"), c), 3);
+    EXPECT_EQ(TLotFunc::IndexValue(TLotFunc::IndexOfName("最大连胜"), Codes("10102020")), 4);
+    EXPECT_EQ(TLotFunc::IndexValue(TLotFunc::IndexOfName("最大连负"), Codes("10011001")), 1);
+
     // Match counts: 3:3 counts as a win, a draw and a loss.
     const TSelection matches{1, 1, 1, 1, 0, 0, 0, 0};
     EXPECT_EQ(TLotFunc::IndexValueSel(15, c, matches), 2);

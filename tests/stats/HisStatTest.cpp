@@ -207,15 +207,57 @@ TEST_F(HisStatTest, TablesAndCharts) {
     EXPECT_EQ(trend.Points[1].Value, 1);
 
     const TStatView bars = HistogramView(calc);
-    ASSERT_EQ(bars.Points.size(), 2u); // 1 twice, 4 once
+    // 1 twice, 4 once; 2 and 3 keep their places on the axis, empty.
+    ASSERT_EQ(bars.Points.size(), 4u);
     EXPECT_EQ(bars.Points[0].Label, "1");
     EXPECT_EQ(bars.Points[0].Value, 2);
+    EXPECT_EQ(bars.Points[1].Label, "2");
+    EXPECT_EQ(bars.Points[1].Value, 0);
+    EXPECT_EQ(bars.Points[3].Label, "4");
+    EXPECT_EQ(bars.Points[3].Value, 1);
 
     // An inverted range: only the header and closing rows.
     ASSERT_TRUE(calc.LoadRange("2009062", "2009059"));
     const TStatView empty = ItemTable(calc, "特征串");
     EXPECT_NE(empty.Content.find("最小值：99999, 最大值：-99999, 平均值：0"), std::string::npos);
     EXPECT_TRUE(TrendView(calc).Points.empty());
+}
+
+// Charts of counts step by whole numbers, histograms are titled as such and
+// the labels of a long range thin out.
+TEST(ChartRules, AxesTitlesAndLabels) {
+    struct TCase {
+        double Lo, Hi;
+        bool Whole;
+        double Step, WideLo, WideHi;
+    };
+    const TCase cases[] = {
+        {0, 5.5, true, 2, 0, 6},                                 // a count: 0.275 and 4.95 were the old steps
+        {0, 1.1, true, 1, 0, 2},                                 // never below one for whole values
+        {0, 99, true, 20, 0, 100}, {0, 1.1, false, 0.5, 0, 1.5}, // fractions may step by fractions
+        {-3, 7, true, 2, -4, 8},
+    };
+    for (const TCase& c : cases) {
+        double lo = c.Lo, hi = c.Hi;
+        EXPECT_EQ(AxisStep(lo, hi, 5, c.Whole), c.Step) << c.Lo << ".." << c.Hi;
+        EXPECT_EQ(lo, c.WideLo);
+        EXPECT_EQ(hi, c.WideHi);
+    }
+    EXPECT_EQ(ChartTitle("胜场数走势图", true), "胜场数分布直方图");
+    EXPECT_EQ(ChartTitle("胜场数走势图", false), "胜场数走势图");
+    // 378 issue labels of 7 characters on 690 pixels: one in every 30 or so, none overlapping.
+    const std::size_t every = LabelEvery(378, 7, 690);
+    EXPECT_GE(690.0 / 378 * static_cast<double>(every), 7 * 6.5);
+    EXPECT_EQ(LabelEvery(10, 2, 690), 1u);
+    std::vector<TChartPoint> points;
+    for (int i = 0; i < 378; ++i)
+        points.push_back({"2015" + std::to_string(1000 + i).substr(1), static_cast<double>(i % 5)});
+    const std::string svg = ChartSvg("t", points, false);
+    std::size_t labels = 0;
+    for (std::size_t at = 0; (at = svg.find(">2015", at)) != std::string::npos; ++at)
+        ++labels;
+    EXPECT_LE(labels, 690 / (7 * 6.5) + 1) << "issue labels thinned";
+    EXPECT_EQ(svg.find(">0.275<"), std::string::npos);
 }
 
 TEST_F(HisStatTest, PatternTableAndAverageHistogram) {

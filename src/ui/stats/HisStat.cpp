@@ -13,6 +13,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QButtonGroup>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QColorDialog>
@@ -38,6 +39,7 @@
 #include <QToolBox>
 #include <QTreeWidget>
 #include <QValueAxis>
+#include <cmath>
 
 #include <filesystem>
 
@@ -331,18 +333,43 @@ void TfrmStatBase::ShowChart(const TStatView& view, bool bars) {
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes())
         chart->removeAxis(axis);
-    chart->setTitle(itemCaption_);
+    const QString title = Q(ChartTitle(S(itemCaption_), bars));
+    chart->setTitle(title);
     QStringList labels;
-    for (const TChartPoint& p : view.Points)
+    std::size_t chars = 1;
+    bool whole = true;
+    for (const TChartPoint& p : view.Points) {
         labels << Q(p.Label);
-    auto* x = new QBarCategoryAxis;
-    x->append(labels);
-    x->setLabelsAngle(labels.size() > 12 ? -90 : 0);
-    x->setTruncateLabels(false);
+        chars = std::max(chars, p.Label.size());
+        whole = whole && p.Value == std::floor(p.Value);
+    }
     auto* y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%g"));
+    // Labels of a long range thinned so that they never overlap.
+    const double plotWidth =
+        std::max(200.0, chart->plotArea().width() > 0 ? chart->plotArea().width() : chart_->width() - 100.0);
+    const bool upright = labels.size() > 12;
+    const std::size_t every = upright ? LabelEvery(static_cast<std::size_t>(labels.size()), 2, plotWidth)
+                                      : LabelEvery(static_cast<std::size_t>(labels.size()), chars, plotWidth);
+    QAbstractAxis* x = nullptr;
     if (bars) {
-        auto* set = new QBarSet(itemCaption_);
+        auto* categories = new QBarCategoryAxis;
+        categories->append(labels);
+        categories->setLabelsAngle(upright ? -90 : 0);
+        categories->setTruncateLabels(false);
+        x = categories;
+    } else {
+        auto* categories = new QCategoryAxis;
+        categories->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        for (qsizetype i = 0; i < labels.size(); i += static_cast<qsizetype>(every))
+            categories->append(labels[i], static_cast<double>(i));
+        categories->setRange(0, std::max<double>(1, static_cast<double>(labels.size() - 1)));
+        categories->setLabelsAngle(upright ? -90 : 0);
+        categories->setTruncateLabels(false);
+        x = categories;
+    }
+    if (bars) {
+        auto* set = new QBarSet(title);
         set->setColor(lineColor_);
         for (const TChartPoint& p : view.Points)
             *set << p.Value;
@@ -377,16 +404,22 @@ void TfrmStatBase::ShowChart(const TStatView& view, bool bars) {
         lo = std::min(lo, p.Value);
         hi = std::max(hi, p.Value);
     }
-    y->setRange(lo, hi + std::max(1.0, (hi - lo) * 0.15));
-    y->applyNiceNumbers();
+    hi += std::max(1.0, (hi - lo) * 0.15);
+    // Whole steps for whole values: a count is never stepped by 0.275.
+    const double step = AxisStep(lo, hi, 5, whole);
+    y->setRange(lo, hi);
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(lo);
+    y->setTickInterval(step);
     y->setGridLineVisible(btnChartAxis_->isChecked());
-    if (view.Points.empty()) chart->setTitle(itemCaption_ + QStringLiteral("（统计范围内没有数据）"));
+    if (view.Points.empty()) chart->setTitle(title + QStringLiteral("（统计范围内没有数据）"));
     stack_->setCurrentWidget(chart_);
 }
 
 bool TfrmStatBase::SaveChart(const std::string& file) {
     if (file.ends_with(".svg"))
-        return TShareFunc::SaveFileText(file, ChartSvg(S(itemCaption_), last_.Points, Kind() == TChartKind::Histogram));
+        return TShareFunc::SaveFileText(file, ChartSvg(ChartTitle(S(itemCaption_), Kind() == TChartKind::Histogram),
+                                                       last_.Points, Kind() == TChartKind::Histogram));
     return chart_->grab().save(Q(file));
 }
 
