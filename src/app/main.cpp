@@ -9,6 +9,7 @@
 #include "core/ProgramContext.h"
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
+#include "data/MatchImport.h"
 #include "filters/FilterFactory.h"
 #include "plugins/DllFilter.h"
 #include "plugins/PluginRegistry.h"
@@ -62,6 +63,14 @@ int main(int argc, char** argv) {
     TdmLottery data;
     if (TStatus st = data.OpenDatabase(ctx.DbConnectionString); !st)
         ui::WarnBox("数据库打开失败：" + ctx.DbConnectionString + "\r\n" + st.Message());
+    // Leagues and teams stored by their English names are shown by their Chinese ones.
+    if (const std::string names = ctx.AppDir + "Names/names.csv"; data.IsOpen() && std::filesystem::exists(names)) {
+        TNameTable table;
+        int renamed = 0;
+        TStatus st = table.Load(names);
+        if (st) st = ApplyNames(data, table, renamed);
+        if (!st) ui::WarnBox("联赛和球队的中文名称未能使用：\r\n" + st.Message());
+    }
 
     // The folder the file dialogs propose.
     std::filesystem::create_directories(ctx.DefaultChipDir, ec);

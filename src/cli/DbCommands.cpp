@@ -21,12 +21,20 @@ namespace qdg::cli {
 namespace {
 
 struct TDbOptions {
-    std::string Db, File, Issue;
+    std::string Db, File, Issue, Names;
     int Limit = 20;
     int Issues = 0;
     std::uint64_t Seed = 1;
     bool CodesOnly = false;
 };
+
+// The names table: `chosen`, else Names/names.csv beside the program when it is there (else empty).
+bool LoadNames(TCommandContext& ctx, const std::string& chosen, TNameTable& names) {
+    const std::string file = chosen.empty() ? TShareFunc::AppPath("Names/names.csv") : chosen;
+    if (chosen.empty() && !std::filesystem::exists(file)) return true;
+    if (TStatus st = names.Load(file); !st) return UserError(ctx, "qdg-cli: " + st.Message());
+    return true;
+}
 
 } // namespace
 
@@ -67,11 +75,15 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     importCmd->callback([&ctx, opt] {
         TdmLottery dm;
         if (!OpenDatabase(ctx, dm, opt->Db)) return;
-        // A leagues.csv beside the matches names the leagues.
+        // A leagues.csv beside the matches names the leagues; the names table the Chinese names.
         const std::string leagues = (std::filesystem::path(opt->File).parent_path() / "leagues.csv").string();
+        TNameTable names;
+        if (!LoadNames(ctx, opt->Names, names)) return;
         const auto start = std::chrono::steady_clock::now();
         TImportCounts counts;
-        if (TStatus st = ImportMatches(dm, opt->File, std::filesystem::exists(leagues) ? leagues : "", counts); !st) {
+        if (TStatus st = ImportMatches(dm, opt->File, std::filesystem::exists(leagues) ? leagues : "", counts,
+                                       names.Size() ? &names : nullptr);
+            !st) {
             ctx.Err << "qdg-cli: " << st.Message() << "\n";
             ctx.ExitCode = kExitUserError;
             return;
@@ -80,6 +92,25 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
         ctx.Out << "leagues added: " << counts.Leagues << "\nteams added: " << counts.Teams
                 << "\nmatches added: " << counts.Added << "\nmatches updated: " << counts.Updated
                 << "\nlines skipped: " << counts.Skipped << "\nseconds: " << seconds << "\n";
+    });
+
+    importCmd->add_option("--names", opt->Names, "the names table (default: Names/names.csv beside the program)");
+
+    auto* namesCmd = db->add_subcommand(
+        "names", "Give stored leagues and teams known by their English names the Chinese names of the names table");
+    namesCmd->add_option("--names", opt->Names, "the names table (default: Names/names.csv beside the program)");
+    namesCmd->callback([&ctx, opt] {
+        TdmLottery dm;
+        if (!OpenExistingDatabase(ctx, dm, opt->Db)) return;
+        TNameTable names;
+        if (!LoadNames(ctx, opt->Names, names)) return;
+        int renamed = 0;
+        if (TStatus st = ApplyNames(dm, names, renamed); !st) {
+            ctx.Err << "qdg-cli: " << st.Message() << "\n";
+            ctx.ExitCode = kExitUserError;
+            return;
+        }
+        ctx.Out << "names: " << names.Size() << "\nrenamed: " << renamed << "\n";
     });
 
     auto* demo = db->add_subcommand("demo", "Build sample issues, odds and media tips from the imported matches");

@@ -85,8 +85,82 @@ TStatus Abandon(TImportCounts& counts, const std::string& why) {
 
 } // namespace
 
+TStatus TNameTable::Load(const std::string& file) {
+    leagues_.clear();
+    teams_.clear();
+    std::vector<std::string> lines;
+    if (TStatus st = ReadCsvLines(file, lines); !st) return st;
+    std::vector<std::string> f;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = TrimView(lines[i]);
+        if (line.empty() || line[0] == '#' || StartsWithNoCase(line, "kind,")) continue;
+        const std::string where = file + " 第 " + std::to_string(i + 1) + " 行";
+        if (!SplitCsv(line, f) || f.size() < 3 || !IsValidUtf8(line))
+            return TStatus::Format("对不起，名称表" + where + "格式错误（应为：类别,英文名,中文名,简称）。");
+        const std::string kind = Trim(f[0]), key = Trim(f[1]), name = Trim(f[2]);
+        const std::string shortName = f.size() > 3 && !Trim(f[3]).empty() ? Trim(f[3]) : name;
+        if (key.empty() || name.empty() || (kind != "league" && kind != "team"))
+            return TStatus::Format("对不起，名称表" + where + "格式错误（类别应为 league 或 team，名称不能为空）。");
+        (kind == "league" ? leagues_ : teams_)[key] = {name, shortName};
+    }
+    return {};
+}
+
+const TNameTable::TName* TNameTable::League(const std::string& code) const {
+    const auto it = leagues_.find(code);
+    return it == leagues_.end() ? nullptr : &it->second;
+}
+
+const TNameTable::TName* TNameTable::Team(const std::string& key) const {
+    const auto it = teams_.find(key);
+    return it == teams_.end() ? nullptr : &it->second;
+}
+
+TStatus ApplyNames(TdmLottery& dm, const TNameTable& names, int& renamed) {
+    renamed = 0;
+    TTransaction transaction(dm.Db());
+    if (!transaction.Begun()) return transaction.Begun();
+    for (const auto& [code, name] : names.Leagues()) {
+        if (TStatus st = dm.Exec("UPDATE FT_MatchType SET TypeName = ? WHERE ShortName = ? AND TypeName <> ?",
+                                 {name.Short, code, name.Short});
+            !st)
+            return st;
+        renamed += dm.Db().Changes();
+    }
+    for (const auto& [key, name] : names.Teams()) {
+        // By the English name, or by the Chinese one when the table's short form changed.
+        if (TStatus st = dm.Exec("UPDATE FT_Teams SET TeamName = ?, TeamSimpName = ? WHERE TeamName IN (?, ?) AND "
+                                 "(TeamName <> ? OR TeamSimpName IS NOT ?)",
+                                 {name.Name, name.Short, key, name.Name, name.Name, name.Short});
+            !st)
+            return st;
+        renamed += dm.Db().Changes();
+        for (const char* column : {"HostTeam", "VisitTeam"}) {
+            if (TStatus st = dm.Exec(std::string("UPDATE FL_Player SET ") + column + " = ? WHERE " + column + " = ?",
+                                     {name.Short, key});
+                !st)
+                return st;
+            renamed += dm.Db().Changes();
+        }
+    }
+    // Fixtures built from the stored matches follow their teams' short names.
+    for (const char* column : {"HostTeam", "VisitTeam"}) {
+        const std::string team =
+            std::string("(SELECT t.TeamSimpName FROM FT_FixtureDesk f JOIN FT_Teams t ON t.TeamID = "
+                        "f.") +
+            column + " WHERE f.MatchID = FL_Player.MatchID)";
+        if (TStatus st =
+                dm.Exec(std::string("UPDATE FL_Player SET ") + column + " = " + team +
+                        " WHERE MatchID IS NOT NULL AND " + team + " IS NOT NULL AND " + column + " IS NOT " + team);
+            !st)
+            return st;
+        renamed += dm.Db().Changes();
+    }
+    return transaction.Commit();
+}
+
 TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::string& leaguesCsv,
-                      TImportCounts& counts) {
+                      TImportCounts& counts, const TNameTable* names) {
     counts = {};
     if (!dm.IsOpen()) return TStatus::Error("database not open");
     std::map<std::string, std::string> leagueNames;
@@ -103,6 +177,11 @@ TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::
     }
     std::vector<std::string> lines;
     if (TStatus st = ReadCsvLines(matchesCsv, lines); !st) return st;
+    // Rows stored by their English names take the Chinese ones first, so that nothing is stored twice.
+    if (names) {
+        int renamed = 0;
+        if (TStatus st = ApplyNames(dm, *names, renamed); !st) return st;
+    }
 
     // One transaction: an import of 20,000 matches is one write. Nothing is
     // counted as added unless it is committed.
@@ -130,17 +209,25 @@ TStatus ImportMatches(TdmLottery& dm, const std::string& matchesCsv, const std::
             return Abandon(counts, where + "的进球数 " + std::to_string(home) + ":" + std::to_string(away) +
                                        " 不在 0～99 之间");
         const std::string code = Trim(f[0]);
-        const std::string leagueName = leagueNames.count(code) ? leagueNames[code] : code;
+        const TNameTable::TName* chineseLeague = names ? names->League(code) : nullptr;
+        const std::string leagueName = chineseLeague             ? chineseLeague->Short
+                                       : leagueNames.count(code) ? leagueNames[code]
+                                                                 : code;
         const std::int64_t type = IdOf(dm, leagues, "SELECT TypeID FROM FT_MatchType WHERE ShortName = ?",
                                        "INSERT INTO FT_MatchType (TypeName, ShortName, Selected) VALUES (?, ?, 1)",
                                        {leagueName, code}, code, counts.Leagues);
-        const std::string hostName = Trim(f[4]), visitName = Trim(f[5]);
+        // A team is stored by its Chinese name where the table has one.
+        const auto named = [names](const std::string& key) {
+            const TNameTable::TName* n = names ? names->Team(key) : nullptr;
+            return n ? *n : TNameTable::TName{key, key};
+        };
+        const TNameTable::TName hostName = named(Trim(f[4])), visitName = named(Trim(f[5]));
         const std::int64_t host = IdOf(dm, teams, "SELECT TeamID FROM FT_Teams WHERE TeamName = ?",
                                        "INSERT INTO FT_Teams (TeamName, TeamSimpName) VALUES (?, ?)",
-                                       {hostName, hostName}, hostName, counts.Teams);
+                                       {hostName.Name, hostName.Short}, hostName.Name, counts.Teams);
         const std::int64_t visit = IdOf(dm, teams, "SELECT TeamID FROM FT_Teams WHERE TeamName = ?",
                                         "INSERT INTO FT_Teams (TeamName, TeamSimpName) VALUES (?, ?)",
-                                        {visitName, visitName}, visitName, counts.Teams);
+                                        {visitName.Name, visitName.Short}, visitName.Name, counts.Teams);
         if (type < 0 || host < 0 || visit < 0)
             return Abandon(counts, "cannot store the league or a team of line " + std::to_string(i + 1));
         const std::int64_t result310 = home > away ? 3 : home == away ? 1 : 0;

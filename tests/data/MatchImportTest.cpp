@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace qdg {
 namespace {
@@ -40,6 +41,67 @@ TEST(MatchImportTest, FullDatabaseStoresAndCountsNothing) {
     EXPECT_EQ(counts.Teams, 0);
     EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FT_FixtureDesk", -1), 0);
     EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FT_Teams", -1), 0);
+}
+
+// Leagues and teams are stored by their Chinese names; a database filled with
+// the English ones is renamed (and not filled twice by the next import).
+TEST(MatchImportTest, ChineseNamesFromTheNamesTable) {
+    test::TTempDir dir;
+    test::WriteBytes(dir.File("m.csv"), "league,season,round,date,home,away,home_goals,away_goals\n"
+                                        "en.1,2015-16,1,2015-08-08,Manchester United FC,Arsenal FC,2,0\n"
+                                        "en.1,2015-16,2,2015-08-15,Arsenal FC,Unknown Town,1,1\n");
+    test::WriteBytes(dir.File("names.csv"),
+                     "\xEF\xBB\xBF# comment\nkind,key,name,short\nleague,en.1,英格兰超级联赛,英超\n"
+                     "team,Manchester United FC,曼彻斯特联,曼联\nteam,Arsenal FC,阿森纳,\n");
+    TNameTable names;
+    ASSERT_TRUE(names.Load(dir.File("names.csv")));
+    EXPECT_EQ(names.Size(), 3u);
+    ASSERT_NE(names.Team("Arsenal FC"), nullptr);
+    EXPECT_EQ(names.Team("Arsenal FC")->Short, "阿森纳") << "no short form: the name";
+
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenDatabase(dir.File("db.sqlite")));
+    TImportCounts counts;
+    ASSERT_TRUE(ImportMatches(dm, dir.File("m.csv"), "", counts)); // English first, as an older program stored them
+    ASSERT_TRUE(dm.Exec("INSERT INTO FL_Player (LotIssue, ItemID, HostTeam, VisitTeam) VALUES ('1', 1, "
+                        "'Manchester United FC', 'Arsenal FC')"));
+    int renamed = 0;
+    ASSERT_TRUE(ApplyNames(dm, names, renamed));
+    EXPECT_EQ(dm.QueryColumn("SELECT TeamName || '/' || TeamSimpName FROM FT_Teams ORDER BY TeamID", ",", false),
+              "曼彻斯特联/曼联,阿森纳/阿森纳,Unknown Town/Unknown Town");
+    EXPECT_EQ(dm.QueryStr("SELECT TypeName FROM FT_MatchType", ""), "英超");
+    EXPECT_EQ(dm.QueryStr("SELECT HostTeam || '-' || VisitTeam FROM FL_Player", ""), "曼联-阿森纳");
+    ASSERT_TRUE(ImportMatches(dm, dir.File("m.csv"), "", counts, &names));
+    EXPECT_EQ(counts.Added, 0);
+    EXPECT_EQ(counts.Teams, 0);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FT_Teams", 0), 3);
+    ASSERT_TRUE(ApplyNames(dm, names, renamed));
+    EXPECT_EQ(renamed, 0) << "nothing left to rename";
+
+    test::WriteBytes(dir.File("bad.csv"), "team,Arsenal FC,阿森纳\nclub,x,y\n");
+    const TStatus bad = names.Load(dir.File("bad.csv"));
+    EXPECT_FALSE(bad);
+    EXPECT_NE(bad.Message().find("第 2 行"), std::string::npos) << bad.Message();
+}
+
+// The shipped table names every league and team of the demo data.
+TEST(MatchImportTest, TheShippedTableNamesEveryTeamOfTheDemoData) {
+    const std::string teams = test::SharedDataFile("football/team_names.csv");
+    if (teams.empty()) GTEST_SKIP() << "no shared data";
+    TNameTable names;
+    ASSERT_TRUE(names.Load(std::string(QDG_SOURCE_DIR) + "/resources/Names/names.csv"));
+    std::istringstream lines(test::ReadBytes(teams));
+    std::string line;
+    std::getline(lines, line); // the header
+    int checked = 0;
+    while (std::getline(lines, line)) {
+        const std::size_t a = line.find(','), b = line.find(',', a + 1), c = line.find(',', b + 1);
+        const std::string league = line.substr(0, a), team = line.substr(b + 1, c - b - 1);
+        EXPECT_NE(names.League(league), nullptr) << league;
+        EXPECT_NE(names.Team(team), nullptr) << team;
+        ++checked;
+    }
+    EXPECT_GT(checked, 200);
 }
 
 TEST(MatchImportTest, ImportIsIdempotentAndDerivesOutcomes) {

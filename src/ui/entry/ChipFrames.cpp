@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace qdg::ui {
 namespace {
@@ -90,7 +91,8 @@ TfraLotTeam::TfraLotTeam(QWidget* parent) : TfraChipBase(parent), grid_(new QGri
         team->setObjectName(QStringLiteral("lblTeam%1").arg(p));
         // A fixed width: the grid and the issue box stay where they are
         // whatever the names; a longer name is elided (full name as tooltip).
-        team->setFixedWidth(team->fontMetrics().horizontalAdvance(QStringLiteral("曼彻斯特联")));
+        teamBaseWidth_ = team->fontMetrics().horizontalAdvance(QStringLiteral("曼彻斯特联"));
+        team->setFixedWidth(teamBaseWidth_);
         connect(team, &TLinkLabel::Clicked, this, [this, p] { TeamClicked(p); });
         grid_->addWidget(match, p, 0);
         grid_->addWidget(team, p, 1);
@@ -100,9 +102,27 @@ TfraLotTeam::TfraLotTeam(QWidget* parent) : TfraChipBase(parent), grid_(new QGri
 }
 
 void TfraLotTeam::SetTeamText(QLabel* label, const QString& name) {
+    label->setProperty("fullName", name);
     const QString shown = label->fontMetrics().elidedText(name, Qt::ElideRight, label->width());
     label->setText(shown);
     label->setToolTip(shown == name ? QString() : name);
+}
+
+void TfraLotTeam::resizeEvent(QResizeEvent* event) {
+    TfraChipBase::resizeEvent(event);
+    if (fitting_ || teamBaseWidth_ <= 0) return;
+    fitting_ = true;
+    const int current = teamLabels_[0]->width();
+    const int spare = width() - grid_->sizeHint().width();
+    const int wanted = std::clamp(current + spare, teamBaseWidth_, teamBaseWidth_ * 3);
+    if (wanted != current) {
+        for (TLinkLabel* team : teamLabels_) {
+            team->setFixedWidth(wanted);
+            const QString full = team->property("fullName").toString();
+            SetTeamText(team, full.isEmpty() ? team->text() : full);
+        }
+    }
+    fitting_ = false;
 }
 
 QLabel* TfraLotTeam::TeamLabel(int pos) const {

@@ -105,6 +105,10 @@ public:
     void TeamClicked(int pos);
 
 protected:
+    // The team column takes the room the frame has to spare (up to three
+    // times its narrowest width), never the room the names would like: the
+    // grid stays where it is whatever the names.
+    void resizeEvent(QResizeEvent* event) override;
     QGridLayout* grid_;
     // Grid rows: 0 is the head, position p is row p. Columns 0 and 1 are the
     // position and the team; derived frames add theirs from column 2.
@@ -114,6 +118,8 @@ protected:
 private:
     std::array<QLabel*, kFramePositions> matchLabels_{};
     std::array<TLinkLabel*, kFramePositions> teamLabels_{};
+    int teamBaseWidth_ = 0;
+    bool fitting_ = false;
 };
 
 // Entry grid: slots "首", "次", "三", "末" per position, cycled by clicks,

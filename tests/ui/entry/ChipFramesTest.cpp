@@ -6,6 +6,7 @@
 
 #include "UiTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,6 +232,25 @@ TEST(TeamHeaderTest, NamesKeepTheirColumnWidth) {
     EXPECT_TRUE(team->text().endsWith(QChar(0x2026))) << team->text().toStdString();
     EXPECT_EQ(team->toolTip(), longName);
     EXPECT_EQ(team->width(), width);
+}
+
+// A frame with room to spare gives it to the names (a maximised window showed
+// "SOUTH…" beside empty space); the full name stays in the tooltip while cut.
+TEST(TeamHeaderTest, NamesTakeTheRoomThereIs) {
+    TUiFixture fx(false);
+    TfraLotChipMain f;
+    f.show();
+    QLabel* team = f.TeamLabel(1);
+    const QString longName = QStringLiteral("Southampton Football Club");
+    TfraLotTeam::SetTeamText(team, longName);
+    const int narrow = team->width();
+    EXPECT_TRUE(team->text().endsWith(QChar(0x2026)));
+    f.resize(f.sizeHint().width() + 600, f.height());
+    QApplication::processEvents();
+    EXPECT_GT(team->width(), narrow);
+    EXPECT_EQ(team->width(), f.TeamLabel(8)->width()) << "one column";
+    EXPECT_EQ(team->text(), longName) << "the whole name where there is room";
+    EXPECT_TRUE(team->toolTip().isEmpty());
 }
 
 } // namespace
