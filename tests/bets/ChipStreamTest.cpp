@@ -96,6 +96,16 @@ TEST(ChipStreamTest, DeleteRangeMovesTheTailDown) {
     EXPECT_EQ(test::ReadBytes(dir.File("s.zsf")).size(), 32u + 24u);
     EXPECT_TRUE(s.DeleteRange(2, 1, &removed)); // last before first: nothing
     EXPECT_EQ(removed, 0);
+
+    // Compound records: their bets and the header's compound count go with them.
+    TChipStream c(TBlockFile::InMemory());
+    for (const char* t : {"(01)0000000", "11111111", "(012)2222222", "(01)(01)000000"})
+        EXPECT_TRUE(c.AddText(t));
+    ASSERT_EQ(c.FsCount(), 3);
+    EXPECT_TRUE(c.DeleteRange(1, 2, &removed));
+    EXPECT_EQ(removed, 1 + 3);
+    EXPECT_EQ(c.ChipTotal(), 2 + 4);
+    EXPECT_EQ(c.FsCount(), 2);
 }
 
 TEST(ChipStreamTest, RecordIndexRange) {
@@ -108,6 +118,7 @@ TEST(ChipStreamTest, RecordIndexRange) {
     EXPECT_FALSE(s.SeekRecOk(-1));
     EXPECT_TRUE(s.ReplaceText(1, "22222222"));
     EXPECT_EQ(s.ReplaceText(3, "22222222").Message(), kRangeErrorText);
+    EXPECT_EQ(s.ReplaceText(2, "22222222").Message(), kRangeErrorText) << "the append position holds no record";
     EXPECT_FALSE(s.ReplaceChip(-1, TBinChip{}));
     EXPECT_EQ(Texts(s), (std::vector<std::string>{"00000000", "22222222"}));
 }
@@ -219,6 +230,7 @@ TEST(ChipStreamTest, DamagedStreamFilesLoadWithARepairedHeader) {
         {"intact", HeaderBytes(4, 3, 1) + recs, 4, 3, false},
         {"truncated record", HeaderBytes(4, 3, 1) + recs + "\x01\x02\x03", 4, 3, true},
         {"counts disagree", HeaderBytes(99, 7, 0) + recs, 4, 3, true},
+        {"negative compound count", HeaderBytes(4, 3, -5) + recs, 4, 3, true},
         {"cut short", HeaderBytes(4, 3, 1) + recs.substr(0, 20), 3, 2, true},
         {"empty position", HeaderBytes(2, 3, 0) + RecordBytes({"00000000", "0000000#", "22222222"}), 2, 3, true},
     };
@@ -258,6 +270,7 @@ TEST(ChipStreamTest, DamagedFilesAreRefusedAndChangeNothing) {
         {"noise.jsm", noise},
         {"wide.zsf", wideRecords + RecordBytes({"00000000"})},
         {"highbits.zsf", HeaderBytes(1, 1, 0) + std::string("\x01\x01\x01\x01\x01\x01\x01\x31", 8)},
+        {"sixteen.zsf", HeaderBytes(1, 1, 0) + std::string("\x01\x01\x01\x10\x01\x01\x01\x01", 8)},
         {"words.txt", "hello world, this is not a bet list\r\n"},
         {"badline.txt", "00000000\r\n0123x123\r\n"},
         {"emptyposition.jsm", "1|media|0(12)#00000|x\r\n"},
@@ -459,6 +472,7 @@ TEST(ChipStreamTest, SortByBytesCountAndOdds) {
     ASSERT_TRUE(s.SortChips(1));
     EXPECT_EQ(Texts(s), (std::vector<std::string>{"00000000", "(01)0000000", "33333333", "(0123)1111111"}));
     ASSERT_TRUE(s.SortChips(22));
+    ASSERT_EQ(Texts(s).size(), 4u); // a wrong count fails here, not by indexing past the end
     EXPECT_EQ(Texts(s)[0], "(0123)1111111");
     EXPECT_EQ(Texts(s)[1], "(01)0000000");
     ASSERT_TRUE(s.SortChips(21));
@@ -491,6 +505,7 @@ TEST(ChipStreamTest, TextsRandomOrderAndWriteAll) {
     EXPECT_EQ(test::Text(s, ";"), "00000000;11111111;(01)2222222;");
     std::vector<std::string> numbered;
     EXPECT_TRUE(s.GetTexts(numbered, true));
+    ASSERT_EQ(numbered.size(), 3u);
     EXPECT_EQ(numbered[2], "3=(01)2222222");
 
     std::mt19937_64 rng(3);

@@ -175,6 +175,11 @@ TEST(MinShrinkTest, TheLowerBoundNeverExceedsTheOptimumOfTinySets) {
         EXPECT_TRUE(search.Covers(found));
         EXPECT_LE(found.size(), restricted.size());
         EXPECT_GE(static_cast<std::int64_t>(found.size()), bound);
+        // The search improves: on sets this small it reaches the optimum (the
+        // floor ends it there; the seconds are only a ceiling).
+        const std::vector<int> best =
+            search.Search(search.Greedy(), {radius, 5, 1, nullptr, static_cast<std::int64_t>(optimum)}, cancelled);
+        EXPECT_EQ(best.size(), optimum) << round;
     }
 }
 

@@ -21,6 +21,11 @@ TEST(OddsTest, FixedPointAndProducts) {
     EXPECT_FALSE(TEuroBet::ToFixed("1,5", v));
     EXPECT_EQ(TEuroBet::MulFixed(10000, 33333), 33333);
     EXPECT_EQ(TEuroBet::MulFixed(33333, 33333), 111109); // 11.11088889 rounded at four decimals
+    // A product past what fits stays at the ceiling, above every bound, as the true product would.
+    TBet310Odds huge;
+    for (auto& match : huge)
+        match = {100000000, 100000000, 100000000}; // 10000.00, the largest odds
+    EXPECT_EQ(TEuroBet::Bet310Product(huge, Bet("10101010")), kOddsCeiling);
     // Ties go to the even neighbour: 5.30 × 8.55 × 5.59 = 253.31085 is 253.3108, inside a bound of 253.3108.
     EXPECT_EQ(TEuroBet::MulFixed(TEuroBet::MulFixed(53000, 85500), 55900), 2533108);
     EXPECT_EQ(TEuroBet::MulFixed(15, 5000), 8);  // 7.5
@@ -39,6 +44,10 @@ TEST(OddsTest, EuropeanOdds) {
     const TBet310Odds odds = TEuroBet::ParseBet310("2.10#2.10#3.00#1.5#4#6#x#3#3#2#3.2#3.5");
     EXPECT_EQ(odds[0], (std::array<TOdds, 3>{21000, 21000, 30000}));
     EXPECT_EQ(odds[2], (std::array<TOdds, 3>{0, 0, 0})); // a malformed value zeroes its match
+    // A bad value in any place zeroes its match.
+    EXPECT_EQ(TEuroBet::ParseBet310("2#x#3#1#2#3")[0], (std::array<TOdds, 3>{0, 0, 0}));
+    EXPECT_EQ(TEuroBet::ParseBet310("2#3#y#1#2#3")[0], (std::array<TOdds, 3>{0, 0, 0}));
+    EXPECT_EQ(TEuroBet::ParseBet310("2#x#3#1#2#3")[1], (std::array<TOdds, 3>{10000, 20000, 30000}));
     // Eleven values: match 4 is not reached.
     EXPECT_EQ(TEuroBet::ParseBet310("1#2#3#1#2#3#1#2#3#1#2")[3], (std::array<TOdds, 3>{0, 0, 0}));
 
@@ -72,12 +81,21 @@ TEST(OddsTest, ScoreAndGoalOdds) {
     EXPECT_EQ(TEuroBet::ScoreOddsAvg(score, bet, TResultMasks{}), 0);
     EXPECT_EQ(TEuroBet::ScoreOddsProduct(score, bet, TResultMasks{1, 1, 1, 1}), 75000); // zeros passed over
     EXPECT_EQ(TEuroBet::ScoreOddsProduct(score, bet, TResultMasks{0, 1, 0, 0}), 0);     // nothing known
+    // Code 3 (three or more goals) has its score odds too.
+    TScoreOdds three;
+    ASSERT_TRUE(TEuroBet::ParseBetScore("3:1-5;3:3-20", three));
+    const TCodeChip threes = Bet("31330000");
+    EXPECT_EQ(TEuroBet::ScoreOddsSum(three, threes, TResultMasks{1, 1, 0, 0}), 50000 + 200000);
+    EXPECT_EQ(TEuroBet::ScoreOddsAvg(three, threes, TResultMasks{1, 1, 0, 0}), 125000);
 
     TGoalOdds goal;
     ASSERT_TRUE(TEuroBet::ParseBetJqs("3,2,4,6;1,2,3;2,2,2,2", goal));
     EXPECT_EQ(goal[0][3], 60000);
     EXPECT_EQ(goal[1][0], 0); // three values: left at 0
     EXPECT_FALSE(TEuroBet::ParseBetJqs("a,1,2,3", goal));
+    ASSERT_TRUE(TEuroBet::ParseBetJqs("1,2,3,4,5;2,2,2,2", goal));
+    EXPECT_EQ(goal[0], (std::array<TOdds, 4>{0, 0, 0, 0})) << "five values: left at 0, as three are";
+    EXPECT_EQ(goal[1][0], 20000);
     ASSERT_TRUE(TEuroBet::ParseBetJqs("3,2,4,6;1,2,3;2,2,2,2", goal));
     const TCodeChip g = Bet("30000000");
     EXPECT_EQ(TEuroBet::GoalOddsSum(goal, g, TSelection{1, 1, 1}), 60000 + 0 + 20000);

@@ -17,6 +17,8 @@ TEST(HttpTest, RepliesAreTakenWholeOrRefusedWithTheirCause) {
     const std::string big(5000, 'x');
     server.Set("/ok", {200, "hello"});
     server.Set("/error", {500, "boom"});
+    server.Set("/forbidden", {403, "no"});
+    server.Set("/gone", {404, "no"});
     server.Set("/moved", {302, "", "text/plain", {{"Location", "/ok"}}});
     server.Set("/loop", {302, "", "text/plain", {{"Location", "/loop"}}});
     server.Set("/big", {200, big});
@@ -32,6 +34,8 @@ TEST(HttpTest, RepliesAreTakenWholeOrRefusedWithTheirCause) {
     EXPECT_EQ(body, "hello");
     ASSERT_TRUE(http.GetText(server.Base() + "moved", body));
     EXPECT_EQ(body, "hello") << "redirects are followed";
+    ASSERT_TRUE(http.GetText(server.Base() + "big", body, big.size())) << "a reply of exactly the cap";
+    EXPECT_EQ(body, big);
 
     struct TCase {
         const char* Path;
@@ -39,7 +43,9 @@ TEST(HttpTest, RepliesAreTakenWholeOrRefusedWithTheirCause) {
         const char* Says;
     };
     const TCase refused[] = {
-        {"error", kTextLimit, "HTTP 500"}, {"loop", kTextLimit, "转向次数过多"}, {"big", 4096, "数据过大"},
+        {"error", kTextLimit, "HTTP 500"}, {"forbidden", kTextLimit, "HTTP 403"},
+        {"gone", kTextLimit, "HTTP 404"},  {"loop", kTextLimit, "转向次数过多"},
+        {"big", 4096, "数据过大"},         {"big", 4999, "数据过大"},
         {"cut", kTextLimit, "数据不完整"}, {"ftp", kTextLimit, "不允许的地址"},
     };
     for (const TCase& c : refused) {

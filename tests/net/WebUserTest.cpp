@@ -86,6 +86,10 @@ TEST(WebUserRules, DigestNamesRepliesAndMoney) {
     for (const char* bad : {"", "12.", ".5", "1,000", "12.34567", "abc", "1e5"})
         EXPECT_FALSE(ParseMoney(bad, v)) << bad;
     EXPECT_EQ(FormatMoney(125000), "12.50");
+    EXPECT_EQ(FormatMoney(125050), "12.51") << "hundredths, half up";
+    EXPECT_EQ(FormatMoney(125049), "12.50");
+    EXPECT_EQ(FormatMoney(-125050), "-12.51");
+    EXPECT_EQ(FormatMoney(500), "0.05");
 
     EXPECT_TRUE(CheckPayUrl("https://pay.example.org/pay/"));
     EXPECT_TRUE(CheckPayUrl("http://127.0.0.1:8080/pay/"));
@@ -164,6 +168,12 @@ TEST_F(WebUserTest, PurchasesAreCheckedSignedAndSentOnce) {
     EXPECT_NE(unknown.Message().find("投注结果未知"), std::string::npos) << unknown.Message();
     EXPECT_NE(unknown.Message().find("期号 2025021，2 注，1 倍，金额 4 元"), std::string::npos);
     EXPECT_EQ(server.Requests().size(), before + 1) << "sent once";
+
+    // Nothing sent (nobody listens): a failure, not an open outcome.
+    const int port = server.Port();
+    TWebUser nowhere(http, "http://127.0.0.1:" + std::to_string(port == 65535 ? 1 : port + 1) + "/pay", "10000000001");
+    const TStatus failed = nowhere.BuyAgent(user, Order(2), reply);
+    EXPECT_EQ(failed.Message().rfind("投注失败", 0), 0u) << failed.Message();
 }
 
 TEST_F(WebUserTest, OrdersAreCheckedBeforeAnythingIsSent) {
@@ -198,6 +208,9 @@ TEST_F(WebUserTest, OrdersAreCheckedBeforeAnythingIsSent) {
         const TStatus st = CheckOrder(dm, o, c.Joint, today);
         EXPECT_NE(st.Message().find(c.Says), std::string::npos) << c.Says << ": " << st.Message();
     }
+    TOrder most = Order(0);
+    most.Bets.assign(kMaxBetsPerRequest, "01230123");
+    EXPECT_TRUE(CheckOrder(dm, most, false, today)) << "exactly the most bets of one request";
     TOrder memo = Order(100);
     memo.Share = 2;
     memo.Memo = std::string(300, 'x');
