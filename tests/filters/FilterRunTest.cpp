@@ -73,6 +73,16 @@ TEST(FilterRunTest, CancelledRunLeavesTheBetsAsTheyWere) {
         EXPECT_EQ(run.Stream.FsCount(), header.FsCount);
         EXPECT_EQ(run.Removed.RecCount(), 0);
     }
+    // A cancel after the first chunk of 8,192 bets, when removed bets were written already: they go too.
+    TRun late("(0123)(0123)(0123)(0123)(0123)(0123)0(01)", "进0球个数:3~8;");
+    ASSERT_TRUE(late.Stream.AddText("(0123)(0123)(0123)(0123)(0123)(0123)1(01)")); // a second chunk of 8,192
+    const TArrBinChipF records = test::All(late.Stream);
+    test::TCancelAt cancel(9000);
+    const TFilterRunResult r = RunFilter(late.Stream, late.Chain, late.Removed, "0", &cancel);
+    ASSERT_TRUE(r.Cancelled);
+    EXPECT_EQ(test::All(late.Stream), records);
+    EXPECT_EQ(late.Removed.RecCount(), 0);
+    EXPECT_EQ(late.Removed.ChipTotal(), 0);
 }
 
 // A full disk during a run used to go unreported, leaving a short result.
