@@ -67,6 +67,19 @@ TEST(ChipTest, FullSplitPartitionsTheCompound) {
     EXPECT_EQ(f.Stream.RecCount(), 96);
 }
 
+// A full disk when the buffered records are written at the end of a
+// generation reaches the caller, and leaves no short result.
+TEST(ChipTest, AFullDiskDuringGenerationIsReported) {
+    TChipStream stream(std::make_unique<test::TSmallDisk>(32 + 8 * 4));
+    TChip chip(stream, "/nonexistent/Matrix/");
+    chip.ChipText = "0123,0123,0123,0123,0,0,0,0"; // 16 records
+    chip.ChipMode = "全排列";
+    EXPECT_EQ(chip.Generate(), -1);
+    EXPECT_NE(chip.Message.find("No space left on device"), std::string::npos) << chip.Message;
+    EXPECT_EQ(stream.ChipTotal(), 0);
+    EXPECT_EQ(stream.RecCount(), 0);
+}
+
 TEST(ChipTest, PickGeneratorsMatchTheirDefinitions) {
     TFixture f;
     const char* compound = "013,23,0,13,01,12,3,0123";
