@@ -193,6 +193,8 @@ TEST_F(HisStatTest, TablesAndCharts) {
               std::string::npos);
     EXPECT_NE(fixed.Content.find("<b>平均值</b></td>" + cell("1.3333") + cell("1.6667") + cell("1") + cell("4")),
               std::string::npos);
+    // 小号数 and 偶号数 are the complements of 大号数 (8+4+3) and 奇号数 (8+4+5) among 24 codes.
+    EXPECT_NE(fixed.Content.find(cell("12") + cell("15") + cell("9") + cell("17") + cell("7")), std::string::npos);
 
     ASSERT_TRUE(calc.SetItem(634, "33"));
     const TStatView table = ItemTable(calc, "特征串");
