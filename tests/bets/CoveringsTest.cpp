@@ -52,5 +52,24 @@ TEST(CoveringsTest, PerfectCodesGiveTheirSizes) {
     EXPECT_TRUE(TCoverings::Build(TBinChip{}, 1).empty()) << "no codes at a position: no space";
 }
 
+// Beyond the perfect codes the constructions' sizes are pinned (no larger
+// than today's), so that a weaker block covering shows.
+TEST(CoveringsTest, ConstructionSizesDoNotGrow) {
+    struct TCase {
+        const char* Space;
+        std::int64_t Sizes[3]; // radius 1, 2, 3
+    };
+    const TCase cases[] = {
+        {"(0123)(012)(01)(0123)(12)(013)(0123)(23)", {480, 96, 28}},
+        {"(012)(012)(012)(012)(012)000", {27, 9, 3}},
+        {"(123)(0123)(02)0(0123)(13)(012)1", {72, 20, 6}},
+        {"(01)(01)(01)(01)(01)(01)(01)0", {16, 8, 2}},
+    };
+    for (const TCase& c : cases)
+        for (int radius = 1; radius <= 3; ++radius)
+            EXPECT_LE(TCoverings::Size(TAChipFunc::TextToChip(c.Space), radius), c.Sizes[radius - 1])
+                << c.Space << " radius " << radius;
+}
+
 } // namespace
 } // namespace qdg

@@ -107,6 +107,16 @@ TEST(MinShrinkTest, AWholeCompoundSpaceNeedsNoMoreThanItsMatrix) {
     EXPECT_LE(ShrinkCopy(all, 202), ShrinkCopy(all, 102));
 }
 
+// With no time for more, the bound is the sphere bound, rounded up: 26
+// targets of balls of 25 need at least two bets.
+TEST(MinShrinkTest, TheSphereBoundRoundsUp) {
+    std::vector<int> targets;
+    for (int i = 0; i < 26; ++i)
+        targets.push_back(i * 2521);
+    const TMinShrink search(targets, std::vector<std::uint8_t>(kSingleBetCount, 1), 1);
+    EXPECT_EQ(search.LowerBound(0, 100), 2);
+}
+
 TEST(MinShrinkTest, TheGreedyCoversAndACancelChangesNothing) {
     std::vector<int> targets;
     for (int i = 0; i < kSingleBetCount; i += 7)
