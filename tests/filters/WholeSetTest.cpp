@@ -30,6 +30,21 @@ public:
     }
 };
 
+// A kind with base and super counts (zeros and threes of the first half), so
+// that both stages of a tolerance are exercised.
+class TStagedFilter final : public TSupFilter {
+public:
+    TStagedFilter() { Name = "分级过滤"; }
+    bool ParseConditions() override { return true; } // keeps the super tolerance its S| line set
+    void Evaluate(const TCurBet& bet, int& base, int& super) const override {
+        base = super = 0;
+        for (int p = 0; p < 4; ++p) {
+            base += bet.Digits[static_cast<std::size_t>(p)] == 0;
+            super += bet.Digits[static_cast<std::size_t>(p)] == 3;
+        }
+    }
+};
+
 TEST(WholeSetTest, SingleBetIndexReadsEveryRecordAsTheRunDoes) {
     TCurBet bet;
     int index = -1;
@@ -156,6 +171,14 @@ struct TRandomChain {
             f->Settings = settings;
             f->InTotal = Pick(0, 1);
         }
+        if (Pick(0, 1) == 0) {
+            // Staged: its base and super counts go through E| and S| tolerances.
+            auto f = std::make_unique<TStagedFilter>();
+            f->Settings =
+                (Pick(0, 3) ? Tolerance('E') : std::string()) + (Pick(0, 3) ? Tolerance('S') : std::string()) + "x";
+            f->InTotal = Pick(0, 1);
+            chain.Add(std::move(f));
+        }
         if (Pick(0, 2) == 0) {
             auto f = std::make_unique<TFirstCodeFilter>();
             f->Settings = std::to_string(Pick(0, 3));
@@ -170,6 +193,18 @@ struct TRandomChain {
                 if (chain.Item(i)->Name != kCommFilterName) chain.Item(i)->InTotal = false;
     }
 };
+
+TEST(WholeSetTest, BothStagesOfATolerance) {
+    const TArrBinChipF all = AllSingles();
+    for (const char* settings : {"E|1-2\r\nS|1-2\r\nx", "S|1-1\r\nx", "E|0-0\r\nx"}) {
+        TFilterFactory chain;
+        auto f = std::make_unique<TStagedFilter>();
+        f->Settings = settings;
+        chain.Add(std::move(f));
+        ASSERT_TRUE(chain.PrepareAll()) << settings;
+        ExpectPathsAgree(all, chain, settings);
+    }
+}
 
 TEST(WholeSetTest, RandomChainsGiveTheSameStreamsThroughBothPaths) {
     std::mt19937 rng(20261212);
