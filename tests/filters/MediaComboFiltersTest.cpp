@@ -271,5 +271,25 @@ TEST(MediaComboFiltersTest, MutatedMediaFilesAreReadWholeOrRefused) {
     EXPECT_GT(read, 0);
 }
 
+// The explanation of a media filter agrees with its verdict: the base
+// tolerance on, the super one off, conditions failed at either level.
+TEST(MediaComboFiltersTest, MediaExplanationAgreesWithTheVerdict) {
+    // E|0-1 forgives the one base failure of a second-level condition: with s| off it passes.
+    for (const char* tolerance : {"E|0-1", "E|0-0"}) {
+        TSupMTFilter f;
+        f.Settings = std::string(tolerance) + "\r\nY|体坛|00000000|4-6|2-8|保留";
+        ASSERT_TRUE(f.Prepare());
+        ASSERT_TRUE(f.TolOn);
+        ASSERT_FALSE(f.SupTolOn);
+        // 8 and 0 hits lie outside both ranges (the second level), 2 only outside the first, 4 and 5 inside.
+        for (const char* text : {"00000000", "11111111", "00111111", "00001111", "00000111"}) {
+            const TCurBet bet = TCurBet::FromText(text);
+            TDebugResult r;
+            f.ExplainJudge(bet, true, r);
+            EXPECT_EQ(r.Outcome, f.Judge(bet)) << tolerance << " " << text;
+        }
+    }
+}
+
 } // namespace
 } // namespace qdg
