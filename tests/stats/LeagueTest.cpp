@@ -86,6 +86,35 @@ TEST_F(LeagueTest, CountScoreAndTeamTables) {
     EXPECT_FALSE(league.Show(299, kAB, TChartKind::Table, view));
 }
 
+// The ninth league has its group and tables (tags 2x9), and the team tables
+// stop at 500 teams (in order of first appearance).
+TEST_F(LeagueTest, TheNinthLeagueAndTheTeamCap) {
+    ASSERT_TRUE(dm.Exec("INSERT INTO FT_MatchType (TypeID, TypeName) VALUES (9, '丙联赛')"));
+    {
+        TTransaction t(dm.Db());
+        for (int m = 0; m < 251; ++m) {
+            for (int side = 0; side < 2; ++side)
+                ASSERT_TRUE(dm.Exec("INSERT INTO FT_Teams (TeamID, TeamName, TeamSimpName) VALUES (?, ?, ?)",
+                                    {std::int64_t{1000 + 2 * m + side}, "T" + std::to_string(2 * m + side),
+                                     "T" + std::to_string(2 * m + side)}));
+            ASSERT_TRUE(
+                dm.Exec("INSERT INTO FT_FixtureDesk (MatchID, MatchType, LeagueSeason, LeagueRound, MatchDate, "
+                        "HostTeam, VisitTeam, Winning, Losing, Result310) VALUES (?, 9, 2024, 1, ?, ?, ?, 1, "
+                        "0, 3)",
+                        {std::int64_t{100 + m}, day + m, std::int64_t{1000 + 2 * m}, std::int64_t{1001 + 2 * m}}));
+        }
+        ASSERT_TRUE(t.Commit());
+    }
+    bool found = false;
+    for (const TLeagueGroup& g : league.Groups(kAB))
+        found = found || g.Caption == "丙联赛统计";
+    EXPECT_TRUE(found);
+    EXPECT_NE(Text(209).find("\n1\t1:0\t251\t100.00\n"), std::string::npos) << Text(209);
+    const std::string teams = Text(269);
+    EXPECT_NE(teams.find("\nT499\t"), std::string::npos);
+    EXPECT_EQ(teams.find("\nT500\t"), std::string::npos) << "the 501st team is past the cap";
+}
+
 TEST_F(LeagueTest, ValueItemsOfATeam) {
     // Fixture C against A: A's away matches were a draw and a win, read 1 and 3.
     const TTeamVs ca{1, 9, 1, "C", "A", 3, 1};
