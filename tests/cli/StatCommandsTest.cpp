@@ -104,6 +104,11 @@ TEST_F(StatCommandsTest, ToleranceAssistOfOneFilterAndOfTheChain) {
     EXPECT_NE(total.Out.find("2026003\t33333333\t2\n"), std::string::npos) << total.Out;
     EXPECT_EQ(total.Out.substr(total.Out.rfind("建议=")), "建议=1~1\n");
 
+    // A failed common item outside the total tolerance counts once, not as 999999.
+    const test::TRun common = test::Cli({"assist", "--db", db, "--project", project, "--tolerance", "常用过滤"});
+    EXPECT_EQ(common.Code, 0) << common.Err;
+    EXPECT_NE(common.Out.find("2026003\t33333333\t1\n"), std::string::npos) << common.Out;
+
     const test::TRun unknown = test::Cli({"assist", "--db", db, "--project", project, "--tolerance", "定位过滤"});
     EXPECT_EQ(unknown.Code, 1);
     EXPECT_NE(unknown.Err.find("链中的过滤器"), std::string::npos);
