@@ -6,7 +6,6 @@
 #include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
 #include "ui/core/MessageBoxes.h"
-#include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/data/LotteryDataWindow.h"

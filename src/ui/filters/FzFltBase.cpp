@@ -1,7 +1,6 @@
 #include "core/ProgramContext.h"
 #include "filters/Filter.h"
 #include "ui/core/MessageBoxes.h"
-#include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/entry/CheckFrames.h"

@@ -7,7 +7,6 @@
 #include "filters/MatchGrammar.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
-#include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/entry/CheckFrames.h"

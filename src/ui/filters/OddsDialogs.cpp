@@ -9,7 +9,6 @@
 #include "filters/OddsGrammar.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
-#include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/data/LotteryDataWindow.h"

@@ -15,7 +15,6 @@
 #include "filters/MediaGrammar.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
-#include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/core/WindowGeometry.h"

@@ -2,7 +2,6 @@
 
 #include "filters/FilterRows.h"
 #include "plugins/PluginRegistry.h"
-#include "ui/core/NotYet.h"
 #include "ui/core/QtText.h"
 #include "ui/core/RangeBoxes.h"
 #include "ui/entry/MethodPanel.h"

@@ -137,8 +137,8 @@ void TfrmMain::BuildMenus() {
         {"actCodeSmart", "智能选号", 0, &M::SmartCodes, true},
         {},
         {"actChip", "投注", Key(QKeyCombination(Qt::Key_F5)), &M::GenerateBetsEntry},
-        {"actBuyOnline", "我要代购"},
-        {"actFqHemai", "发起合买"},
+        {"actBuyOnline", "我要代购", 0, &M::MenuBuyOnBehalf},
+        {"actFqHemai", "发起合买", 0, &M::MenuJointPurchase},
     };
     static constexpr TMenuEntry kFilterRun[] = {
         {"actFilter", "过滤", Key(QKeyCombination(Qt::Key_F6)), &M::RunFilter},

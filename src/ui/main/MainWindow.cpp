@@ -27,7 +27,6 @@
 #include "ui/core/BusyCursor.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
-#include "ui/core/NotYet.h"
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"

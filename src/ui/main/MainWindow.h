@@ -172,6 +172,9 @@ private:
     void CheckUpdate();
     // "我要代购" (false) and "发起合买" (true) on the result list's single bets.
     void Purchase(bool joint);
+    // The bet menu's "我要代购" and "发起合买": the same as the result list's buttons.
+    void MenuBuyOnBehalf() { Purchase(false); }
+    void MenuJointPurchase() { Purchase(true); }
     // "显示当前期号": the issue list read again, on the current issue.
     void ShowCurrentIssue();
     // The template editors of the media filter and of the media comparisons.

@@ -479,6 +479,15 @@ TEST_F(MainWindowTest, UndoKeysWorkWhereverTheFocusIs) {
 
 // A disabled entry or button that is not built yet says so in its tooltip,
 // so a user does not take it for broken.
+// The bet menu's "我要代购" and "发起合买" do what the result list's buttons do.
+TEST_F(MainWindowTest, PurchaseEntriesOfTheBetMenu) {
+    for (const char* name : {"actBuyOnline", "actFqHemai"}) {
+        ASSERT_TRUE(window->Action(name)->isEnabled()) << name;
+        Trigger(name);
+        EXPECT_EQ(answers.LastText(), "当前投注结果为空，请先生成投注结果！") << name;
+    }
+}
+
 TEST_F(MainWindowTest, DisabledEntriesSayTheyAreNotAvailableYet) {
     const QStringList stateful = {QStringLiteral("actUnDo"), QStringLiteral("actReDo")};
     int marked = 0;
