@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -128,7 +129,12 @@ TfraFilterPanel::TfraFilterPanel(QWidget* parent) : QWidget(parent) {
     KeepRangeOrdered(cbxTotalErr1_, cbxTotalErr2_);
     total->addWidget(chkTotalErr_);
     total->addWidget(cbxTotalErr1_);
-    total->addWidget(new QLabel(QStringLiteral("≤总容错≤"), this));
+    lblTotalErr_ = new QLabel(QStringLiteral("≤总容错≤"), this);
+    lblTotalErr_->setObjectName(QStringLiteral("lblTotalErr"));
+    lblTotalErr_->setCursor(Qt::PointingHandCursor);
+    lblTotalErr_->setToolTip(QStringLiteral("点击打开总容错助手"));
+    lblTotalErr_->installEventFilter(this);
+    total->addWidget(lblTotalErr_);
     total->addWidget(cbxTotalErr2_);
     total->addStretch(1);
     btnFilter_ = new QPushButton(QStringLiteral("处理"), this);
@@ -161,6 +167,15 @@ TfraFilterPanel::TfraFilterPanel(QWidget* parent) : QWidget(parent) {
     connect(method_, &TfraChipMethod::Modified, this, &TfraFilterPanel::Modified);
     connect(chkDoChip_, &QCheckBox::clicked, this, &TfraFilterPanel::Modified);
     SyncTotal();
+}
+
+bool TfraFilterPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblTotalErr_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        emit TotalAideRequested();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfraFilterPanel::FillTotalRange() {

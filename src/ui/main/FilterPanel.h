@@ -11,6 +11,7 @@ class QCheckBox;
 class QGridLayout;
 class QVBoxLayout;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -93,10 +94,16 @@ public:
     QPushButton* RunButton() const { return btnFilter_; }
     QMenu* PopFilter() const { return popFilter_; }
     QTabWidget* Tabs() const { return tabs_; }
+    QLabel* TotalLabel() const { return lblTotalErr_; }
 
 signals:
     // A row, the common filter, the method or a setting changed.
     void Modified();
+    // A click on "≤总容错≤": the total tolerance assistant is wanted.
+    void TotalAideRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TRow {
@@ -130,6 +137,7 @@ private:
     QCheckBox* chkTotalErr_;
     QComboBox* cbxTotalErr1_;
     QComboBox* cbxTotalErr2_;
+    QLabel* lblTotalErr_;
     QPushButton* btnFilter_;
     QMenu* popFilter_;
     TRowEditor rowEditor_;

@@ -190,6 +190,7 @@ void TfrmMain::ConnectActions() {
     connect(filters_->RunButton(), &QPushButton::clicked, Action("actFilter"), &QAction::trigger);
     connect(filters_, &TfraFilterPanel::Modified, this, [this] { ProjectChanged(); });
     connect(results_->SaveButton(), &QPushButton::clicked, Action("actSaveResult"), &QAction::trigger);
+    connect(filters_, &TfraFilterPanel::TotalAideRequested, this, &TfrmMain::OpenTotalAide);
     connect(results_->BuyButton(), &QPushButton::clicked, this, [this] { Purchase(false); });
     connect(results_->HemaiButton(), &QPushButton::clicked, this, [this] { Purchase(true); });
     connect(results_, &TfraResultList::EditRequested, this, [this] { EditBet(); });

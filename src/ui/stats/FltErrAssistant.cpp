@@ -74,6 +74,10 @@ void TfrmFltErrAssistant::ShowItem(int) {
     }
 }
 
+QString TfrmFltErrAssistant::ChartTitleFor(bool bars) const {
+    return itemCaption_ + (bars ? QStringLiteral(" 容错分布") : QStringLiteral(" 容错走势"));
+}
+
 std::string TfrmFltErrAssistant::Ask(QWidget* parent, TFilterFactory& chain, int index) {
     TfrmFltErrAssistant assistant(parent, chain, index);
     return assistant.exec() == QDialog::Accepted ? assistant.Answer() : std::string();

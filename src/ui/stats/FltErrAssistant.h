@@ -21,6 +21,8 @@ public:
     // `index`: the filter of `chain` (-1: the chain's total). The chain must be prepared.
     TfrmFltErrAssistant(QWidget* parent, TFilterFactory& chain, int index);
     void ShowItem(int tag) override;
+    // "总容错 容错走势", "号码和值过滤 容错分布".
+    QString ChartTitleFor(bool bars) const override;
     const std::string& Answer() const { return answer_; }
     QLineEdit* Proposal() const { return edtFltCon_; }
 

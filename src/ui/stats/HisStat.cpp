@@ -328,12 +328,16 @@ void TfrmStatBase::ShowPage(const std::string& content) {
     if (ShowReportFile(file)) stack_->setCurrentWidget(Browser());
 }
 
+QString TfrmStatBase::ChartTitleFor(bool bars) const {
+    return Q(ChartTitle(S(itemCaption_), bars));
+}
+
 void TfrmStatBase::ShowChart(const TStatView& view, bool bars) {
     QChart* chart = chart_->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes())
         chart->removeAxis(axis);
-    const QString title = Q(ChartTitle(S(itemCaption_), bars));
+    const QString title = ChartTitleFor(bars);
     chart->setTitle(title);
     QStringList labels;
     std::size_t chars = 1;
@@ -418,8 +422,8 @@ void TfrmStatBase::ShowChart(const TStatView& view, bool bars) {
 
 bool TfrmStatBase::SaveChart(const std::string& file) {
     if (file.ends_with(".svg"))
-        return TShareFunc::SaveFileText(file, ChartSvg(ChartTitle(S(itemCaption_), Kind() == TChartKind::Histogram),
-                                                       last_.Points, Kind() == TChartKind::Histogram));
+        return TShareFunc::SaveFileText(file, ChartSvg(S(ChartTitleFor(Kind() == TChartKind::Histogram)), last_.Points,
+                                                       Kind() == TChartKind::Histogram));
     return chart_->grab().save(Q(file));
 }
 

@@ -80,6 +80,8 @@ protected:
     // Shows rows in the page template, or points in the chart.
     void ShowPage(const std::string& content);
     void ShowChart(const TStatView& view, bool bars);
+    // The chart's title: the item's caption ("…分布直方图" for a histogram).
+    virtual QString ChartTitleFor(bool bars) const;
 
     int itemTag_ = -1;
     QString itemCaption_, itemText_;

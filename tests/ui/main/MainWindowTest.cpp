@@ -479,6 +479,12 @@ TEST_F(MainWindowTest, UndoKeysWorkWhereverTheFocusIs) {
 
 // A disabled entry or button that is not built yet says so in its tooltip,
 // so a user does not take it for broken.
+// A click on "≤总容错≤" opens the total tolerance assistant, as its menu entry does.
+TEST_F(MainWindowTest, TheTotalLabelOpensItsAssistant) {
+    QTest::mouseClick(window->Filters()->TotalLabel(), Qt::LeftButton);
+    EXPECT_EQ(answers.LastText(), "对不起，当前没有选中任何过滤条件！");
+}
+
 // The bet menu's "我要代购" and "发起合买" do what the result list's buttons do.
 TEST_F(MainWindowTest, PurchaseEntriesOfTheBetMenu) {
     for (const char* name : {"actBuyOnline", "actFqHemai"}) {

@@ -10,6 +10,8 @@
 #include "ui/filters/HitDialogs.h"
 #include "ui/stats/FltErrAssistant.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -103,14 +105,16 @@ TEST(FltAssistantTest, ToleranceAssistantSetsTheBaseTolerance) {
 
     // 01230123 fails the threes, 33333333 both, 00001111 the zeros.
     dialog.LoadSettings("进0球个数:YYYYYYYY:1~3\r\n进3球个数:YYYYYYYY:0~1");
-    std::string proposal;
+    std::string proposal, title;
     test::WhenModal([&](QWidget* w) {
         proposal = qobject_cast<TfrmFltErrAssistant*>(w)->Proposal()->text().toStdString();
+        if (auto* chart = w->findChild<QChartView*>()) title = chart->chart()->title().toStdString();
         test::Shoot(w, "tolerance-assistant");
         test::Click(w, "btnOk");
     });
     test::Click(&dialog, "btnHisErr");
     EXPECT_EQ(proposal, "1~2");
+    EXPECT_EQ(title, "分组场次过滤 容错走势");
     EXPECT_TRUE(test::Child<QCheckBox>(&dialog, "chkCanErr")->isChecked());
     EXPECT_EQ(test::Child<QSpinBox>(&dialog, "edtCanErr1")->value(), 1);
     EXPECT_EQ(test::Child<QSpinBox>(&dialog, "edtCanErr2")->value(), 2);
