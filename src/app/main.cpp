@@ -19,6 +19,7 @@
 #include "ui/core/Translations.h"
 #include "ui/core/UiServices.h"
 #include "ui/main/MainWindow.h"
+#include "ui/net/NetTask.h"
 #include "ui/stats/FltAssistant.h"
 
 #include <QApplication>
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
         window.StartOnline();
         rc = QApplication::exec();
     }
+    // Background transfers stop and their threads end before anything they post to goes.
+    ui::NetJobs().CancelAndJoin();
     services = ui::TUiServices{};
     // This run's scratch files: undo steps, working bets, "~Result.txt", "~*.mod", ...
     ctx.RemoveScratchFiles();

@@ -231,11 +231,13 @@ int ScriptAuthorizer(void*, int action, const char* arg1, const char* arg2, cons
     case SQLITE_DELETE:
     case SQLITE_READ:
         return IsLotteryTable(arg1) ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_PRAGMA:
+        // Our own size check reads page_count; a script line is never a pragma (ExecScriptStatement).
+        return arg1 && sqlite3_stricmp(arg1, "page_count") == 0 && !arg2 ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
-    case SQLITE_PRAGMA:
     case SQLITE_RECURSIVE:
     // Data statements only: a script must not leave a table, index, view or
     // trigger behind (a trigger would run on the program's own later writes).
@@ -319,9 +321,7 @@ void TDatabase::SetScriptGuard(bool on) {
             oldLimits_[i] = sqlite3_limit(db_, kLimits[i], kGuarded[i]);
         sqlite3_progress_handler(db_, 1000, CountSteps<TSteps>, &steps_);
         sqlite3_set_authorizer(db_, ScriptAuthorizer, nullptr);
-        scriptGuard_ = true;
     } else {
-        scriptGuard_ = false;
         sqlite3_set_authorizer(db_, nullptr, nullptr);
         sqlite3_progress_handler(db_, 0, nullptr, nullptr);
         for (int i = 0; i < 3; ++i)
@@ -359,11 +359,8 @@ TDatabase::TScriptOutcome TDatabase::ExecScriptStatement(std::string_view sql, s
 std::int64_t TDatabase::SizeBytes() {
     if (!db_ || !pageCount_) return -1;
     std::int64_t pages = -1;
-    // Our own pragma, which the script guard would refuse were it prepared again.
-    sqlite3_set_authorizer(db_, nullptr, nullptr);
     if (sqlite3_step(pageCount_) == SQLITE_ROW) pages = sqlite3_column_int64(pageCount_, 0);
     sqlite3_reset(pageCount_);
-    if (scriptGuard_) sqlite3_set_authorizer(db_, ScriptAuthorizer, nullptr);
     return pages < 0 ? -1 : pages * pageSize_;
 }
 

@@ -79,7 +79,6 @@ private:
         std::int64_t Count = 0;
         std::int64_t Budget = kScriptStepBudget;
     } steps_;
-    bool scriptGuard_ = false;
     int oldLimits_[3] = {};
 };
 

@@ -63,7 +63,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <thread>
 #include <tuple>
 
 namespace qdg::ui {
@@ -262,8 +261,7 @@ void TfrmMain::StartOnline() {
     const TNetOptions options = NetOptions();
     const std::string base = DataServiceUrl(), folder = DownloadFolder();
     QPointer<TfraNewsLine> news(results_->NewsLine());
-    std::thread([options, base, folder, news] {
-        THttpClient http(options);
+    NetJobs().Start(options, [base, folder, news](THttpClient& http) {
         TDataService service(http, base, folder);
         std::string text;
         if (!service.News(text) || text.empty()) return;
@@ -273,7 +271,7 @@ void TfrmMain::StartOnline() {
                 if (news) news->SetText(Q(text));
             },
             Qt::QueuedConnection);
-    }).detach();
+    });
     // Once after the first show, when the user asked for it in the settings.
     const TProgramContext& ctx = env_.Context;
     if (ctx.IniFile && ReadBoolSetting(*ctx.IniFile, keys::AutoUpdate))

@@ -64,6 +64,33 @@ void TfrmDownload::Poll() {
     if (const std::string info = progress_.Info(); !info.empty() && cancel_->isEnabled()) info_->setText(Q(info));
 }
 
+void TNetJobs::Start(const TNetOptions& options, std::function<void(THttpClient& http)> work) {
+    std::lock_guard lock(mutex_);
+    if (closed_) return; // the program is ending: nothing new starts
+    auto job = std::make_unique<TJob>(options);
+    TJob* raw = job.get();
+    raw->Thread = std::thread([raw, work = std::move(work)] { work(raw->Http); });
+    jobs_.push_back(std::move(job));
+}
+
+void TNetJobs::CancelAndJoin() {
+    std::vector<std::unique_ptr<TJob>> jobs;
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        jobs.swap(jobs_);
+    }
+    for (const auto& job : jobs)
+        job->Http.Cancel();
+    for (const auto& job : jobs)
+        if (job->Thread.joinable()) job->Thread.join();
+}
+
+TNetJobs& NetJobs() {
+    static TNetJobs jobs;
+    return jobs;
+}
+
 TStatus RunOffThread(const std::function<TStatus()>& work, const std::function<void()>& poll) {
     TStatus result;
     std::atomic<bool> done{false};

@@ -2,20 +2,20 @@
 
 #include "core/Progress.h"
 #include "core/Status.h"
+#include "net/Http.h"
 
 #include <QDialog>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
-
-namespace qdg {
-class THttpClient;
-}
 
 namespace qdg::ui {
 
@@ -71,6 +71,33 @@ private:
     QProgressBar* bar_;
     QPushButton* cancel_;
 };
+
+// The owner of the program's background network jobs (the news line, the
+// automatic update check): each runs on its own thread with its own client;
+// CancelAndJoin stops every transfer and waits for the threads, so that none
+// outlives the application it would post to. `main` calls it before it returns.
+class TNetJobs {
+public:
+    TNetJobs() = default;
+    TNetJobs(const TNetJobs&) = delete;
+    TNetJobs& operator=(const TNetJobs&) = delete;
+    ~TNetJobs() { CancelAndJoin(); }
+
+    void Start(const TNetOptions& options, std::function<void(THttpClient& http)> work);
+    void CancelAndJoin();
+
+private:
+    struct TJob {
+        THttpClient Http;
+        std::thread Thread;
+        explicit TJob(const TNetOptions& options) : Http(options) {}
+    };
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<TJob>> jobs_;
+    bool closed_ = false;
+};
+// The program's one owner.
+TNetJobs& NetJobs();
 
 // Runs a job in the window TfrmDownload.
 TStatus RunNetJob(QWidget* parent, const QString& info, THttpClient& http,

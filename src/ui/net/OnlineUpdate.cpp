@@ -25,7 +25,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
-#include <thread>
 
 namespace qdg::ui {
 
@@ -185,8 +184,7 @@ void TOnlineCommands::CheckUpdateInBackground(QWidget* owner) {
     const TNetOptions options = NetOptions();
     const std::string base = DataServiceUrl(), folder = DownloadFolder();
     QPointer<QWidget> target(owner);
-    std::thread([options, base, folder, target] {
-        THttpClient http(options);
+    NetJobs().Start(options, [base, folder, target](THttpClient& http) {
         TDataService service(http, base, folder);
         TUpdateInfo info;
         if (!service.CheckUpdate(info)) return; // the automatic check stays silent
@@ -196,7 +194,7 @@ void TOnlineCommands::CheckUpdateInBackground(QWidget* owner) {
                 if (target) ShowUpdateInfo(target, info, true);
             },
             Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 TfrmMatchUpdate::TfrmMatchUpdate(QWidget* parent)

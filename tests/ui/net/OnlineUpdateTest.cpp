@@ -17,7 +17,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace qdg::ui {
 namespace {
@@ -136,6 +139,33 @@ TEST(OnlineUpdateTest, ProgressShowsWhatRuns) {
     EXPECT_GE(downloaded, 50);
     EXPECT_GE(applied, 50);
     test::Shoot(&window, "match-update-cancelled");
+}
+
+// Ending the program while a trickled news request runs: the job owner stops
+// the transfer and joins its thread (detached threads used to outlive the application).
+TEST(OnlineUpdateTest, BackgroundJobsEndWithTheProgram) {
+    test::TTestHttpServer server;
+    test::THttpReply slow{200, std::string(6000, 'n')};
+    slow.ChunkSize = 1;
+    slow.ChunkDelayMs = 100; // ten minutes of trickle
+    server.Set("/api/news.txt", slow);
+    std::atomic<bool> started{false};
+    TStatus outcome;
+    {
+        TNetJobs jobs;
+        jobs.Start(TNetOptions{}, [&](THttpClient& http) {
+            started = true;
+            TDataService service(http, server.Base(), "");
+            std::string text;
+            outcome = service.News(text);
+        });
+        while (!started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        jobs.CancelAndJoin(); // returns once the thread has ended
+        jobs.Start(TNetOptions{}, [&](THttpClient&) { ADD_FAILURE() << "nothing starts after the end"; });
+    }
+    EXPECT_EQ(outcome.Kind(), TErrorKind::Cancelled) << outcome.Message();
 }
 
 TEST(OnlineUpdateTest, IssueDownloadAndUpdateCheck) {
