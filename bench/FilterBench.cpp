@@ -33,39 +33,8 @@
 namespace {
 
 using namespace qdg;
-
-const std::vector<std::pair<const char*, const char*>> kGroupFilters = {
-    {"分组场次过滤", "进3球个数:YYYYnnnn:0~3\r\n大号个数:nnnnYYYY:0~3"},
-    {"号码和值过滤", "进球和值:YnYnYnYn:0~9"},
-    {"连续场次过滤", "最大连1个数:YYYYYYYY:0~3"},
-    {"断点过滤", "奇偶断点:YYYYYYYY:1~7"},
-    {"号码间隔过滤", "D|号码0间隔:YYYYYYYY:7~8"},
-    {"号码场数差过滤", "0-3场数差:YYYYYYYY:-4~6"},
-};
-
-std::string CommonSettings() {
-    std::string s;
-    for (const TCommItem& item : kCommItems)
-        s += std::string(item.Name) + ":" + std::to_string(item.InitMin) + "~" + std::to_string(item.InitMax) + ";";
-    return s;
-}
-
-void BuildChain(TFilterFactory& chain) {
-    chain.GetFilter(kCommFilterName)->Settings = CommonSettings();
-    for (const auto& [name, settings] : kGroupFilters)
-        chain.GetFilter(name)->Settings = settings;
-    bench::Require(chain.PrepareAll(), "preparing the chain");
-}
-
-// Every bet `copies` times, shuffled with a fixed seed.
-TArrBinChipF Records(int copies) {
-    TArrBinChipF out;
-    const TArrBinChipF all = bench::AllSingles();
-    for (int c = 0; c < copies; ++c)
-        out.insert(out.end(), all.begin(), all.end());
-    if (copies > 1) std::shuffle(out.begin(), out.end(), std::mt19937(7));
-    return out;
-}
+using bench::BuildChain;
+using bench::Records;
 
 void Split(benchmark::State& state, TSplitPath path) {
     TFilterFactory chain;

@@ -4,15 +4,14 @@
 // bets. Each run is a child process; its peak resident size comes from wait4.
 #include "core/Encoding.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -51,26 +50,10 @@ struct TFiles {
     std::string File(const std::string& name) const { return (Dir / name).string(); }
 };
 
-// Runs qdg-cli with `args` (output to /dev/null); the child's peak resident size in MB, -1 on failure.
+// Runs qdg-cli with `args`; the child's peak resident size in MB, -1 on failure.
 double PeakMb(const std::vector<std::string>& args) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        std::vector<char*> argv;
-        std::string exe = QDG_CLI;
-        argv.push_back(exe.data());
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(exe.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const qdg::bench::TChildRun run = qdg::bench::RunChild(QDG_CLI, args);
+    return run.Ok ? run.PeakMb : -1;
 }
 
 const TFiles& Files() {

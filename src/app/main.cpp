@@ -54,9 +54,10 @@ int main(int argc, char** argv) {
     ui::InstallQtTranslations(app);
 
     TProgramContext ctx;
-    TLotteryInit::Init(ctx);
+    const TStatus started = TLotteryInit::Init(ctx);
     app::TSingleInstance guard(QStringLiteral("%1.%2").arg(ui::Q(InstanceName(ctx.AppDir))).arg(getuid()));
     if (!guard.IsFirst()) return 0;
+    if (!started) ui::WarnBox(started.Message(), nullptr);
 
     // The database lives below the program folder and is created with its schema.
     std::error_code ec;

@@ -10,12 +10,12 @@ std::string TUnDoList::SlotFile(int slot) const {
     return dataDir_ + "~undo" + std::to_string(slot % Depth + 1) + ".tmp";
 }
 
-bool TUnDoList::SaveSnapshot(TChipStream& stream) {
-    if (!Enabled) return false;
-    if (!stream.SaveRaw(SlotFile(Cur))) return false;
+TStatus TUnDoList::SaveSnapshot(TChipStream& stream) {
+    if (!Enabled) return TStatus::Disabled("撤销功能已关闭");
+    if (TStatus st = stream.SaveRaw(SlotFile(Cur)); !st) return st;
     Cur = Cur + 1;
     Top = Cur;
-    return true;
+    return {};
 }
 
 bool TUnDoList::Undo(TChipStream& stream) {

@@ -17,9 +17,9 @@ public:
     int Cur = 0;
     int Top = 0;
 
-    // Saves the stream before an operation that changes it. False when disabled
-    // or when the snapshot could not be written.
-    bool SaveSnapshot(TChipStream& stream);
+    // Saves the stream before an operation that changes it: refused as
+    // Disabled when undo is off, else the write's failure.
+    TStatus SaveSnapshot(TChipStream& stream);
     // Steps back; the result tells whether a further undo is possible. A
     // snapshot that cannot be read leaves the stream and the position as they
     // were; LastStatus says why.

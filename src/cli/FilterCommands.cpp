@@ -111,23 +111,19 @@ bool Filter(TCommandContext& ctx, TChipStream& stream, TFilterFactory& factory, 
         unprepared = UnpreparedStatement(question);
         return false;
     };
-    TChipStream removed(WorkFile());
-    TFilterRunResult r = RunFilter(stream, factory, removed, std::to_string(stream.ChipTotal()), CliProgress(), ask);
+    // Kept and removed bets go straight to their files; the removed file is
+    // replaced first, so a new kept file always has its removed file beside it.
+    TFilterRunResult r = RunFilterToFiles(stream, factory, opt.Out, opt.Removed, std::to_string(stream.ChipTotal()),
+                                          TFileSystem::Real(), CliProgress(), ask);
     if (!unprepared.empty()) {
         UserError(ctx, unprepared);
         return false;
     }
     if (!r.Completed) {
+        if (!r.Status.Ok() && !r.Cancelled)
+            return UserError(ctx, "对不起，投注结果保存失败！ (" + r.Status.Message() + ")");
         UserError(ctx, r.Text);
         return false;
-    }
-    if (opt.Removed.empty()) {
-        if (!SaveStream(ctx, stream, opt.Out)) return false;
-    } else if (TStatus st =
-                   TChipStream::SaveTogether({{&removed, opt.Removed}, {&stream, opt.Out}}, TFileSystem::Real());
-               !st) {
-        // The removed bets are replaced first: a new kept file always has its removed file beside it.
-        return UserError(ctx, "对不起，投注结果保存失败！ (" + st.Message() + ")");
     }
     ctx.Out << Lf(r.Text) << "\n";
     return true;

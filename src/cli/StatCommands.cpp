@@ -131,8 +131,8 @@ void RunHistory(TCommandContext& ctx, const TStatOptions& opt) {
             UserError(ctx, "qdg-cli: --tag needs --table FILE.htm");
             return;
         }
-        if (!WriteStatPage(opt.Table, templateText, caption, view.Content))
-            UserError(ctx, "qdg-cli: 对不起，无法写入文件“" + opt.Table + "”！");
+        if (const TStatus st = WriteStatPage(opt.Table, templateText, caption, view.Content); !st)
+            UserError(ctx, "qdg-cli: 对不起，无法写入文件“" + opt.Table + "”！ (" + st.Message() + ")");
         return;
     }
     if (TStatus st = calc.SetItem(opt.Id, opt.Item); !st) {
@@ -148,8 +148,8 @@ void RunHistory(TCommandContext& ctx, const TStatOptions& opt) {
     if (!opt.Table.empty()) {
         const std::string caption = opt.Item.empty() ? std::to_string(opt.Id) : opt.Item;
         const TStatView view = ItemTable(calc, caption);
-        if (!WriteStatPage(opt.Table, templateText, caption, view.Content))
-            UserError(ctx, "qdg-cli: 对不起，无法写入文件“" + opt.Table + "”！");
+        if (const TStatus st = WriteStatPage(opt.Table, templateText, caption, view.Content); !st)
+            UserError(ctx, "qdg-cli: 对不起，无法写入文件“" + opt.Table + "”！ (" + st.Message() + ")");
     }
 }
 

@@ -19,7 +19,7 @@ bool ReadBoolSetting(TSettingsBase& ini, const TSettingKey& key) {
     return ini.ReadBool(key.Section, key.Key, std::string_view(key.Default) == "1");
 }
 
-bool TLotteryInit::Init(TProgramContext& ctx, std::string appDir, std::string dataDir, TFileSystem& fs) {
+TStatus TLotteryInit::Init(TProgramContext& ctx, std::string appDir, std::string dataDir, TFileSystem& fs) {
     ctx.AppDir = appDir.empty() ? TShareFunc::ProgramDir() : appDir;
     if (ctx.AppDir.back() != '/') ctx.AppDir += '/';
     ctx.DbConnectionString = ctx.AppDir + "Data/qdg.db";
@@ -44,7 +44,9 @@ bool TLotteryInit::Init(TProgramContext& ctx, std::string appDir, std::string da
     LoadDataUrls(ctx);
 
     ctx.ProjectModified = false;
-    return dataDirOk;
+    if (!dataDirOk)
+        return TStatus::Error("对不起，无法创建数据文件夹“" + ctx.DataDir + "”，设置和投注结果将无法保存！");
+    return {};
 }
 
 void TLotteryInit::LoadDataUrls(TProgramContext& ctx) {

@@ -20,10 +20,10 @@ bool ReadBoolSetting(TSettingsBase& ini, const TSettingKey& key);
 class TLotteryInit {
 public:
     // `appDir` and `dataDir` default to the program and data folders of this
-    // machine; tests pass temporary folders. Returns false when DataDir could
-    // not be created (the program still runs; saving settings will fail).
-    static bool Init(TProgramContext& ctx, std::string appDir = {}, std::string dataDir = {},
-                     TFileSystem& fs = TFileSystem::Real());
+    // machine; tests pass temporary folders. Fails when DataDir could not be
+    // created (the program still runs; saving settings and results will fail).
+    static TStatus Init(TProgramContext& ctx, std::string appDir = {}, std::string dataDir = {},
+                        TFileSystem& fs = TFileSystem::Real());
 
     // Re-reads the data-service address list and the selected address.
     static void LoadDataUrls(TProgramContext& ctx);

@@ -15,7 +15,7 @@ namespace qdg {
 // A parsed condition line: its value, or the message that tells the user why
 // the line was refused. The filter and its dialog read lines through the same
 // grammar, so a line the dialog accepts is one the filter can prepare.
-template <class V> class TParsed {
+template <class V> class [[nodiscard]] TParsed {
 public:
     TParsed(V value) : value_(std::move(value)) {} // NOLINT(google-explicit-constructor): a value is a success
     static TParsed Refuse(std::string message) {

@@ -1,11 +1,13 @@
 #include "core/LotFunc.h"
 
 #include "core/AChipFunc.h"
+#include "core/KindNames.h"
 #include "core/TextUtil.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 
 namespace qdg {
@@ -34,37 +36,37 @@ constexpr TIndicatorInfo kOtherNames[] = {
     {91, "赔率和"},
     {92, "赔率积"},
     {93, "赔率均值"},
-    {501, "常用过滤"},
-    {505, "分组场次过滤"},
-    {506, "号码和值过滤"},
-    {507, "连续场次过滤"},
-    {508, "号码间隔过滤"},
-    {601, "号码个数过滤"},
-    {509, "号码场数差过滤"},
-    {602, "定位过滤"},
-    {603, "断点过滤"},
-    {604, "胜负赔率过滤"},
-    {605, "命中场次过滤"},
-    {606, "冷门过滤"},
-    {611, "交集滤除"},
-    {612, "交集保留"},
-    {621, "开奖历史过滤"},
-    {622, "号码遗传过滤"},
-    {631, "超级媒体过滤"},
-    {632, "平均命中过滤"},
-    {633, "数字特征过滤"},
-    {634, "特征串过滤"},
-    {624, "历史指标排除过滤"},
-    {623, "超级媒体对比过滤"},
-    {625, "媒体同对同错过滤"},
-    {626, "命中组合过滤"},
-    {642, "310个数过滤"},
-    {644, "比分个数过滤"},
-    {647, "波胆赔率过滤"},
-    {648, "进球数赔率过滤"},
-    {801, "媒体对比分布过滤"},
-    {802, "媒体命中分组分布过滤"},
-    {803, "批量分组分布过滤"},
+    {501, kind::kCommon},
+    {505, kind::kCommGroup},
+    {506, kind::kCodeSum},
+    {507, kind::kSeqCount},
+    {508, kind::kCodeDis},
+    {601, kind::kCodeCount},
+    {509, kind::kCodeDiff},
+    {602, kind::kFree},
+    {603, kind::kDds},
+    {604, kind::kEuroBet},
+    {605, kind::kShotNum},
+    {606, kind::kCool},
+    {611, kind::kIntersectDelete},
+    {612, kind::kIntersectKeep},
+    {621, kind::kKjRec},
+    {622, kind::kCodeInherit},
+    {631, kind::kSupMedia},
+    {632, kind::kShotAvg},
+    {633, kind::kCodeEigen},
+    {634, kind::kCharacter},
+    {624, kind::kHisItem},
+    {623, kind::kMediaComp},
+    {625, kind::kSameHit},
+    {626, kind::kHitComb},
+    {642, kind::k310Count},
+    {644, kind::kScoreCount},
+    {647, kind::kScoreBet},
+    {648, kind::kJqsBet},
+    {801, kind::kMediaCompDist},
+    {802, kind::kMediaHitDist},
+    {803, kind::kBatFzfb},
 };
 
 // The code-count differences of ids 8..13.
@@ -256,44 +258,63 @@ int ComputeValue(int id, const TCodeChip& codes) {
 constexpr int kMaxCatalogueId = 84;
 constexpr int kCatalogueSize = static_cast<int>(std::size(kCatalogue));
 
-// Every catalogue value of every single bet, computed once (2.3 MB): judging
-// a bet by an indicator is then one load. All values fit in a signed byte.
+// Every catalogue value of every single bet, computed on first use: judging a
+// bet by an indicator is then one load. All values fit in a signed byte.
+// A whole-set run reads whole columns, each computed alone when first asked
+// for (a process judges by the twenty or so indicators of its chain, not all
+// of them); the rows (2.3 MB) are built only for bet-by-bet lookups.
 class TIndicatorTable {
 public:
-    TIndicatorTable() : values_(static_cast<std::size_t>(kSingleBetCount) * kCatalogueSize) {
+    TIndicatorTable() {
         column_.fill(-1);
         for (int k = 0; k < kCatalogueSize; ++k)
             column_[static_cast<std::size_t>(kCatalogue[k].Id)] = static_cast<std::int8_t>(k);
-        for (int index = 0; index < kSingleBetCount; ++index) {
-            const TCodeChip codes = TAChipFunc::IndexToCodes(index);
-            for (int k = 0; k < kCatalogueSize; ++k)
-                values_[static_cast<std::size_t>(index) * kCatalogueSize + static_cast<std::size_t>(k)] =
-                    static_cast<std::int8_t>(ComputeValue(kCatalogue[k].Id, codes));
-        }
     }
     // -1 when the id is not in the catalogue.
     int Column(int id) const { return id >= 0 && id <= kMaxCatalogueId ? column_[static_cast<std::size_t>(id)] : -1; }
     int Value(int column, int betIndex) const { return Row(betIndex)[column]; }
-    // The same values by column: a whole-set evaluation reads one column
-    // contiguously. Transposed on first use.
+    // One indicator for every bet index, contiguous.
     const std::int8_t* ColumnValues(int column) const {
-        std::call_once(columnsOnce_, [this] {
-            columns_.resize(values_.size());
+        const auto k = static_cast<std::size_t>(column);
+        std::call_once(columnOnce_[k], [this, column, k] {
+            const std::vector<TCodeChip>& codes = Codes();
+            auto values = std::make_unique_for_overwrite<std::int8_t[]>(kSingleBetCount);
+            const int id = kCatalogue[column].Id;
             for (std::size_t index = 0; index < static_cast<std::size_t>(kSingleBetCount); ++index)
-                for (std::size_t k = 0; k < static_cast<std::size_t>(kCatalogueSize); ++k)
-                    columns_[k * kSingleBetCount + index] = values_[index * kCatalogueSize + k];
+                values[index] = static_cast<std::int8_t>(ComputeValue(id, codes[index]));
+            columns_[k] = std::move(values);
         });
-        return columns_.data() + static_cast<std::size_t>(column) * kSingleBetCount;
+        return columns_[k].get();
     }
     const std::int8_t* Row(int betIndex) const {
-        return values_.data() + static_cast<std::size_t>(betIndex & (kSingleBetCount - 1)) * kCatalogueSize;
+        std::call_once(rowsOnce_, [this] {
+            rows_.resize(static_cast<std::size_t>(kSingleBetCount) * kCatalogueSize);
+            for (int k = 0; k < kCatalogueSize; ++k) {
+                const std::int8_t* column = ColumnValues(k);
+                for (std::size_t index = 0; index < static_cast<std::size_t>(kSingleBetCount); ++index)
+                    rows_[index * kCatalogueSize + static_cast<std::size_t>(k)] = column[index];
+            }
+        });
+        return rows_.data() + static_cast<std::size_t>(betIndex & (kSingleBetCount - 1)) * kCatalogueSize;
     }
 
 private:
+    // The codes of every bet index, for the columns to read.
+    const std::vector<TCodeChip>& Codes() const {
+        std::call_once(codesOnce_, [this] {
+            codes_.resize(kSingleBetCount);
+            for (int index = 0; index < kSingleBetCount; ++index)
+                codes_[static_cast<std::size_t>(index)] = TAChipFunc::IndexToCodes(index);
+        });
+        return codes_;
+    }
+
     std::array<std::int8_t, kMaxCatalogueId + 1> column_;
-    std::vector<std::int8_t> values_;
-    mutable std::once_flag columnsOnce_;
-    mutable std::vector<std::int8_t> columns_;
+    mutable std::array<std::once_flag, kCatalogueSize> columnOnce_;
+    mutable std::array<std::unique_ptr<std::int8_t[]>, kCatalogueSize> columns_;
+    mutable std::once_flag rowsOnce_, codesOnce_;
+    mutable std::vector<std::int8_t> rows_;
+    mutable std::vector<TCodeChip> codes_;
 };
 
 const TIndicatorTable& Table() {

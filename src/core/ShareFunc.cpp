@@ -83,8 +83,8 @@ std::string TShareFunc::LoadFileText(const std::string& fileName) {
     return bytes;
 }
 
-bool TShareFunc::SaveFileText(const std::string& fileName, std::string_view text) {
-    return TFileSystem::Real().WriteAtomic(fileName, text).Ok();
+TStatus TShareFunc::SaveFileText(const std::string& fileName, std::string_view text) {
+    return TFileSystem::Real().WriteAtomic(fileName, text);
 }
 
 std::string TShareFunc::HelpTopicPage(const std::string& helpDir, int topic) {

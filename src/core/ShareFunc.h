@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Status.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,8 +28,8 @@ public:
 
     // The whole file as bytes; empty when it does not exist or cannot be read.
     static std::string LoadFileText(const std::string& fileName);
-    // Replaces the file with `text` (atomically); true on success.
-    static bool SaveFileText(const std::string& fileName, std::string_view text);
+    // Replaces the file with `text` (atomically).
+    static TStatus SaveFileText(const std::string& fileName, std::string_view text);
 
     // Page of a help topic; topics below 100 open the contents page 101.
     static std::string HelpTopicPage(const std::string& helpDir, int topic);

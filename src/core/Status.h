@@ -6,7 +6,10 @@
 namespace qdg {
 
 // What kind of failure a status reports, for callers that act on it.
-enum class TErrorKind { None, NotFound, Io, Format, Cancelled };
+// OutcomeUnknown: a request was sent and no answer says what came of it; it
+// must not be sent again before the user has looked.
+// Disabled: the step is switched off by the settings; nothing failed.
+enum class TErrorKind { None, NotFound, Io, Format, Cancelled, OutcomeUnknown, Disabled };
 
 // Result of an I/O or parsing step below the designed operations.
 // Default-constructed means success; a failure carries its kind and a
@@ -20,6 +23,8 @@ public:
     static TStatus NotFound(std::string message) { return Error(std::move(message), TErrorKind::NotFound); }
     static TStatus Format(std::string message) { return Error(std::move(message), TErrorKind::Format); }
     static TStatus Cancelled(std::string message) { return Error(std::move(message), TErrorKind::Cancelled); }
+    static TStatus Disabled(std::string message) { return Error(std::move(message), TErrorKind::Disabled); }
+    static TStatus OutcomeUnknown(std::string message) { return Error(std::move(message), TErrorKind::OutcomeUnknown); }
 
     bool Ok() const { return kind_ == TErrorKind::None; }
     explicit operator bool() const { return Ok(); }

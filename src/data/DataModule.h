@@ -15,6 +15,12 @@ namespace qdg {
 // values are bound parameters. Every operation returns its status; the
 // single-value reads give their default when the statement finds nothing or
 // fails, for callers to which the two are the same.
+//
+// Threads: a TdmLottery belongs to the thread that opened it. The program's
+// one connection is the interface thread's; a worker (the online updates)
+// opens its own on the same file (WithOwnConnection, data/WorkerConnection.h)
+// and closes it before it ends. SQLite serialises their writes; the busy
+// timeout covers a read of the other connection in progress.
 class TTransaction;
 
 class TdmLottery {

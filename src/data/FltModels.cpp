@@ -27,8 +27,10 @@ std::string TFltModels::GetModelText(std::int32_t recId) {
     return dm_.QueryStr("SELECT ModelText FROM Sys_FltModel WHERE RecID = ?", "", {std::int64_t{recId}});
 }
 
-bool TFltModels::DeleteModel(std::int32_t recId) {
-    return dm_.Exec("DELETE FROM Sys_FltModel WHERE RecID = ?", {std::int64_t{recId}}) && dm_.Db().Changes() > 0;
+TStatus TFltModels::DeleteModel(std::int32_t recId) {
+    if (TStatus st = dm_.Exec("DELETE FROM Sys_FltModel WHERE RecID = ?", {std::int64_t{recId}}); !st) return st;
+    if (dm_.Db().Changes() == 0) return TStatus::NotFound("模型已不存在（可能已被删除）");
+    return {};
 }
 
 TStatus TFltModels::AddModel(const std::string& name, const std::string& text) {

@@ -25,7 +25,8 @@ public:
     std::int32_t GetModelID(const std::string& name);
     bool ModelExists(const std::string& name) { return GetModelID(name) > 0; }
     std::string GetModelText(std::int32_t recId);
-    bool DeleteModel(std::int32_t recId);
+    // NotFound when no model has that id.
+    TStatus DeleteModel(std::int32_t recId);
     // Stores the text with the current time; a name's uniqueness is the caller's check.
     TStatus AddModel(const std::string& name, const std::string& text);
 

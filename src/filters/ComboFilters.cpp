@@ -1,6 +1,7 @@
 #include "filters/ComboFilters.h"
 
 #include "core/Encoding.h"
+#include "core/KindNames.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
 #include "filters/ComboGrammar.h"
@@ -13,7 +14,7 @@ namespace qdg {
 // ---- 命中组合过滤 ----
 
 THitCombFilter::THitCombFilter() {
-    Name = "命中组合过滤";
+    Name = kind::kHitComb;
 }
 
 bool THitCombFilter::ParseConditions() {
@@ -69,7 +70,7 @@ void THitCombFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out
 // ---- 特征串过滤 ----
 
 TCharacterFilter::TCharacterFilter() {
-    Name = "特征串过滤";
+    Name = kind::kCharacter;
 }
 
 bool TCharacterFilter::ParseConditions() {
@@ -131,7 +132,7 @@ int TCharacterFilter::AutoSetRanges(std::vector<std::string>& lines, const TBatF
 // ---- 单注组合特征过滤 ----
 
 TChipCombFilter::TChipCombFilter() {
-    Name = "单注组合特征过滤";
+    Name = kind::kChipComb;
 }
 
 namespace {
@@ -205,7 +206,7 @@ void TChipCombFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& ou
 // ---- 历史指标排除过滤 ----
 
 THisItemFilter::THisItemFilter() {
-    Name = "历史指标排除过滤";
+    Name = kind::kHisItem;
 }
 
 bool THisItemFilter::ParseConditions() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KindNames.h"
 #include "filters/Filter.h"
 
 #include <memory>
@@ -8,7 +9,7 @@
 
 namespace qdg {
 
-inline constexpr const char* kCommFilterName = "常用过滤";
+inline constexpr const char* kCommFilterName = kind::kCommon;
 
 // The fourteen everyday statistics of the common filter, in row order, with
 // the bounds offered and the initial selection.

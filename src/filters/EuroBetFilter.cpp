@@ -1,5 +1,6 @@
 #include "filters/EuroBetFilter.h"
 
+#include "core/KindNames.h"
 #include "core/TextUtil.h"
 #include "data/Fixtures.h"
 #include "filters/OddsGrammar.h"
@@ -10,7 +11,7 @@
 namespace qdg {
 
 TEuroBetFilter::TEuroBetFilter() {
-    Name = "胜负赔率过滤";
+    Name = kind::kEuroBet;
 }
 
 bool TEuroBetFilter::ParseConditions() {

@@ -1,6 +1,9 @@
 #include "filters/FilterRun.h"
 
+#include "bets/StreamFormat.h"
+#include "core/AChipFunc.h"
 #include "core/ChipExpand.h"
+#include "core/Encoding.h"
 #include "core/TextUtil.h"
 
 #include <algorithm>
@@ -18,22 +21,41 @@ std::string FilterResultText(const std::string& beforeText, std::int64_t after) 
     return text;
 }
 
-TFilterRunResult RunFilter(TChipStream& stream, TFilterFactory& factory, TChipStream& removed,
-                           const std::string& beforeText, TProgress* progress, const TAskContinue& ask) {
-    TFilterRunResult result;
+namespace {
+
+// The checks before a run, and the chain prepared; false with the reason in `result`.
+bool ReadyToRun(const TChipStream& stream, TFilterFactory& factory, const TAskContinue& ask, TFilterRunResult& result) {
     if (stream.RecCount() == 0) {
         result.Text = kRunNoBets;
-        return result;
+        return false;
     }
     if (factory.Count() == 0) {
         result.Text = kRunNoFilters;
-        return result;
+        return false;
     }
     if (!factory.PrepareAll(ask)) {
         result.Text = kRunPrepareFailed;
-        return result;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+TFilterRunResult RunFilter(TChipStream& stream, TFilterFactory& factory, TChipStream& removed,
+                           const std::string& beforeText, TProgress* progress, const TAskContinue& ask) {
+    TFilterRunResult result;
+    if (!ReadyToRun(stream, factory, ask, result)) return result;
     return SplitStream(stream, factory, removed, beforeText, progress);
+}
+
+TFilterRunResult RunFilterToFiles(TChipStream& input, TFilterFactory& factory, const std::string& keptFile,
+                                  const std::string& removedFile, const std::string& beforeText, TFileSystem& fs,
+                                  TProgress* progress, const TAskContinue& ask) {
+    TFilterRunResult result;
+    if (!ReadyToRun(input, factory, ask, result)) return result;
+    return FilterToFiles(input, TBetJudge{&factory, nullptr, "正在进行过滤处理，请稍等 ..."}, keptFile, removedFile,
+                         beforeText, fs, progress);
 }
 
 namespace {
@@ -232,6 +254,168 @@ TFilterRunResult SplitStream(TChipStream& stream, const TBetJudge& judge, TChipS
     result.Kept = stream.ChipTotal();
     result.Removed = removed.ChipTotal();
     result.Text = FilterResultText(beforeText, result.Kept);
+    return result;
+}
+
+namespace {
+
+// The single bets of a stream a chunk at a time, compound records expanded;
+// `fn` answers with a status, whose failure ends the walk.
+template <class Fn> TStatus WalkSingles(TChipStream& stream, Fn&& fn) {
+    if (stream.FsCount() == 0) return stream.ForEachChunk(fn);
+    std::vector<TBinChip> singles;
+    singles.reserve(kMaxPiece);
+    TStatus st = stream.ForEachChunk([&](const TBinChip* records, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            ForEachExpanded(records[i], 0, [&singles](const TBinChip& b) { singles.push_back(b); });
+            if (singles.size() >= static_cast<std::size_t>(kChunk)) {
+                if (TStatus piece = fn(singles.data(), singles.size()); !piece) return piece;
+                singles.clear();
+            }
+        }
+        return TStatus();
+    });
+    if (st && !singles.empty()) st = fn(singles.data(), singles.size());
+    return st;
+}
+
+TBinChip ChipOfIndex(std::uint32_t index) {
+    return TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(static_cast<int>(index)));
+}
+
+} // namespace
+
+TFilterRunResult FilterToFiles(TChipStream& input, const TBetJudge& judge, const std::string& keptFile,
+                               const std::string& removedFile, const std::string& beforeText, TFileSystem& fs,
+                               TProgress* progress) {
+    TFilterRunResult result;
+    auto failed = [&result](const TStatus& why) {
+        result.Status = why;
+        result.Text = std::string(kRunWriteFailed) + " (" + why.Message() + ")";
+        if (why.Kind() == TErrorKind::Cancelled) {
+            result.Cancelled = true;
+            result.Text = kRunCancelled;
+        }
+        return result;
+    };
+    if (TStatus st = input.Flush(); !st) return failed(st);
+
+    // One pass: how often each bet index occurs. The chain then judges the
+    // distinct bets only, and the counts of both files are known before
+    // their headers are written. A small run judges bet by bet instead.
+    std::vector<std::uint32_t> occurs(kSingleBetCount, 0);
+    const auto indices = std::make_unique_for_overwrite<std::uint32_t[]>(kMaxPiece);
+    std::int64_t total = 0, odd = 0; // odd: records that are no single bet (a damaged file)
+    TCurBet bet;
+    if (TStatus st = WalkSingles(input,
+                                 [&](const TBinChip* b, std::size_t n) {
+                                     SingleBetIndices(b, n, indices.get());
+                                     for (std::size_t i = 0; i < n; ++i) {
+                                         if (indices[i] == kNotSingle)
+                                             ++odd;
+                                         else
+                                             ++occurs[indices[i]];
+                                     }
+                                     total += static_cast<std::int64_t>(n);
+                                     return total > INT32_MAX ? TStatus::Format(kTooManyBets) : TStatus();
+                                 });
+        !st)
+        return failed(st);
+    const bool wholeSet = judge.Chain && total >= kWholeSetMinRecords;
+    std::vector<std::uint8_t> verdict(kSingleBetCount, 0);
+    auto judgeOne = [&](const TBinChip& b) {
+        bet.Set(b);
+        return judge.Chain ? judge.Chain->JudgeBet(bet) : judge.Removes(bet);
+    };
+    if (wholeSet) {
+        judge.Chain->JudgeAll(TNeededIndices([&occurs](const std::function<void(const TBinChip*, std::size_t)>& fn) {
+                                  std::vector<TBinChip> present;
+                                  present.reserve(kChunk);
+                                  for (std::uint32_t i = 0; i < kSingleBetCount; ++i) {
+                                      if (occurs[i] == 0) continue;
+                                      present.push_back(ChipOfIndex(i));
+                                      if (present.size() == static_cast<std::size_t>(kChunk)) {
+                                          fn(present.data(), present.size());
+                                          present.clear();
+                                      }
+                                  }
+                                  if (!present.empty()) fn(present.data(), present.size());
+                              }),
+                              verdict);
+    } else {
+        for (std::uint32_t i = 0; i < kSingleBetCount; ++i)
+            if (occurs[i] != 0) verdict[i] = judgeOne(ChipOfIndex(i)) ? 1 : 0;
+    }
+    std::int64_t removedCount = 0;
+    for (std::uint32_t i = 0; i < kSingleBetCount; ++i)
+        removedCount += verdict[i] ? occurs[i] : 0;
+    // Records that are no single bet are judged as TCurBet::Set reads them, in each pass that meets them.
+    if (odd > 0) {
+        const TStatus st = WalkSingles(input, [&](const TBinChip* b, std::size_t n) {
+            SingleBetIndices(b, n, indices.get());
+            for (std::size_t i = 0; i < n; ++i)
+                if (indices[i] == kNotSingle && judgeOne(b[i])) ++removedCount;
+            return TStatus();
+        });
+        if (!st) return failed(st);
+    }
+    const std::int64_t keptCount = total - removedCount;
+
+    const std::int64_t steps = removedFile.empty() ? total : 2 * total;
+    if (progress) {
+        progress->SetInfo(judge.Info);
+        progress->SetMax(steps);
+        progress->SetPos(0);
+    }
+    std::int64_t done = 0;
+    // One file's content: the bets whose verdict is `removes`, after the
+    // header (a stream) or as compact lines (".txt").
+    auto source = [&](bool removes, std::int64_t count, const std::string& fileName) -> TChunkSource {
+        const bool text = FileExtLower(fileName) == ".txt";
+        return [&, removes, count, text](const TChunkPut& put) -> TStatus {
+            if (!text) {
+                stream::THeader h;
+                if (!removes) h.Reserved = input.Header().Reserved; // what the kept stream carries on
+                h.ChipTotal = h.RecCount = static_cast<std::int32_t>(count);
+                std::string header(stream::kHeaderSize, '\0');
+                stream::EncodeHeader(h, reinterpret_cast<std::uint8_t*>(header.data()));
+                if (TStatus st = put(header); !st) return st;
+            }
+            std::vector<TBinChip> out(kMaxPiece);
+            std::string lines;
+            return WalkSingles(input, [&](const TBinChip* b, std::size_t n) -> TStatus {
+                if (progress) {
+                    progress->SetPos(done);
+                    if (progress->Cancelled()) return TStatus::Cancelled(kRunCancelled);
+                }
+                done += static_cast<std::int64_t>(n);
+                SingleBetIndices(b, n, indices.get());
+                std::size_t k = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const bool r = indices[i] != kNotSingle ? verdict[indices[i]] != 0 : judgeOne(b[i]);
+                    out[k] = b[i];
+                    k += r == removes;
+                }
+                if (!text)
+                    return put(std::string_view(reinterpret_cast<const char*>(out.data()), k * stream::kRecordSize));
+                lines.clear();
+                for (std::size_t i = 0; i < k; ++i) {
+                    lines += TAChipFunc::ChipToFsText(out[i]);
+                    lines += "\r\n";
+                }
+                return put(Utf8ToGb(lines));
+            });
+        };
+    };
+    std::vector<std::pair<std::string, TChunkSource>> files;
+    if (!removedFile.empty()) files.emplace_back(removedFile, source(true, removedCount, removedFile));
+    files.emplace_back(keptFile, source(false, keptCount, keptFile));
+    if (TStatus st = fs.WriteAtomicAll(files); !st) return failed(st);
+    if (progress) progress->SetPos(steps, true);
+    result.Completed = true;
+    result.Kept = keptCount;
+    result.Removed = removedCount;
+    result.Text = FilterResultText(beforeText, keptCount);
     return result;
 }
 

@@ -64,6 +64,22 @@ TFilterRunResult SplitStream(TChipStream& stream, const TBetJudge& judge, TChipS
                              const std::string& beforeText, TProgress* progress = nullptr,
                              TSplitPath path = TSplitPath::Auto);
 
+// The run from a stream to files, for the command line: the bets of `input`
+// (left as they are) are judged, each distinct bet once, and written straight
+// to `keptFile` and, unless it is empty, `removedFile`, in the forms their
+// extensions say (".txt" compact lines, else a bet stream). Each file is
+// written beside its target and renamed over it only when every file is whole,
+// the removed file first, so that a new kept file always has its removed file
+// beside it; a cancel or a failure leaves both as they were.
+TFilterRunResult FilterToFiles(TChipStream& input, const TBetJudge& judge, const std::string& keptFile,
+                               const std::string& removedFile, const std::string& beforeText, TFileSystem& fs,
+                               TProgress* progress = nullptr);
+
+// RunFilter's checks and preparation, then FilterToFiles.
+TFilterRunResult RunFilterToFiles(TChipStream& input, TFilterFactory& factory, const std::string& keptFile,
+                                  const std::string& removedFile, const std::string& beforeText, TFileSystem& fs,
+                                  TProgress* progress = nullptr, const TAskContinue& ask = nullptr);
+
 // The question PrepareAll puts to its `ask` as a statement: "… 过滤条件设置错误",
 // then the filter's own reason when it gave one.
 std::string UnpreparedStatement(const std::string& question);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KindNames.h"
 #include "filters/Filter.h"
 #include "filters/GroupSpread.h"
 
@@ -10,14 +11,14 @@
 namespace qdg {
 
 // The key under which the GroupSpread dialog saves its settings in a ".flt" file.
-inline constexpr const char* kGroupSpreadKey = "媒体命中分组分布过滤";
+inline constexpr const char* kGroupSpreadKey = kind::kMediaHitDist;
 
 // One group-distribution file (a ".flt" saved by the GroupSpread plug-in),
 // judged by the program's own code. Settings is the file's path until
 // preparation, then the settings read from it.
 class TFzfbFilter : public TSupFilter {
 public:
-    TFzfbFilter() { Name = "分组分布文件过滤"; }
+    TFzfbFilter() { Name = kind::kFzfbFile; }
     // The GroupSpread settings a file holds; empty when it is not such a file.
     static std::string ReadFile(const std::string& path);
 
@@ -37,7 +38,7 @@ private:
 // files may reject a bet: "0-1|a.flt|b.flt|c.flt".
 class TBatFzfbFilter : public TSupFilter {
 public:
-    TBatFzfbFilter() { Name = "批量分组分布过滤"; }
+    TBatFzfbFilter() { Name = kind::kBatFzfb; }
 
     bool ParseConditions() override;
     void Evaluate(const TCurBet& bet, int& base, int& super) const override;

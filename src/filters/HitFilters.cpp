@@ -1,5 +1,6 @@
 #include "filters/HitFilters.h"
 
+#include "core/KindNames.h"
 #include "core/TextUtil.h"
 #include "data/Odds.h"
 #include "filters/HitGrammar.h"
@@ -79,7 +80,7 @@ int THitRangeFilter::AutoSetSelections(std::vector<std::string>& lines, const TB
 }
 
 TCodeCountFilter::TCodeCountFilter() {
-    Name = "号码个数过滤";
+    Name = kind::kCodeCount;
 }
 
 bool TCodeCountFilter::ParseLine(std::string_view line, TCondition& c) const {
@@ -93,7 +94,7 @@ bool TCodeCountFilter::ParseLine(std::string_view line, TCondition& c) const {
 }
 
 TCoolFilter::TCoolFilter() {
-    Name = "冷门过滤";
+    Name = kind::kCool;
 }
 
 bool TCoolFilter::ParseLine(std::string_view line, TCondition& c) const {
@@ -107,7 +108,7 @@ int TCoolFilter::AutoSetRanges(std::vector<std::string>& lines, const TBatFltSet
 }
 
 TShotNumFilter::TShotNumFilter() {
-    Name = "命中场次过滤";
+    Name = kind::kShotNum;
 }
 
 bool TShotNumFilter::ParseLine(std::string_view line, TCondition& c) const {
@@ -140,7 +141,7 @@ int TShotNumFilter::AccuracyRanges(std::vector<std::string>& lines, const TBinCh
 }
 
 TCodeInheritFilter::TCodeInheritFilter() {
-    Name = "号码遗传过滤";
+    Name = kind::kCodeInherit;
 }
 
 bool TCodeInheritFilter::ParseLine(std::string_view line, TCondition& c) const {
@@ -153,7 +154,7 @@ bool TCodeInheritFilter::ParseLine(std::string_view line, TCondition& c) const {
 }
 
 TShotAvgFilter::TShotAvgFilter() {
-    Name = "平均命中过滤";
+    Name = kind::kShotAvg;
 }
 
 bool TShotAvgFilter::ParseConditions() {

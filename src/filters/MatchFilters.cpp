@@ -1,5 +1,6 @@
 #include "filters/MatchFilters.h"
 
+#include "core/KindNames.h"
 #include "core/LotFunc.h"
 #include "core/TextUtil.h"
 #include "filters/MatchGrammar.h"
@@ -72,7 +73,7 @@ void TMatchFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) 
 // ---- 比分过滤 ----
 
 TScoreFilter::TScoreFilter() {
-    Name = "比分过滤";
+    Name = kind::kScore;
 }
 
 bool TScoreFilter::ParseLine(const std::string& line) {
@@ -96,11 +97,11 @@ bool TScoreFilter::Fails(std::size_t i, const TCodeChip& codes, std::string* val
 // ---- 比分个数过滤, 冷门比分过滤 ----
 
 TScoreCountFilter::TScoreCountFilter() {
-    Name = "比分个数过滤";
+    Name = kind::kScoreCount;
 }
 
 TScoreCoolFilter::TScoreCoolFilter() {
-    Name = "冷门比分过滤";
+    Name = kind::kScoreCool;
     scoresPerMatch_ = true;
 }
 
@@ -129,11 +130,11 @@ bool TScoreCountFilter::Fails(std::size_t i, const TCodeChip& codes, std::string
 // ---- 310个数过滤, 310命中过滤 ----
 
 T310CountFilter::T310CountFilter() {
-    Name = "310个数过滤";
+    Name = kind::k310Count;
 }
 
 T310HitFilter::T310HitFilter() {
-    Name = "310命中过滤";
+    Name = kind::k310Hit;
 }
 
 std::array<std::uint8_t, 4> T310CountFilter::BetOutcomes(const TCodeChip& codes) {
@@ -185,7 +186,7 @@ bool T310CountFilter::Fails(std::size_t i, const TCodeChip& codes, std::string* 
 // ---- 进球差过滤 ----
 
 TDecValFilter::TDecValFilter() {
-    Name = "进球差过滤";
+    Name = kind::kDecVal;
 }
 
 bool TDecValFilter::ParseLine(const std::string& line) {

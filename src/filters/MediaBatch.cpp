@@ -3,6 +3,7 @@
 #include "config/ExtIniFile.h"
 #include "core/AChipFunc.h"
 #include "core/Grammar.h"
+#include "core/KindNames.h"
 #include "core/LotFunc.h"
 #include "core/TextUtil.h"
 #include "filters/MediaFilters.h"
@@ -14,7 +15,7 @@ namespace qdg {
 void TMediaBatch::BuildChain(TFilterFactory& chain) const {
     chain.Clear();
     for (const std::string& file : Files) {
-        std::unique_ptr<TFilter> f = CreateFilter("超级媒体过滤");
+        std::unique_ptr<TFilter> f = CreateFilter(kind::kSupMedia);
         f->Settings = file;
         if (auto* media = dynamic_cast<TSupMTFilter*>(f.get())) media->File = file;
         f->InTotal = true;

@@ -3,6 +3,7 @@
 #include "bets/ChipStream.h"
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
+#include "core/KindNames.h"
 #include "core/TextUtil.h"
 #include "data/Media.h"
 #include "filters/MediaGrammar.h"
@@ -20,7 +21,7 @@ bool Has(const TBinChip& tip, std::size_t p, std::size_t code) {
 // ---- 超级媒体过滤 ----
 
 TSupMTFilter::TSupMTFilter() {
-    Name = "超级媒体过滤";
+    Name = kind::kSupMedia;
 }
 
 bool TSupMTFilter::IsFilePath(std::string_view settings) {
@@ -100,11 +101,11 @@ void TSupMTFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) 
 // ---- 超级媒体对比过滤 ----
 
 TSupMCompFlt::TSupMCompFlt() {
-    Name = "超级媒体对比过滤";
+    Name = kind::kMediaComp;
 }
 
 TMtSameHitFlt::TMtSameHitFlt() {
-    Name = "媒体同对同错过滤";
+    Name = kind::kSameHit;
     hasSuper_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "filters/OddsFilters.h"
 
+#include "core/KindNames.h"
 #include "core/LotFunc.h"
 #include "core/TextUtil.h"
 #include "data/Fixtures.h"
@@ -81,7 +82,7 @@ void TOddsFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) c
 }
 
 TJqsBetFilter::TJqsBetFilter() {
-    Name = "进球数赔率过滤";
+    Name = kind::kJqsBet;
 }
 
 bool TJqsBetFilter::ParseOdds(const std::string& text) {
@@ -114,7 +115,7 @@ TOdds TJqsBetFilter::Value(const TCondition& c, const TCodeChip& codes) const {
 }
 
 TScoreBetFilter::TScoreBetFilter() {
-    Name = "波胆赔率过滤";
+    Name = kind::kScoreBet;
 }
 
 bool TScoreBetFilter::ParseOdds(const std::string& text) {

@@ -1,6 +1,7 @@
 #include "filters/PatternFilters.h"
 
 #include "core/Encoding.h"
+#include "core/KindNames.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
 #include "filters/PatternGrammar.h"
@@ -31,7 +32,7 @@ bool Matches(const TBinChip& masks, const TCurBet& bet) {
 } // namespace
 
 TFreeFilter::TFreeFilter() {
-    Name = "定位过滤";
+    Name = kind::kFree;
 }
 
 bool TFreeFilter::ParseLine(std::string_view line, TCondition& c) const {
@@ -68,7 +69,7 @@ void TFreeFilter::Explain(const TCurBet& bet, bool listAll, TDebugResult& out) c
 }
 
 TCodeEigenFilter::TCodeEigenFilter() {
-    Name = "数字特征过滤";
+    Name = kind::kCodeEigen;
 }
 
 bool TCodeEigenFilter::ParseLine(std::string_view line, TCondition& c) const {
@@ -80,11 +81,11 @@ bool TCodeEigenFilter::ParseLine(std::string_view line, TCondition& c) const {
 }
 
 TIntersectDeleteFilter::TIntersectDeleteFilter() {
-    Name = "交集滤除";
+    Name = kind::kIntersectDelete;
 }
 
 TIntersectKeepFilter::TIntersectKeepFilter() {
-    Name = "交集保留";
+    Name = kind::kIntersectKeep;
     RemoveListed = false;
 }
 
@@ -117,7 +118,7 @@ void TIntersectDeleteFilter::Explain(const TCurBet& bet, bool listAll, TDebugRes
 }
 
 TKjRecFilter::TKjRecFilter() {
-    Name = "开奖历史过滤";
+    Name = kind::kKjRec;
 }
 
 bool TKjRecFilter::ParseConditions() {

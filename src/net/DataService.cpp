@@ -381,15 +381,15 @@ TDataService::TDataService(THttpClient& http, std::string base, std::string down
     if (!downloadDir_.empty() && downloadDir_.back() != '/') downloadDir_ += '/';
 }
 
-TStatus TDataService::Fetch(const std::string& url, const std::string& relative, std::string& file,
-                            TProgress* progress) {
+TStatus TDataService::Fetch(const std::string& url, const std::string& relative, std::string& file, TProgress* progress,
+                            THttpReply& reply) {
     file.clear();
     const std::size_t slash = relative.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
     const std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
     int dir = -1;
     if (TStatus st = OpenFolderBelow(downloadDir_, folder, dir); !st) return st;
-    TStatus st = http_.GetFileAt(url, dir, name, kScriptLimit, progress);
+    TStatus st = http_.GetFileAt(url, dir, name, kScriptLimit, progress, &reply);
     ::close(dir);
     if (st) file = downloadDir_ + relative;
     return st;
@@ -398,9 +398,10 @@ TStatus TDataService::Fetch(const std::string& url, const std::string& relative,
 TStatus TDataService::GetReply(const std::string& url, TReplyCode code, std::string& text) {
     text.clear();
     std::string bytes;
-    if (TStatus st = http_.GetText(url, bytes); !st) return st;
+    THttpReply reply;
+    if (TStatus st = http_.GetText(url, bytes, kTextLimit, nullptr, TRedirects::Follow, &reply); !st) return st;
     if (IsHtmlReply(bytes)) return TStatus::Format(kHtmlReply);
-    if (!DecodeReply(bytes, http_.LastContentType(), code, text))
+    if (!DecodeReply(bytes, reply.ContentType, code, text))
         return TStatus::Format("对不起，服务器的答复不是有效的文本（编码错误）。");
     return TStatus();
 }
@@ -438,13 +439,14 @@ TStatus TDataService::DownloadIssues(TdmLottery& dm, TIssueReport& report, TProg
             report.Problems.push_back(PrintableText(address) + "：" + why);
         };
         std::string file;
-        TStatus st = Fetch(address, "~down.sql", file, &files);
+        THttpReply fetched;
+        TStatus st = Fetch(address, "~down.sql", file, &files, fetched);
         if (!st) {
             if (st.Kind() == TErrorKind::Cancelled) return st;
             fail(st.Message());
             continue;
         }
-        const std::string contentType = http_.LastContentType();
+        const std::string& contentType = fetched.ContentType;
         std::string head;
         if (ReadHead(file, head) && IsHtmlReply(head)) {
             Remove(file);
@@ -471,8 +473,9 @@ TStatus TDataService::RunScript(TdmLottery& dm, const std::string& path, TdmLott
                                 TProgress* progress) {
     result = TdmLottery::TScriptResult{};
     std::string file;
-    if (TStatus st = Fetch(Url(path), "~team.sql", file, progress); !st) return st;
-    const std::string contentType = http_.LastContentType();
+    THttpReply reply;
+    if (TStatus st = Fetch(Url(path), "~team.sql", file, progress, reply); !st) return st;
+    const std::string& contentType = reply.ContentType;
     std::string head;
     if (ReadHead(file, head) && IsHtmlReply(head)) {
         Remove(file);
@@ -537,7 +540,8 @@ TStatus TDataService::UpdateOdds(TdmLottery& dm, int start, int end, const TAcce
             monitor->SetHint("正在下载 " + what + " ...");
         }
         std::string file;
-        TStatus st = Fetch(r.Url, names[i], file, &files);
+        THttpReply fetched;
+        TStatus st = Fetch(r.Url, names[i], file, &files, fetched);
         if (!st) {
             if (st.Kind() == TErrorKind::Cancelled) return st;
             problem(TUpdateMonitor::TState::Failed, st.Message());
@@ -553,7 +557,7 @@ TStatus TDataService::UpdateOdds(TdmLottery& dm, int start, int end, const TAcce
                 if (monitor)
                     monitor->SetApplied(static_cast<double>(i) + std::min(1.0, static_cast<double>(read) / size));
             };
-            const TdmLottery::TScriptResult applied = ApplyDataFile(dm, file, http_.LastContentType(), onBytes);
+            const TdmLottery::TScriptResult applied = ApplyDataFile(dm, file, fetched.ContentType, onBytes);
             Remove(file);
             if (!applied.Committed) {
                 problem(TUpdateMonitor::TState::Failed, applied.Committed.Message());

@@ -175,7 +175,8 @@ public:
 
 private:
     // A download into `relative` below the download folder (no link followed on the way).
-    TStatus Fetch(const std::string& url, const std::string& relative, std::string& file, TProgress* progress);
+    TStatus Fetch(const std::string& url, const std::string& relative, std::string& file, TProgress* progress,
+                  THttpReply& reply);
     // A text reply, decoded (see DecodeReply).
     TStatus GetReply(const std::string& url, TReplyCode code, std::string& text);
 

@@ -202,10 +202,10 @@ THttpClient::THttpClient(TNetOptions options) : options_(std::move(options)) {
 }
 
 TStatus THttpClient::Perform(const std::string& url, TSink& sink, TProgress* progress, const std::string* postBody,
-                             TRedirects redirects) {
-    lastStatus_ = 0;
-    lastSent_ = false;
-    lastContentType_.clear();
+                             TRedirects redirects, THttpReply* reply) {
+    THttpReply own;
+    THttpReply& facts = reply ? *reply : own;
+    facts = THttpReply{};
     if (!IsHttpUrl(url)) return TStatus::Format("对不起，“" + url + "”不是 http 或 https 地址！");
     // Texts have a deadline over every hop; files only their floor rate.
     const bool text = sink.Text != nullptr;
@@ -221,7 +221,7 @@ TStatus THttpClient::Perform(const std::string& url, TSink& sink, TProgress* pro
                 return TStatus::Error(std::string(kConnectFailed) + "\r\n\r\n服务器在限定时间内没有答复完毕。");
         }
         std::string redirect;
-        if (TStatus st = PerformOnce(current, sink, progress, postBody, timeoutMs, redirect); !st) return st;
+        if (TStatus st = PerformOnce(current, sink, progress, postBody, timeoutMs, redirect, facts); !st) return st;
         if (redirect.empty()) return TStatus();
         if (redirects == TRedirects::Refuse)
             return TStatus::Error("对不起，服务器要求把请求转到“" + redirect + "”，程序没有跟随（这类请求不转向）。");
@@ -234,7 +234,7 @@ TStatus THttpClient::Perform(const std::string& url, TSink& sink, TProgress* pro
 }
 
 TStatus THttpClient::PerformOnce(const std::string& url, TSink& sink, TProgress* progress, const std::string* postBody,
-                                 long timeoutMs, std::string& redirect) {
+                                 long timeoutMs, std::string& redirect, THttpReply& reply) {
     redirect.clear();
     std::string proxy;
     if (!options_.ProxyText(proxy))
@@ -278,13 +278,15 @@ TStatus THttpClient::PerformOnce(const std::string& url, TSink& sink, TProgress*
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
     }
     const CURLcode rc = curl_easy_perform(h);
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &lastStatus_);
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    reply.Status = status;
     long requestBytes = 0;
     curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &requestBytes);
-    lastSent_ = lastSent_ || requestBytes > 0;
+    reply.RequestSent = reply.RequestSent || requestBytes > 0;
     const char* type = nullptr;
     curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type);
-    lastContentType_ = type ? type : "";
+    reply.ContentType = type ? type : "";
     const std::string detail = error[0] ? std::string(error) : std::string(curl_easy_strerror(rc));
     if (sink.Over || rc == CURLE_FILESIZE_EXCEEDED)
         return TStatus::Format("对不起，服务器返回的数据过大（超过 " + Limit(sink.Limit) + "），已放弃下载！");
@@ -306,7 +308,7 @@ TStatus THttpClient::PerformOnce(const std::string& url, TSink& sink, TProgress*
     default:
         return TStatus::Error(std::string(kConnectFailed) + "\r\n\r\n" + detail);
     }
-    if (lastStatus_ >= 300 && lastStatus_ < 400) {
+    if (status >= 300 && status < 400) {
         const char* location = nullptr;
         curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
         if (location && *location) {
@@ -314,36 +316,36 @@ TStatus THttpClient::PerformOnce(const std::string& url, TSink& sink, TProgress*
             return TStatus();
         }
     }
-    if (lastStatus_ >= 400)
-        return TStatus::Error("对不起，服务器返回错误（HTTP " + std::to_string(lastStatus_) + "），请稍后再试！");
+    if (status >= 400)
+        return TStatus::Error("对不起，服务器返回错误（HTTP " + std::to_string(status) + "），请稍后再试！");
     return TStatus();
 }
 
 TStatus THttpClient::GetText(const std::string& url, std::string& body, std::uint64_t limit, TProgress* progress,
-                             TRedirects redirects) {
+                             TRedirects redirects, THttpReply* reply) {
     body.clear();
     TSink sink;
     sink.Text = &body;
     sink.Limit = limit;
-    TStatus st = Perform(url, sink, progress, nullptr, redirects);
+    TStatus st = Perform(url, sink, progress, nullptr, redirects, reply);
     if (!st) body.clear();
     return st;
 }
 
-TStatus THttpClient::GetFile(const std::string& url, const std::string& file, std::uint64_t limit,
-                             TProgress* progress) {
+TStatus THttpClient::GetFile(const std::string& url, const std::string& file, std::uint64_t limit, TProgress* progress,
+                             THttpReply* reply) {
     const std::filesystem::path path(file);
     std::string folder = path.parent_path().string();
     if (folder.empty()) folder = ".";
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return TStatus::Error("对不起，无法创建下载文件：" + file);
-    TStatus st = GetFileAt(url, dir, path.filename().string(), limit, progress);
+    TStatus st = GetFileAt(url, dir, path.filename().string(), limit, progress, reply);
     ::close(dir);
     return st;
 }
 
 TStatus THttpClient::GetFileAt(const std::string& url, int dirFd, const std::string& name, std::uint64_t limit,
-                               TProgress* progress) {
+                               TProgress* progress, THttpReply* reply) {
     const std::string scratch = name + ".part~";
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::openat(dirFd, scratch.c_str(), flags, 0644);
@@ -362,7 +364,7 @@ TStatus THttpClient::GetFileAt(const std::string& url, int dirFd, const std::str
     TSink sink;
     sink.File = out;
     sink.Limit = limit;
-    TStatus st = Perform(url, sink, progress, nullptr, TRedirects::Follow);
+    TStatus st = Perform(url, sink, progress, nullptr, TRedirects::Follow, reply);
     if (std::fclose(out) != 0 && st) st = TStatus::Error("对不起，下载的文件无法写入磁盘！");
     if (st && ::renameat(dirFd, scratch.c_str(), dirFd, name.c_str()) != 0)
         st = TStatus::Error("对不起，无法保存下载文件：" + name + "\r\n" + std::strerror(errno));
@@ -371,7 +373,7 @@ TStatus THttpClient::GetFileAt(const std::string& url, int dirFd, const std::str
 }
 
 TStatus THttpClient::PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
-                              std::string& body, std::uint64_t limit) {
+                              std::string& body, std::uint64_t limit, THttpReply* reply) {
     std::string form;
     for (const auto& [key, value] : fields) {
         if (!form.empty()) form += '&';
@@ -381,7 +383,7 @@ TStatus THttpClient::PostForm(const std::string& url, const std::vector<std::pai
     TSink sink;
     sink.Text = &body;
     sink.Limit = limit;
-    TStatus st = Perform(url, sink, nullptr, &form, TRedirects::Refuse);
+    TStatus st = Perform(url, sink, nullptr, &form, TRedirects::Refuse, reply);
     if (!st) body.clear();
     return st;
 }

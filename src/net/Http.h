@@ -55,6 +55,13 @@ inline constexpr std::uint64_t kScriptLimit = 64u << 20; // statement scripts
 // machine only to this machine or to https.
 enum class TRedirects { Follow, Refuse };
 
+// What came back besides the body, for callers that act on more than success.
+struct THttpReply {
+    long Status = 0;          // the HTTP status of the last hop (0 when none came)
+    bool RequestSent = false; // the request's bytes reached the service: after a failure, it may have acted
+    std::string ContentType;  // "" when none came or it named none
+};
+
 // HTTP and HTTPS requests through libcurl: replies capped, a body shorter
 // than announced refused, texts limited in time and files by a floor rate.
 // No proxy is used for this machine's addresses. Progress shows the bytes;
@@ -65,45 +72,36 @@ public:
 
     // The body of a GET, at most `limit` bytes.
     TStatus GetText(const std::string& url, std::string& body, std::uint64_t limit = kTextLimit,
-                    TProgress* progress = nullptr, TRedirects redirects = TRedirects::Follow);
+                    TProgress* progress = nullptr, TRedirects redirects = TRedirects::Follow,
+                    THttpReply* reply = nullptr);
     // A GET into `file`: written to a scratch file beside it and renamed over
     // it only when whole; nothing is left behind on failure.
     TStatus GetFile(const std::string& url, const std::string& file, std::uint64_t limit = kScriptLimit,
-                    TProgress* progress = nullptr);
+                    TProgress* progress = nullptr, THttpReply* reply = nullptr);
     // The same into `name` of the open folder `dirFd`. The scratch file is
     // created anew (never opened through a link) and renamed over `name`, so
     // that a link planted at either name never has its target written.
     TStatus GetFileAt(const std::string& url, int dirFd, const std::string& name, std::uint64_t limit = kScriptLimit,
-                      TProgress* progress = nullptr);
+                      TProgress* progress = nullptr, THttpReply* reply = nullptr);
     // A form POST ("application/x-www-form-urlencoded", values escaped); it
     // follows no redirect: a signed request goes to its address or nowhere.
     TStatus PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
-                     std::string& body, std::uint64_t limit = kTextLimit);
+                     std::string& body, std::uint64_t limit = kTextLimit, THttpReply* reply = nullptr);
 
     // Safe from any thread: the running transfer stops at its next step, and
     // every later one at once until ResetCancel().
     void Cancel() { cancelled_ = true; }
     void ResetCancel() { cancelled_ = false; }
-    // The HTTP status of the last reply (0 when none came).
-    long LastStatus() const { return lastStatus_; }
-    // Whether the last request reached the service (its bytes were sent):
-    // after a failure, whether the service may have acted on it.
-    bool LastRequestSent() const { return lastSent_; }
-    // The Content-Type of the last reply ("" when none came or it named none).
-    const std::string& LastContentType() const { return lastContentType_; }
 
 private:
     struct TSink;
     TStatus Perform(const std::string& url, TSink& sink, TProgress* progress, const std::string* postBody,
-                    TRedirects redirects);
+                    TRedirects redirects, THttpReply* reply);
     TStatus PerformOnce(const std::string& url, TSink& sink, TProgress* progress, const std::string* postBody,
-                        long timeoutMs, std::string& redirect);
+                        long timeoutMs, std::string& redirect, THttpReply& reply);
 
     TNetOptions options_;
     std::atomic<bool> cancelled_{false};
-    long lastStatus_ = 0;
-    bool lastSent_ = false;
-    std::string lastContentType_;
 };
 
 // Whether a redirect from `first` (the address asked for), through `seenHttps`

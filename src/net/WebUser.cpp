@@ -209,7 +209,8 @@ TStatus TWebUser::Send(const std::string& url, const std::vector<std::pair<std::
                        const TOrder& order, TRetRecord& reply) {
     reply = TRetRecord{};
     std::string body;
-    const TStatus sent = http_.PostForm(url, fields, body);
+    THttpReply facts;
+    const TStatus sent = http_.PostForm(url, fields, body, kTextLimit, &facts);
     if (sent && ParseReply(body, reply)) {
         if (reply.Code != 0)
             return TStatus::Format(reply.Msg.empty() ? std::string("投注失败，请检查网络连接是否正常！") : reply.Msg);
@@ -218,9 +219,9 @@ TStatus TWebUser::Send(const std::string& url, const std::vector<std::pair<std::
     reply = TRetRecord{};
     // Sent and no answer that can be read (none, cut, too slow, a web page, an
     // error status, a redirect): the service may have booked it all the same.
-    if (http_.LastRequestSent()) {
+    if (facts.RequestSent) {
         const std::string why = sent ? std::string("服务器的答复无法识别。") : sent.Message();
-        return TStatus::Error(
+        return TStatus::OutcomeUnknown(
             "投注结果未知：请求已经发出，但没有收到可以识别的服务器答复。\r\n请登录您的账户查看这笔投注是否成功，"
             "确认之前不要重复投注！\r\n" +
             OrderText(order) + "\r\n\r\n" + why);

@@ -117,7 +117,7 @@ struct TBatchRun::TCache {
             return TStatus::Format("“" + file + "”是批量文件：批量方案列表只能包含方案文件（.zcp）");
         auto chain = std::make_shared<TFilterFactory>(Env);
         chain->Data = Data;
-        if (TStatus st = TProject::ReadFilterSet(file, *chain); !st) return st;
+        if (TStatus st = TProject::LoadFilterSet(file, *chain); !st) return st;
         std::string unprepared;
         if (!chain->PrepareAll([&unprepared](const std::string& q) {
                 unprepared = UnpreparedStatement(q);

@@ -5,6 +5,7 @@
 #include "core/FileSystem.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace qdg {
 
@@ -18,6 +19,32 @@ bool HasAny(const TExtIniFile& file, std::initializer_list<const char*> sections
     return false;
 }
 
+// The file as settings holding one of `sections`, or why it cannot be read
+// as such; `none` says what a file without them lacks.
+TStatus OpenSections(const std::string& fileName, TFileSystem& fs, std::initializer_list<const char*> sections,
+                     const char* none, std::unique_ptr<TExtIniFile>& out) {
+    out.reset();
+    if (!fs.Exists(fileName)) return TStatus::NotFound("方案文件不存在：" + fileName);
+    std::error_code ec;
+    if (std::filesystem::is_directory(fileName, ec)) return TStatus::Format("“" + fileName + "”是文件夹，不是方案文件");
+    auto file = std::make_unique<TExtIniFile>(fileName, fs);
+    if (TStatus st = file->LoadStatus(); !st) return st;
+    if (!HasAny(*file, sections)) {
+        std::string bytes;
+        if (fs.ReadAll(fileName, bytes) && bytes.empty())
+            return TStatus::Format("对不起，打开文件失败！\r\n文件是空的：" + fileName);
+        return TStatus::Format(std::string(kOpenFailed) + "\r\n" + fileName + "\r\n" + none);
+    }
+    out = std::move(file);
+    return {};
+}
+
+TStatus Damaged(const std::string& fileName, const TExtIniFile& file) {
+    if (std::string why = TFilterFactory::DamageOf(file); !why.empty())
+        return TStatus::Format(std::string(kOpenFailed) + "\r\n" + fileName + "\r\n" + why);
+    return {};
+}
+
 TStatus WriteSections(const std::string& fileName, const TChip* chip, const TFilterFactory* factory, TFileSystem& fs) {
     TExtIniFile file("", fs); // built in memory, written once
     if (chip)
@@ -29,39 +56,32 @@ TStatus WriteSections(const std::string& fileName, const TChip* chip, const TFil
 
 } // namespace
 
-bool TProject::LoadProject(const std::string& fileName, TChip& chip, TFilterFactory& factory, TFileSystem& fs) {
-    if (!fs.Exists(fileName)) return false;
-    TExtIniFile file(fileName, fs);
-    if (!file.LoadStatus() || !HasAny(file, {"投注", "过滤", "容错"})) return false;
-    if (!TFilterFactory::DamageOf(file).empty()) return false;
-    chip.LoadSection(file);
-    factory.LoadFromFile(file);
-    return true;
+TStatus TProject::LoadProject(const std::string& fileName, TChip& chip, TFilterFactory& factory, TFileSystem& fs) {
+    std::unique_ptr<TExtIniFile> file;
+    if (TStatus st =
+            OpenSections(fileName, fs, {"投注", "过滤", "容错"}, "文件中没有投注或过滤设置（不是方案文件）", file);
+        !st)
+        return st;
+    if (TStatus st = Damaged(fileName, *file); !st) return st;
+    chip.LoadSection(*file);
+    factory.LoadFromFile(*file);
+    return {};
 }
 
-bool TProject::LoadChipSet(const std::string& fileName, TChip& chip, TFileSystem& fs) {
-    if (!fs.Exists(fileName)) return false;
-    TExtIniFile file(fileName, fs);
-    if (!file.LoadStatus() || !HasAny(file, {"投注"})) return false;
-    chip.LoadSection(file);
-    return true;
+TStatus TProject::LoadChipSet(const std::string& fileName, TChip& chip, TFileSystem& fs) {
+    std::unique_ptr<TExtIniFile> file;
+    if (TStatus st = OpenSections(fileName, fs, {"投注"}, "文件中没有投注设置（不是投注设置文件）", file); !st)
+        return st;
+    chip.LoadSection(*file);
+    return {};
 }
 
-bool TProject::LoadFilterSet(const std::string& fileName, TFilterFactory& factory, TFileSystem& fs) {
-    return ReadFilterSet(fileName, factory, fs).Ok();
-}
-
-TStatus TProject::ReadFilterSet(const std::string& fileName, TFilterFactory& factory, TFileSystem& fs) {
-    if (!fs.Exists(fileName)) return TStatus::NotFound("方案文件不存在：" + fileName);
-    std::error_code ec;
-    if (std::filesystem::is_directory(fileName, ec)) return TStatus::Format("“" + fileName + "”是文件夹，不是方案文件");
-    TExtIniFile file(fileName, fs);
-    if (TStatus st = file.LoadStatus(); !st) return st;
-    if (!HasAny(file, {"过滤", "容错"}))
-        return TStatus::Format(std::string(kOpenFailed) + "\r\n" + fileName + "\r\n文件中没有过滤条件（不是方案文件）");
-    if (std::string why = TFilterFactory::DamageOf(file); !why.empty())
-        return TStatus::Format(std::string(kOpenFailed) + "\r\n" + fileName + "\r\n" + why);
-    factory.LoadFromFile(file);
+TStatus TProject::LoadFilterSet(const std::string& fileName, TFilterFactory& factory, TFileSystem& fs) {
+    std::unique_ptr<TExtIniFile> file;
+    if (TStatus st = OpenSections(fileName, fs, {"过滤", "容错"}, "文件中没有过滤条件（不是方案文件）", file); !st)
+        return st;
+    if (TStatus st = Damaged(fileName, *file); !st) return st;
+    factory.LoadFromFile(*file);
     return {};
 }
 

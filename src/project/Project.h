@@ -15,18 +15,14 @@ namespace qdg {
 // The window and qdg-cli read and write projects through these operations.
 class TProject {
 public:
-    // False when the file does not exist, cannot be read, or holds none of
-    // the sections it should (a damaged or foreign file); nothing is changed
-    // then. Missing keys leave what their readers make of them.
-    [[nodiscard]] static bool LoadProject(const std::string& fileName, TChip& chip, TFilterFactory& factory,
-                                          TFileSystem& fs = TFileSystem::Real());
-    [[nodiscard]] static bool LoadChipSet(const std::string& fileName, TChip& chip,
-                                          TFileSystem& fs = TFileSystem::Real());
-    [[nodiscard]] static bool LoadFilterSet(const std::string& fileName, TFilterFactory& factory,
-                                            TFileSystem& fs = TFileSystem::Real());
-    // LoadFilterSet with the reason of a refusal: missing, a folder, unreadable,
-    // not a project, or damaged (naming what).
-    static TStatus ReadFilterSet(const std::string& fileName, TFilterFactory& factory,
+    // A refusal says why: the file is missing, a folder, unreadable, empty,
+    // holds none of the sections it should (a foreign file) or damaged ones
+    // (naming what); nothing is changed then. Missing keys leave what their
+    // readers make of them.
+    static TStatus LoadProject(const std::string& fileName, TChip& chip, TFilterFactory& factory,
+                               TFileSystem& fs = TFileSystem::Real());
+    static TStatus LoadChipSet(const std::string& fileName, TChip& chip, TFileSystem& fs = TFileSystem::Real());
+    static TStatus LoadFilterSet(const std::string& fileName, TFilterFactory& factory,
                                  TFileSystem& fs = TFileSystem::Real());
 
     // Each save writes the whole file anew: sections of an older file never

@@ -5,11 +5,28 @@
 #include "filters/FilterValidation.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace qdg {
 
+std::string TStatRange::Text() const {
+    return StatText(Min) + "~" + StatText(Max);
+}
+
+std::optional<grammar::TBounds> TStatRange::Whole() const {
+    if (Min % kStatUnit != 0 || Max % kStatUnit != 0) return std::nullopt;
+    const TStatValue low = Min / kStatUnit, high = Max / kStatUnit;
+    if (low < INT32_MIN || high > INT32_MAX) return std::nullopt;
+    return grammar::TBounds{static_cast<std::int32_t>(low), static_cast<std::int32_t>(high)};
+}
+
 std::string ProposeRange(std::span<const TStatValue> values, int coverage) {
+    const std::optional<TStatRange> range = ProposeStatRange(values, coverage);
+    return range ? range->Text() : std::string();
+}
+
+std::optional<TStatRange> ProposeStatRange(std::span<const TStatValue> values, int coverage) {
     // The distinct values in order, and how often each occurs: the histogram
     // of their ranks, so fixed-point values (averages, odds) are served too.
     std::vector<TStatValue> sorted(values.begin(), values.end());
@@ -24,11 +41,14 @@ std::string ProposeRange(std::span<const TStatValue> values, int coverage) {
         ++counts.back();
     }
     const std::string ranks = TLotFunc::SuggestRange(counts, false, 0, coverage * 100);
-    const auto tilde = ranks.find('~');
-    if (tilde == std::string::npos) return {};
-    const auto lo = static_cast<std::size_t>(std::stol(ranks.substr(0, tilde)));
-    const auto hi = static_cast<std::size_t>(std::stol(ranks.substr(tilde + 1)));
-    return StatText(distinct[lo]) + "~" + StatText(distinct[hi]);
+    grammar::TBounds at;
+    if (!grammar::ParseBounds(ranks, 0, static_cast<int>(distinct.size()) - 1, at).empty()) return std::nullopt;
+    return TStatRange{distinct[static_cast<std::size_t>(at.Min)], distinct[static_cast<std::size_t>(at.Max)]};
+}
+
+void TAssistResult::Propose(std::span<const TStatValue> values, int coverage) {
+    Range = ProposeStatRange(values, coverage);
+    Proposal = Range ? Range->Text() : std::string();
 }
 
 TStatus AssistCondition(TStatCalc& calc, const std::string& kind, const std::string& params, int coverage,
@@ -62,13 +82,13 @@ TStatus AssistCondition(TStatCalc& calc, const std::string& kind, const std::str
         std::vector<TStatValue> values;
         for (const TChartPoint& p : out.View.Points)
             values.push_back(static_cast<TStatValue>(p.Value) * kStatUnit);
-        out.Proposal = ProposeRange(values, coverage);
+        out.Propose(values, coverage);
         return TStatus();
     }
     if (TStatus s = calc.SetItem(id, params); !s) return s;
     std::vector<TStatValue> values;
     out.View = ItemTable(calc, out.Caption, nullptr, &values);
-    out.Proposal = ProposeRange(values, coverage);
+    out.Propose(values, coverage);
     return TStatus();
 }
 
@@ -122,7 +142,7 @@ TStatus AssistTolerance(TdmLottery& db, const std::string& from, const std::stri
         sum += v;
     out.View.Content += stathtml::HeaderRow({item}) +
                         stathtml::RangeRow(out.View.Min, out.View.Max, sum, static_cast<std::int64_t>(values.size()));
-    out.Proposal = ProposeRange(values, coverage);
+    out.Propose(values, coverage);
     return TStatus();
 }
 

@@ -2,6 +2,9 @@
 
 #include "stats/StatTables.h"
 
+#include "core/Grammar.h"
+
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -9,18 +12,32 @@
 
 namespace qdg {
 
+// A proposed range of a statistic's values (fixed point, kStatUnit to one).
+struct TStatRange {
+    TStatValue Min = 0, Max = 0;
+    std::string Text() const; // "LOW~HIGH" as the statistics show values
+    // The whole-number bounds, when both ends are whole.
+    std::optional<grammar::TBounds> Whole() const;
+};
+
 // "过滤助手": the values of one condition over past draws and the range it proposes.
 struct TAssistResult {
-    std::string Caption;  // kind + "(" + parameters + ")"
-    TStatView View;       // a value table (rows), or points for the media series
-    std::string Proposal; // "LOW~HIGH", or the pattern table's summary
+    std::string Caption;             // kind + "(" + parameters + ")"
+    TStatView View;                  // a value table (rows), or points for the media series
+    std::optional<TStatRange> Range; // the proposal, when the values span one
+    std::string Proposal;            // Range as text, or the pattern table's summary
     std::vector<std::pair<std::string, std::string>>
         Draws; // the tolerance assistant's issues and results, oldest first
+
+    // Range and Proposal from the values.
+    void Propose(std::span<const TStatValue> values, int coverage);
 };
 
 // The narrowest range of observed values that keeps `coverage` percent
-// (1-100) of them, dropping the low and high ends in turn ("3~7"); empty
-// when there is no value.
+// (1-100) of them, dropping the low and high ends in turn; none when there
+// is no value.
+std::optional<TStatRange> ProposeStatRange(std::span<const TStatValue> values, int coverage);
+// The same as text ("3~7"), empty when there is none.
 std::string ProposeRange(std::span<const TStatValue> values, int coverage);
 
 // The condition of `kind` (a filter kind's name, "常用过滤" with an indicator

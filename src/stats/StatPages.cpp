@@ -154,8 +154,8 @@ std::string StatTimeText() {
     return buf;
 }
 
-bool WriteStatPage(const std::string& file, const std::string& templateText, const std::string& caption,
-                   const std::string& content) {
+TStatus WriteStatPage(const std::string& file, const std::string& templateText, const std::string& caption,
+                      const std::string& content) {
     return TShareFunc::SaveFileText(file, Utf8ToGb(FillStatPage(templateText, caption, content, StatTimeText())));
 }
 
@@ -248,8 +248,8 @@ TStatus WritePageFolder(const std::string& folder, const std::string& templateTe
     pages = 0;
     const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     if (!TShareFunc::ForceDirectories(dir + "pic")) return TStatus::Error("对不起，无法创建网页目录“" + dir + "”！");
-    const auto cannotWrite = [&](const std::string& file) {
-        return TStatus::Error("对不起，无法写入文件“" + dir + file + "”！");
+    const auto cannotWrite = [&](const std::string& file, const TStatus& why) {
+        return TStatus::Error("对不起，无法写入文件“" + dir + file + "”！\r\n" + why.Message());
     };
     if (progress) progress->SetMax(static_cast<std::int64_t>(count));
     std::string index;
@@ -263,17 +263,20 @@ TStatus WritePageFolder(const std::string& folder, const std::string& templateTe
         if (TStatus s = show(n, item, view); !s) return s;
         if (item.Chart) {
             const std::string picture = "pic/qxd" + std::to_string(n) + ".svg";
-            if (!TShareFunc::SaveFileText(dir + picture, ChartSvg(ChartTitle(item.Caption, false), view.Points, false)))
-                return cannotWrite(picture);
+            if (TStatus st = TShareFunc::SaveFileText(dir + picture,
+                                                      ChartSvg(ChartTitle(item.Caption, false), view.Points, false));
+                !st)
+                return cannotWrite(picture, st);
             view.Content = "<tr><td><img src=\"" + picture + "\"></td></tr>";
         }
-        if (!WriteStatPage(dir + item.Name + ".htm", templateText, item.Caption, view.Content))
-            return cannotWrite(item.Name + ".htm");
+        if (TStatus st = WriteStatPage(dir + item.Name + ".htm", templateText, item.Caption, view.Content); !st)
+            return cannotWrite(item.Name + ".htm", st);
         index +=
             "<tr><td nowrap height=\"22\"><a href=\"" + item.Name + ".htm\">" + item.Caption + "</a></td></tr>\r\n";
         ++pages;
     }
-    if (!WriteStatPage(dir + "index.htm", templateText, indexCaption, index)) return cannotWrite("index.htm");
+    if (TStatus st = WriteStatPage(dir + "index.htm", templateText, indexCaption, index); !st)
+        return cannotWrite("index.htm", st);
     if (progress) progress->SetPos(static_cast<std::int64_t>(count));
     return TStatus();
 }

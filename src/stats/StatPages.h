@@ -38,9 +38,9 @@ std::string FillStatPage(std::string templateText, const std::string& caption, c
                          const std::string& updateTime);
 // The local time as "yyyy-MM-dd hh:mm:ss".
 std::string StatTimeText();
-// Fills the template and writes the page (GB18030); false when it cannot be written.
-bool WriteStatPage(const std::string& file, const std::string& templateText, const std::string& caption,
-                   const std::string& content);
+// Fills the template and writes the page (GB18030).
+TStatus WriteStatPage(const std::string& file, const std::string& templateText, const std::string& caption,
+                      const std::string& content);
 
 // A chart as an SVG picture: a line with its points, or bars.
 std::string ChartSvg(const std::string& title, const std::vector<TChartPoint>& points, bool bars);

@@ -1,6 +1,7 @@
 #include "filters/FilterKinds.h"
 
 #include "config/ExtIniFile.h"
+#include "core/KindNames.h"
 #include "core/LotFunc.h"
 #include "filters/FilterRows.h"
 #include "support/TempDir.h"
@@ -52,6 +53,20 @@ TEST(FilterKindsTest, EveryBuiltKindHasAGrammarAHelpPageAndItsTableName) {
         ASSERT_NE(kind, nullptr) << id << " " << name;
         EXPECT_EQ(kind->StatId, id) << name;
     }
+}
+
+// A kind is named once: the table's rows point at the name constants (a
+// literal there could be misspelt and go unnoticed), and every constant but
+// the group-distribution file's has its row.
+TEST(FilterKindsTest, TheTableNamesEveryKindThroughItsConstant) {
+    const std::set<const char*> constants(std::begin(kind::kAll), std::end(kind::kAll));
+    std::set<std::string> named;
+    for (const TFilterKind& k : FilterKinds()) {
+        EXPECT_TRUE(constants.count(k.Name)) << k.Name << " is a literal of its own";
+        named.insert(k.Name);
+    }
+    for (const char* name : kind::kAll)
+        EXPECT_EQ(named.count(name) == 1, name != std::string(kind::kFzfbFile)) << name;
 }
 
 // Every row of the window, built into a chain, saved in a project and

@@ -1,9 +1,13 @@
 #include "filters/FilterRun.h"
 
 #include "filters/CommFilter.h"
+#include "filters/GroupFilter.h"
 #include "support/StreamHelpers.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace qdg {
 namespace {
@@ -106,6 +110,84 @@ TEST(FilterRunTest, FullDiskIsReportedAndTheBetsStay) {
         EXPECT_EQ(stream.ChipTotal(), header.ChipTotal);
         EXPECT_EQ(stream.FsCount(), header.FsCount);
     }
+}
+
+// The command line's run writes straight to its files; what it writes is what
+// the split and a save of both streams write, byte for byte, on every path:
+// bet by bet (few bets), the verdict table (many, with repeats), compound
+// records, and a record that is no set of single bets.
+TEST(FilterRunTest, StraightToFilesWritesWhatTheSplitAndSaveWrite) {
+    test::TTempDir dir;
+    const std::vector<std::vector<const char*>> inputs = {
+        {"(0123)(0123)00000(0123)"},
+        {"(0123)(0123)(0123)(0123)(0123)(0123)0(01)", "(0123)(0123)(0123)(0123)(0123)(0123)0(01)", "33333333"},
+        {"(0123)(0123)(0123)(0123)(0123)(0123)(01)0", "1111111(23)"},
+    };
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        TFilterFactory chain;
+        chain.GetFilter("常用过滤")->Settings = "进0球个数:2~8;进球和值:3~14;";
+        chain.GetFilter("号码和值过滤")->Settings = "进球和值:YnYnYnYn:0~4";
+        ASSERT_TRUE(chain.PrepareAll());
+        TChipStream source(TBlockFile::InMemory());
+        for (const char* text : inputs[i])
+            ASSERT_TRUE(source.AddText(text));
+        if (i == 2) {
+            // A damaged record: two codes at one place though the header says every record is single.
+            ASSERT_TRUE(source.ExpandChips());
+            TArrBinChipF records = test::All(source);
+            records[5][3] = 0x03;
+            ASSERT_TRUE(source.WriteAll(records, -1));
+        }
+        for (const char* ext : {".zsf", ".txt"}) {
+            const std::string tag = std::to_string(i) + ext;
+            // The split in place and the save of both streams.
+            TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
+            ASSERT_TRUE(stream.WriteAll(test::All(source), source.ChipTotal()));
+            stream.SetFsCount(source.FsCount());
+            ASSERT_TRUE(stream.WriteHeader());
+            const TFilterRunResult split = SplitStream(stream, chain, removed, "x");
+            ASSERT_TRUE(split.Completed) << tag;
+            ASSERT_TRUE(TChipStream::SaveTogether({{&removed, dir.File("r1" + tag)}, {&stream, dir.File("k1" + tag)}},
+                                                  TFileSystem::Real()));
+            // Straight to the files.
+            const TFilterRunResult straight =
+                FilterToFiles(source, TBetJudge{&chain, nullptr, ""}, dir.File("k2" + tag), dir.File("r2" + tag), "x",
+                              TFileSystem::Real());
+            ASSERT_TRUE(straight.Completed) << tag << " " << straight.Text;
+            EXPECT_EQ(straight.Kept, split.Kept) << tag;
+            EXPECT_EQ(straight.Removed, split.Removed) << tag;
+            EXPECT_EQ(straight.Text, split.Text) << tag;
+            EXPECT_GT(split.Kept, 0) << tag;
+            EXPECT_GT(split.Removed, 0) << tag;
+            EXPECT_EQ(test::ReadBytes(dir.File("k2" + tag)), test::ReadBytes(dir.File("k1" + tag))) << tag;
+            EXPECT_EQ(test::ReadBytes(dir.File("r2" + tag)), test::ReadBytes(dir.File("r1" + tag))) << tag;
+        }
+    }
+}
+
+TEST(FilterRunTest, StraightToFilesLeavesTheFilesOnACancel) {
+    test::TTempDir dir;
+    TFilterFactory chain;
+    chain.GetFilter("常用过滤")->Settings = "进0球个数:3~8;";
+    ASSERT_TRUE(chain.PrepareAll());
+    TChipStream source(TBlockFile::InMemory());
+    ASSERT_TRUE(source.AddText("(0123)(0123)(0123)(0123)(0123)(0123)0(01)"));
+    ASSERT_TRUE(source.AddText("(0123)(0123)(0123)(0123)(0123)(0123)1(01)"));
+    test::WriteBytes(dir.File("kept.zsf"), "old kept");
+    test::WriteBytes(dir.File("removed.txt"), "old removed");
+    // In the middle of the kept bets, after the removed file was written whole.
+    test::TCancelAt cancel(2 * 8192 + 100); // 16,384 bets: removed ones first, then the kept ones
+    const TFilterRunResult r = FilterToFiles(source, TBetJudge{&chain, nullptr, ""}, dir.File("kept.zsf"),
+                                             dir.File("removed.txt"), "x", TFileSystem::Real(), &cancel);
+    EXPECT_TRUE(r.Cancelled);
+    EXPECT_FALSE(r.Completed);
+    EXPECT_EQ(r.Text, kRunCancelled);
+    EXPECT_EQ(test::ReadBytes(dir.File("kept.zsf")), "old kept");
+    EXPECT_EQ(test::ReadBytes(dir.File("removed.txt")), "old removed");
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        ++files;
+    EXPECT_EQ(files, 2) << "no scratch file is left";
 }
 
 } // namespace

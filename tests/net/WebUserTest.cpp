@@ -166,6 +166,7 @@ TEST_F(WebUserTest, PurchasesAreCheckedSignedAndSentOnce) {
     const std::size_t before = server.Requests().size();
     const TStatus unknown = hurried.BuyAgent(user, Order(2), reply);
     EXPECT_NE(unknown.Message().find("投注结果未知"), std::string::npos) << unknown.Message();
+    EXPECT_EQ(unknown.Kind(), TErrorKind::OutcomeUnknown) << "the window keeps it from being sent again";
     EXPECT_NE(unknown.Message().find("期号 2025021，2 注，1 倍，金额 4 元"), std::string::npos);
     EXPECT_EQ(server.Requests().size(), before + 1) << "sent once";
 
@@ -174,6 +175,7 @@ TEST_F(WebUserTest, PurchasesAreCheckedSignedAndSentOnce) {
     TWebUser nowhere(http, "http://127.0.0.1:" + std::to_string(port == 65535 ? 1 : port + 1) + "/pay", "10000000001");
     const TStatus failed = nowhere.BuyAgent(user, Order(2), reply);
     EXPECT_EQ(failed.Message().rfind("投注失败", 0), 0u) << failed.Message();
+    EXPECT_NE(failed.Kind(), TErrorKind::OutcomeUnknown);
 }
 
 TEST_F(WebUserTest, OrdersAreCheckedBeforeAnythingIsSent) {

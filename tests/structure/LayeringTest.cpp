@@ -20,8 +20,8 @@ const fs::path kSource = QDG_SOURCE_DIR;
 // The layers, lowest first. A folder may include its own files and those of
 // lower layers; folders of one layer may not include each other.
 const std::map<std::string, int> kLayer = {
-    {"core", 0},    {"config", 1},  {"bets", 2}, {"data", 3}, {"filters", 4}, {"stats", 5},
-    {"plugins", 6}, {"project", 7}, {"net", 8},  {"cli", 9},  {"ui", 9},      {"app", 10},
+    {"core", 0},  {"config", 1},  {"bets", 2}, {"data", 3}, {"filters", 4}, {"plugins", 5},
+    {"stats", 6}, {"project", 7}, {"net", 8},  {"cli", 9},  {"ui", 9},      {"app", 10},
 };
 
 std::string ReadFile(const fs::path& p) {

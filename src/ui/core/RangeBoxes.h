@@ -1,6 +1,12 @@
 #pragma once
 
+#include "core/Grammar.h"
+#include "stats/Assist.h"
+
 #include <QComboBox>
+
+class QLineEdit;
+class QSpinBox;
 
 namespace qdg::ui {
 
@@ -15,5 +21,12 @@ inline void KeepRangeOrdered(QComboBox* low, QComboBox* high) {
         if (i >= 0 && i < low->currentIndex()) low->setCurrentIndex(i);
     });
 }
+
+// A range (an assistant's proposal, a stored condition) into the pair of
+// boxes that edit it. Combo boxes: a bound their items lack is added, not lost.
+void ShowBounds(QComboBox* low, QComboBox* high, const grammar::TBounds& bounds);
+void ShowBounds(QSpinBox* low, QSpinBox* high, const grammar::TBounds& bounds);
+// Values as the statistics write them ("2.46").
+void ShowBounds(QLineEdit* low, QLineEdit* high, const TStatRange& range);
 
 } // namespace qdg::ui

@@ -11,6 +11,7 @@
 namespace qdg {
 class TdmLottery;
 class TFilterFactory;
+struct TCurUserInfo;
 } // namespace qdg
 
 class QWidget;
@@ -38,6 +39,8 @@ struct TUiServices {
     // The member of the online services, from the start parameter (never stored).
     std::string MemberName;
     std::string MemberPassword;
+    // The member logged in to the purchase service this run (made on first use).
+    std::shared_ptr<TCurUserInfo> Member;
 };
 
 // The process-wide services (never null).

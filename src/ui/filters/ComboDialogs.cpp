@@ -208,7 +208,7 @@ TfrmFltCharacter::TfrmFltCharacter(QWidget* parent, const std::string& kind)
     auto* boundRow = new QHBoxLayout;
     QPushButton* assistant = NamedButton(this, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
     ConnectAssistant(
-        assistant, [this](const std::string& range) { bounds_->ShowRange(range); }, "对不起，请正确设置特征串！");
+        assistant, [this](const TStatRange& range) { bounds_->ShowProposal(range); }, "对不起，请正确设置特征串！");
     boundRow->addWidget(bounds_);
     boundRow->addWidget(assistant);
     EditorArea()->addLayout(boundRow);
@@ -372,7 +372,7 @@ TfrmFltHisItem::TfrmFltHisItem(QWidget* parent, const std::string& kind)
     QPushButton* all = NamedButton(this, QStringLiteral("全部 =>"), QStringLiteral("btnAddAllItem"));
     QPushButton* trend = NamedButton(this, QStringLiteral("历史走势"), QStringLiteral("btnFltAide"));
     // The indicator's trend over past draws; the answer is not used here.
-    ConnectAssistant(trend, [](const std::string&) {});
+    ConnectAssistant(trend, [](const TStatRange&) {});
     item->addWidget(cbxFzType_, 1);
     item->addWidget(new QLabel(QStringLiteral("相同的投注结果"), this));
     item->addWidget(all);

@@ -121,13 +121,10 @@ void TfrmCommFlt::ShowRange(int i, int min, int max) {
 }
 
 void TfrmCommFlt::AskAssistant(int i) {
-    const std::string range = TfrmFltAssistant::Ask(this, kCommFilterName, kCommItems[i - 1].Name);
-    const std::size_t tilde = range.find('~');
-    std::int32_t min = 0, max = 0;
-    if (tilde == std::string::npos || !TryParseInt(TrimView(std::string_view(range).substr(0, tilde)), min) ||
-        !TryParseInt(TrimView(std::string_view(range).substr(tilde + 1)), max))
-        return;
-    ShowRange(i, min, max);
+    const std::optional<TStatRange> range = TfrmFltAssistant::Ask(this, kCommFilterName, kCommItems[i - 1].Name);
+    const std::optional<grammar::TBounds> whole = range ? range->Whole() : std::nullopt;
+    if (!whole) return;
+    ShowRange(i, whole->Min, whole->Max);
     emit Modified();
 }
 

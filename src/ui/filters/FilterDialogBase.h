@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filters/FilterData.h"
+#include "stats/Assist.h"
 #include "ui/core/DialogShell.h"
 
 #include <functional>
@@ -59,9 +60,10 @@ public:
     // The tolerance ranges that are on run from min to max (said when not).
     bool CheckTolerance() const;
 
-    // The filter's own part of the settings string and back.
-    virtual std::string ComposeOwn() const { return {}; }
-    virtual void LoadOwn(const std::string& /*text*/) {}
+    // The filter's own part of the settings string and back: every dialog
+    // has both, or it would save or show nothing of its conditions.
+    virtual std::string ComposeOwn() const = 0;
+    virtual void LoadOwn(const std::string& text) = 0;
     // A fresh filter of the dialog's kind (the kind table's), reading the
     // program's database for the current issue.
     virtual std::unique_ptr<TFilter> NewFilter() const;
@@ -95,13 +97,11 @@ protected:
     void ShowSuperTolerance(bool shown);
     void ShowToleranceAssistant(bool shown);
     // A "过滤助手" button: the filter assistant on the kind and AssistantParams();
-    // a range it hands back ("LOW~HIGH") goes to `land`. Empty parameters say `missing`.
-    void ConnectAssistant(QPushButton* button, std::function<void(const std::string& range)> land,
+    // a range it hands back goes to `land`. Empty parameters say `missing`.
+    void ConnectAssistant(QPushButton* button, std::function<void(const TStatRange& range)> land,
                           const std::string& missing = "对不起，请先设置过滤条件！");
     // "容错助手": the conditions' failures over past draws; an accepted range becomes the base tolerance.
     void AskTolerance();
-    // A range "LOW~HIGH" into two edits (each trimmed).
-    static void ShowRangeIn(QLineEdit* low, QLineEdit* high, const std::string& range);
     // The highest base tolerance the edits take (10000 unless a dialog says otherwise).
     void SetToleranceLimit(int highest);
     // Rows of the simulation list that are selected, ascending.
@@ -152,8 +152,8 @@ public:
 
     // One condition line from the editor controls; empty (after telling the
     // user) when they are incomplete.
-    virtual std::string ComposeLine() { return {}; }
-    virtual void ShowLine(const std::string& /*line*/) {}
+    virtual std::string ComposeLine() = 0;
+    virtual void ShowLine(const std::string& line) = 0;
     // Every line through the kind's grammar: false, after showing the
     // refusal and selecting the line, when one does not parse.
     bool CheckConditions() override;
@@ -239,7 +239,6 @@ public:
 
     // "min~max" from the bound boxes, and back.
     std::string ComposeRange() const;
-    void ShowRange(const std::string& range);
     // Both bound boxes hold lowest..highest.
     void FillBounds(int lowest, int highest);
     // The group as eight "Y"/"n"; empty (after telling the user) when no

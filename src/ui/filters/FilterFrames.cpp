@@ -10,6 +10,7 @@
 #include "ui/core/DialogShell.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
+#include "ui/core/RangeBoxes.h"
 #include "ui/core/UiServices.h"
 #include "ui/entry/CodeGrid.h"
 
@@ -239,19 +240,8 @@ void TBoundRow::Fill(int lowest, int highest, int low, int high) {
     Select(low, high);
 }
 
-namespace {
-
-void SelectValue(QComboBox* box, int value) {
-    const QString text = QString::number(value);
-    if (box->findText(text) < 0) box->addItem(text);
-    box->setCurrentIndex(box->findText(text));
-}
-
-} // namespace
-
 void TBoundRow::Select(int low, int high) {
-    SelectValue(min_, low);
-    SelectValue(max_, high);
+    ShowBounds(min_, max_, {low, high});
 }
 
 int TBoundRow::Low() const {
@@ -266,12 +256,8 @@ std::string TBoundRow::Range() const {
     return S(min_->currentText()) + "~" + S(max_->currentText());
 }
 
-void TBoundRow::ShowRange(const std::string& range) {
-    const std::size_t tilde = range.find('~');
-    bool lowOk = false, highOk = false;
-    const int low = Q(range.substr(0, tilde)).trimmed().toInt(&lowOk);
-    const int high = tilde == std::string::npos ? 0 : Q(range.substr(tilde + 1)).trimmed().toInt(&highOk);
-    if (lowOk && highOk) Select(low, high);
+void TBoundRow::ShowProposal(const TStatRange& range) {
+    if (const std::optional<grammar::TBounds> whole = range.Whole()) ShowValue(*whole);
 }
 
 std::vector<std::string> ReadBetFile(QWidget* owner, const std::string& fileName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filters/Grammar.h"
+#include "stats/Assist.h"
 
 #include <QWidget>
 #include <array>
@@ -106,8 +107,9 @@ public:
     int High() const;
     // "low~high".
     std::string Range() const;
-    // Shows "low~high"; a bound beyond the items is added, not lost.
-    void ShowRange(const std::string& range);
+    // Shows an assistant's proposal when its ends are whole; a bound beyond
+    // the items is added, not lost.
+    void ShowProposal(const TStatRange& range);
     grammar::TBounds Value() const { return {Low(), High()}; }
     void ShowValue(const grammar::TBounds& bounds) { Select(bounds.Min, bounds.Max); }
     QComboBox* MinBox() const { return min_; }

@@ -7,6 +7,7 @@
 #include "filters/FilterKinds.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
+#include "ui/core/RangeBoxes.h"
 #include "ui/core/UiServices.h"
 #include "ui/data/LotteryDataWindow.h"
 #include "ui/filters/FilterDialogBase.h"
@@ -221,7 +222,7 @@ void TfrmFltBase::ShowSuperTolerance(bool shown) {
     UpdateToleranceState();
 }
 
-void TfrmFltBase::ConnectAssistant(QPushButton* button, std::function<void(const std::string&)> land,
+void TfrmFltBase::ConnectAssistant(QPushButton* button, std::function<void(const TStatRange&)> land,
                                    const std::string& missing) {
     connect(button, &QPushButton::clicked, this, [this, land = std::move(land), missing] {
         const std::string params = AssistantParams();
@@ -229,8 +230,7 @@ void TfrmFltBase::ConnectAssistant(QPushButton* button, std::function<void(const
             WarnBox(missing, this);
             return;
         }
-        const std::string range = TfrmFltAssistant::Ask(this, Kind(), params);
-        if (!range.empty()) land(range);
+        if (const std::optional<TStatRange> range = TfrmFltAssistant::Ask(this, Kind(), params)) land(*range);
     });
 }
 
@@ -246,21 +246,10 @@ void TfrmFltBase::AskTolerance() {
     TFilterFactory chain;
     chain.Data = FilterData();
     chain.Add(std::move(filter));
-    const std::string range = TfrmFltErrAssistant::Ask(this, chain, 0);
-    const auto tilde = range.find('~');
-    std::int32_t low = 0, high = 0;
-    if (tilde == std::string::npos || !TryParseInt(range.substr(0, tilde), low) ||
-        !TryParseInt(range.substr(tilde + 1), high))
-        return;
+    const std::optional<grammar::TBounds> range = TfrmFltErrAssistant::Ask(this, chain, 0);
+    if (!range) return;
     chkCanErr_->setChecked(true);
-    edtCanErr1_->setValue(low);
-    edtCanErr2_->setValue(high);
-}
-
-void TfrmFltBase::ShowRangeIn(QLineEdit* low, QLineEdit* high, const std::string& range) {
-    const auto tilde = range.find('~');
-    low->setText(Q(Trim(range.substr(0, tilde))));
-    high->setText(Q(tilde == std::string::npos ? std::string() : Trim(range.substr(tilde + 1))));
+    ShowBounds(edtCanErr1_, edtCanErr2_, *range);
 }
 
 void TfrmFltBase::ShowToleranceAssistant(bool shown) {

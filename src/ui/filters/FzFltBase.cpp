@@ -44,7 +44,7 @@ TfrmFzFltBase::TfrmFzFltBase(QWidget* parent, const std::string& kind, int helpT
     boundRow_ = new QHBoxLayout;
     bounds_ = new TBoundRow(this, QStringLiteral("≤ 范围 ≤"));
     QPushButton* assistant = NamedButton(this, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
-    ConnectAssistant(assistant, [this](const std::string& range) { bounds_->ShowRange(range); });
+    ConnectAssistant(assistant, [this](const TStatRange& range) { bounds_->ShowProposal(range); });
     boundRow_->addWidget(bounds_);
     boundRow_->addWidget(assistant);
     boundRow_->addStretch(1);
@@ -59,10 +59,6 @@ void TfrmFzFltBase::FillBounds(int lowest, int highest) {
 
 std::string TfrmFzFltBase::ComposeRange() const {
     return bounds_->Range();
-}
-
-void TfrmFzFltBase::ShowRange(const std::string& range) {
-    bounds_->ShowRange(range);
 }
 
 std::string TfrmFzFltBase::Group() const {

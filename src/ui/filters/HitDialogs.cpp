@@ -13,6 +13,7 @@
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
+#include "ui/core/RangeBoxes.h"
 #include "ui/core/UiServices.h"
 #include "ui/filters/FilterFrames.h"
 
@@ -62,7 +63,7 @@ TfrmFltCodeCount::TfrmFltCodeCount(QWidget* parent, const std::string& kind)
     QPushButton* assistant = nullptr;
     bounds_ = AssistedBounds(this, EditorArea(), QStringLiteral("≤出号个数≤"), 0, 8, &assistant);
     ConnectAssistant(
-        assistant, [this](const std::string& range) { bounds_->ShowRange(range); },
+        assistant, [this](const TStatRange& range) { bounds_->ShowProposal(range); },
         "对不起，请至少选择一个以上投注号码！");
     auto* note = new QLabel(QStringLiteral("号码个数：用户所选择的号码组合在一个单式投注结果中的出号个数。"), this);
     note->setWordWrap(true);
@@ -104,7 +105,7 @@ TfrmFltSelection::TfrmFltSelection(QWidget* parent, const std::string& kind, int
     QPushButton* assistant = nullptr;
     bounds_ = AssistedBounds(this, EditorArea(), bounds, low, high, &assistant);
     ConnectAssistant(
-        assistant, [this](const std::string& range) { bounds_->ShowRange(range); },
+        assistant, [this](const TStatRange& range) { bounds_->ShowProposal(range); },
         "对不起，请正确设置全部场次的投注号码！");
     if (keepDelete) {
         keep_ = new TKeepDelete(this, QStringLiteral("符合命中场数范围的投注"));
@@ -217,7 +218,7 @@ TfrmFltShotAvg::TfrmFltShotAvg(QWidget* parent, const std::string& kind)
     edtMaxVal_->setObjectName(QStringLiteral("edtMaxVal"));
     QPushButton* assistant = NamedButton(this, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
     // The average hits of the stored tips per past draw; the range lands in the two edits.
-    ConnectAssistant(assistant, [this](const std::string& range) { ShowRangeIn(edtMinVal_, edtMaxVal_, range); });
+    ConnectAssistant(assistant, [this](const TStatRange& range) { ShowBounds(edtMinVal_, edtMaxVal_, range); });
     QPushButton* file = NamedButton(this, QStringLiteral("导入文件"), QStringLiteral("btnLoadFile"));
     row->addWidget(edtMinVal_);
     row->addWidget(new QLabel(QStringLiteral("≤以上复式平均命中≤"), this));
@@ -325,7 +326,7 @@ TfrmFltCodeInherit::TfrmFltCodeInherit(QWidget* parent, const std::string& kind)
     EditorArea()->addWidget(pattern_);
     QPushButton* assistant = nullptr;
     bounds_ = AssistedBounds(this, EditorArea(), QStringLiteral("≤遗传个数≤"), 1, 4, &assistant);
-    ConnectAssistant(assistant, [this](const std::string& range) { bounds_->ShowRange(range); });
+    ConnectAssistant(assistant, [this](const TStatRange& range) { bounds_->ShowProposal(range); });
     EditorArea()->addStretch(1);
     // Every issue older than the current one, newest first.
     const std::string current = CurrentIssue();

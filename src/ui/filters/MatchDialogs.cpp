@@ -2,6 +2,7 @@
 
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
+#include "core/KindNames.h"
 #include "core/TextUtil.h"
 #include "filters/FilterKinds.h"
 #include "filters/MatchGrammar.h"
@@ -30,17 +31,14 @@ namespace qdg::ui {
 
 namespace {
 
-// A range of whole counts ("1~3") from the assistant checks exactly the counts inside it.
-void CheckCountsIn(TCheckGroup* counts, const std::string& range) {
-    std::int32_t low = 0, high = 0;
-    const auto tilde = range.find('~');
-    if (tilde == std::string::npos || !TryParseInt(range.substr(0, tilde), low) ||
-        !TryParseInt(range.substr(tilde + 1), high))
-        return;
+// A range of whole counts from the assistant checks exactly the counts inside it.
+void CheckCountsIn(TCheckGroup* counts, const TStatRange& range) {
+    const std::optional<grammar::TBounds> whole = range.Whole();
+    if (!whole) return;
     std::vector<std::string> inside;
     for (int i = 0; i < counts->Count(); ++i) {
         std::int32_t v = 0;
-        if (TryParseInt(counts->Box(i)->text().toStdString(), v) && v >= low && v <= high)
+        if (TryParseInt(counts->Box(i)->text().toStdString(), v) && v >= whole->Min && v <= whole->Max)
             inside.push_back(counts->Box(i)->text().toStdString());
     }
     counts->SetChecked(inside);
@@ -157,7 +155,7 @@ void TfrmFltScore::ShowLine(const std::string& line) {
 // ---- 比分个数过滤, 冷门比分过滤 ----
 
 TfrmFltScoreCount::TfrmFltScoreCount(QWidget* parent, const std::string& kind)
-    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)), perMatch_(kind == "冷门比分过滤") {
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)), perMatch_(kind == kind::kScoreCool) {
     setObjectName(perMatch_ ? QStringLiteral("frmFltScoreCool") : QStringLiteral("frmFltScoreCount"));
     ShowSteppers(false);
     matches_ = MatchFrame(this, EditorArea());
@@ -185,7 +183,7 @@ TfrmFltScoreCount::TfrmFltScoreCount(QWidget* parent, const std::string& kind)
     EditorArea()->addLayout(row);
     if (!perMatch_) {
         QPushButton* history = NamedButton(this, QStringLiteral("历史统计"), QStringLiteral("btnFltAide"));
-        ConnectAssistant(history, [this](const std::string& range) { CheckCountsIn(counts_, range); });
+        ConnectAssistant(history, [this](const TStatRange& range) { CheckCountsIn(counts_, range); });
         EditorArea()->addWidget(history, 0, Qt::AlignLeft);
     }
     EditorArea()->addStretch(1);
@@ -278,7 +276,7 @@ TfrmFlt310Count::TfrmFlt310Count(QWidget* parent, const std::string& kind)
     cbxFZType_->setObjectName(QStringLiteral("cbxFZType"));
     cbxFZType_->addItems({QStringLiteral("胜场数"), QStringLiteral("平场数"), QStringLiteral("负场数")});
     QPushButton* history = NamedButton(this, QStringLiteral("历史统计"), QStringLiteral("btnFltAide"));
-    ConnectAssistant(history, [this](const std::string& range) { CheckCountsIn(counts_, range); });
+    ConnectAssistant(history, [this](const TStatRange& range) { CheckCountsIn(counts_, range); });
     row->addWidget(new QLabel(QStringLiteral("统计项目："), this));
     row->addWidget(cbxFZType_, 1);
     row->addWidget(history);

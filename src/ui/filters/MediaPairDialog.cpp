@@ -4,6 +4,7 @@
 #include "config/ExtIniFile.h"
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
+#include "core/KindNames.h"
 #include "core/ProgramContext.h"
 #include "core/TextUtil.h"
 #include "data/IssueRecords.h"
@@ -45,7 +46,7 @@ std::string TemplateFile() {
 } // namespace
 
 TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
-    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)), sameHit_(kind == "媒体同对同错过滤") {
+    : TfrmSupFltBase(parent, kind, HelpTopicOf(kind)), sameHit_(kind == kind::kSameHit) {
     setObjectName(sameHit_ ? QStringLiteral("frmFltMtSameHit") : QStringLiteral("frmFltSupMComp"));
     ShowSuperTolerance(!sameHit_);
     ShowErrorBoundToggle(!sameHit_); // the steppers may work on the super range
@@ -122,8 +123,8 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
     QPushButton* assistant = NamedButton(this, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
     ConnectAssistant(
         assistant,
-        [this](const std::string& range) {
-            range_->ShowRange(range);
+        [this](const TStatRange& range) {
+            range_->ShowProposal(range);
             // The tolerance range of the comparison sits two steps outside, within -8..8.
             if (!errRange_) return;
             const int low = range_->Low(), high = range_->High();

@@ -10,6 +10,7 @@
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
+#include "ui/core/RangeBoxes.h"
 #include "ui/core/UiServices.h"
 #include "ui/data/LotteryDataWindow.h"
 #include "ui/data/OddsEditors.h"
@@ -78,7 +79,7 @@ TfrmFltOddsBet::TfrmFltOddsBet(QWidget* parent, const std::string& kind, int hel
     edtMinVal_ = BoundEdit(this, "edtMinVal");
     edtMaxVal_ = BoundEdit(this, "edtMaxVal");
     QPushButton* history = NamedButton(this, QStringLiteral("历史统计"), QStringLiteral("btnFltAide"));
-    ConnectAssistant(history, [this](const std::string& range) { ShowRangeIn(edtMinVal_, edtMaxVal_, range); });
+    ConnectAssistant(history, [this](const TStatRange& range) { ShowBounds(edtMinVal_, edtMaxVal_, range); });
     row->addWidget(cbxFZType_);
     row->addWidget(edtMinVal_);
     row->addWidget(new QLabel(QStringLiteral("~"), this));

@@ -3,6 +3,7 @@
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
+#include "core/KindNames.h"
 #include "core/ProgramContext.h"
 #include "data/DataModule.h"
 #include "data/LotIssue.h"
@@ -121,7 +122,7 @@ TfrmFltCodeEigen::TfrmFltCodeEigen(QWidget* parent, const std::string& kind)
     cbxFltType_->addItems({QStringLiteral("数字大小特征"), QStringLiteral("数字奇偶特征")});
     QPushButton* assistant = NamedButton(this, QStringLiteral("过滤助手"), QStringLiteral("btnFltAide"));
     // How often the pattern matched past draws; its summary is for reading, not a range.
-    ConnectAssistant(assistant, [](const std::string&) {});
+    ConnectAssistant(assistant, [](const TStatRange&) {});
     row->addWidget(new QLabel(QStringLiteral("特征类型："), this));
     row->addWidget(cbxFltType_, 1);
     row->addWidget(assistant);
@@ -172,7 +173,7 @@ TfrmFltIntersection::TfrmFltIntersection(QWidget* parent, const std::string& kin
     row->addWidget(save);
     row->addStretch(1);
     EditorArea()->addLayout(row);
-    if (kind == "交集保留")
+    if (kind == kind::kIntersectKeep)
         SetListNote(QStringLiteral("注：跟以上投注相同的注将被保留"), QColor(0, 0, 139));
     else
         SetListNote(QStringLiteral("注：跟以上投注相同的注将被滤除"));

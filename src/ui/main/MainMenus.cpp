@@ -13,6 +13,7 @@
 #include "ui/core/NotYet.h"
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
+#include "ui/core/RangeBoxes.h"
 #include "ui/core/UiServices.h"
 #include "ui/data/LotteryDataWindow.h"
 #include "ui/entry/ChipEntry.h"
@@ -435,7 +436,7 @@ void TfrmMain::ManagePlugins() {
 }
 
 void TfrmMain::OpenRandSelect() {
-    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    SaveUndoPoint();
     TfrmRandSelect dialog(this, env_.Stream);
     dialog.ResultsChanged = [this] { RefreshResults(); };
     dialog.exec();
@@ -443,7 +444,7 @@ void TfrmMain::OpenRandSelect() {
 
 void TfrmMain::OpenResultAdjust() {
     if (!AskExpand()) return;
-    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    SaveUndoPoint();
     std::int64_t first = -1, last = -1;
     if (!results_->SelectedRange(first, last)) first = last = -1;
     TfrmResultAdjust dialog(this, env_.Stream, first, last);
@@ -470,7 +471,7 @@ void TfrmMain::OpenRecall() {
         SetUndoEnabled(true);
         RefreshResults();
     };
-    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    SaveUndoPoint();
     dialog.exec();
 }
 
@@ -509,16 +510,10 @@ void TfrmMain::OpenTotalAide() {
         return qdg::ui::AskBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
     };
     if (!env_.Factory.PrepareAll(ask)) return;
-    const std::string range = TfrmFltErrAssistant::Ask(this, env_.Factory, -1);
-    const auto tilde = range.find('~');
-    if (tilde == std::string::npos) return;
-    // The range lands in the total boxes; a bound beyond their items is added, not lost.
+    const std::optional<grammar::TBounds> range = TfrmFltErrAssistant::Ask(this, env_.Factory, -1);
+    if (!range) return;
     filters_->TotalBox()->setChecked(true);
-    for (auto [box, text] : {std::pair{filters_->TotalMin(), range.substr(0, tilde)},
-                             std::pair{filters_->TotalMax(), range.substr(tilde + 1)}}) {
-        if (box->findText(Q(text)) < 0) box->addItem(Q(text));
-        box->setCurrentText(Q(text));
-    }
+    ShowBounds(filters_->TotalMin(), filters_->TotalMax(), *range);
     ProjectChanged();
 }
 

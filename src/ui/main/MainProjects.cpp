@@ -23,8 +23,6 @@
 #include "ui/main/ResultList.h"
 #include "ui/validation/FltModels.h"
 
-#include <filesystem>
-
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -42,13 +40,6 @@ constexpr const char* kChipSetFilter = "投注设置文件（号码与投注方�
 constexpr const char* kFilterSetFilter = "过滤设置文件（过滤条件与容错，不含号码）(*.zcp)|*.zcp";
 constexpr const char* kSaveFailed = "对不起，文件保存失败！";
 
-// Why a project-type file was refused: an empty file is said to be empty.
-std::string RefusalOf(const std::string& fileName) {
-    std::error_code ec;
-    if (std::filesystem::exists(fileName, ec) && std::filesystem::file_size(fileName, ec) == 0 && !ec)
-        return "对不起，打开文件失败！\r\n文件是空的：" + fileName;
-    return kOpenFailed;
-}
 } // namespace
 
 std::string TfrmMain::AskProjectFile(bool save, const std::string& defaultName, const char* filter) {
@@ -62,12 +53,12 @@ void TfrmMain::AskLoadProject() {
     if (!ConfirmDiscard()) return;
     const std::string name = AskProjectFile(false, {}, kProjectFilter);
     if (name.empty()) return;
-    if (LoadProject(name)) {
-        env_.Context.ProjectModified = false;
-        RememberProject(name);
-    } else {
-        Warn(RefusalOf(name));
+    if (const TStatus st = LoadProject(name); !st) {
+        Warn(st.Message());
+        return;
     }
+    env_.Context.ProjectModified = false;
+    RememberProject(name);
 }
 
 namespace {
@@ -102,12 +93,12 @@ void TfrmMain::FillRecentProjects(QMenu* menu) {
     for (const std::string& file : files)
         connect(menu->addAction(Q(file)), &QAction::triggered, this, [this, file] {
             if (!ConfirmDiscard()) return;
-            if (LoadProject(file)) {
-                env_.Context.ProjectModified = false;
-                RememberProject(file);
-            } else {
-                Warn(RefusalOf(file));
+            if (const TStatus st = LoadProject(file); !st) {
+                Warn(st.Message());
+                return;
             }
+            env_.Context.ProjectModified = false;
+            RememberProject(file);
         });
 }
 
@@ -124,7 +115,8 @@ void TfrmMain::AskSaveProject() {
 
 void TfrmMain::AskLoadChipSet() {
     const std::string name = AskProjectFile(false, {}, kChipSetFilter);
-    if (!name.empty() && !LoadChipSet(name)) Warn(RefusalOf(name));
+    if (name.empty()) return;
+    if (const TStatus st = LoadChipSet(name); !st) Warn(st.Message());
 }
 
 void TfrmMain::AskSaveChipSet() {
@@ -136,7 +128,7 @@ void TfrmMain::AskLoadFilterSet() {
     const std::string name = AskProjectFile(false, {}, kFilterSetFilter);
     if (name.empty()) return;
     TBusyCursor busy;
-    if (!LoadFilterSet(name)) Warn(RefusalOf(name));
+    if (const TStatus st = LoadFilterSet(name); !st) Warn(st.Message());
 }
 
 void TfrmMain::AskSaveFilterSet() {
@@ -193,9 +185,10 @@ void TfrmMain::ManageModels() {
     env_.Context.ProjectModified = true;
 }
 
-bool TfrmMain::LoadChipSet(const std::string& fileName) {
-    if (!TProject::LoadChipSet(fileName, chip_)) return false;
-    return ChipToPanel(*entry_, *filters_->Method(), chip_);
+TStatus TfrmMain::LoadChipSet(const std::string& fileName) {
+    if (TStatus st = TProject::LoadChipSet(fileName, chip_); !st) return st;
+    ChipToPanel(*entry_, *filters_->Method(), chip_);
+    return {};
 }
 
 bool TfrmMain::SaveChipSet(const std::string& fileName) {
@@ -203,10 +196,10 @@ bool TfrmMain::SaveChipSet(const std::string& fileName) {
     return Succeeded(TProject::SaveChipSet(fileName, chip_), kSaveFailed);
 }
 
-bool TfrmMain::LoadFilterSet(const std::string& fileName) {
-    if (!TProject::LoadFilterSet(fileName, env_.Factory)) return false;
+TStatus TfrmMain::LoadFilterSet(const std::string& fileName) {
+    if (TStatus st = TProject::LoadFilterSet(fileName, env_.Factory); !st) return st;
     filters_->LoadChain(env_.Factory);
-    return true;
+    return {};
 }
 
 TStatus TfrmMain::SaveFilterSet(const std::string& fileName) {
@@ -214,14 +207,13 @@ TStatus TfrmMain::SaveFilterSet(const std::string& fileName) {
     return TProject::SaveFilterSet(fileName, env_.Factory);
 }
 
-bool TfrmMain::LoadProject(const std::string& fileName) {
-    if (!QFile::exists(QString::fromStdString(fileName))) return false;
+TStatus TfrmMain::LoadProject(const std::string& fileName) {
     // A damaged or foreign file is refused before anything changes.
-    if (!TProject::LoadProject(fileName, chip_, env_.Factory)) return false;
-    const bool ok = ChipToPanel(*entry_, *filters_->Method(), chip_);
+    if (TStatus st = TProject::LoadProject(fileName, chip_, env_.Factory); !st) return st;
+    ChipToPanel(*entry_, *filters_->Method(), chip_);
     filters_->LoadChain(env_.Factory);
     env_.Context.ProjectModified = false;
-    return ok;
+    return {};
 }
 
 TStatus TfrmMain::SaveProject(const std::string& fileName) {
@@ -247,7 +239,7 @@ void TfrmMain::NewProject() {
     entry_->Frame()->ClearAllCodes();
     filters_->ClearAllRows();
     // The results go, but stay one undo away.
-    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    SaveUndoPoint();
     const TStatus cleared = env_.Stream.Clear();
     RefreshResults();
     Succeeded(cleared, "对不起，投注结果保存失败！");

@@ -60,7 +60,7 @@ void TfrmMain::AskSaveResult() {
 }
 
 bool TfrmMain::LoadResult(const std::string& fileName) {
-    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    SaveUndoPoint();
     const TStatus loaded = env_.Stream.LoadFromFile(fileName);
     RefreshResults();
     if (loaded) NoteResultsSaved();
@@ -122,7 +122,7 @@ void TfrmMain::Shrink(int code) {
     }
     const std::string before = results_->CountText();
     std::int64_t kept = 0;
-    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    SaveUndoPoint();
     // A cancelled or failed expansion shrinks nothing.
     if (!ExpandResult()) return;
     {
@@ -293,7 +293,7 @@ void TfrmMain::DeleteSelected() {
     std::int64_t first = 0, last = 0;
     if (env_.Stream.RecCount() == 0 || !results_->SelectedRange(first, last)) return;
     const int page = results_->CurrentPage();
-    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    SaveUndoPoint();
     const TStatus deleted = env_.Stream.DeleteRange(first, last);
     results_->ShowPage(page);
     Succeeded(deleted, "对不起，投注结果保存失败！");
@@ -308,7 +308,7 @@ void TfrmMain::ClearResult() {
     if (AskBox("确实要清除全部投注结果吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) !=
         QMessageBox::Yes)
         return;
-    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    SaveUndoPoint();
     const TStatus cleared = env_.Stream.Clear();
     RefreshResults();
     Succeeded(cleared, "对不起，投注结果保存失败！");

@@ -241,7 +241,7 @@ void TfrmMain::Start() {
     entry_->RefreshIssues();
     TProgramContext& ctx = env_.Context;
     if (ctx.IniFile && ReadBoolSetting(*ctx.IniFile, keys::AutoLoadProj) && QFileInfo::exists(Q(ctx.LastProjFile)))
-        LoadProject(ctx.LastProjFile);
+        if (const TStatus st = LoadProject(ctx.LastProjFile); !st) Warn("上次的投注方案未能调出。\r\n" + st.Message());
     entry_->InstallCallback();
     connect(entry_, &TfraChipEntry::Changed, this, [this] { ProjectChanged(); });
     entry_->IssueBox()->setFocus();
@@ -336,6 +336,15 @@ void TfrmMain::SetUndoEnabled(bool undo) {
     Action("actUnDo")->setEnabled(undo);
 }
 
+bool TfrmMain::SaveUndoPoint(bool showNow) {
+    const TStatus st = env_.Undo.SaveSnapshot(env_.Stream);
+    // Off by the settings is no news; a failed write is, though the change goes on.
+    if (!st && st.Kind() != TErrorKind::Disabled)
+        statusBar()->showMessage(Q("撤销点未能保存，这一步不能撤销：" + st.Message()), 15000);
+    if (showNow) SetUndoEnabled(st.Ok());
+    return st.Ok();
+}
+
 void TfrmMain::RefreshResults() {
     results_->Refresh();
     ShowCounts();
@@ -354,7 +363,7 @@ bool TfrmMain::GenerateBets() {
     std::int64_t count = 0;
     {
         TBusyCursor busy;
-        SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+        SaveUndoPoint();
         count = chip_.Generate(progress_);
         if (count >= 0) RefreshResults();
         entry_->ShowChipInfo();
@@ -396,7 +405,7 @@ void TfrmMain::RunChain(TFilterFactory& chain) {
     TFilterRunResult result;
     {
         TBusyCursor busy;
-        if (env_.Stream.ChipTotal() > 0 && chain.Count() > 0) snapshot = env_.Undo.SaveSnapshot(env_.Stream);
+        if (env_.Stream.ChipTotal() > 0 && chain.Count() > 0) snapshot = SaveUndoPoint(false);
         result = qdg::RunFilter(env_.Stream, chain, removed, before, progress_, ask);
         progress_->Finish();
     }
@@ -444,7 +453,7 @@ bool TfrmMain::AskExpand() {
 }
 
 bool TfrmMain::SnapshotSingles() {
-    SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream));
+    SaveUndoPoint();
     return ExpandResult();
 }
 
@@ -455,7 +464,7 @@ void TfrmMain::OpenBatch(bool ofBatches) {
             window = new TfrmBatBatFlt(this, env_.Stream, env_.Factory.Env());
         else
             window = new TfrmBatchFlt(this, env_.Stream, env_.Factory.Env());
-        window->BeforeRun = [this] { SetUndoEnabled(env_.Undo.SaveSnapshot(env_.Stream)); };
+        window->BeforeRun = [this] { SaveUndoPoint(); };
         window->ResultsChanged = [this] { RefreshResults(); };
     }
     window->show();

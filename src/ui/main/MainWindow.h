@@ -83,11 +83,11 @@ public:
     void MergeResults();
 
     // Projects.
-    bool LoadChipSet(const std::string& fileName);
+    TStatus LoadChipSet(const std::string& fileName);
     bool SaveChipSet(const std::string& fileName);
-    bool LoadFilterSet(const std::string& fileName);
+    TStatus LoadFilterSet(const std::string& fileName);
     TStatus SaveFilterSet(const std::string& fileName);
-    bool LoadProject(const std::string& fileName);
+    TStatus LoadProject(const std::string& fileName);
     TStatus SaveProject(const std::string& fileName);
     // True when the project is unmodified or the user chose to go on.
     bool ConfirmDiscard();
@@ -222,6 +222,9 @@ private:
     // `filter` names what the file holds (a project, bet settings or filter settings).
     std::string AskProjectFile(bool save, const std::string& defaultName, const char* filter);
     void SetUndoEnabled(bool undo);
+    // An undo point before a change of the results; a failed write is said in
+    // the status bar. With `showNow` the undo action follows at once.
+    bool SaveUndoPoint(bool showNow = true);
     void Info(const std::string& text);
     void Warn(const std::string& text);
     // True when `st` is a success; a failure is said as `what` and its reason,

@@ -30,8 +30,9 @@ constexpr int kKeyColumns = 9;
 } // namespace
 
 TCurUserInfo& CurrentMember() {
-    static TCurUserInfo member;
-    return member;
+    TUiServices& services = UiServices();
+    if (!services.Member) services.Member = std::make_shared<TCurUserInfo>();
+    return *services.Member;
 }
 
 std::string PayServiceUrl() {

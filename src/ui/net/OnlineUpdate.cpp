@@ -6,6 +6,7 @@
 #include "core/ProgramContext.h"
 #include "data/Database.h"
 #include "data/LotIssue.h"
+#include "data/WorkerConnection.h"
 #include "plugins/PluginRegistry.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
@@ -80,8 +81,10 @@ bool TOnlineCommands::DownloadIssues() {
     THttpClient http(NetOptions());
     TDataService service(http, DataServiceUrl(), DownloadFolder());
     TDataService::TIssueReport report;
-    const TStatus st = RunNetJob(owner_, QStringLiteral("正在下载彩票期号及开奖数据，请稍候 ..."), http,
-                                 [&](TProgress* p) { return service.DownloadIssues(*dm, report, p); });
+    const TStatus st =
+        RunNetJob(owner_, QStringLiteral("正在下载彩票期号及开奖数据，请稍候 ..."), http, [&](TProgress* p) {
+            return WithOwnConnection(*dm, [&](TdmLottery& own) { return service.DownloadIssues(own, report, p); });
+        });
     if (st.Kind() == TErrorKind::Cancelled) return false;
     if (!st) {
         WarnBox(st.Message(), owner_);
@@ -114,8 +117,9 @@ void TOnlineCommands::RunScript(const char* path, const char* success, const cha
     THttpClient http(NetOptions());
     TDataService service(http, DataServiceUrl(), DownloadFolder());
     TdmLottery::TScriptResult result;
-    const TStatus st = RunNetJob(owner_, QStringLiteral("正在下载数据，请稍候 ..."), http,
-                                 [&](TProgress* p) { return service.RunScript(*dm, path, result, p); });
+    const TStatus st = RunNetJob(owner_, QStringLiteral("正在下载数据，请稍候 ..."), http, [&](TProgress* p) {
+        return WithOwnConnection(*dm, [&](TdmLottery& own) { return service.RunScript(own, path, result, p); });
+    });
     if (st.Kind() == TErrorKind::Cancelled) return;
     if (!st && result.Ran == 0 && result.Failed.empty()) {
         // Nothing was run: the download itself failed or the file was refused.
@@ -262,9 +266,9 @@ void TfrmMatchUpdate::ChooseRange(int index) {
     if (const TProgramContext* ctx = UiServices().Context; ctx && ctx->IniFile)
         last = ReadSetting(*ctx->IniFile, keys::LastUpdate);
     if (TdmLottery* dm = UiServices().Data) {
-        const std::string issue = TLotIssue(*dm).GetLastMediaIssue();
-        if (!issue.empty())
-            lastMedia = static_cast<int>(dm->QueryFloat("SELECT EndTime FROM FL_Issue WHERE LotIssue = ?", 0, {issue}));
+        TLotIssue issues(*dm);
+        if (const std::string issue = issues.GetLastMediaIssue(); !issue.empty())
+            lastMedia = static_cast<int>(issues.GetEndTime(issue));
     }
     UpdateRangeDates(range, Today(), last, lastMedia, start, end);
     dtpStart_->setDate(DateOf(start));
@@ -348,9 +352,13 @@ bool TfrmMatchUpdate::StartUpdate() {
     shownVersion_ = -1;
     download_.Reset();
     TUpdateMonitor monitor;
-    const TStatus st =
-        RunOffThread([&] { return service.UpdateOdds(*dm, start, end, accept, report, &download_, &monitor); },
-                     [this, &monitor] { ShowMonitor(monitor.Snapshot()); });
+    const TStatus st = RunOffThread(
+        [&] {
+            return WithOwnConnection(*dm, [&](TdmLottery& own) {
+                return service.UpdateOdds(own, start, end, accept, report, &download_, &monitor);
+            });
+        },
+        [this, &monitor] { ShowMonitor(monitor.Snapshot()); });
     ShowMonitor(monitor.Snapshot());
     running_ = false;
     http_ = nullptr;

@@ -138,7 +138,7 @@ bool TfrmDoBuyBase::Confirm() {
     if (!st) {
         WarnBox(st.Message(), this);
         // An open outcome is never sent again from here; a refusal may be corrected and sent.
-        if (st.Message().find("投注结果未知") == std::string::npos) btnConfirm_->setEnabled(true);
+        if (st.Kind() != TErrorKind::OutcomeUnknown) btnConfirm_->setEnabled(true);
         return false;
     }
     InfoBox(std::string(joint_ ? "发起合买投注成功，感谢使用！" : "代购投注成功，感谢使用！") + "\r\n方案编号：" +

@@ -31,6 +31,7 @@ TfrmFltAssistant::TfrmFltAssistant(QWidget* parent, const std::string& kind, con
 void TfrmFltAssistant::ShowItem(int) {
     TBusyCursor busy;
     edtFltCon_->clear();
+    range_.reset();
     grdIssue_->clear();
     TStatCalc* calc = LoadCalc();
     if (!calc) return;
@@ -39,6 +40,7 @@ void TfrmFltAssistant::ShowItem(int) {
     TAssistResult result;
     if (!SucceededOrWarn(AssistCondition(*calc, kind_, params_, 100, result), "统计", this)) return;
     edtFltCon_->setText(Q(result.Proposal));
+    range_ = result.Range;
     // 633 is a table; the media series are charts; the rest as the chart-type buttons say.
     if (calc->Item().Id == 633 && !result.View.Content.empty()) {
         last_ = result.View;
@@ -59,7 +61,12 @@ void TfrmFltAssistant::ShowItem(int) {
     ShowPage(result.View.Content);
 }
 
-std::string TfrmFltAssistant::Ask(QWidget* parent, const std::string& kind, const std::string& params) {
+std::optional<TStatRange> TfrmFltAssistant::Ask(QWidget* parent, const std::string& kind, const std::string& params) {
+    TfrmFltAssistant assistant(parent, kind, params);
+    return assistant.exec() == QDialog::Accepted ? assistant.range_ : std::nullopt;
+}
+
+std::string TfrmFltAssistant::AskText(QWidget* parent, const std::string& kind, const std::string& params) {
     TfrmFltAssistant assistant(parent, kind, params);
     return assistant.exec() == QDialog::Accepted ? assistant.Answer() : std::string();
 }
@@ -76,7 +83,7 @@ const char* TfrmFltAssistant::PluginStat(const char* caption, const char* params
         WarnBox(why, owner);
         return answer.c_str();
     }
-    answer = Utf8ToGb(Ask(owner, kind, text));
+    answer = Utf8ToGb(AskText(owner, kind, text));
     return answer.c_str();
 }
 

@@ -4,6 +4,7 @@
 #include "ui/stats/HisStat.h"
 
 #include <cstdint>
+#include <optional>
 
 class QLineEdit;
 class QTreeWidget;
@@ -12,7 +13,7 @@ namespace qdg::ui {
 
 // "过滤助手": one condition's values over the chosen range of past draws, as
 // a trend, a histogram or a table, and the range they span; "返回设置" hands
-// that range ("LOW~HIGH") to the caller, "取消" hands nothing.
+// that range to the caller, "取消" hands nothing.
 class TfrmFltAssistant : public TfrmStat {
     Q_OBJECT
 public:
@@ -24,8 +25,12 @@ public:
     QLineEdit* Proposal() const { return edtFltCon_; }
     QTreeWidget* Issues() const { return grdIssue_; }
 
-    // Opens the assistant modally; the accepted text or empty.
-    static std::string Ask(QWidget* parent, const std::string& kind, const std::string& params);
+    // Opens the assistant modally; the accepted range, none when cancelled
+    // or when the values span none.
+    static std::optional<TStatRange> Ask(QWidget* parent, const std::string& kind, const std::string& params);
+    // The same as the text the window shows ("LOW~HIGH", or a table's
+    // summary), empty when cancelled: what plug-ins are handed.
+    static std::string AskText(QWidget* parent, const std::string& kind, const std::string& params);
 
     // The statistics callback of the filter plug-ins: the caption names the
     // statistic, the parameters say what to count; the accepted range in
@@ -37,6 +42,7 @@ public:
 
 private:
     std::string kind_, params_, answer_;
+    std::optional<TStatRange> range_; // what is shown
     QLineEdit* edtFltSet_;
     QLineEdit* edtFltCon_;
     QTreeWidget* grdIssue_;

@@ -33,6 +33,7 @@ TfrmFltErrAssistant::TfrmFltErrAssistant(QWidget* parent, TFilterFactory& chain,
 
 void TfrmFltErrAssistant::ShowItem(int) {
     edtFltCon_->clear();
+    range_.reset();
     grdIssue_->clear();
     if (!UiServices().Data) {
         WarnBox("对不起，没有打开彩票数据库，无法统计！", this);
@@ -48,6 +49,7 @@ void TfrmFltErrAssistant::ShowItem(int) {
     if (progress) progress->Finish();
     if (!SucceededOrWarn(st, "容错统计", this)) return;
     edtFltCon_->setText(Q(result.Proposal));
+    if (result.Range) range_ = result.Range->Whole();
     // Newest first, as the range lists run.
     for (std::size_t i = result.Draws.size(); i-- > 0;)
         grdIssue_->addTopLevelItem(new QTreeWidgetItem(
@@ -78,9 +80,9 @@ QString TfrmFltErrAssistant::ChartTitleFor(bool bars) const {
     return itemCaption_ + (bars ? QStringLiteral(" 容错分布") : QStringLiteral(" 容错走势"));
 }
 
-std::string TfrmFltErrAssistant::Ask(QWidget* parent, TFilterFactory& chain, int index) {
+std::optional<grammar::TBounds> TfrmFltErrAssistant::Ask(QWidget* parent, TFilterFactory& chain, int index) {
     TfrmFltErrAssistant assistant(parent, chain, index);
-    return assistant.exec() == QDialog::Accepted ? assistant.Answer() : std::string();
+    return assistant.exec() == QDialog::Accepted ? assistant.range_ : std::nullopt;
 }
 
 } // namespace qdg::ui

@@ -3,6 +3,8 @@
 #include "stats/Assist.h"
 #include "ui/stats/HisStat.h"
 
+#include <optional>
+
 class QLineEdit;
 class QTreeWidget;
 
@@ -26,13 +28,14 @@ public:
     const std::string& Answer() const { return answer_; }
     QLineEdit* Proposal() const { return edtFltCon_; }
 
-    // Opens it modally; the accepted "LOW~HIGH" or empty.
-    static std::string Ask(QWidget* parent, TFilterFactory& chain, int index);
+    // Opens it modally; the accepted range of counts, none when cancelled.
+    static std::optional<grammar::TBounds> Ask(QWidget* parent, TFilterFactory& chain, int index);
 
 private:
     TFilterFactory& chain_;
     int index_;
     std::string answer_;
+    std::optional<grammar::TBounds> range_; // what is shown
     QLineEdit* edtFltSet_;
     QLineEdit* edtFltCon_;
     QTreeWidget* grdIssue_;

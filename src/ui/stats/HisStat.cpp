@@ -321,8 +321,8 @@ void TfrmStatBase::Refresh() {
 
 void TfrmStatBase::ShowPage(const std::string& content) {
     const std::string file = ReportFile().empty() ? TempPage() : ReportFile();
-    if (!WriteStatPage(file, PageTemplate(), S(itemCaption_), content)) {
-        WarnBox("对不起，无法写入统计网页“" + file + "”！", this);
+    if (const TStatus st = WriteStatPage(file, PageTemplate(), S(itemCaption_), content); !st) {
+        WarnBox("对不起，无法写入统计网页“" + file + "”！\r\n" + st.Message(), this);
         return;
     }
     if (ShowReportFile(file)) stack_->setCurrentWidget(Browser());
@@ -423,7 +423,8 @@ void TfrmStatBase::ShowChart(const TStatView& view, bool bars) {
 bool TfrmStatBase::SaveChart(const std::string& file) {
     if (file.ends_with(".svg"))
         return TShareFunc::SaveFileText(file, ChartSvg(S(ChartTitleFor(Kind() == TChartKind::Histogram)), last_.Points,
-                                                       Kind() == TChartKind::Histogram));
+                                                       Kind() == TChartKind::Histogram))
+            .Ok();
     return chart_->grab().save(Q(file));
 }
 

@@ -86,8 +86,8 @@ void TfrmFltModels::Delete() {
     if (AskBox("确实要删除选中的模型【" + name + "】吗？\r\n注意：模型被删除后将无法恢复！",
                QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
         return;
-    if (!models_.DeleteModel(SelectedId())) {
-        WarnBox("删除指定模板失败，请检查！", this);
+    if (const TStatus st = models_.DeleteModel(SelectedId()); !st) {
+        WarnBox("删除指定模板失败，请检查！\r\n" + st.Message(), this);
         return;
     }
     Refresh();

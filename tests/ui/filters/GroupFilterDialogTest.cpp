@@ -342,6 +342,7 @@ public:
     explicit TColumnsDialog(const std::string& kind)
         : TfrmSupFltBase2(nullptr, kind, 1, {QStringLiteral("统计"), QStringLiteral("范围")}) {}
     std::string ComposeLine() override { return next; }
+    void ShowLine(const std::string&) override {}
     QStringList LineColumns(const std::string& line) const override {
         const QString l = QString::fromStdString(line);
         return {l.section(u':', 0, 0), l.section(u':', -1)};
