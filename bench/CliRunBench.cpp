@@ -59,7 +59,7 @@ void BM_FilterAgainstConvert(benchmark::State& state) {
     state.counters["ratio"] = Median(filter) / Median(convert);
 }
 // range 1: bet streams in and out; 0: the kept and removed bets as text lines.
-BENCHMARK(BM_FilterAgainstConvert)->Arg(1)->Arg(0)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterAgainstConvert)->Arg(1)->Arg(0)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -104,6 +104,13 @@ std::string Lf(std::string text) {
     return out;
 }
 
+// False, with the refusal and its reason said, when the project did not load.
+bool ProjectLoaded(TCommandContext& ctx, const std::string& project, const TStatus& loaded) {
+    if (loaded) return true;
+    UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + project + ")\n" + Lf(loaded.Message()));
+    return false;
+}
+
 // Runs the chain over `stream`; a filter that cannot be prepared stops the run.
 bool Filter(TCommandContext& ctx, TChipStream& stream, TFilterFactory& factory, const TFilterOptions& opt) {
     std::string unprepared;
@@ -192,11 +199,10 @@ void Validate(TCommandContext& ctx, const TFilterOptions& opt) {
     TChipStream stream(WorkFile());
     TChip chip(stream, TShareFunc::AppPath("Matrix/"));
     const bool needBets = (opt.Mode == "bets" || opt.Mode == "removed") && opt.Bets.empty();
-    if (!(needBets ? TProject::LoadProject(opt.Project, chip, host.Factory)
-                   : TProject::LoadFilterSet(opt.Project, host.Factory))) {
-        UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt.Project + ")");
+    if (!ProjectLoaded(ctx, opt.Project,
+                       needBets ? TProject::LoadProject(opt.Project, chip, host.Factory)
+                                : TProject::LoadFilterSet(opt.Project, host.Factory)))
         return;
-    }
     if (!PrepareForValidation(ctx, host.Factory)) return;
     if (opt.Mode == "history") {
         ValidateHistory(ctx, host, opt);
@@ -250,10 +256,7 @@ void RunToleranceAssist(TCommandContext& ctx, const TToleranceAssist& a) {
         UserError(ctx, "qdg-cli: the tolerance assistant needs a database (--db)");
         return;
     }
-    if (!TProject::LoadFilterSet(opt.Project, host.Factory)) {
-        UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt.Project + ")");
-        return;
-    }
+    if (!ProjectLoaded(ctx, opt.Project, TProject::LoadFilterSet(opt.Project, host.Factory))) return;
     int index = -1;
     if (!a.Row.empty()) {
         for (int f = 0; f < host.Factory.Count(); ++f)
@@ -290,10 +293,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
     filter->callback([&ctx, opt] {
         TFactoryHost host(*opt);
         if (!host.AttachData(ctx, *opt)) return;
-        if (!TProject::LoadFilterSet(opt->Project, host.Factory)) {
-            UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
-            return;
-        }
+        if (!ProjectLoaded(ctx, opt->Project, TProject::LoadFilterSet(opt->Project, host.Factory))) return;
         TChipStream stream(WorkFile());
         if (LoadStream(ctx, stream, opt->In)) Filter(ctx, stream, host.Factory, *opt);
     });
@@ -308,10 +308,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
         if (!host.AttachData(ctx, *opt)) return;
         TChipStream stream(WorkFile());
         TChip chip(stream, TShareFunc::AppPath("Matrix/"));
-        if (!TProject::LoadProject(opt->Project, chip, host.Factory)) {
-            UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
-            return;
-        }
+        if (!ProjectLoaded(ctx, opt->Project, TProject::LoadProject(opt->Project, chip, host.Factory))) return;
         if (chip.ChipMode.empty()) chip.ChipMode = kChipModes[0];
         if (!chip.CheckSettings() || chip.Generate(CliProgress()) <= 0) {
             UserError(ctx, chip.Message);
@@ -333,10 +330,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
         }
         TFactoryHost host(*opt);
         if (!host.AttachData(ctx, *opt)) return;
-        if (!TProject::LoadFilterSet(opt->Project, host.Factory)) {
-            UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + opt->Project + ")");
-            return;
-        }
+        if (!ProjectLoaded(ctx, opt->Project, TProject::LoadFilterSet(opt->Project, host.Factory))) return;
         std::string unprepared;
         if (!host.Factory.PrepareAll([&unprepared](const std::string& q) {
                 unprepared = UnpreparedStatement(q);

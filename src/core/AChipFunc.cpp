@@ -3,6 +3,7 @@
 #include "core/Encoding.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace qdg {
 
@@ -235,9 +236,17 @@ TCodeChip TAChipFunc::IndexToCodes(int index) {
 // --- counts -----------------------------------------------------------------------
 
 int TAChipFunc::ChipCount(const TBinChip& chip) {
+    // The code bits of all eight positions counted at once, a byte each: every
+    // record of a file is counted on load, and most are single bets.
+    std::uint64_t w;
+    std::memcpy(&w, chip.data(), sizeof w);
+    w &= 0x0F0F0F0F0F0F0F0FULL; // kAllCodesMask of every position
+    w -= (w >> 1) & 0x0505050505050505ULL;
+    w = (w & 0x0303030303030303ULL) + ((w >> 2) & 0x0303030303030303ULL);
+    if (w == 0x0101010101010101ULL) return 1;
     int count = 1;
-    for (std::uint8_t mask : chip)
-        count *= CodeCountOfMask(mask & kAllCodesMask);
+    for (std::size_t i = 0; i < sizeof w; ++i)
+        count *= static_cast<int>((w >> (8 * i)) & 0xFF);
     return count;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace qdg {
 
@@ -181,21 +182,32 @@ int SequenceValue(int id, const std::uint8_t* seq, const std::uint8_t* pos, int 
     }
     case 62: {
         // Largest of the per-position distances to the nearest other code;
-        // a lone position keeps the start value 1000.
+        // a lone position keeps the start value 1000. Codes are 0..3: the
+        // nearest other position is the nearest code any other one holds.
+        int count[kMaxCode + 1] = {};
+        for (int i = 0; i < n; ++i)
+            ++count[seq[i]];
         int result = 0;
         for (int i = 0; i < n; ++i) {
             int nearest = 1000;
-            for (int j = 0; j < n; ++j)
-                if (j != i) nearest = std::min(nearest, Abs(seq[i] - seq[j]));
+            for (int c = 0; c <= kMaxCode; ++c)
+                if (count[c] > (c == seq[i])) nearest = std::min(nearest, Abs(c - seq[i]));
             result = std::max(result, nearest);
         }
         return result;
     }
     case 63: {
-        unsigned diffs = 0;
+        // The distinct differences of all pairs, from the codes present.
+        int count[kMaxCode + 1] = {};
         for (int i = 0; i < n; ++i)
-            for (int j = i + 1; j < n; ++j)
-                diffs |= 1u << Abs(seq[i] - seq[j]);
+            ++count[seq[i]];
+        unsigned diffs = 0;
+        for (int a = 0; a <= kMaxCode; ++a) {
+            if (count[a] == 0) continue;
+            if (count[a] > 1) diffs |= 1u;
+            for (int b = a + 1; b <= kMaxCode; ++b)
+                if (count[b] > 0) diffs |= 1u << (b - a);
+        }
         return __builtin_popcount(diffs);
     }
     case 81:
@@ -258,6 +270,20 @@ int ComputeValue(int id, const TCodeChip& codes) {
 constexpr int kMaxCatalogueId = 84;
 constexpr int kCatalogueSize = static_cast<int>(std::size(kCatalogue));
 
+// One catalogue column for every bet index. The id is fixed per
+// instantiation and everything is inlined into the loop, so the switch of
+// SequenceValue folds away and each column is a tight loop of its own.
+template <int Id> [[gnu::flatten]] void FillColumn(const std::vector<TCodeChip>& codes, std::int8_t* out) {
+    for (std::size_t index = 0; index < codes.size(); ++index)
+        out[index] = static_cast<std::int8_t>(ComputeValue(Id, codes[index]));
+}
+
+using TColumnFiller = void (*)(const std::vector<TCodeChip>&, std::int8_t*);
+template <std::size_t... K> constexpr std::array<TColumnFiller, sizeof...(K)> MakeFillers(std::index_sequence<K...>) {
+    return {&FillColumn<kCatalogue[K].Id>...};
+}
+constexpr auto kColumnFillers = MakeFillers(std::make_index_sequence<std::size(kCatalogue)>{});
+
 // Every catalogue value of every single bet, computed on first use: judging a
 // bet by an indicator is then one load. All values fit in a signed byte.
 // A whole-set run reads whole columns, each computed alone when first asked
@@ -279,9 +305,7 @@ public:
         std::call_once(columnOnce_[k], [this, column, k] {
             const std::vector<TCodeChip>& codes = Codes();
             auto values = std::make_unique_for_overwrite<std::int8_t[]>(kSingleBetCount);
-            const int id = kCatalogue[column].Id;
-            for (std::size_t index = 0; index < static_cast<std::size_t>(kSingleBetCount); ++index)
-                values[index] = static_cast<std::int8_t>(ComputeValue(id, codes[index]));
+            kColumnFillers[k](codes, values.get());
             columns_[k] = std::move(values);
         });
         return columns_[k].get();
@@ -289,11 +313,15 @@ public:
     const std::int8_t* Row(int betIndex) const {
         std::call_once(rowsOnce_, [this] {
             rows_.resize(static_cast<std::size_t>(kSingleBetCount) * kCatalogueSize);
-            for (int k = 0; k < kCatalogueSize; ++k) {
-                const std::int8_t* column = ColumnValues(k);
-                for (std::size_t index = 0; index < static_cast<std::size_t>(kSingleBetCount); ++index)
-                    rows_[index * kCatalogueSize + static_cast<std::size_t>(k)] = column[index];
-            }
+            std::array<const std::int8_t*, kCatalogueSize> columns;
+            for (int k = 0; k < kCatalogueSize; ++k)
+                columns[static_cast<std::size_t>(k)] = ColumnValues(k);
+            // In blocks of bets whose rows stay in the cache while every column is copied in.
+            constexpr std::size_t kBlock = 2048;
+            for (std::size_t first = 0; first < static_cast<std::size_t>(kSingleBetCount); first += kBlock)
+                for (std::size_t k = 0; k < columns.size(); ++k)
+                    for (std::size_t index = first; index < first + kBlock; ++index)
+                        rows_[index * kCatalogueSize + k] = columns[k][index];
         });
         return rows_.data() + static_cast<std::size_t>(betIndex & (kSingleBetCount - 1)) * kCatalogueSize;
     }

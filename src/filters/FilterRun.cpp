@@ -7,7 +7,9 @@
 #include "core/TextUtil.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 namespace qdg {
@@ -67,6 +69,27 @@ constexpr std::int64_t kChunk = 8192;
 // A chunk of records plus the expansion of one compound record.
 constexpr std::size_t kMaxPiece = kChunk + kSingleBetCount;
 
+// Calls `fn` (answering a status, whose failure ends the walk) with the
+// single bets of the records `chunks` hands over a chunk at a time, compound
+// records expanded, at most kMaxPiece at a time.
+template <class Chunks, class Fn> TStatus ExpandPieces(bool compound, const Chunks& chunks, Fn&& fn) {
+    if (!compound) return chunks(fn);
+    std::vector<TBinChip> singles;
+    singles.reserve(kMaxPiece);
+    TStatus st = chunks([&](const TBinChip* records, std::size_t n) -> TStatus {
+        for (std::size_t i = 0; i < n; ++i) {
+            ForEachExpanded(records[i], 0, [&singles](const TBinChip& b) { singles.push_back(b); });
+            if (singles.size() >= static_cast<std::size_t>(kChunk)) {
+                if (TStatus piece = fn(singles.data(), singles.size()); !piece) return piece;
+                singles.clear();
+            }
+        }
+        return TStatus();
+    });
+    if (st && !singles.empty()) st = fn(singles.data(), singles.size());
+    return st;
+}
+
 // The run's input: the records as they were, read back a chunk at a time with
 // compound records expanded into single bets.
 class TRunInput {
@@ -78,30 +101,22 @@ public:
     // Calls `fn` with the single bets, at most kMaxPiece at a time; a failed
     // read (or `fn` answering false: Cancelled) ends the walk.
     template <class Fn> TStatus Walk(Fn&& fn) {
-        std::vector<TBinChip> in(kChunk), singles;
-        singles.reserve(kMaxPiece);
-        const std::int64_t count = Records();
-        for (std::int64_t first = 0; first < count; first += kChunk) {
-            const std::int64_t n = std::min(kChunk, count - first);
-            if (TStatus st = records_.ReadAt(first * static_cast<std::int64_t>(stream::kRecordSize), in.data(),
-                                             static_cast<std::size_t>(n) * stream::kRecordSize);
-                !st)
-                return st;
-            if (!compound_) {
-                if (!fn(in.data(), static_cast<std::size_t>(n))) return TStatus::Cancelled(kRunCancelled);
-                continue;
+        const auto chunks = [this](const auto& piece) -> TStatus {
+            std::vector<TBinChip> in(kChunk);
+            const std::int64_t count = Records();
+            for (std::int64_t first = 0; first < count; first += kChunk) {
+                const std::int64_t n = std::min(kChunk, count - first);
+                if (TStatus st = records_.ReadAt(first * static_cast<std::int64_t>(stream::kRecordSize), in.data(),
+                                                 static_cast<std::size_t>(n) * stream::kRecordSize);
+                    !st)
+                    return st;
+                if (TStatus st = piece(in.data(), static_cast<std::size_t>(n)); !st) return st;
             }
-            for (std::int64_t i = 0; i < n; ++i) {
-                ForEachExpanded(in[static_cast<std::size_t>(i)], 0,
-                                [&singles](const TBinChip& b) { singles.push_back(b); });
-                if (singles.size() >= static_cast<std::size_t>(kChunk)) {
-                    if (!fn(singles.data(), singles.size())) return TStatus::Cancelled(kRunCancelled);
-                    singles.clear();
-                }
-            }
-        }
-        if (!singles.empty() && !fn(singles.data(), singles.size())) return TStatus::Cancelled(kRunCancelled);
-        return {};
+            return TStatus();
+        };
+        return ExpandPieces(compound_, chunks, [&fn](const TBinChip* b, std::size_t n) {
+            return fn(b, n) ? TStatus() : TStatus::Cancelled(kRunCancelled);
+        });
     }
 
 private:
@@ -259,28 +274,28 @@ TFilterRunResult SplitStream(TChipStream& stream, const TBetJudge& judge, TChipS
 
 namespace {
 
-// The single bets of a stream a chunk at a time, compound records expanded;
-// `fn` answers with a status, whose failure ends the walk.
+// The single bets of a stream a chunk at a time, compound records expanded.
 template <class Fn> TStatus WalkSingles(TChipStream& stream, Fn&& fn) {
-    if (stream.FsCount() == 0) return stream.ForEachChunk(fn);
-    std::vector<TBinChip> singles;
-    singles.reserve(kMaxPiece);
-    TStatus st = stream.ForEachChunk([&](const TBinChip* records, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            ForEachExpanded(records[i], 0, [&singles](const TBinChip& b) { singles.push_back(b); });
-            if (singles.size() >= static_cast<std::size_t>(kChunk)) {
-                if (TStatus piece = fn(singles.data(), singles.size()); !piece) return piece;
-                singles.clear();
-            }
-        }
-        return TStatus();
-    });
-    if (st && !singles.empty()) st = fn(singles.data(), singles.size());
-    return st;
+    return ExpandPieces(
+        stream.FsCount() != 0, [&stream](const auto& piece) { return stream.ForEachChunk(piece); }, fn);
 }
 
+// The code bits of four positions from their byte of a bet index (the first
+// position the most significant digit), in position order.
+constexpr std::array<std::array<std::uint8_t, 4>, 256> kQuads = [] {
+    std::array<std::array<std::uint8_t, 4>, 256> quads{};
+    for (unsigned q = 0; q < 256; ++q)
+        for (unsigned p = 0; p < 4; ++p)
+            quads[q][p] = static_cast<std::uint8_t>(1u << ((q >> (2 * (3 - p))) & 3u));
+    return quads;
+}();
+
+// The single bet of an index: SingleBetIndices backwards.
 TBinChip ChipOfIndex(std::uint32_t index) {
-    return TAChipFunc::CodesToChip(TAChipFunc::IndexToCodes(static_cast<int>(index)));
+    TBinChip chip;
+    std::memcpy(chip.data(), kQuads[(index >> 8) & 0xFF].data(), 4);
+    std::memcpy(chip.data() + 4, kQuads[index & 0xFF].data(), 4);
+    return chip;
 }
 
 } // namespace
@@ -303,8 +318,14 @@ TFilterRunResult FilterToFiles(TChipStream& input, const TBetJudge& judge, const
     // One pass: how often each bet index occurs. The chain then judges the
     // distinct bets only, and the counts of both files are known before
     // their headers are written. A small run judges bet by bet instead.
+    // Up to kMemoryRecords bets the pass keeps their indices (2 bytes each),
+    // from which the files are written without reading the input again.
     std::vector<std::uint32_t> occurs(kSingleBetCount, 0);
     const auto indices = std::make_unique_for_overwrite<std::uint32_t[]>(kMaxPiece);
+    std::vector<std::uint16_t> sequence;
+    bool inMemory = true;
+    if (input.FsCount() == 0 && input.RecCount() <= kMemoryRecords)
+        sequence.reserve(static_cast<std::size_t>(input.RecCount()));
     std::int64_t total = 0, odd = 0; // odd: records that are no single bet (a damaged file)
     TCurBet bet;
     if (TStatus st = WalkSingles(input,
@@ -317,10 +338,13 @@ TFilterRunResult FilterToFiles(TChipStream& input, const TBetJudge& judge, const
                                              ++occurs[indices[i]];
                                      }
                                      total += static_cast<std::int64_t>(n);
+                                     inMemory = inMemory && odd == 0 && total <= kMemoryRecords;
+                                     if (inMemory) sequence.insert(sequence.end(), indices.get(), indices.get() + n);
                                      return total > INT32_MAX ? TStatus::Format(kTooManyBets) : TStatus();
                                  });
         !st)
         return failed(st);
+    if (!inMemory) std::vector<std::uint16_t>().swap(sequence);
     const bool wholeSet = judge.Chain && total >= kWholeSetMinRecords;
     std::vector<std::uint8_t> verdict(kSingleBetCount, 0);
     auto judgeOne = [&](const TBinChip& b) {
@@ -383,18 +407,17 @@ TFilterRunResult FilterToFiles(TChipStream& input, const TBetJudge& judge, const
             }
             std::vector<TBinChip> out(kMaxPiece);
             std::string lines;
-            return WalkSingles(input, [&](const TBinChip* b, std::size_t n) -> TStatus {
+            // The chosen bets of one piece, put out; the entry of a bet not chosen is overwritten.
+            const auto emit = [&](std::size_t n, const auto& removesAt, const auto& chipAt) -> TStatus {
                 if (progress) {
                     progress->SetPos(done);
                     if (progress->Cancelled()) return TStatus::Cancelled(kRunCancelled);
                 }
                 done += static_cast<std::int64_t>(n);
-                SingleBetIndices(b, n, indices.get());
                 std::size_t k = 0;
                 for (std::size_t i = 0; i < n; ++i) {
-                    const bool r = indices[i] != kNotSingle ? verdict[indices[i]] != 0 : judgeOne(b[i]);
-                    out[k] = b[i];
-                    k += r == removes;
+                    out[k] = chipAt(i);
+                    k += removesAt(i) == removes;
                 }
                 if (!text)
                     return put(std::string_view(reinterpret_cast<const char*>(out.data()), k * stream::kRecordSize));
@@ -404,6 +427,25 @@ TFilterRunResult FilterToFiles(TChipStream& input, const TBetJudge& judge, const
                     lines += "\r\n";
                 }
                 return put(Utf8ToGb(lines));
+            };
+            if (inMemory) {
+                for (std::size_t first = 0; first < sequence.size(); first += kChunk) {
+                    const std::uint16_t* at = sequence.data() + first;
+                    const auto n = std::min<std::size_t>(kChunk, sequence.size() - first);
+                    if (TStatus st = emit(
+                            n, [&](std::size_t i) { return verdict[at[i]] != 0; },
+                            [&](std::size_t i) { return ChipOfIndex(at[i]); });
+                        !st)
+                        return st;
+                }
+                return TStatus();
+            }
+            return WalkSingles(input, [&](const TBinChip* b, std::size_t n) -> TStatus {
+                SingleBetIndices(b, n, indices.get());
+                return emit(
+                    n,
+                    [&](std::size_t i) { return indices[i] != kNotSingle ? verdict[indices[i]] != 0 : judgeOne(b[i]); },
+                    [&](std::size_t i) { return b[i]; });
             });
         };
     };
