@@ -26,12 +26,9 @@ bool TOddsFilter::ParseConditions() {
     Conditions.clear();
     if (!ParseTolerance()) return false;
     // Settings that start with a condition carry no odds: they are the issue's, from the database.
-    const std::string_view first = TrimView(Lines.front());
-    const bool stored = !(first.size() > 2 && first[1] == '|' && first.find(':') != std::string_view::npos);
-    std::string odds = stored ? std::string(first) : IssueOdds();
+    const bool stored = !TOddsHeaderGrammar::IsCondition(Lines.front());
+    const std::string odds = TOddsHeaderGrammar::Read(stored ? Lines.front() : IssueOdds());
     if (odds.empty()) return false;
-    for (char& c : odds)
-        if (c == '|') c = ';';
     if (!ParseOdds(odds)) return false;
     ResetCounts();
     for (std::size_t i = stored ? 1 : 0; i < Lines.size(); ++i) {

@@ -31,6 +31,37 @@ std::string ParseDecimalRange(std::string_view text, bool even, TDecimalBound& m
 
 // ---- 进球数赔率过滤, 波胆赔率过滤 ----
 
+bool TOddsHeaderGrammar::IsCondition(std::string_view firstLine) {
+    const std::string_view first = TrimView(firstLine);
+    return first.size() > 2 && first[1] == '|' && first.find(':') != std::string_view::npos;
+}
+
+namespace {
+std::string Swapped(std::string_view text, char from, char to) {
+    std::string out(TrimView(text));
+    for (char& c : out)
+        if (c == from) c = to;
+    return out;
+}
+} // namespace
+
+std::string TOddsHeaderGrammar::Store(std::string_view odds) {
+    return Swapped(odds, ';', '|');
+}
+
+std::string TOddsHeaderGrammar::Read(std::string_view stored) {
+    return Swapped(stored, '|', ';');
+}
+
+bool TOddsHeaderGrammar::HasZeroOdds(std::string_view odds, TOddsKind kind) {
+    if (kind == TOddsKind::GoalCount)
+        return odds.starts_with("0,") || odds.find(",0,") != std::string_view::npos ||
+               odds.find(",0;") != std::string_view::npos || odds.find(";0,") != std::string_view::npos ||
+               odds.ends_with(",0");
+    return odds.find("-0,") != std::string_view::npos || odds.find("-0;") != std::string_view::npos ||
+           odds.ends_with("-0");
+}
+
 TParsed<TOddsLine> TOddsLineGrammar::Parse(std::string_view text, std::size_t width) {
     using P = TParsed<TOddsLine>;
     const std::string_view line = TrimView(text);

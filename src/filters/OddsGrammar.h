@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Odds.h"
 #include "filters/Grammar.h"
 
 namespace qdg {
@@ -36,6 +37,19 @@ struct TScoreOddsGrammar {
     using Value = TOddsLine;
     static TParsed<TOddsLine> Parse(std::string_view line) { return TOddsLineGrammar::Parse(line, 4); }
     static std::string Format(const TOddsLine& value) { return TOddsLineGrammar::Format(value); }
+};
+
+// The odds at the head of the settings of "进球数赔率过滤" and "波胆赔率过滤":
+// the issue's odds as the odds grid and the database write them (rows joined
+// by ";"), stored with "|" in their place. Settings whose first line has the
+// shape of a condition ("K|…:…") carry no odds: they take the issue's.
+struct TOddsHeaderGrammar {
+    static bool IsCondition(std::string_view firstLine);
+    static std::string Store(std::string_view odds);
+    static std::string Read(std::string_view stored);
+    // An odds written as 0 ("0" of a goal count, "-0" after a score): a grid
+    // not filled in, or a row of the database that lacks one.
+    static bool HasZeroOdds(std::string_view odds, TOddsKind kind);
 };
 
 // "胜负赔率过滤": one line, the twelve odds of the issue ("#"-separated; left

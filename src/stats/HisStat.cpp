@@ -6,6 +6,7 @@
 #include "data/Media.h"
 #include "data/Odds.h"
 #include "filters/HitGrammar.h"
+#include "filters/OddsGrammar.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -114,13 +115,6 @@ TStatus TStatItem::Set(int id, std::string_view text) {
 
 namespace {
 
-bool HasZeroOdds(std::string_view text) {
-    // A goal-count odds written as 0.
-    return text.starts_with("0,") || text.find(",0,") != std::string_view::npos ||
-           text.find(",0;") != std::string_view::npos || text.find(";0,") != std::string_view::npos ||
-           text.ends_with(",0");
-}
-
 TResultMasks MatchFlags(const TSelection& flags) {
     return {flags[0], flags[1], flags[2], flags[3]};
 }
@@ -128,15 +122,12 @@ TResultMasks MatchFlags(const TSelection& flags) {
 } // namespace
 
 bool TStatCalc::ReadScoreOdds(std::string_view text, TScoreOdds& odds) {
-    // An odds written as 0: "-0" before a "," or ";" or at the end.
-    if (text.empty() || text.find("-0,") != std::string_view::npos || text.find("-0;") != std::string_view::npos ||
-        text.ends_with("-0"))
-        return false;
+    if (text.empty() || TOddsHeaderGrammar::HasZeroOdds(text, TOddsKind::Score)) return false;
     return static_cast<bool>(TEuroBet::ParseBetScore(text, odds));
 }
 
 bool TStatCalc::ReadGoalOdds(std::string_view text, TGoalOdds& odds) {
-    if (text.empty() || HasZeroOdds(text)) return false;
+    if (text.empty() || TOddsHeaderGrammar::HasZeroOdds(text, TOddsKind::GoalCount)) return false;
     return static_cast<bool>(TEuroBet::ParseBetJqs(text, odds));
 }
 

@@ -3,6 +3,7 @@
 #include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
 #include "filters/HitGrammar.h"
+#include "filters/OddsGrammar.h"
 #include "support/Mutations.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,30 @@ TEST(GrammarTest, TheAverageHitHeaderReadsDecimalsWithinEightHits) {
         EXPECT_FALSE(f->Prepare()) << line;
         EXPECT_EQ(f->Problem, TShotAvgHeaderGrammar::Parse(line).Error());
     }
+}
+
+// The odds header: one reading for the dialog, the filter and the statistics.
+TEST(GrammarTest, TheOddsHeaderSwapsItsSeparatorsAndFindsOddsOfZero) {
+    EXPECT_EQ(TOddsHeaderGrammar::Store(" 1.5,2;3.1,4 "), "1.5,2|3.1,4");
+    EXPECT_EQ(TOddsHeaderGrammar::Read("1.5,2|3.1,4"), "1.5,2;3.1,4");
+    EXPECT_TRUE(TOddsHeaderGrammar::IsCondition("K|赔率和:YYnnnnnn:3~5"));
+    EXPECT_TRUE(TOddsHeaderGrammar::IsCondition(" d|x:1"));
+    EXPECT_FALSE(TOddsHeaderGrammar::IsCondition("1.5,2|3.1,4"));
+    EXPECT_FALSE(TOddsHeaderGrammar::IsCondition("1-0:6.5|0-0:8"));
+    const struct {
+        const char* Odds;
+        TOddsKind Kind;
+        bool Zero;
+    } cases[] = {
+        {"0,1.5;2,3", TOddsKind::GoalCount, true}, {"1,0,2", TOddsKind::GoalCount, true},
+        {"1,0;2", TOddsKind::GoalCount, true},     {"1;0,2", TOddsKind::GoalCount, true},
+        {"1,2,0", TOddsKind::GoalCount, true},     {"1,2.0;3,10", TOddsKind::GoalCount, false},
+        {"1-2,6.5;3-4", TOddsKind::Score, false},  {"6.5-0,8", TOddsKind::Score, true},
+        {"6.5-0;8", TOddsKind::Score, true},       {"8,6.5-0", TOddsKind::Score, true},
+        {"8,6.5-10,7", TOddsKind::Score, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TOddsHeaderGrammar::HasZeroOdds(c.Odds, c.Kind), c.Zero) << c.Odds;
 }
 
 TEST(GrammarTest, RefusedLinesSayWhyAndCannotBePrepared) {

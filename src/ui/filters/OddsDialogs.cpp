@@ -124,15 +124,7 @@ void TfrmFltOddsBet::SetFlags(const std::string& flags) {
 
 std::string TfrmFltOddsBet::CompleteOdds(bool tell) const {
     const std::string text = grid_->GetText();
-    bool incomplete = false;
-    if (kind_ == TOddsKind::GoalCount) {
-        const std::string t = text + ",";
-        incomplete = text.rfind("0,", 0) == 0 || t.find(",0,") != std::string::npos ||
-                     text.find(",0;") != std::string::npos || text.find(";0,") != std::string::npos;
-    } else {
-        incomplete = (text + ",").find("-0,") != std::string::npos || (text + ";").find("-0;") != std::string::npos;
-    }
-    if (!incomplete) return text;
+    if (!TOddsHeaderGrammar::HasZeroOdds(text, kind_)) return text;
     if (tell)
         WarnBox(kind_ == TOddsKind::GoalCount ? "对不起，请输入完整的球队进球数赔率数据！"
                                               : "对不起，请输入完整的波胆赔率数据！",
@@ -141,10 +133,8 @@ std::string TfrmFltOddsBet::CompleteOdds(bool tell) const {
 }
 
 std::string TfrmFltOddsBet::ComposeOwn() const {
-    std::string odds = CompleteOdds(false);
+    const std::string odds = TOddsHeaderGrammar::Store(CompleteOdds(false));
     if (odds.empty()) return {};
-    for (char& c : odds)
-        if (c == ';') c = '|';
     const std::string lines = TfrmSupFltBase::ComposeOwn();
     return lines.empty() ? odds : odds + "\r\n" + lines;
 }
@@ -153,14 +143,11 @@ void TfrmFltOddsBet::LoadOwn(const std::string& text) {
     std::vector<std::string> lines = TFilter::SplitSettings(TFilter::StoredToLines(text));
     if (lines.empty()) return;
     // Settings that start with a condition carry no odds of their own.
-    if (LineError(lines.front()).empty()) {
+    if (TOddsHeaderGrammar::IsCondition(lines.front())) {
         SetLines(lines);
         return;
     }
-    std::string odds(TrimView(lines.front()));
-    for (char& c : odds)
-        if (c == '|') c = ';';
-    grid_->SetText(odds);
+    grid_->SetText(TOddsHeaderGrammar::Read(lines.front()));
     lines.erase(lines.begin());
     SetLines(lines);
 }
