@@ -2,6 +2,7 @@
 
 #include "config/ExtIniFile.h"
 #include "core/AChipFunc.h"
+#include "core/Encoding.h"
 #include "core/Grammar.h"
 #include "core/KindNames.h"
 #include "core/LotFunc.h"
@@ -9,6 +10,7 @@
 #include "filters/MediaFilters.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace qdg {
 
@@ -158,6 +160,76 @@ int NearestEven(std::int64_t fixed) {
 }
 
 } // namespace
+
+namespace {
+
+// "min-max" of whole numbers within `lowest`..`highest`; empty when it reads, else why not.
+std::string ParseDashRange(std::string_view text, std::int64_t lowest, std::int64_t highest, std::int64_t& min,
+                           std::int64_t& max) {
+    const std::size_t dash = text.find('-', 1);
+    std::int32_t a = 0, b = 0;
+    if (dash == std::string_view::npos || !TryParseInt(TrimView(text.substr(0, dash)), a) ||
+        !TryParseInt(TrimView(text.substr(dash + 1)), b))
+        return "“" + std::string(text) + "”应写作“最小值-最大值”";
+    if (a > b) return "最小值 " + std::to_string(a) + " 大于最大值 " + std::to_string(b);
+    if (a < lowest || b > highest)
+        return "“" + std::string(text) + "”超出 " + std::to_string(lowest) + "-" + std::to_string(highest);
+    min = a;
+    max = b;
+    return {};
+}
+
+} // namespace
+
+TParsed<TMediaBand> TMediaBandGrammar::Parse(std::string_view text) {
+    using P = TParsed<TMediaBand>;
+    const std::string_view line = TrimView(text);
+    const std::size_t bar = line.find('|'), colon = line.find(':', bar == std::string_view::npos ? 0 : bar);
+    if (bar == std::string_view::npos || colon == std::string_view::npos)
+        return P::Refuse(grammar::BadLine(line, "应写作“注数下限-注数上限|命中下限-命中上限:容错下限-容错上限”"));
+    TMediaBand band;
+    std::int64_t v[4] = {};
+    std::string why = ParseDashRange(line.substr(0, bar), 0, INT32_MAX, band.Low, band.High);
+    if (why.empty()) why = ParseDashRange(line.substr(bar + 1, colon - bar - 1), 0, 8, v[0], v[1]);
+    if (why.empty()) why = ParseDashRange(line.substr(colon + 1), 0, 8, v[2], v[3]);
+    if (!why.empty()) return P::Refuse(grammar::BadLine(line, why));
+    band.HitMin = static_cast<int>(v[0]);
+    band.HitMax = static_cast<int>(v[1]);
+    band.TolMin = static_cast<int>(v[2]);
+    band.TolMax = static_cast<int>(v[3]);
+    return band;
+}
+
+std::string TMediaBandGrammar::Format(const TMediaBand& b) {
+    return std::to_string(b.Low) + "-" + std::to_string(b.High) + "|" + std::to_string(b.HitMin) + "-" +
+           std::to_string(b.HitMax) + ":" + std::to_string(b.TolMin) + "-" + std::to_string(b.TolMax);
+}
+
+TStatus SaveMediaBands(const std::string& fileName, const std::vector<TMediaBand>& bands, TFileSystem& fs) {
+    std::string text;
+    for (const TMediaBand& b : bands)
+        text += TMediaBandGrammar::Format(b) + "\r\n";
+    return fs.WriteAtomic(fileName, Utf8ToGb(text));
+}
+
+TStatus LoadMediaBands(const std::string& fileName, std::vector<TMediaBand>& bands, std::vector<std::string>& refused,
+                       TFileSystem& fs) {
+    bands.clear();
+    refused.clear();
+    std::string bytes;
+    if (TStatus st = fs.ReadAll(fileName, bytes); !st) return st;
+    int number = 0;
+    for (const std::string& line : SplitLines(FileBytesToUtf8(bytes))) {
+        ++number;
+        if (TrimView(line).empty()) continue;
+        const TParsed<TMediaBand> band = TMediaBandGrammar::Parse(line);
+        if (band)
+            bands.push_back(band.Value());
+        else
+            refused.push_back("第 " + std::to_string(number) + " 行：" + band.Error());
+    }
+    return {};
+}
 
 int MediaBandRanges(std::vector<std::string>& lines, const std::vector<std::size_t>& which,
                     const std::vector<TMediaBand>& bands) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileSystem.h"
+#include "core/Grammar.h"
 #include "core/Status.h"
 #include "filters/FilterFactory.h"
 
@@ -82,6 +83,20 @@ struct TMediaBand {
     std::int64_t Low = 0, High = 0; // single bets of the tip
     int HitMin = 0, HitMax = 0, TolMin = 0, TolMax = 0;
 };
+// A line of the band file of the media dialog's "命中设置" ("媒体命中范围.txt"):
+// "low-high|hitMin-hitMax:tolMin-tolMax", the tip sizes of the band and its
+// ranges of hits and of tolerance (0..8 each, min <= max).
+struct TMediaBandGrammar {
+    using Value = TMediaBand;
+    static TParsed<TMediaBand> Parse(std::string_view line);
+    static std::string Format(const TMediaBand& band);
+};
+// The band file (GB18030, CR LF), replaced whole.
+TStatus SaveMediaBands(const std::string& fileName, const std::vector<TMediaBand>& bands,
+                       TFileSystem& fs = TFileSystem::Real());
+// Its bands; each line that is no band goes to `refused` with why ("第 n 行：…").
+TStatus LoadMediaBands(const std::string& fileName, std::vector<TMediaBand>& bands, std::vector<std::string>& refused,
+                       TFileSystem& fs = TFileSystem::Real());
 // The first band holding each line's tip size gives its ranges; returns the lines changed.
 int MediaBandRanges(std::vector<std::string>& lines, const std::vector<std::size_t>& which,
                     const std::vector<TMediaBand>& bands);

@@ -3,7 +3,9 @@
 #include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
 #include "filters/HitGrammar.h"
+#include "filters/MediaBatch.h"
 #include "filters/OddsGrammar.h"
+#include "support/FakeFileSystem.h"
 #include "support/Mutations.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +251,33 @@ TEST(GrammarTest, TheOddsHeaderSwapsItsSeparatorsAndFindsOddsOfZero) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(TOddsHeaderGrammar::HasZeroOdds(c.Odds, c.Kind), c.Zero) << c.Odds;
+}
+
+// The band file of the media dialog: what it saves loads back; a line that is
+// no band is named, not read as zeros or clamped.
+TEST(GrammarTest, MediaBandFilesLoadBackAndNameWhatTheyRefuse) {
+    test::TFakeFileSystem fs;
+    const std::vector<TMediaBand> bands = {{1, 1, 4, 6, 2, 8}, {2, 3, 0, 8, 0, 0}, {193, 256, 3, 5, 1, 7}};
+    ASSERT_TRUE(SaveMediaBands("b.txt", bands, fs));
+    EXPECT_EQ(fs.Files.at("b.txt"), "1-1|4-6:2-8\r\n2-3|0-8:0-0\r\n193-256|3-5:1-7\r\n");
+    std::vector<TMediaBand> back;
+    std::vector<std::string> refused;
+    ASSERT_TRUE(LoadMediaBands("b.txt", back, refused, fs));
+    ASSERT_EQ(back.size(), bands.size());
+    for (std::size_t i = 0; i < bands.size(); ++i)
+        EXPECT_EQ(TMediaBandGrammar::Format(back[i]), TMediaBandGrammar::Format(bands[i]));
+    EXPECT_TRUE(refused.empty());
+
+    fs.Files["b.txt"] = "4-6|3-5:1-7\n4-6|5-3:1-7\n4-6|3-9:1-7\nx\n\n4-6|3-5\n 7-12 | 2-4 : 0-8 \n";
+    ASSERT_TRUE(LoadMediaBands("b.txt", back, refused, fs));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(TMediaBandGrammar::Format(back[1]), "7-12|2-4:0-8");
+    ASSERT_EQ(refused.size(), 4u);
+    EXPECT_EQ(refused[0].rfind("第 2 行：", 0), 0u) << refused[0];
+    EXPECT_NE(refused[0].find("大于"), std::string::npos) << refused[0];
+    EXPECT_NE(refused[1].find("超出 0-8"), std::string::npos) << refused[1];
+    EXPECT_EQ(refused[3].rfind("第 6 行：", 0), 0u) << refused[3];
+    EXPECT_FALSE(LoadMediaBands("missing.txt", back, refused, fs));
 }
 
 TEST(GrammarTest, RefusedLinesSayWhyAndCannotBePrepared) {

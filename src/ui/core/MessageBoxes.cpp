@@ -57,6 +57,15 @@ void WarnBox(const std::string& text, QWidget* owner) {
     ShowBox(QMessageBox::Warning, owner, text, QMessageBox::Ok);
 }
 
+void WarnProblems(const std::string& heading, const std::vector<std::string>& problems, QWidget* owner) {
+    if (problems.empty()) return;
+    std::string text = heading;
+    for (std::size_t i = 0; i < problems.size() && i < 20; ++i)
+        text += "\r\n" + problems[i];
+    if (problems.size() > 20) text += "\r\n……（共 " + std::to_string(problems.size()) + " 处）";
+    WarnBox(text, owner);
+}
+
 bool SucceededOrWarn(const TStatus& st, const std::string& what, QWidget* owner) {
     if (st) return true;
     if (st.Kind() != TErrorKind::Cancelled) WarnBox(what + "\r\n" + st.Message(), owner);

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <deque>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -14,6 +15,9 @@ namespace qdg::ui {
 // of the boxes to come (TScriptedAnswers); a scripted box is not shown.
 void InfoBox(const std::string& text, QWidget* owner = nullptr);
 void WarnBox(const std::string& text, QWidget* owner = nullptr);
+// A warning of `heading` and the problems below it, at most twenty of them
+// (the count of the rest said); nothing when there are none.
+void WarnProblems(const std::string& heading, const std::vector<std::string>& problems, QWidget* owner = nullptr);
 // True when `st` is a success; a failure is shown as `what` and its reason,
 // a cancel shows nothing.
 bool SucceededOrWarn(const TStatus& st, const std::string& what, QWidget* owner = nullptr);

@@ -160,18 +160,19 @@ TfrmSupFltShotSet::TfrmSupFltShotSet(QWidget* parent)
     connect(save, &QPushButton::clicked, this, [this] {
         const std::string file = AskSaveFile("媒体命中范围.txt", DefaultChipDir(), "txt", "文本文件(*.txt)|*.txt");
         if (file.empty()) return;
-        if (TStatus st = TFileSystem::Real().WriteAtomic(file, Utf8ToGb(SaveText())); !st)
-            WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
+        if (TStatus st = SaveMediaBands(file, Bands()); !st) WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
     });
     connect(load, &QPushButton::clicked, this, [this] {
         const std::string file = AskOpenFile("文本文件(*.txt)|*.txt", DefaultChipDir());
-        std::string bytes;
         if (file.empty()) return;
-        if (TStatus st = TFileSystem::Real().ReadAll(file, bytes); !st) {
+        std::vector<TMediaBand> loaded;
+        std::vector<std::string> refused;
+        if (TStatus st = LoadMediaBands(file, loaded, refused); !st) {
             WarnBox("对不起，打开文件失败！\r\n" + st.Message(), this);
             return;
         }
-        LoadText(FileBytesToUtf8(bytes));
+        ShowBands(loaded);
+        WarnProblems("以下各行不是命中范围设置，没有调入：", refused, this);
     });
 }
 
@@ -188,28 +189,15 @@ std::vector<TMediaBand> TfrmSupFltShotSet::Bands() const {
     return bands;
 }
 
-std::string TfrmSupFltShotSet::SaveText() const {
-    std::string text;
-    for (const TRow& row : rows_) {
-        if (!row.Check->isChecked()) continue;
-        const auto v = [&row](std::size_t c) { return std::to_string(std::max(row.Boxes[c]->currentIndex(), 0)); };
-        text += std::to_string(row.Low) + "-" + std::to_string(row.High) + "|" + v(0) + "-" + v(1) + ":" + v(2) + "-" +
-                v(3) + "\r\n";
-    }
-    return text;
-}
-
-void TfrmSupFltShotSet::LoadText(const std::string& text) {
+void TfrmSupFltShotSet::ShowBands(const std::vector<TMediaBand>& bands) {
     for (TRow& row : rows_) {
         row.Check->setChecked(false);
-        const std::string band = std::to_string(row.Low) + "-" + std::to_string(row.High) + "|";
-        for (const std::string& line : SplitLines(text)) {
-            if (line.rfind(band, 0) != 0) continue;
-            int v[4] = {0, 0, 0, 0};
-            if (std::sscanf(line.c_str() + band.size(), "%d-%d:%d-%d", &v[0], &v[1], &v[2], &v[3]) != 4) continue;
+        for (const TMediaBand& b : bands) {
+            if (b.Low != row.Low || b.High != row.High) continue;
             row.Check->setChecked(true);
+            const int values[4] = {b.HitMin, b.HitMax, b.TolMin, b.TolMax};
             for (std::size_t c = 0; c < 4; ++c)
-                row.Boxes[c]->setCurrentIndex(std::clamp(v[c], 0, 8));
+                row.Boxes[c]->setCurrentIndex(values[c]);
         }
     }
 }

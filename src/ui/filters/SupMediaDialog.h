@@ -22,9 +22,8 @@ public:
     explicit TfrmSupFltShotSet(QWidget* parent = nullptr);
     // The checked rows as bands, in row order.
     std::vector<TMediaBand> Bands() const;
-    // The rows as a text file and back ("band|hmin-hmax:tmin-tmax" per checked row).
-    std::string SaveText() const;
-    void LoadText(const std::string& text);
+    // Checks the rows of the bands given (ranges 0..8) and clears the others.
+    void ShowBands(const std::vector<TMediaBand>& bands);
     QCheckBox* Row(int i) const { return rows_[static_cast<std::size_t>(i)].Check; }
     QCheckBox* AllBox() const { return chkAll_; }
 

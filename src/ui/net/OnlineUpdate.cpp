@@ -45,14 +45,9 @@ int Today() {
     return static_cast<int>(std::floor(TDatabase::NowDayNumber()));
 }
 
-// Failed lines and files, at most twenty of them, after a heading.
+// Failed lines and files.
 void ShowProblems(QWidget* owner, const std::vector<std::string>& problems) {
-    if (problems.empty()) return;
-    std::string text = "以下数据未能更新：";
-    for (std::size_t i = 0; i < problems.size() && i < 20; ++i)
-        text += "\r\n" + problems[i];
-    if (problems.size() > 20) text += "\r\n……（共 " + std::to_string(problems.size()) + " 处）";
-    WarnBox(text, owner);
+    WarnProblems("以下数据未能更新：", problems, owner);
 }
 
 } // namespace
