@@ -77,40 +77,52 @@ bool TMediaTemplates::Exists(const std::string& name) const {
     return TExtIniFile(fileName_, fs_).HasSection(name);
 }
 
-TStatus TMediaTemplates::Save(const std::string& name, const std::vector<std::string>& lines) {
-    TExtIniFile file(fileName_, fs_);
-    if (!file.LoadStatus()) return file.LoadStatus();
-    if (TStatus st = file.EraseSection(name); !st) return st;
-    for (const std::string& line : lines) {
-        const std::vector<std::string> f = MediaLineFields(line);
-        if (f.empty() || TrimView(f[1]).empty()) continue;
-        if (TStatus st = file.WriteString(name, std::string(TrimView(f[1])), f[3] + "@_@" + f[4]); !st) return st;
-    }
-    return {};
-}
-
 namespace {
 
-// "hit@_@tol" of a template's media; false when the media is not in it.
-bool Ranges(TExtIniFile& file, const std::string& name, const std::string& media, std::string& hit, std::string& tol) {
-    const std::string value = file.ReadString(name, media, "");
-    const std::size_t at = value.find("@_@");
-    if (at == std::string::npos) return false;
-    hit = value.substr(0, at);
-    tol = value.substr(at + 3);
-    return true;
+constexpr std::string_view kRangesSeparator = "@_@";
+
+// "first@_@second"; none without the separator.
+std::optional<TMediaTemplates::TRanges> SplitRanges(const std::string& value) {
+    const std::size_t at = value.find(kRangesSeparator);
+    if (at == std::string::npos) return std::nullopt;
+    return TMediaTemplates::TRanges{value.substr(0, at), value.substr(at + kRangesSeparator.size())};
 }
 
 } // namespace
 
+TStatus TMediaTemplates::SaveRanges(const std::string& name,
+                                    const std::vector<std::pair<std::string, TRanges>>& entries) {
+    TExtIniFile file(fileName_, fs_);
+    if (!file.LoadStatus()) return file.LoadStatus();
+    TExtIniFile::TEntries stored;
+    for (const auto& [key, ranges] : entries)
+        stored.emplace_back(key, ranges.First + std::string(kRangesSeparator) + ranges.Second);
+    return file.ReplaceSection(name, stored);
+}
+
+std::optional<TMediaTemplates::TRanges> TMediaTemplates::FindRanges(const std::string& name,
+                                                                    const std::string& key) const {
+    return SplitRanges(TExtIniFile(fileName_, fs_).ReadString(name, key, ""));
+}
+
+TStatus TMediaTemplates::Save(const std::string& name, const std::vector<std::string>& lines) {
+    std::vector<std::pair<std::string, TRanges>> entries;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> f = MediaLineFields(line);
+        if (f.empty() || TrimView(f[1]).empty()) continue;
+        entries.emplace_back(std::string(TrimView(f[1])), TRanges{f[3], f[4]});
+    }
+    return SaveRanges(name, entries);
+}
+
 std::vector<std::string> TMediaTemplates::Lines(const std::string& name) const {
     TExtIniFile file(fileName_, fs_);
-    std::vector<std::string> keys, lines;
-    file.ReadSection(name, keys);
-    for (const std::string& media : keys) {
-        std::string hit, tol;
-        if (Ranges(file, name, media, hit, tol)) lines.push_back("Y|" + media + "||" + hit + "|" + tol + "|保留");
-    }
+    TExtIniFile::TEntries entries;
+    file.ReadEntries(name, entries);
+    std::vector<std::string> lines;
+    for (const auto& [media, value] : entries)
+        if (const std::optional<TRanges> r = SplitRanges(value))
+            lines.push_back("Y|" + media + "||" + r->First + "|" + r->Second + "|保留");
     return lines;
 }
 
@@ -120,13 +132,13 @@ std::vector<std::size_t> TMediaTemplates::Apply(const std::string& name, std::ve
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::vector<std::string> f = MediaLineFields(lines[i]);
         if (f.empty()) continue;
-        std::string hit, tol;
-        if (!Ranges(file, name, std::string(TrimView(f[1])), hit, tol)) {
+        const std::optional<TRanges> r = SplitRanges(file.ReadString(name, std::string(TrimView(f[1])), ""));
+        if (!r) {
             missing.push_back(i);
             continue;
         }
-        f[3] = hit;
-        f[4] = tol;
+        f[3] = r->First;
+        f[4] = r->Second;
         lines[i] = MediaLine(f);
     }
     return missing;

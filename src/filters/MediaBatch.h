@@ -5,6 +5,7 @@
 #include "core/Status.h"
 #include "filters/FilterFactory.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,11 @@ struct TMediaBatch {
     static TMediaBatch FromStored(std::string_view text);
 };
 
-// The templates of the media dialog (a key-value file, a section per
-// template, a key per media name, "hit range@_@tolerance range").
+// The templates of the media dialog and of the media comparison dialog (a
+// key-value file, a section per template, a key per media name or "name
+// A|name B", two ranges "first@_@second": hits and tolerance, or the
+// comparison's base and super ranges). The generic part serves both; the
+// media lines have their own operations below.
 class TMediaTemplates {
 public:
     explicit TMediaTemplates(std::string fileName, TFileSystem& fs = TFileSystem::Real())
@@ -34,6 +38,13 @@ public:
 
     std::vector<std::string> Names() const;
     bool Exists(const std::string& name) const;
+    struct TRanges {
+        std::string First, Second;
+    };
+    // The template replaced by `entries` (key and ranges) in one write.
+    TStatus SaveRanges(const std::string& name, const std::vector<std::pair<std::string, TRanges>>& entries);
+    // The ranges of `key`; none when the template does not hold it.
+    std::optional<TRanges> FindRanges(const std::string& name, const std::string& key) const;
     // Writes the ranges of every condition line with a media name (replacing the template).
     TStatus Save(const std::string& name, const std::vector<std::string>& lines);
     // A condition line per media of the template: "Y|name||hit|tol|保留".

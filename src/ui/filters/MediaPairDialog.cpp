@@ -1,7 +1,6 @@
 #include "ui/filters/MediaPairDialog.h"
 #include "ui/filters/ModeEdit.h"
 
-#include "config/ExtIniFile.h"
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
 #include "core/KindNames.h"
@@ -10,6 +9,7 @@
 #include "data/IssueRecords.h"
 #include "filters/Filter.h"
 #include "filters/FilterKinds.h"
+#include "filters/MediaBatch.h"
 #include "filters/MediaGrammar.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
@@ -174,11 +174,9 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
         if (ok && !name.trimmed().isEmpty()) SaveTemplate(S(name.trimmed()));
     });
     connect(apply, &QPushButton::clicked, this, [this] {
-        TExtIniFile file(TemplateFile());
         QStringList names;
-        for (const std::string& line : file.Lines())
-            if (line.size() > 2 && line.front() == '[' && line.back() == ']')
-                names << Q(line.substr(1, line.size() - 2));
+        for (const std::string& n : TMediaTemplates(TemplateFile()).Names())
+            names << Q(n);
         if (names.isEmpty()) {
             WarnBox("对不起，还没有媒体对比模板！", this);
             return;
@@ -316,45 +314,42 @@ void TfrmFltMediaPair::LoadOwn(const std::string& text) {
 }
 
 bool TfrmFltMediaPair::SaveTemplate(const std::string& name) {
-    TExtIniFile file(TemplateFile());
-    if (file.HasSection(name) && AskBox("该模板已经存在，要替换它吗？", QMessageBox::Yes | QMessageBox::No,
-                                        QMessageBox::No, this) != QMessageBox::Yes)
+    TMediaTemplates templates(TemplateFile());
+    if (templates.Exists(name) && AskBox("该模板已经存在，要替换它吗？", QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::No, this) != QMessageBox::Yes)
         return false;
-    if (TStatus st = file.EraseSection(name); !st) {
-        WarnBox("对不起，保存模板失败！\r\n" + st.Message(), this);
-        return false;
-    }
+    std::vector<std::pair<std::string, TMediaTemplates::TRanges>> entries;
     for (const std::string& line : Lines()) {
         const TParsed<TMediaPairLine> parsed = ParseLine(line);
         if (!parsed) continue;
         const TMediaPairLine& v = parsed.Value();
         // The same-hit lines have one range; the template keeps the second slot.
-        const std::string value =
-            grammar::FormatBounds(v.Bounds) + "@_@" + (sameHit_ ? std::string("0~8") : grammar::FormatBounds(v.Super));
-        if (TStatus st = file.WriteString(name, v.NameA + "|" + v.NameB, value); !st) {
-            WarnBox("对不起，保存模板失败！\r\n" + st.Message(), this);
-            return false;
-        }
+        entries.emplace_back(v.NameA + "|" + v.NameB,
+                             TMediaTemplates::TRanges{grammar::FormatBounds(v.Bounds),
+                                                      sameHit_ ? std::string("0~8") : grammar::FormatBounds(v.Super)});
+    }
+    if (TStatus st = templates.SaveRanges(name, entries); !st) {
+        WarnBox("对不起，保存模板失败！\r\n" + st.Message(), this);
+        return false;
     }
     return true;
 }
 
 int TfrmFltMediaPair::ApplyTemplate(const std::string& name) {
-    TExtIniFile file(TemplateFile());
+    const TMediaTemplates templates(TemplateFile());
     std::vector<std::string> lines = Lines();
     int changed = 0;
     for (std::string& line : lines) {
         TParsed<TMediaPairLine> parsed = ParseLine(line);
         if (!parsed) continue;
         TMediaPairLine& v = parsed.Value();
-        const std::string value = file.ReadString(name, v.NameA + "|" + v.NameB, "");
-        const std::size_t at = value.find("@_@");
-        if (at == std::string::npos) continue;
+        const std::optional<TMediaTemplates::TRanges> ranges = templates.FindRanges(name, v.NameA + "|" + v.NameB);
+        if (!ranges) continue;
         // A template range the grammar refuses leaves the line as it is.
         grammar::TBounds first, second;
         const int lowest = sameHit_ ? 0 : -8;
-        if (!grammar::ParseBounds(value.substr(0, at), lowest, 8, first).empty()) continue;
-        if (!sameHit_ && !grammar::ParseBounds(value.substr(at + 3), lowest, 8, second).empty()) continue;
+        if (!grammar::ParseBounds(ranges->First, lowest, 8, first).empty()) continue;
+        if (!sameHit_ && !grammar::ParseBounds(ranges->Second, lowest, 8, second).empty()) continue;
         v.Bounds = first;
         if (!sameHit_) v.Super = second;
         line = FormatLine(v);
