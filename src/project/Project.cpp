@@ -2,6 +2,7 @@
 
 #include "bets/ChipStream.h"
 #include "config/ExtIniFile.h"
+#include "core/Encoding.h"
 #include "core/FileSystem.h"
 
 #include <filesystem>
@@ -82,6 +83,26 @@ TStatus TProject::LoadFilterSet(const std::string& fileName, TFilterFactory& fac
         return st;
     if (TStatus st = Damaged(fileName, *file); !st) return st;
     factory.LoadFromFile(*file);
+    return {};
+}
+
+TStatus TProject::ProjectText(const TChip& chip, const TFilterFactory& factory, std::string& text) {
+    text.clear();
+    TExtIniFile file(""); // built in memory, never saved
+    if (TStatus st = chip.SaveSection(file); !st) return st;
+    if (TStatus st = factory.SaveToFile(file); !st) return st;
+    text = GbToUtf8(file.Serialize());
+    return {};
+}
+
+TStatus TProject::LoadFilterSetText(const std::string& text, TFilterFactory& factory) {
+    TExtIniFile file("");
+    file.Lines() = SplitLines(text);
+    if (!HasAny(file, {"过滤", "容错"}))
+        return TStatus::Format(std::string(kOpenFailed) + "\r\n文件中没有过滤条件（不是方案文件）");
+    if (std::string why = TFilterFactory::DamageOf(file); !why.empty())
+        return TStatus::Format(std::string(kOpenFailed) + "\r\n" + why);
+    factory.LoadFromFile(file);
     return {};
 }
 

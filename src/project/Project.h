@@ -25,6 +25,11 @@ public:
     static TStatus LoadFilterSet(const std::string& fileName, TFilterFactory& factory,
                                  TFileSystem& fs = TFileSystem::Real());
 
+    // A project as the text of its file (UTF-8), and a filter set from such
+    // text: the filter models kept in the database.
+    static TStatus ProjectText(const TChip& chip, const TFilterFactory& factory, std::string& text);
+    static TStatus LoadFilterSetText(const std::string& text, TFilterFactory& factory);
+
     // Each save writes the whole file anew: sections of an older file never
     // survive, and a failed save leaves the old file whole.
     static TStatus SaveProject(const std::string& fileName, const TChip& chip, const TFilterFactory& factory,

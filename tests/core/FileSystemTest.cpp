@@ -1,4 +1,5 @@
 #include "core/FileSystem.h"
+#include "core/TextFiles.h"
 
 #include "support/TempDir.h"
 
@@ -87,6 +88,29 @@ TEST(FileSystemTest, GroupIsReplacedOnlyWhenEveryFileIsWritten) {
     EXPECT_EQ(Read(dir.File("kept.txt")), "new kept");
     // The old kept file, moved aside while the group changed, is gone too.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
+// The text files the windows save are GB18030 on disk and read back as they
+// were written; a UTF-8 file with its mark reads too.
+TEST(FileSystemTest, TextFilesAreGbOnDiskAndReadBack) {
+    test::TTempDir dir;
+    const std::string text = "媒体：体坛周报\r\n3~5\r\n";
+    ASSERT_TRUE(SaveTextFile(dir.File("t.txt"), text));
+    EXPECT_EQ(test::ReadBytes(dir.File("t.txt")),
+              "\xC3\xBD\xCC\xE5\xA3\xBA\xCC\xE5\xCC\xB3\xD6\xDC\xB1\xA8\r\n3~5\r\n");
+    std::string back;
+    ASSERT_TRUE(LoadTextFile(dir.File("t.txt"), back));
+    EXPECT_EQ(back, text);
+    test::WriteBytes(dir.File("u.txt"), "\xEF\xBB\xBF" + text);
+    ASSERT_TRUE(LoadTextFile(dir.File("u.txt"), back));
+    EXPECT_EQ(back, text);
+    ASSERT_TRUE(CopyFileWhole(dir.File("u.txt"), dir.File("v.txt")));
+    EXPECT_EQ(test::ReadBytes(dir.File("v.txt")), "\xEF\xBB\xBF" + text);
+    EXPECT_FALSE(LoadTextFile(dir.File("missing.txt"), back));
+    EXPECT_TRUE(RemoveWorkingFile(dir.File("v.txt")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("v.txt")));
+    EXPECT_TRUE(RemoveWorkingFile(dir.File("v.txt"))) << "a file already gone is no failure";
+    EXPECT_GT(MemoryInfoKb("MemTotal:"), 0);
 }
 
 TEST(FileSystemTest, LeftoverTemporariesAreRemovedAndNothingElse) {

@@ -83,6 +83,42 @@ TEST(LayeringTest, EveryFolderIncludesOnlyItsOwnAndLowerLayers) {
     EXPECT_GT(checked, 0) << "no sources under " << kSource;
 }
 
+// Windows ask the logic layers for file work (core/TextFiles.h and the
+// services of each layer); they open no file stream, change no file through
+// std::filesystem and call no file-system object of their own.
+TEST(LayeringTest, WindowsDoNoFileWork) {
+    const char* refused[] = {"<fstream>",
+                             "std::ofstream",
+                             "std::ifstream",
+                             "std::fstream",
+                             "std::filesystem::remove",
+                             "std::filesystem::rename",
+                             "std::filesystem::create_director",
+                             "std::filesystem::copy",
+                             "std::filesystem::resize_file",
+                             "std::filesystem::permissions",
+                             "TFileSystem::Real().Write",
+                             "TFileSystem::Real().ReadAll",
+                             "fopen(",
+                             "QFile::remove",
+                             "QFile::rename",
+                             "QFile::copy"};
+    int files = 0;
+    for (const fs::path& file : SourceFiles(kSource / "src" / "ui")) {
+        ++files;
+        std::istringstream in(ReadFile(file));
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) {
+            const std::size_t comment = line.find("//");
+            const std::string code = line.substr(0, comment);
+            for (const char* r : refused)
+                EXPECT_EQ(code.find(r), std::string::npos)
+                    << file.lexically_relative(kSource).string() << ":" << n << ": " << r;
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
 // connect(sender, signal, functor) runs the functor after the receiver is
 // gone; every connection names its context (or a receiver and its slot).
 TEST(LayeringTest, EveryConnectionHasAContextObject) {

@@ -4,6 +4,7 @@
 #include "config/LotteryInit.h"
 #include "config/SettingsKeys.h"
 #include "core/ProgramContext.h"
+#include "core/TextFiles.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
@@ -26,8 +27,6 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QVBoxLayout>
-
-#include <fstream>
 
 namespace qdg::ui {
 
@@ -52,13 +51,8 @@ const TCheckKey kChipChecks[] = {
 
 // "%d MB" of a /proc/meminfo field.
 QString MemoryText(const char* field) {
-    std::ifstream in("/proc/meminfo");
-    std::string name;
-    long long kb = 0;
-    std::string unit;
-    while (in >> name >> kb >> unit)
-        if (name == field) return QStringLiteral("%1 MB").arg((kb * 1024 + 524288) / 1048576);
-    return QStringLiteral("-");
+    const std::int64_t kb = MemoryInfoKb(field);
+    return kb < 0 ? QStringLiteral("-") : QStringLiteral("%1 MB").arg((kb * 1024 + 524288) / 1048576);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
 #include "core/ProgramContext.h"
+#include "core/TextFiles.h"
 #include "core/TextUtil.h"
 #include "data/Media.h"
 #include "ui/core/BusyCursor.h"
@@ -164,8 +165,7 @@ std::string TfraTipsPage::TipsText() const {
 void TfraTipsPage::ExportTips(const std::string& fileName) {
     std::string text = TipsText();
     if (!text.empty()) text += "\r\n";
-    if (TStatus st = TFileSystem::Real().WriteAtomic(fileName, Utf8ToGb(text)); !st)
-        WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
+    if (TStatus st = SaveTextFile(fileName, text); !st) WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
 }
 
 QString TfraTipsPage::ShownIssue() const {

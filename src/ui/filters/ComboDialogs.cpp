@@ -4,6 +4,7 @@
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
+#include "core/TextFiles.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
 #include "filters/ComboGrammar.h"
@@ -133,7 +134,7 @@ bool TfrmFltHitComb::ExportTips(const std::string& fileName) {
     std::string text;
     for (const std::string& tip : Tips())
         text += tip + "\r\n";
-    if (TStatus st = TFileSystem::Real().WriteAtomic(fileName, Utf8ToGb(text)); !st) {
+    if (TStatus st = SaveTextFile(fileName, text); !st) {
         WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
         return false;
     }

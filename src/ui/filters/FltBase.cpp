@@ -1,5 +1,6 @@
 #include "config/SettingsKeys.h"
 #include "core/ProgramContext.h"
+#include "core/ShareFunc.h"
 #include "core/TextUtil.h"
 #include "filters/Filter.h"
 #include "filters/FilterDialogModel.h"
@@ -183,7 +184,7 @@ void TfrmFltBase::BuildSimulationPage() {
             std::string text;
             for (const QString& line : lines)
                 text += S(line) + "\r\n";
-            if (TStatus st = TFileSystem::Real().WriteAtomic(file, text); !st)
+            if (TStatus st = TShareFunc::SaveFileText(file, text); !st)
                 WarnBox("对不起，保存校验结果失败！\r\n" + st.Message(), this);
         }
         if (chosen == clear) {

@@ -3,6 +3,7 @@
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
 #include "core/KindNames.h"
+#include "core/TextFiles.h"
 #include "core/TextUtil.h"
 #include "filters/FilterKinds.h"
 #include "filters/MatchGrammar.h"
@@ -371,15 +372,15 @@ void TfrmFlt310Hit::ShowLine(const std::string& line) {
 }
 
 void TfrmFlt310Hit::ImportLines(const std::string& fileName) {
-    std::string bytes;
-    if (TStatus st = TFileSystem::Real().ReadAll(fileName, bytes); !st) {
+    std::string text;
+    if (TStatus st = LoadTextFile(fileName, text); !st) {
         WarnBox("打开文件失败！\r\n文件格式错误或文件已损坏！", this);
         return;
     }
     grammar::TCounts counts = CountsOf(counts_->Checked());
     if (counts.none()) counts = CountsOf({"1", "2", "3"});
     std::vector<std::string> lines;
-    for (const std::string& raw : SplitLines(FileBytesToUtf8(bytes))) {
+    for (const std::string& raw : SplitLines(text)) {
         const std::string line(TrimView(raw));
         if (line.size() < 4) break;
         // The first four match groups: a group in parentheses counts as one.

@@ -5,6 +5,7 @@
 #include "core/FileSystem.h"
 #include "core/KindNames.h"
 #include "core/ProgramContext.h"
+#include "core/TextFiles.h"
 #include "data/DataModule.h"
 #include "data/LotIssue.h"
 #include "filters/Filter.h"
@@ -211,7 +212,7 @@ bool TfrmFltIntersection::SaveBets(const std::string& fileName) {
     std::string text;
     for (const std::string& line : Lines())
         text += line + "\r\n";
-    if (TStatus st = TFileSystem::Real().WriteAtomic(fileName, Utf8ToGb(text)); !st) {
+    if (TStatus st = SaveTextFile(fileName, text); !st) {
         WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
         return false;
     }

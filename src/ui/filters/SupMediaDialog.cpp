@@ -6,6 +6,7 @@
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
 #include "core/ProgramContext.h"
+#include "core/TextFiles.h"
 #include "core/TextUtil.h"
 #include "data/IssueRecords.h"
 #include "data/LotIssue.h"
@@ -494,12 +495,12 @@ void TfrmFltSupMedia::ImportDraws() {
 bool TfrmFltSupMedia::ImportFile(const std::string& fileName) {
     const bool jsm = fileName.size() > 4 && TrimView(fileName.substr(fileName.size() - 4)) == ".jsm";
     if (jsm) {
-        std::string bytes;
-        if (TStatus st = TFileSystem::Real().ReadAll(fileName, bytes); !st) {
+        std::string text;
+        if (TStatus st = LoadTextFile(fileName, text); !st) {
             WarnBox("打开文件失败！\r\n文件格式错误或文件已损坏！", this);
             return false;
         }
-        LoadSettings(FileBytesToUtf8(bytes));
+        LoadSettings(text);
     } else {
         const std::vector<std::string> bets = ReadBetFile(this, fileName);
         if (bets.empty()) return false;
@@ -513,7 +514,7 @@ bool TfrmFltSupMedia::ImportFile(const std::string& fileName) {
 }
 
 bool TfrmFltSupMedia::SaveFile(const std::string& fileName) {
-    if (TStatus st = TFileSystem::Real().WriteAtomic(fileName, Utf8ToGb(ComposeSettings())); !st) {
+    if (TStatus st = SaveTextFile(fileName, ComposeSettings()); !st) {
         WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
         return false;
     }

@@ -142,10 +142,6 @@ void TfrmMain::AskSaveFilterSet() {
     if (Succeeded(saved, "保存过滤设置失败！")) Info("过滤设置（过滤条件与容错，不含号码）保存成功！");
 }
 
-std::string TfrmMain::ModelFile() const {
-    return env_.Context.DataDir + "~model.tmp";
-}
-
 void TfrmMain::AddToModels() {
     if (!env_.Data) {
         Warn("没有可用的数据库，无法保存过滤模型！");
@@ -161,10 +157,13 @@ void TfrmMain::AddToModels() {
         Warn("模型名称已经存在，请输入其他的模型名称加入！");
         return;
     }
-    std::string bytes;
-    if (!SaveProject(ModelFile()) || !TFileSystem::Real().ReadAll(ModelFile(), bytes) ||
-        !models.AddModel(name, GbToUtf8(bytes))) {
-        Warn("过滤模型保存失败，请检查！");
+    PanelToChip(*entry_, *filters_->Method(), chip_);
+    std::string text;
+    TStatus st = filters_->BuildChain(env_.Factory) ? TProject::ProjectText(chip_, env_.Factory, text)
+                                                    : TStatus::Format("对不起，生成过滤对象时发生错误！");
+    if (st) st = models.AddModel(name, text);
+    if (!st) {
+        Warn("过滤模型保存失败，请检查！\r\n" + st.Message());
         return;
     }
     Info("过滤模型保存成功，感谢使用！");
@@ -178,10 +177,11 @@ void TfrmMain::ManageModels() {
     const std::string text = TfrmFltModels::ChooseModel(this, *env_.Data);
     if (text.empty()) return;
     // The model's filters and total tolerance; the bets stay as they are.
-    if (!TFileSystem::Real().WriteAtomic(ModelFile(), Utf8ToGb(text)) || !LoadFilterSet(ModelFile())) {
-        Warn(kOpenFailed);
+    if (TStatus st = TProject::LoadFilterSetText(text, env_.Factory); !st) {
+        Warn(st.Message());
         return;
     }
+    filters_->LoadChain(env_.Factory);
     env_.Context.ProjectModified = true;
 }
 

@@ -9,6 +9,7 @@
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
 #include "core/ProgramContext.h"
+#include "core/TextFiles.h"
 #include "data/Fixtures.h"
 #include "data/Odds.h"
 #include "ui/core/BusyCursor.h"
@@ -129,8 +130,8 @@ void TfrmMain::Shrink(int code) {
         TBusyCursor busy;
         // The bets before the shrink, for the coverage report.
         if (!env_.Stream.SaveRaw(ShrinkOriginalFile())) {
-            std::error_code ec; // a reference that could not be written must not stay half-written
-            std::filesystem::remove(ShrinkOriginalFile(), ec);
+            // A reference that could not be written must not stay half-written.
+            (void)RemoveWorkingFile(ShrinkOriginalFile());
         }
         lastShrinkWanted_ = 8 - code % 100;
         kept = chip_.Shrink(code, progress_);
@@ -170,7 +171,7 @@ void TfrmMain::ShowCoverage() {
         (!shrunkResults_ || !env_.Stream.Fingerprint(now) || now != *shrunkResults_)) {
         // The results changed since the shrink: comparing them with the bets
         // before it would report a guarantee nobody asked for.
-        std::filesystem::remove(original, ec);
+        (void)RemoveWorkingFile(original);
         shrunkResults_.reset();
         if (AskBox("投注结果在缩水后已经改变，没有可以比较的缩水前投注结果。\r\n要选择一个投注结果文件进行比较吗？",
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
@@ -198,7 +199,7 @@ void TfrmMain::ShowCoverage() {
     const std::string file = env_.Context.DataDir + "~Cover.htm";
     const std::string html = TCoverage::Html(report, "当前投注结果（" + results_->CountText() + " 注）",
                                              original == ShrinkOriginalFile() ? "缩水前的投注结果" : original);
-    if (TStatus st = TFileSystem::Real().WriteAtomic(file, Utf8ToGb(html)); !st) {
+    if (TStatus st = SaveTextFile(file, html); !st) {
         Warn(st.Message());
         return;
     }

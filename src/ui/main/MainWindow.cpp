@@ -4,6 +4,7 @@
 #include "ui/net/OnlineUpdate.h"
 #include "ui/net/Purchase.h"
 
+#include "core/TextFiles.h"
 #include "filters/FilterValidation.h"
 #include "plugins/PluginRegistry.h"
 #include "ui/stats/CodeStat.h"
@@ -284,16 +285,15 @@ std::string TfrmMain::LastResultFile() const {
 
 bool TfrmMain::KeepOrDropResults() {
     TProgramContext& ctx = env_.Context;
-    std::error_code ec;
     const bool keep = ctx.IniFile && ReadBoolSetting(*ctx.IniFile, keys::AutoLoadProj);
     if (!keep) {
-        std::filesystem::remove(LastResultFile(), ec);
+        (void)RemoveWorkingFile(LastResultFile()); // gone or not, the exit goes on
         return !env_.Stream.CheckNotEmpty() || ResultsSaved() ||
                AskBox("当前投注结果没有保存，退出后将被清除。确实要退出吗？", QMessageBox::Yes | QMessageBox::No,
                       QMessageBox::No, this) == QMessageBox::Yes;
     }
     if (!env_.Stream.CheckNotEmpty()) {
-        std::filesystem::remove(LastResultFile(), ec);
+        (void)RemoveWorkingFile(LastResultFile()); // gone or not, the exit goes on
         return true;
     }
     const TStatus saved = env_.Stream.SaveRaw(LastResultFile());

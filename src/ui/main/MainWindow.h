@@ -211,7 +211,6 @@ private:
     // "加入模型管家" and "模型管家".
     void AddToModels();
     void ManageModels();
-    std::string ModelFile() const;
     // The results kept from one run of the program to the next.
     std::string LastResultFile() const;
     // At exit: keeps the results for the next start (with the last project),

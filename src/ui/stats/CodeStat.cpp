@@ -4,6 +4,7 @@
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
 #include "core/ProgramContext.h"
+#include "core/TextFiles.h"
 #include "data/Fixtures.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/CodeBarChart.h"
@@ -144,7 +145,7 @@ bool TfrmCodeStatBase::Save(const std::string& fileName) {
             text += "," + S(row->text(c));
         text += "\r\n";
     }
-    if (TStatus st = TFileSystem::Real().WriteAtomic(fileName, Utf8ToGb(text)); !st) {
+    if (TStatus st = SaveTextFile(fileName, text); !st) {
         WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
         return false;
     }

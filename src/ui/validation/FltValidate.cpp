@@ -4,6 +4,7 @@
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
 #include "core/ProgramContext.h"
+#include "core/TextFiles.h"
 #include "data/LotIssue.h"
 #include "filters/FilterValidation.h"
 #include "ui/core/BusyCursor.h"
@@ -212,8 +213,7 @@ bool TfrmHisFltValidate::Validate() {
         WarnBox(std::string(kFailed) + problem, this);
         return false;
     }
-    if (TStatus st = TFileSystem::Real().WriteAtomic(CheckFile(), Utf8ToGb(TFilterValidation::HistoryHtml(history)));
-        !st) {
+    if (TStatus st = SaveTextFile(CheckFile(), TFilterValidation::HistoryHtml(history)); !st) {
         WarnBox(std::string(kFailed) + st.Message(), this);
         return false;
     }

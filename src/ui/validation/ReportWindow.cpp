@@ -2,6 +2,7 @@
 
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
+#include "core/TextFiles.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
@@ -69,13 +70,13 @@ void TfrmReportBase::UpdateButtons() {
 }
 
 bool TfrmReportBase::ShowReportFile(const std::string& file) {
-    std::string bytes;
-    if (TStatus st = TFileSystem::Real().ReadAll(file, bytes); !st) {
+    std::string html;
+    if (TStatus st = LoadTextFile(file, html); !st) {
         WarnBox("对不起，读取报告失败！\r\n" + st.Message(), this);
         return false;
     }
     reportFile_ = file;
-    browser_->setHtml(Q(FileBytesToUtf8(bytes)));
+    browser_->setHtml(Q(html));
     UpdateButtons();
     return true;
 }
@@ -99,9 +100,7 @@ bool TfrmReportBase::ExportPdf(const std::string& file) {
 }
 
 bool TfrmReportBase::SaveReport(const std::string& file) {
-    std::string bytes;
-    if (!TFileSystem::Real().ReadAll(reportFile_, bytes)) return false;
-    return static_cast<bool>(TFileSystem::Real().WriteAtomic(file, bytes));
+    return CopyFileWhole(reportFile_, file).Ok();
 }
 
 TfrmReport::TfrmReport(QWidget* parent, const QString& caption, int helpTopic)

@@ -1,5 +1,6 @@
 #include "ui/validation/ResultQuery.h"
 
+#include "core/TextFiles.h"
 #include "filters/FilterDialogModel.h"
 
 #include "bets/ChipStream.h"
@@ -80,8 +81,7 @@ TfrmFltCallback::TfrmFltCallback(QWidget* parent, TChipStream& results, const st
         std::string text;
         for (int i = 0; i < list_->count(); ++i)
             text += S(list_->item(i)->text()) + "\r\n";
-        if (TStatus st = TFileSystem::Real().WriteAtomic(file, Utf8ToGb(text)); !st)
-            WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
+        if (TStatus st = SaveTextFile(file, text); !st) WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(list_, &QListWidget::itemChanged, this, &TfrmFltCallback::Count);
@@ -238,7 +238,7 @@ TfrmShotQuery::TfrmShotQuery(QWidget* parent, TChipStream& results)
         } else {
             text = THitQuery::Csv(hits_, levels_);
         }
-        if (TStatus st = TFileSystem::Real().WriteAtomic(file, Utf8ToGb(text)); !st) {
+        if (TStatus st = SaveTextFile(file, text); !st) {
             WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
             return;
         }
