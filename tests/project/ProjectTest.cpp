@@ -53,6 +53,36 @@ TEST(ProjectTest, SavedProjectLoadsBackWhole) {
     EXPECT_EQ(test::ReadBytes(dir.File("p2.zcp")), test::ReadBytes(path));
 }
 
+// A filter model is a project's text in the database: it is the file's text,
+// and its filters load back from it without a file.
+TEST(ProjectTest, ModelTextIsTheFilesTextAndLoadsItsFilters) {
+    test::TTempDir dir;
+    TChipStream stream(TBlockFile::InMemory());
+    TChip chip(stream, "");
+    chip.ChipText = "01,1,2,3,0,0,0,0";
+    TFilterFactory chain;
+    chain.GetFilter("常用过滤")->Settings = "进0球个数:1~4;";
+    chain.GetFilter("分组场次过滤")->Settings = "E|0-1\r\n进3球个数:YYYYnnnn:0~2";
+    chain.SetTotal(true, 0, 2);
+    std::string text;
+    ASSERT_TRUE(TProject::ProjectText(chip, chain, text));
+    ASSERT_TRUE(TProject::SaveProject(dir.File("m.zcp"), chip, chain));
+    EXPECT_EQ(Utf8ToGb(text), test::ReadBytes(dir.File("m.zcp")));
+
+    TFilterFactory back;
+    ASSERT_TRUE(TProject::LoadFilterSetText(text, back));
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.Item(1)->Settings, chain.Item(1)->Settings);
+    EXPECT_TRUE(back.TotalOn);
+    EXPECT_EQ(back.TotalMax, 2);
+
+    TFilterFactory untouched;
+    const TStatus foreign = TProject::LoadFilterSetText("[投注]\r\n号码=0\r\n", untouched);
+    EXPECT_FALSE(foreign);
+    EXPECT_NE(foreign.Message().find("不是方案文件"), std::string::npos) << foreign.Message();
+    EXPECT_EQ(untouched.Count(), 0);
+}
+
 TEST(ProjectTest, PartialFilesAndMissingFiles) {
     test::TTempDir dir;
     TChipStream stream(TBlockFile::InMemory());
