@@ -25,6 +25,7 @@
 #include "ui/net/Login.h"
 #include "ui/net/OnlineUpdate.h"
 #include "ui/plugins/DllFltManage.h"
+#include "ui/stats/ChipAssistant.h"
 #include "ui/stats/CodeStat.h"
 #include "ui/stats/FltErrAssistant.h"
 #include "ui/stats/HisStat.h"

@@ -10,7 +10,7 @@
 #include "ui/core/UiServices.h"
 #include "ui/entry/InputDialog.h"
 #include "ui/filters/FilterFrames.h"
-#include "ui/stats/HisStat.h"
+#include "ui/stats/StatBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "stats/Assist.h"
-#include "ui/stats/HisStat.h"
+#include "ui/stats/StatBase.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,8 +4,10 @@
 
 #include "ui/core/UiServices.h"
 #include "ui/main/FilterPanel.h"
+#include "ui/stats/ChipAssistant.h"
 #include "ui/stats/FltErrAssistant.h"
 #include "ui/stats/HisStat.h"
+#include "ui/stats/StatConfig.h"
 
 #include <QBarSeries>
 #include <QBarSet>
