@@ -2,6 +2,7 @@
 
 #include "filters/MediaBatch.h"
 #include "ui/filters/FilterDialogBase.h"
+#include "ui/filters/MediaShotSet.h"
 
 #include <array>
 
@@ -14,28 +15,6 @@ namespace qdg::ui {
 class TBoundRow;
 class TfraCompound;
 class TKeepDelete;
-
-// "媒体命中范围批量设置": ranges per band of tip sizes.
-class TfrmSupFltShotSet : public TfrmDialogShell {
-    Q_OBJECT
-public:
-    explicit TfrmSupFltShotSet(QWidget* parent = nullptr);
-    // The checked rows as bands, in row order.
-    std::vector<TMediaBand> Bands() const;
-    // Checks the rows of the bands given (ranges 0..8) and clears the others.
-    void ShowBands(const std::vector<TMediaBand>& bands);
-    QCheckBox* Row(int i) const { return rows_[static_cast<std::size_t>(i)].Check; }
-    QCheckBox* AllBox() const { return chkAll_; }
-
-private:
-    struct TRow {
-        std::int64_t Low, High;
-        QCheckBox* Check;
-        std::array<QComboBox*, 4> Boxes;
-    };
-    std::array<TRow, 12> rows_{};
-    QCheckBox* chkAll_;
-};
 
 // "导出过滤模板": asks for a name (and, for an existing one, whether to
 // replace it) and saves the ranges of the condition lines; false when not saved.
