@@ -20,6 +20,7 @@
 #include "ui/entry/ChipFrames.h"
 #include "ui/filters/ModeEdit.h"
 #include "ui/main/FilterPanel.h"
+#include "ui/main/ProjectActions.h"
 #include "ui/main/ResultList.h"
 #include "ui/net/Keyring.h"
 #include "ui/net/Login.h"
@@ -52,11 +53,11 @@ namespace qdg::ui {
 
 // One menu entry: no name is a separator; no handler marks the entry as not
 // available yet (its window comes later), so the menus keep their shape.
-struct TfrmMain::TMenuEntry {
+template <class T> struct TfrmMain::TMenuEntryOf {
     const char* Name = nullptr;
     const char* Caption = nullptr;
     int Key = 0; // a key combination, 0 for none
-    void (TfrmMain::*Run)() = nullptr;
+    void (T::*Run)() = nullptr;
     bool Hidden = false;
     bool StartsDisabled = false;
 };
@@ -77,15 +78,16 @@ QAction* TfrmMain::AddAction(QMenu* menu, const char* name, const char* caption,
     return action;
 }
 
-void TfrmMain::AddEntries(QMenu* menu, std::span<const TMenuEntry> entries) {
-    for (const TMenuEntry& e : entries) {
+template <class T, std::size_t N>
+void TfrmMain::AddEntries(QMenu* menu, const TMenuEntryOf<T> (&entries)[N], T* target) {
+    for (const TMenuEntryOf<T>& e : entries) {
         if (!e.Name) {
             menu->addSeparator();
             continue;
         }
         QAction* a = AddAction(menu, e.Name, e.Caption, e.Key ? QKeySequence(e.Key) : QKeySequence());
         if (e.Run)
-            connect(a, &QAction::triggered, this, [this, run = e.Run] { (this->*run)(); });
+            connect(a, &QAction::triggered, target, [target, run = e.Run] { (target->*run)(); });
         else
             MarkNotYet(a);
         a->setVisible(!e.Hidden);
@@ -120,16 +122,19 @@ void TfrmMain::BuildMenus() {
         {},
         {"actFileExit", "退出(&X)", 0, &M::ExitProgram},
     };
-    static constexpr TMenuEntry kProject[] = {
+    using P = TProjectActions;
+    static constexpr TMenuEntryOf<P> kProjectFiles[] = {
+        {"actFileLoadProj", "调出投注方案", Key(Qt::CTRL | Qt::Key_O), &P::AskLoadProject},
+        {"actFileSaveProj", "保存投注方案", Key(Qt::CTRL | Qt::Key_S), &P::AskSaveProject},
+        {},
+        {"actFileLoadChipSet", "调出投注设置", 0, &P::AskLoadChipSet},
+        {"actFileSaveChipSet", "保存投注设置", 0, &P::AskSaveChipSet},
+        {},
+        {"actFileLoadFltSet", "调出过滤设置", 0, &P::AskLoadFilterSet},
+        {"actFileSaveFltSet", "保存过滤设置", 0, &P::AskSaveFilterSet},
+    };
+    static constexpr TMenuEntry kNewProject[] = {
         {"actFileNewProj", "新建投注方案", 0, &M::NewProject},
-        {"actFileLoadProj", "调出投注方案", Key(Qt::CTRL | Qt::Key_O), &M::AskLoadProject},
-        {"actFileSaveProj", "保存投注方案", Key(Qt::CTRL | Qt::Key_S), &M::AskSaveProject},
-        {},
-        {"actFileLoadChipSet", "调出投注设置", 0, &M::AskLoadChipSet},
-        {"actFileSaveChipSet", "保存投注设置", 0, &M::AskSaveChipSet},
-        {},
-        {"actFileLoadFltSet", "调出过滤设置", 0, &M::AskLoadFilterSet},
-        {"actFileSaveFltSet", "保存过滤设置", 0, &M::AskSaveFilterSet},
     };
     static constexpr TMenuEntry kBet[] = {
         {"actCodeInput", "号码录入", Key(Qt::CTRL | Qt::Key_I), &M::InputCodes},
@@ -149,8 +154,12 @@ void TfrmMain::BuildMenus() {
         {"actBatchFilter", "批量过滤", 0, &M::OpenBatchOfProjects},
         {"actBatBatFilter", "批量批量过滤", 0, &M::OpenBatchOfBatches},
         {"actFltCallback", "过滤回溯", 0, &M::OpenRecall},
-        {"actFltModel", "模型管家", 0, &M::ManageModels},
-        {"actAddToModel", "加入模型管家", 0, &M::AddToModels},
+    };
+    static constexpr TMenuEntryOf<P> kModels[] = {
+        {"actFltModel", "模型管家", 0, &P::ManageModels},
+        {"actAddToModel", "加入模型管家", 0, &P::AddToModels},
+    };
+    static constexpr TMenuEntry kFilterEdit[] = {
         {},
         {"actClearFilters", "清空过滤条件", 0, &M::ClearFilters},
         {"actTotalAide", "总容错助手", 0, &M::OpenTotalAide},
@@ -218,19 +227,20 @@ void TfrmMain::BuildMenus() {
         {"actAbout", "关于", 0, &M::ShowAbout},
     };
 
-    AddEntries(menuBar()->addMenu(QStringLiteral("系统(&S)")), kSystem);
+    AddEntries(menuBar()->addMenu(QStringLiteral("系统(&S)")), kSystem, this);
     WireDesktopTool("actNotepad", kTextEditors, "文本编辑器");
     WireDesktopTool("actCalc", kCalculators, "计算器");
     QMenu* projects = menuBar()->addMenu(QStringLiteral("方案(&F)"));
-    AddEntries(projects, kProject);
+    AddEntries(projects, kNewProject, this);
+    AddEntries(projects, kProjectFiles, projects_);
     projects->addSeparator();
     QMenu* recent = projects->addMenu(QStringLiteral("最近的方案"));
     recent->setObjectName(QStringLiteral("mnuRecentProj"));
-    connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecentProjects(recent); });
-    AddEntries(menuBar()->addMenu(QStringLiteral("投注(&C)")), kBet);
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { projects_->FillRecentProjects(recent); });
+    AddEntries(menuBar()->addMenu(QStringLiteral("投注(&C)")), kBet, this);
 
     QMenu* filter = menuBar()->addMenu(QStringLiteral("过滤(&L)"));
-    AddEntries(filter, kFilterRun);
+    AddEntries(filter, kFilterRun, this);
     QMenu* validate = filter->addMenu(QStringLiteral("过滤校验"));
     // The tag of each entry is its validation mode.
     for (const auto& [name, caption, mode] :
@@ -239,12 +249,14 @@ void TfrmMain::BuildMenus() {
         QAction* a = AddAction(validate, name, caption);
         connect(a, &QAction::triggered, this, [this, m = mode] { OpenValidation(m); });
     }
-    AddEntries(filter, kFilterTools);
+    AddEntries(filter, kFilterTools, this);
+    AddEntries(filter, kModels, projects_);
+    AddEntries(filter, kFilterEdit, this);
 
     QMenu* result = menuBar()->addMenu(QStringLiteral("结果(&R)"));
-    AddEntries(result, kResult);
+    AddEntries(result, kResult, this);
     QMenu* pop = results_->PopResult();
-    AddEntries(pop, kResultEdit);
+    AddEntries(pop, kResultEdit, this);
     QMenu* sort = pop->addMenu(QStringLiteral("投注结果排序"));
     const std::pair<int, const char*> sorts[] = {
         {1, "按字母顺序"},
@@ -264,7 +276,7 @@ void TfrmMain::BuildMenus() {
         a->setObjectName(QStringLiteral("actResultSort%1").arg(tag));
         connect(a, &QAction::triggered, this, [this, tag] { SortResult(tag); });
     }
-    AddEntries(pop, kResultOrder);
+    AddEntries(pop, kResultOrder, this);
     // The shrinks by their codes: result 1..6, free 101..103, smallest 201..203
     // (which searches for a few seconds, from the better of the two others).
     for (const auto& [caption, name, base, count] :
@@ -296,7 +308,7 @@ void TfrmMain::BuildMenus() {
         from->addAction(a);
         connect(a, &QAction::triggered, this, [this, within] { chip_.ShrinkWithinSet = within; });
     }
-    AddEntries(pop, kResultTools);
+    AddEntries(pop, kResultTools, this);
     result->addActions(pop->actions());
 
     QMenu* dataMenu = menuBar()->addMenu(QStringLiteral("数据(&D)"));
@@ -309,9 +321,9 @@ void TfrmMain::BuildMenus() {
         QAction* a = AddAction(dataMenu, dataPages[page].first, dataPages[page].second);
         connect(a, &QAction::triggered, this, [this, page] { OpenLotteryData(this, page); });
     }
-    AddEntries(dataMenu, kDataLater);
-    AddEntries(menuBar()->addMenu(QStringLiteral("在线更新(&U)")), kOnline);
-    AddEntries(menuBar()->addMenu(QStringLiteral("帮助(&H)")), kHelp);
+    AddEntries(dataMenu, kDataLater, this);
+    AddEntries(menuBar()->addMenu(QStringLiteral("在线更新(&U)")), kOnline, this);
+    AddEntries(menuBar()->addMenu(QStringLiteral("帮助(&H)")), kHelp, this);
 
     QToolBar* bar = addToolBar(QStringLiteral("pnlToolBar"));
     bar->setObjectName(QStringLiteral("pnlToolBar"));

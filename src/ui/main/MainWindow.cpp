@@ -1,5 +1,6 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/NewsLine.h"
+#include "ui/main/ProjectActions.h"
 #include "ui/net/Keyring.h"
 #include "ui/net/OnlineUpdate.h"
 #include "ui/net/Purchase.h"
@@ -123,6 +124,12 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     filters_->Method()->SetEditor(TfraChipMethod::EditFZDT, &TfrmFZDTSet::Edit);
     filters_->Method()->SetEditor(TfraChipMethod::EditFZDJ, &TfrmFZDJSet::Edit);
     filters_->Method()->SetEditor(TfraChipMethod::EditCoolImmit, &TfrmCoolImmit::Edit);
+    projects_ = new TProjectActions(this, env_, chip_, entry_, filters_, [this](const std::string& text, bool warning) {
+        if (warning)
+            Warn(text);
+        else
+            Info(text);
+    });
     BuildMenus();
     ConnectActions();
     // A first start fits the available screen (a 1280x720 one too), the
@@ -242,7 +249,8 @@ void TfrmMain::Start() {
     entry_->RefreshIssues();
     TProgramContext& ctx = env_.Context;
     if (ctx.IniFile && ReadBoolSetting(*ctx.IniFile, keys::AutoLoadProj) && QFileInfo::exists(Q(ctx.LastProjFile)))
-        if (const TStatus st = LoadProject(ctx.LastProjFile); !st) Warn("上次的投注方案未能调出。\r\n" + st.Message());
+        if (const TStatus st = projects_->LoadProject(ctx.LastProjFile); !st)
+            Warn("上次的投注方案未能调出。\r\n" + st.Message());
     entry_->InstallCallback();
     connect(entry_, &TfraChipEntry::Changed, this, [this] { ProjectChanged(); });
     entry_->IssueBox()->setFocus();
@@ -302,7 +310,7 @@ bool TfrmMain::KeepOrDropResults() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
-    if (!ConfirmDiscard()) {
+    if (!projects_->ConfirmDiscard()) {
         event->ignore();
         return;
     }
@@ -312,7 +320,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     }
     TProgramContext& ctx = env_.Context;
     if (ctx.IniFile && ReadBoolSetting(*ctx.IniFile, keys::AutoLoadProj))
-        Succeeded(SaveProject(ctx.LastProjFile), "当前投注方案无法保留到下次启动！");
+        Succeeded(projects_->SaveProject(ctx.LastProjFile), "当前投注方案无法保留到下次启动！");
     event->accept();
 }
 
@@ -475,6 +483,24 @@ void TfrmMain::OpenBatch(bool ofBatches) {
 void TfrmMain::ShowSettings() {
     TfrmConfig dialog(env_.Context, &env_.Undo, this);
     dialog.exec();
+}
+
+void TfrmMain::NewProject() {
+    if (!projects_->ConfirmDiscard()) return;
+    entry_->Frame()->ClearAllCodes();
+    filters_->ClearAllRows();
+    // The results go, but stay one undo away.
+    SaveUndoPoint();
+    const TStatus cleared = env_.Stream.Clear();
+    RefreshResults();
+    Succeeded(cleared, "对不起，投注结果保存失败！");
+    env_.Context.ProjectModified = false;
+}
+
+void TfrmMain::ClearFilters() {
+    if (AskBox("确实要清空当前全部过滤条件吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) ==
+        QMessageBox::Yes)
+        filters_->ClearAllRows();
 }
 
 } // namespace qdg::ui

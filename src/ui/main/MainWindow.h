@@ -31,6 +31,7 @@ class TfrmHisFltValidate;
 class TfraChipEntry;
 class TfraFilterPanel;
 class TfraResultList;
+class TProjectActions;
 class TfrmProgress;
 
 // What the main window works on; all owned by main() and alive as long as the window.
@@ -82,15 +83,8 @@ public:
     void EditBet();
     void MergeResults();
 
-    // Projects.
-    TStatus LoadChipSet(const std::string& fileName);
-    bool SaveChipSet(const std::string& fileName);
-    TStatus LoadFilterSet(const std::string& fileName);
-    TStatus SaveFilterSet(const std::string& fileName);
-    TStatus LoadProject(const std::string& fileName);
-    TStatus SaveProject(const std::string& fileName);
-    // True when the project is unmodified or the user chose to go on.
-    bool ConfirmDiscard();
+    // The project files, recent projects and filter models.
+    TProjectActions* Projects() const { return projects_; }
     void NewProject();
     void ClearFilters(); // asks first
 
@@ -119,20 +113,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct TMenuEntry;
+    // A menu entry whose handler is a member of `T` (the window or one of its controllers).
+    template <class T> struct TMenuEntryOf;
+    using TMenuEntry = TMenuEntryOf<TfrmMain>;
     void BuildMenus();
     QAction* AddAction(QMenu* menu, const char* name, const char* caption, const QKeySequence& key = {});
     // The entries of a menu table, each connected to its handler.
-    void AddEntries(QMenu* menu, std::span<const TMenuEntry> entries);
+    template <class T, std::size_t N> void AddEntries(QMenu* menu, const TMenuEntryOf<T> (&entries)[N], T* target);
     void ConnectActions();
     void ConnectPluginActions();
     // Handlers of the menu entries that ask for a file or open a tool.
-    void AskLoadProject();
-    void AskSaveProject();
-    void AskLoadChipSet();
-    void AskSaveChipSet();
-    void AskLoadFilterSet();
-    void AskSaveFilterSet();
     void AskLoadResult();
     void AskSaveResult();
     void GenerateBetsEntry(); // the entries' handlers return nothing
@@ -140,10 +130,6 @@ private:
     void ExitProgram();
     void ShowHelp();
     void ShowAbout();
-    // The file menu's recent projects (settings section "最近方案", newest first).
-    std::vector<std::string> RecentProjects() const;
-    void RememberProject(const std::string& fileName);
-    void FillRecentProjects(QMenu* menu);
     // "记事本" and "计算器": the desktop's own programs, found on the PATH.
     void OpenTextEditor();
     void OpenCalculator();
@@ -208,18 +194,12 @@ private:
     bool AskExpand();
     // "批量过滤" (projects) and "批量批量过滤" (batch files).
     void OpenBatch(bool ofBatches);
-    // "加入模型管家" and "模型管家".
-    void AddToModels();
-    void ManageModels();
     // The results kept from one run of the program to the next.
     std::string LastResultFile() const;
     // At exit: keeps the results for the next start (with the last project),
     // or asks before they go. False when the user stays.
     bool KeepOrDropResults();
     std::string ShrinkOriginalFile() const;
-    // Asks for a project-type file to open or save; empty when cancelled.
-    // `filter` names what the file holds (a project, bet settings or filter settings).
-    std::string AskProjectFile(bool save, const std::string& defaultName, const char* filter);
     void SetUndoEnabled(bool undo);
     // An undo point before a change of the results; a failed write is said in
     // the status bar. With `showNow` the undo action follows at once.
@@ -238,6 +218,7 @@ private:
     TfraChipEntry* entry_;
     TfraFilterPanel* filters_;
     TfraResultList* results_;
+    TProjectActions* projects_ = nullptr; // a child of the window
     TfrmProgress* progress_;
     QLabel* status_;
     std::map<std::string, QAction*> actions_;

@@ -4,6 +4,7 @@
 #include "support/StreamHelpers.h"
 #include "support/TestHttpServer.h"
 #include "ui/main/NewsLine.h"
+#include "ui/main/ProjectActions.h"
 #include "ui/main/ResultList.h"
 
 #include <QMenu>
@@ -188,7 +189,7 @@ TEST_F(MainWindowTest, ProjectSavedAndLoadedBack) {
     method->Radio(TfraChipMethod::PTDT)->click();
 
     const std::string file = fx.Dir.File("p.zcp");
-    ASSERT_TRUE(window->SaveProject(file));
+    ASSERT_TRUE(window->Projects()->SaveProject(file));
 
     answers.Push(QMessageBox::No); // drop the changes
     Trigger("actFileNewProj");
@@ -196,7 +197,7 @@ TEST_F(MainWindowTest, ProjectSavedAndLoadedBack) {
     EXPECT_FALSE(window->Filters()->RowBox(3)->isChecked());
     EXPECT_TRUE(window->Filters()->Common()->ComposeSettings().empty());
 
-    ASSERT_TRUE(window->LoadProject(file));
+    ASSERT_TRUE(window->Projects()->LoadProject(file));
     EXPECT_FALSE(fx.Context.ProjectModified);
     EXPECT_EQ(window->Entry()->GetEntryText(), "0(12)2(01)32(23)(02)");
     EXPECT_EQ(window->Entry()->IssueText(), "26100");
@@ -402,10 +403,10 @@ TEST_F(MainWindowTest, RowsKeepSettingsTheyCannotUse) {
     const std::string file = fx.Dir.File("cool.zcp");
     test::WriteBytes(file, Utf8ToGb("[投注]\r\n投注复式=0(12)2(01)32(23)(02)\r\n[过滤]\r\n"
                                     "批量分组分布过滤=E|0-1;\x07xyz\r\n号码和值过滤=进球和值:YYYYYYYY:0~24\r\n"));
-    ASSERT_TRUE(window->LoadProject(file));
+    ASSERT_TRUE(window->Projects()->LoadProject(file));
     EXPECT_TRUE(panel->RowBox(33)->isChecked());
     EXPECT_EQ(panel->RowEdit(33)->text().toStdString(), "E|0-1;\x07xyz");
-    ASSERT_TRUE(window->SaveProject(fx.Dir.File("again.zcp")));
+    ASSERT_TRUE(window->Projects()->SaveProject(fx.Dir.File("again.zcp")));
     EXPECT_NE(test::ReadBytes(fx.Dir.File("again.zcp")).find(Utf8ToGb("批量分组分布过滤=E|0-1;\x07xyz")),
               std::string::npos);
 }
@@ -777,10 +778,10 @@ TEST_F(MainWindowTest, PluginRowEditsThroughThePluginsDialogAndFilters) {
     EXPECT_EQ(Count(), std::to_string(kept));
 
     // A saved project ticks the row again with its settings.
-    ASSERT_TRUE(window->SaveProject(fx.Dir.File("p.zcp")));
+    ASSERT_TRUE(window->Projects()->SaveProject(fx.Dir.File("p.zcp")));
     panel->ClearAllRows();
     EXPECT_FALSE(panel->PluginBox(0)->isChecked());
-    ASSERT_TRUE(window->LoadProject(fx.Dir.File("p.zcp")));
+    ASSERT_TRUE(window->Projects()->LoadProject(fx.Dir.File("p.zcp")));
     EXPECT_TRUE(panel->PluginBox(0)->isChecked());
     EXPECT_EQ(panel->PluginEdit(0)->text().toStdString(), stored);
     window.reset();

@@ -1,5 +1,5 @@
-// Projects of the main window: the bet settings, the filter set, and both
-// together, with the question before unsaved changes are dropped.
+#include "ui/main/ProjectActions.h"
+
 #include "ui/main/MainWindow.h"
 
 #include "bets/ChipStream.h"
@@ -42,23 +42,45 @@ constexpr const char* kSaveFailed = "对不起，文件保存失败！";
 
 } // namespace
 
-std::string TfrmMain::AskProjectFile(bool save, const std::string& defaultName, const char* filter) {
-    TfrmFileBase files(this);
+TProjectActions::TProjectActions(QWidget* window, TMainEnv& env, TChip& chip, TfraChipEntry* entry,
+                                 TfraFilterPanel* filters, TSay say)
+    : QObject(window), window_(window), env_(env), chip_(chip), entry_(entry), filters_(filters), say_(std::move(say)) {
+}
+
+void TProjectActions::Info(const std::string& text) {
+    say_(text, false);
+}
+
+void TProjectActions::Warn(const std::string& text) {
+    say_(text, true);
+}
+
+bool TProjectActions::Succeeded(const TStatus& st, const std::string& what) {
+    if (st) return true;
+    if (st.Kind() != TErrorKind::Cancelled) Warn(what + "\r\n" + st.Message());
+    return false;
+}
+
+std::string TProjectActions::AskProjectFile(bool save, const std::string& defaultName, const char* filter) {
+    TfrmFileBase files(window_);
     // Never the process's current folder: the settings' folder until one of the kind was used.
     const std::string dir = env_.Context.DefaultChipDir;
     return save ? files.AskSaveFile(defaultName, dir, "zcp", filter) : files.AskOpenFile(filter, dir);
 }
 
-void TfrmMain::AskLoadProject() {
+void TProjectActions::AskLoadProject() {
     if (!ConfirmDiscard()) return;
     const std::string name = AskProjectFile(false, {}, kProjectFilter);
-    if (name.empty()) return;
-    if (const TStatus st = LoadProject(name); !st) {
+    if (!name.empty()) OpenProject(name);
+}
+
+void TProjectActions::OpenProject(const std::string& fileName) {
+    if (const TStatus st = LoadProject(fileName); !st) {
         Warn(st.Message());
         return;
     }
     env_.Context.ProjectModified = false;
-    RememberProject(name);
+    RememberProject(fileName);
 }
 
 namespace {
@@ -66,7 +88,7 @@ constexpr const char* kRecentSection = "最近方案";
 constexpr int kRecentCount = 8;
 } // namespace
 
-std::vector<std::string> TfrmMain::RecentProjects() const {
+std::vector<std::string> TProjectActions::RecentProjects() const {
     std::vector<std::string> files;
     if (!env_.Context.IniFile) return files;
     for (int i = 1; i <= kRecentCount; ++i)
@@ -75,34 +97,28 @@ std::vector<std::string> TfrmMain::RecentProjects() const {
     return files;
 }
 
-void TfrmMain::RememberProject(const std::string& fileName) {
+void TProjectActions::RememberProject(const std::string& fileName) {
     std::vector<std::string> files = RecentProjects();
     std::erase(files, fileName);
     files.insert(files.begin(), fileName);
     files.resize(std::min<std::size_t>(files.size(), kRecentCount));
-    TSettingsWriter ini(this);
+    TSettingsWriter ini(window_);
     for (int i = 1; i <= kRecentCount; ++i)
         ini.Text(kRecentSection, std::to_string(i),
                  static_cast<std::size_t>(i) <= files.size() ? files[static_cast<std::size_t>(i - 1)] : "");
 }
 
-void TfrmMain::FillRecentProjects(QMenu* menu) {
+void TProjectActions::FillRecentProjects(QMenu* menu) {
     menu->clear();
     const std::vector<std::string> files = RecentProjects();
     if (files.empty()) menu->addAction(QStringLiteral("（还没有打开过投注方案）"))->setEnabled(false);
     for (const std::string& file : files)
         connect(menu->addAction(Q(file)), &QAction::triggered, this, [this, file] {
-            if (!ConfirmDiscard()) return;
-            if (const TStatus st = LoadProject(file); !st) {
-                Warn(st.Message());
-                return;
-            }
-            env_.Context.ProjectModified = false;
-            RememberProject(file);
+            if (ConfirmDiscard()) OpenProject(file);
         });
 }
 
-void TfrmMain::AskSaveProject() {
+void TProjectActions::AskSaveProject() {
     TProgramContext& ctx = env_.Context;
     const std::string name =
         AskProjectFile(true, ctx.CurIssue + ctx.LotteryInfo.LotteryName + "投注方案", kProjectFilter);
@@ -113,25 +129,25 @@ void TfrmMain::AskSaveProject() {
     ctx.ProjectModified = false;
 }
 
-void TfrmMain::AskLoadChipSet() {
+void TProjectActions::AskLoadChipSet() {
     const std::string name = AskProjectFile(false, {}, kChipSetFilter);
     if (name.empty()) return;
     if (const TStatus st = LoadChipSet(name); !st) Warn(st.Message());
 }
 
-void TfrmMain::AskSaveChipSet() {
+void TProjectActions::AskSaveChipSet() {
     const std::string name = AskProjectFile(true, env_.Context.CurIssue + "投注设置", kChipSetFilter);
     if (!name.empty() && SaveChipSet(name)) Info("投注设置（号码与投注方式，不含过滤条件）保存成功！");
 }
 
-void TfrmMain::AskLoadFilterSet() {
+void TProjectActions::AskLoadFilterSet() {
     const std::string name = AskProjectFile(false, {}, kFilterSetFilter);
     if (name.empty()) return;
     TBusyCursor busy;
     if (const TStatus st = LoadFilterSet(name); !st) Warn(st.Message());
 }
 
-void TfrmMain::AskSaveFilterSet() {
+void TProjectActions::AskSaveFilterSet() {
     const std::string name = AskProjectFile(true, env_.Context.CurIssue + "过滤设置", kFilterSetFilter);
     if (name.empty()) return;
     TStatus saved;
@@ -142,15 +158,15 @@ void TfrmMain::AskSaveFilterSet() {
     if (Succeeded(saved, "保存过滤设置失败！")) Info("过滤设置（过滤条件与容错，不含号码）保存成功！");
 }
 
-void TfrmMain::AddToModels() {
+void TProjectActions::AddToModels() {
     if (!env_.Data) {
         Warn("没有可用的数据库，无法保存过滤模型！");
         return;
     }
     bool ok = false;
     const std::string name = Trim(
-        S(QInputDialog::getText(this, QStringLiteral("加入模型管家"), QStringLiteral("请输入新模型的名称：          "),
-                                QLineEdit::Normal, QString(), &ok)));
+        S(QInputDialog::getText(window_, QStringLiteral("加入模型管家"),
+                                QStringLiteral("请输入新模型的名称：          "), QLineEdit::Normal, QString(), &ok)));
     if (!ok || name.empty()) return;
     TFltModels models(*env_.Data);
     if (models.ModelExists(name)) {
@@ -169,12 +185,12 @@ void TfrmMain::AddToModels() {
     Info("过滤模型保存成功，感谢使用！");
 }
 
-void TfrmMain::ManageModels() {
+void TProjectActions::ManageModels() {
     if (!env_.Data) {
         Warn("没有可用的数据库，无法打开模型管家！");
         return;
     }
-    const std::string text = TfrmFltModels::ChooseModel(this, *env_.Data);
+    const std::string text = TfrmFltModels::ChooseModel(window_, *env_.Data);
     if (text.empty()) return;
     // The model's filters and total tolerance; the bets stay as they are.
     if (TStatus st = TProject::LoadFilterSetText(text, env_.Factory); !st) {
@@ -185,29 +201,29 @@ void TfrmMain::ManageModels() {
     env_.Context.ProjectModified = true;
 }
 
-TStatus TfrmMain::LoadChipSet(const std::string& fileName) {
+TStatus TProjectActions::LoadChipSet(const std::string& fileName) {
     if (TStatus st = TProject::LoadChipSet(fileName, chip_); !st) return st;
     ChipToPanel(*entry_, *filters_->Method(), chip_);
     return {};
 }
 
-bool TfrmMain::SaveChipSet(const std::string& fileName) {
+bool TProjectActions::SaveChipSet(const std::string& fileName) {
     PanelToChip(*entry_, *filters_->Method(), chip_); // saved whatever the check says
     return Succeeded(TProject::SaveChipSet(fileName, chip_), kSaveFailed);
 }
 
-TStatus TfrmMain::LoadFilterSet(const std::string& fileName) {
+TStatus TProjectActions::LoadFilterSet(const std::string& fileName) {
     if (TStatus st = TProject::LoadFilterSet(fileName, env_.Factory); !st) return st;
     filters_->LoadChain(env_.Factory);
     return {};
 }
 
-TStatus TfrmMain::SaveFilterSet(const std::string& fileName) {
+TStatus TProjectActions::SaveFilterSet(const std::string& fileName) {
     if (!filters_->BuildChain(env_.Factory)) return TStatus::Format("对不起，生成过滤对象时发生错误！");
     return TProject::SaveFilterSet(fileName, env_.Factory);
 }
 
-TStatus TfrmMain::LoadProject(const std::string& fileName) {
+TStatus TProjectActions::LoadProject(const std::string& fileName) {
     // A damaged or foreign file is refused before anything changes.
     if (TStatus st = TProject::LoadProject(fileName, chip_, env_.Factory); !st) return st;
     ChipToPanel(*entry_, *filters_->Method(), chip_);
@@ -216,40 +232,22 @@ TStatus TfrmMain::LoadProject(const std::string& fileName) {
     return {};
 }
 
-TStatus TfrmMain::SaveProject(const std::string& fileName) {
+TStatus TProjectActions::SaveProject(const std::string& fileName) {
     PanelToChip(*entry_, *filters_->Method(), chip_);
     if (!filters_->BuildChain(env_.Factory)) return TStatus::Format("对不起，生成过滤对象时发生错误！");
     // One write of the whole file: a failed save leaves the old project whole.
     return TProject::SaveProject(fileName, chip_, env_.Factory);
 }
 
-bool TfrmMain::ConfirmDiscard() {
+bool TProjectActions::ConfirmDiscard() {
     if (!env_.Context.ProjectModified) return true;
     const auto answer =
         AskBox("当前投注方案被修改，是否需要将当前投注方案保存？\r\n\r\n[是] 保存当前投注方案，继续操作\r\n"
                "[否] 不保存当前投注方案，继续操作\r\n[取消] 取消当前操作\r\n",
-               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, this);
+               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, window_);
     if (answer == QMessageBox::Cancel) return false;
-    if (answer == QMessageBox::Yes) Action("actFileSaveProj")->trigger();
+    if (answer == QMessageBox::Yes) AskSaveProject();
     return true;
-}
-
-void TfrmMain::NewProject() {
-    if (!ConfirmDiscard()) return;
-    entry_->Frame()->ClearAllCodes();
-    filters_->ClearAllRows();
-    // The results go, but stay one undo away.
-    SaveUndoPoint();
-    const TStatus cleared = env_.Stream.Clear();
-    RefreshResults();
-    Succeeded(cleared, "对不起，投注结果保存失败！");
-    env_.Context.ProjectModified = false;
-}
-
-void TfrmMain::ClearFilters() {
-    if (AskBox("确实要清空当前全部过滤条件吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) ==
-        QMessageBox::Yes)
-        filters_->ClearAllRows();
 }
 
 } // namespace qdg::ui
