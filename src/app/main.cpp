@@ -19,6 +19,7 @@
 #include "ui/core/Translations.h"
 #include "ui/core/UiServices.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/OnlineActions.h"
 #include "ui/net/NetTask.h"
 #include "ui/stats/FltAssistant.h"
 
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
         };
         HandleStartParameter(ctx, QApplication::arguments());
         window.show();
-        window.StartOnline();
+        window.Online()->StartOnline();
         rc = QApplication::exec();
     }
     // Background transfers stop and their threads end before anything they post to goes.

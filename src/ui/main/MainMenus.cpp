@@ -20,11 +20,11 @@
 #include "ui/entry/ChipFrames.h"
 #include "ui/filters/ModeEdit.h"
 #include "ui/main/FilterPanel.h"
+#include "ui/main/OnlineActions.h"
 #include "ui/main/ProjectActions.h"
 #include "ui/main/ResultList.h"
 #include "ui/net/Keyring.h"
 #include "ui/net/Login.h"
-#include "ui/net/OnlineUpdate.h"
 #include "ui/plugins/DllFltManage.h"
 #include "ui/stats/ChipAssistant.h"
 #include "ui/stats/CodeStat.h"
@@ -144,8 +144,11 @@ void TfrmMain::BuildMenus() {
         {"actCodeSmart", "智能选号", 0, &M::SmartCodes, true},
         {},
         {"actChip", "投注", Key(QKeyCombination(Qt::Key_F5)), &M::GenerateBetsEntry},
-        {"actBuyOnline", "我要代购", 0, &M::MenuBuyOnBehalf},
-        {"actFqHemai", "发起合买", 0, &M::MenuJointPurchase},
+    };
+    using O = TOnlineActions;
+    static constexpr TMenuEntryOf<O> kBuy[] = {
+        {"actBuyOnline", "我要代购", 0, &O::BuyOnBehalf},
+        {"actFqHemai", "发起合买", 0, &O::JointPurchase},
     };
     static constexpr TMenuEntry kFilterRun[] = {
         {"actFilter", "过滤", Key(QKeyCombination(Qt::Key_F6)), &M::RunFilter},
@@ -199,15 +202,15 @@ void TfrmMain::BuildMenus() {
         {"actRandSelect", "自由选注", Key(Qt::CTRL | Qt::ALT | Qt::Key_R), &M::OpenRandSelect},
         {"actResultDelPosRepeat", "定位去重复结果", 0, &M::OpenDelPosRepeat},
     };
-    static constexpr TMenuEntry kOnline[] = {
-        {"actDataDownloadIssue", "期号开奖数据下载", 0, &M::DownloadIssues},
-        {"actDataMatchUpdate", "媒体数据下载", 0, &M::OpenMatchUpdate},
-        {"actDataLeagueUpdate", "联赛对阵比分下载", 0, &M::UpdateMatches},
-        {"actDataLotRuleUpdate", "彩票玩法更新", 0, &M::UpdateRules},
+    static constexpr TMenuEntryOf<O> kOnline[] = {
+        {"actDataDownloadIssue", "期号开奖数据下载", 0, &O::DownloadIssues},
+        {"actDataMatchUpdate", "媒体数据下载", 0, &O::OpenMatchUpdate},
+        {"actDataLeagueUpdate", "联赛对阵比分下载", 0, &O::UpdateMatches},
+        {"actDataLotRuleUpdate", "彩票玩法更新", 0, &O::UpdateRules},
         {},
-        {"actShowCurIssue", "显示当前期号", 0, &M::ShowCurrentIssue},
+        {"actShowCurIssue", "显示当前期号", 0, &O::ShowCurrentIssue},
         {},
-        {"actSoftUpdate", "软件在线升级", 0, &M::CheckUpdate},
+        {"actSoftUpdate", "软件在线升级", 0, &O::CheckUpdate},
     };
     static constexpr TMenuEntry kDataLater[] = {
         {},
@@ -237,7 +240,9 @@ void TfrmMain::BuildMenus() {
     QMenu* recent = projects->addMenu(QStringLiteral("最近的方案"));
     recent->setObjectName(QStringLiteral("mnuRecentProj"));
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { projects_->FillRecentProjects(recent); });
-    AddEntries(menuBar()->addMenu(QStringLiteral("投注(&C)")), kBet, this);
+    QMenu* bet = menuBar()->addMenu(QStringLiteral("投注(&C)"));
+    AddEntries(bet, kBet, this);
+    AddEntries(bet, kBuy, online_);
 
     QMenu* filter = menuBar()->addMenu(QStringLiteral("过滤(&L)"));
     AddEntries(filter, kFilterRun, this);
@@ -322,7 +327,7 @@ void TfrmMain::BuildMenus() {
         connect(a, &QAction::triggered, this, [this, page] { OpenLotteryData(this, page); });
     }
     AddEntries(dataMenu, kDataLater, this);
-    AddEntries(menuBar()->addMenu(QStringLiteral("在线更新(&U)")), kOnline, this);
+    AddEntries(menuBar()->addMenu(QStringLiteral("在线更新(&U)")), kOnline, online_);
     AddEntries(menuBar()->addMenu(QStringLiteral("帮助(&H)")), kHelp, this);
 
     QToolBar* bar = addToolBar(QStringLiteral("pnlToolBar"));
@@ -556,31 +561,6 @@ void TfrmMain::RunStatAll() {
     const TStatus st = TLotIssue(*env_.Data).StatAll(&progress);
     progress.Finish();
     if (qdg::ui::SucceededOrWarn(st, "历史数据统计", this)) Info("恭喜，本次历史数据统计完毕！");
-}
-
-void TfrmMain::DownloadIssues() {
-    if (TOnlineCommands(this).DownloadIssues()) ShowCurrentIssue();
-}
-
-void TfrmMain::OpenMatchUpdate() {
-    TfrmMatchUpdate window(this);
-    window.exec();
-}
-
-void TfrmMain::UpdateMatches() {
-    TOnlineCommands(this).UpdateMatches();
-}
-
-void TfrmMain::UpdateRules() {
-    TOnlineCommands(this).UpdateRules();
-}
-
-void TfrmMain::CheckUpdate() {
-    TOnlineCommands(this).CheckUpdate();
-}
-
-void TfrmMain::ShowCurrentIssue() {
-    entry_->RefreshIssues();
 }
 
 void TfrmMain::EditMediaTemplates() {

@@ -1,9 +1,6 @@
 #include "ui/main/MainWindow.h"
-#include "ui/main/NewsLine.h"
+#include "ui/main/OnlineActions.h"
 #include "ui/main/ProjectActions.h"
-#include "ui/net/Keyring.h"
-#include "ui/net/OnlineUpdate.h"
-#include "ui/net/Purchase.h"
 
 #include "core/TextFiles.h"
 #include "filters/FilterValidation.h"
@@ -130,6 +127,9 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
         else
             Info(text);
     });
+    online_ = new TOnlineActions(
+        this, env_, entry_, results_, [this] { return ExpandResult(); },
+        [this](const std::string& text) { Warn(text); });
     BuildMenus();
     ConnectActions();
     // A first start fits the available screen (a 1280x720 one too), the
@@ -198,8 +198,8 @@ void TfrmMain::ConnectActions() {
     connect(filters_, &TfraFilterPanel::Modified, this, [this] { ProjectChanged(); });
     connect(results_->SaveButton(), &QPushButton::clicked, Action("actSaveResult"), &QAction::trigger);
     connect(filters_, &TfraFilterPanel::TotalAideRequested, this, &TfrmMain::OpenTotalAide);
-    connect(results_->BuyButton(), &QPushButton::clicked, this, [this] { Purchase(false); });
-    connect(results_->HemaiButton(), &QPushButton::clicked, this, [this] { Purchase(true); });
+    connect(results_->BuyButton(), &QPushButton::clicked, online_, &TOnlineActions::BuyOnBehalf);
+    connect(results_->HemaiButton(), &QPushButton::clicked, online_, &TOnlineActions::JointPurchase);
     connect(results_, &TfraResultList::EditRequested, this, [this] { EditBet(); });
     connect(results_, &TfraResultList::ContextMenuOpening, this, [this](bool onBet) {
         Action("actChipDeleteSelect")->setEnabled(onBet);
@@ -210,27 +210,6 @@ void TfrmMain::ConnectActions() {
         Action("actChipDeleteSelect")->setEnabled(true);
         Action("actChipEdit")->setEnabled(true);
     });
-}
-
-void TfrmMain::Purchase(bool joint) {
-    if (env_.Stream.ChipTotal() <= 0) {
-        Warn("当前投注结果为空，请先生成投注结果！");
-        return;
-    }
-    if (env_.Stream.ChipTotal() > static_cast<std::int64_t>(kMaxBetsPerRequest)) {
-        Warn("对不起，一次最多投注 " + std::to_string(kMaxBetsPerRequest) + " 注，当前投注结果有 " +
-             std::to_string(env_.Stream.ChipTotal()) + " 注，请先缩水或分批投注！");
-        return;
-    }
-    if (!ExpandResult()) return;
-    TOrder order;
-    order.Issue = env_.Context.CurIssue;
-    order.Multiple = results_->MultipleBox()->value();
-    if (!Succeeded(env_.Stream.GetTexts(order.Bets, false), kOpenFailed)) return;
-    if (joint)
-        StartJointPurchase(this, DesktopKeyring(), std::move(order));
-    else
-        BuyOnBehalf(this, DesktopKeyring(), std::move(order));
 }
 
 void TfrmMain::ProjectChanged() {
@@ -263,28 +242,6 @@ void TfrmMain::Start() {
             Warn("上次的投注结果：" + env_.Stream.LastWarning());
     }
     RefreshResults();
-}
-
-void TfrmMain::StartOnline() {
-    // The news text in the background; a failed or empty fetch keeps the program's own line.
-    const TNetOptions options = NetOptions();
-    const std::string base = DataServiceUrl(), folder = DownloadFolder();
-    QPointer<TfraNewsLine> news(results_->NewsLine());
-    NetJobs().Start(options, [base, folder, news](THttpClient& http) {
-        TDataService service(http, base, folder);
-        std::string text;
-        if (!service.News(text) || text.empty()) return;
-        QMetaObject::invokeMethod(
-            qApp,
-            [news, text] {
-                if (news) news->SetText(Q(text));
-            },
-            Qt::QueuedConnection);
-    });
-    // Once after the first show, when the user asked for it in the settings.
-    const TProgramContext& ctx = env_.Context;
-    if (ctx.IniFile && ReadBoolSetting(*ctx.IniFile, keys::AutoUpdate))
-        QTimer::singleShot(1000, this, [this] { TOnlineCommands::CheckUpdateInBackground(this); });
 }
 
 std::string TfrmMain::LastResultFile() const {

@@ -31,6 +31,7 @@ class TfrmHisFltValidate;
 class TfraChipEntry;
 class TfraFilterPanel;
 class TfraResultList;
+class TOnlineActions;
 class TProjectActions;
 class TfrmProgress;
 
@@ -52,9 +53,8 @@ public:
     explicit TfrmMain(TMainEnv env, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // What the program does online after it is shown: the news line's text in
-    // the background and, when the settings ask for it, the update check.
-    void StartOnline();
+    // The downloads, the news line, the update check and the purchases.
+    TOnlineActions* Online() const { return online_; }
 
     // Runs what the window does when first shown (issues, last project,
     // callbacks); show() calls it once.
@@ -150,19 +150,6 @@ private:
     void OpenRecall();
     void ShowCodeStat();
     void ShowMediaStat();
-    // "在线更新(&U)".
-    void DownloadIssues();
-    void OpenMatchUpdate();
-    void UpdateMatches();
-    void UpdateRules();
-    void CheckUpdate();
-    // "我要代购" (false) and "发起合买" (true) on the result list's single bets.
-    void Purchase(bool joint);
-    // The bet menu's "我要代购" and "发起合买": the same as the result list's buttons.
-    void MenuBuyOnBehalf() { Purchase(false); }
-    void MenuJointPurchase() { Purchase(true); }
-    // "显示当前期号": the issue list read again, on the current issue.
-    void ShowCurrentIssue();
     // The template editors of the media filter and of the media comparisons.
     void EditMediaTemplates();
     void EditCompTemplates();
@@ -218,7 +205,8 @@ private:
     TfraChipEntry* entry_;
     TfraFilterPanel* filters_;
     TfraResultList* results_;
-    TProjectActions* projects_ = nullptr; // a child of the window
+    TProjectActions* projects_ = nullptr; // children of the window
+    TOnlineActions* online_ = nullptr;
     TfrmProgress* progress_;
     QLabel* status_;
     std::map<std::string, QAction*> actions_;

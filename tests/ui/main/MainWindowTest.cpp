@@ -4,6 +4,7 @@
 #include "support/StreamHelpers.h"
 #include "support/TestHttpServer.h"
 #include "ui/main/NewsLine.h"
+#include "ui/main/OnlineActions.h"
 #include "ui/main/ProjectActions.h"
 #include "ui/main/ResultList.h"
 
@@ -52,9 +53,9 @@ TEST_F(MainWindowTest, NewsLineTakesTheServicesText) {
     test::TTestHttpServer server;
     fx.Context.DataUrl = server.Base();
     const QString own = window->Results()->NewsLine()->Text();
-    window->StartOnline(); // nothing served yet: a 404
+    window->Online()->StartOnline(); // nothing served yet: a 404
     server.Set("/api/news.txt", {200, "今日数据已更新"});
-    window->StartOnline();
+    window->Online()->StartOnline();
     for (int i = 0; i < 200 && window->Results()->NewsLine()->Text() == own; ++i)
         QTest::qWait(20);
     EXPECT_EQ(window->Results()->NewsLine()->Text().toStdString(), "今日数据已更新");
