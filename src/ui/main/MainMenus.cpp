@@ -5,7 +5,6 @@
 #include "bets/ChipStream.h"
 #include "bets/UnDoList.h"
 #include "core/ProgramContext.h"
-#include "data/LotIssue.h"
 #include "filters/FilterFactory.h"
 #include "plugins/PluginRegistry.h"
 #include "ui/core/HelpTopics.h"
@@ -18,19 +17,16 @@
 #include "ui/data/LotteryDataWindow.h"
 #include "ui/entry/ChipEntry.h"
 #include "ui/entry/ChipFrames.h"
-#include "ui/filters/ModeEdit.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/main/OnlineActions.h"
 #include "ui/main/ProjectActions.h"
 #include "ui/main/ResultList.h"
+#include "ui/main/ToolActions.h"
 #include "ui/net/Keyring.h"
 #include "ui/net/Login.h"
 #include "ui/plugins/DllFltManage.h"
-#include "ui/stats/ChipAssistant.h"
 #include "ui/stats/CodeStat.h"
 #include "ui/stats/FltErrAssistant.h"
-#include "ui/stats/HisStat.h"
-#include "ui/stats/MediaStat.h"
 #include "ui/tools/ResultToolDialogs.h"
 #include "ui/validation/ResultQuery.h"
 #include "ui/validation/Validate26.h"
@@ -43,8 +39,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QToolBar>
 #include <span>
 #include <tuple>
@@ -95,30 +89,19 @@ void TfrmMain::AddEntries(QMenu* menu, const TMenuEntryOf<T> (&entries)[N], T* t
     }
 }
 
-namespace {
-
-constexpr std::initializer_list<const char*> kTextEditors = {
-    "gnome-text-editor", "gedit", "mousepad", "xed", "pluma", "kate", "kwrite", "featherpad", "leafpad"};
-constexpr std::initializer_list<const char*> kCalculators = {"gnome-calculator", "kcalc",         "galculator",
-                                                             "mate-calc",        "qalculate-gtk", "xcalc"};
-
-// The first of `programs` found on the PATH, empty when none is.
-QString FindProgram(std::initializer_list<const char*> programs) {
-    for (const char* p : programs)
-        if (QString found = QStandardPaths::findExecutable(QString::fromUtf8(p)); !found.isEmpty()) return found;
-    return {};
-}
-
-} // namespace
-
 void TfrmMain::BuildMenus() {
     using M = TfrmMain;
     static constexpr TMenuEntry kSystem[] = {
         {"actSysConfig", "系统设置", 0, &M::ShowSettings},
         {"actSysFilterDll", "过滤插件管理", 0, &M::ManagePlugins},
         {},
-        {"actNotepad", "记事本", 0, &M::OpenTextEditor},
-        {"actCalc", "计算器", 0, &M::OpenCalculator},
+    };
+    using T = TToolActions;
+    static constexpr TMenuEntryOf<T> kDesktop[] = {
+        {"actNotepad", "记事本", 0, &T::OpenTextEditor},
+        {"actCalc", "计算器", 0, &T::OpenCalculator},
+    };
+    static constexpr TMenuEntry kExit[] = {
         {},
         {"actFileExit", "退出(&X)", 0, &M::ExitProgram},
     };
@@ -212,16 +195,22 @@ void TfrmMain::BuildMenus() {
         {},
         {"actSoftUpdate", "软件在线升级", 0, &O::CheckUpdate},
     };
-    static constexpr TMenuEntry kDataLater[] = {
+    static constexpr TMenuEntryOf<T> kDataLater[] = {
         {},
-        {"actHisStat", "历史数据统计", 0, &M::ShowHisStat},
-        {"actDataStat", "数据统计", 0, &M::RunStatAll},
-        {"actDataStatView", "数据统计图表", 0, &M::ShowHisStat},
+        {"actHisStat", "历史数据统计", 0, &T::ShowHisStat},
+        {"actDataStat", "数据统计", 0, &T::RunStatAll},
+        {"actDataStatView", "数据统计图表", 0, &T::ShowHisStat},
+    };
+    static constexpr TMenuEntry kCodeStat[] = {
         {"actResultCodeStat", "投注结果统计", 0, &M::ShowCodeStat},
-        {"actDataMediaStat", "媒体数据统计", 0, &M::ShowMediaStat},
-        {"actMediaMode", "媒体过滤模板", 0, &M::EditMediaTemplates},
-        {"actCompMode", "媒体对比模板", 0, &M::EditCompTemplates},
-        {"actChipAssistant", "投注助手", Key(Qt::CTRL | Qt::Key_F1), &M::OpenBetAssistant},
+    };
+    static constexpr TMenuEntryOf<T> kDataTools[] = {
+        {"actDataMediaStat", "媒体数据统计", 0, &T::ShowMediaStat},
+        {"actMediaMode", "媒体过滤模板", 0, &T::EditMediaTemplates},
+        {"actCompMode", "媒体对比模板", 0, &T::EditCompTemplates},
+        {"actChipAssistant", "投注助手", Key(Qt::CTRL | Qt::Key_F1), &T::OpenBetAssistant},
+    };
+    static constexpr TMenuEntry kHitQuery[] = {
         {"actDataBouns", "中奖查询", 0, &M::OpenHitQuery},
     };
     static constexpr TMenuEntry kHelp[] = {
@@ -230,9 +219,12 @@ void TfrmMain::BuildMenus() {
         {"actAbout", "关于", 0, &M::ShowAbout},
     };
 
-    AddEntries(menuBar()->addMenu(QStringLiteral("系统(&S)")), kSystem, this);
-    WireDesktopTool("actNotepad", kTextEditors, "文本编辑器");
-    WireDesktopTool("actCalc", kCalculators, "计算器");
+    QMenu* system = menuBar()->addMenu(QStringLiteral("系统(&S)"));
+    AddEntries(system, kSystem, this);
+    system->addSeparator();
+    AddEntries(system, kDesktop, tools_);
+    AddEntries(system, kExit, this);
+    tools_->WireDesktopTools(Action("actNotepad"), Action("actCalc"));
     QMenu* projects = menuBar()->addMenu(QStringLiteral("方案(&F)"));
     AddEntries(projects, kNewProject, this);
     AddEntries(projects, kProjectFiles, projects_);
@@ -326,7 +318,10 @@ void TfrmMain::BuildMenus() {
         QAction* a = AddAction(dataMenu, dataPages[page].first, dataPages[page].second);
         connect(a, &QAction::triggered, this, [this, page] { OpenLotteryData(this, page); });
     }
-    AddEntries(dataMenu, kDataLater, this);
+    AddEntries(dataMenu, kDataLater, tools_);
+    AddEntries(dataMenu, kCodeStat, this);
+    AddEntries(dataMenu, kDataTools, tools_);
+    AddEntries(dataMenu, kHitQuery, this);
     AddEntries(menuBar()->addMenu(QStringLiteral("在线更新(&U)")), kOnline, online_);
     AddEntries(menuBar()->addMenu(QStringLiteral("帮助(&H)")), kHelp, this);
 
@@ -398,26 +393,6 @@ void TfrmMain::ShowAbout() {
                          "\n\n四场进球彩票的投注工具：输入复式，生成单式，过滤、缩水、保存投注结果。\n\n"
                          "程序文件 qdg，命令行工具 qdg-cli。数据文件夹：" +
                          (env_.Context.DataDir.empty() ? std::string("-") : env_.Context.DataDir)));
-}
-
-void TfrmMain::WireDesktopTool(const char* action, std::initializer_list<const char*> programs, const char* what) {
-    QAction* a = Action(action);
-    const bool found = !FindProgram(programs).isEmpty();
-    a->setEnabled(found);
-    std::string names;
-    for (const char* p : programs)
-        names += (names.empty() ? "" : "、") + std::string(p);
-    a->setToolTip(found ? QString() : Q(std::string("没有找到桌面的") + what + "（" + names + "），请先安装一个。"));
-}
-
-void TfrmMain::OpenTextEditor() {
-    const QString program = FindProgram(kTextEditors);
-    if (program.isEmpty() || !QProcess::startDetached(program, {})) Warn("对不起，无法启动文本编辑器！");
-}
-
-void TfrmMain::OpenCalculator() {
-    const QString program = FindProgram(kCalculators);
-    if (program.isEmpty() || !QProcess::startDetached(program, {})) Warn("对不起，无法启动计算器！");
 }
 
 void TfrmMain::InputCodes() {
@@ -506,14 +481,6 @@ void TfrmMain::ShowCodeStat() {
     stat->Refresh();
 }
 
-void TfrmMain::ShowHisStat() {
-    auto* stat = new TfrmHisStat(this);
-    stat->setAttribute(Qt::WA_DeleteOnClose);
-    stat->show();
-    stat->raise();
-    stat->activateWindow();
-}
-
 void TfrmMain::OpenTotalAide() {
     env_.Factory.Data = {env_.Data, env_.Context.CurIssue};
     if (!filters_->BuildChain(env_.Factory)) {
@@ -533,47 +500,6 @@ void TfrmMain::OpenTotalAide() {
     filters_->TotalBox()->setChecked(true);
     ShowBounds(filters_->TotalMin(), filters_->TotalMax(), *range);
     ProjectChanged();
-}
-
-void TfrmMain::ShowBetAssistant(int index) {
-    auto* assistant = findChild<TfrmChipAssistant*>(QStringLiteral("frmChipAssistant"));
-    if (!assistant) {
-        assistant = new TfrmChipAssistant(this);
-        assistant->setAttribute(Qt::WA_DeleteOnClose);
-    } else {
-        assistant->LoadFixtures();
-    }
-    assistant->show();
-    assistant->raise();
-    assistant->activateWindow();
-    assistant->ShowFixture(index);
-}
-
-void TfrmMain::RunStatAll() {
-    if (!env_.Data) {
-        Warn("对不起，没有打开彩票数据库！");
-        return;
-    }
-    if (qdg::ui::AskBox("重新统计全部历史数据（媒体命中、赔率统计、比赛结果）需要一些时间，确定要继续吗？",
-                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
-        return;
-    TfrmProgress progress(this);
-    const TStatus st = TLotIssue(*env_.Data).StatAll(&progress);
-    progress.Finish();
-    if (qdg::ui::SucceededOrWarn(st, "历史数据统计", this)) Info("恭喜，本次历史数据统计完毕！");
-}
-
-void TfrmMain::EditMediaTemplates() {
-    TfrmModeEdit::Edit(this, false);
-}
-
-void TfrmMain::EditCompTemplates() {
-    TfrmModeEdit::Edit(this, true);
-}
-
-void TfrmMain::ShowMediaStat() {
-    TfrmMTStat stat(this);
-    stat.exec();
 }
 
 void TfrmMain::OpenHitQuery() {

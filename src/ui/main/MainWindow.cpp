@@ -1,6 +1,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/OnlineActions.h"
 #include "ui/main/ProjectActions.h"
+#include "ui/main/ToolActions.h"
 
 #include "core/TextFiles.h"
 #include "filters/FilterValidation.h"
@@ -71,7 +72,7 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     RememberGeometry(this);
     UiServices().RunChain = [this](TFilterFactory& chain) { RunChain(chain); };
-    UiServices().ShowBetAssistant = [this](int index) { ShowBetAssistant(index); };
+    UiServices().ShowBetAssistant = [this](int index) { tools_->ShowBetAssistant(index); };
     UiServices().ValidateMediaChain = [this](std::shared_ptr<TFilterFactory> chain) {
         mediaChain_ = std::move(chain);
         if (!mediaValidate_)
@@ -130,6 +131,12 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     online_ = new TOnlineActions(
         this, env_, entry_, results_, [this] { return ExpandResult(); },
         [this](const std::string& text) { Warn(text); });
+    tools_ = new TToolActions(this, env_.Data, [this](const std::string& text, bool warning) {
+        if (warning)
+            Warn(text);
+        else
+            Info(text);
+    });
     BuildMenus();
     ConnectActions();
     // A first start fits the available screen (a 1280x720 one too), the
@@ -189,8 +196,8 @@ void TfrmMain::ConnectActions() {
         const std::string bet = TfrmMTTZ::MediaBackFill(this);
         if (!bet.empty()) entry_->SetEntryText(bet);
     });
-    connect(menu.StatCharts, &QAction::triggered, this, [this] { ShowHisStat(); });
-    connect(menu.BetAssistant, &QAction::triggered, this, [this] { ShowBetAssistant(); });
+    connect(menu.StatCharts, &QAction::triggered, tools_, &TToolActions::ShowHisStat);
+    connect(menu.BetAssistant, &QAction::triggered, tools_, &TToolActions::OpenBetAssistant);
     // Ctrl+F1 belongs to the main menu's entry; the bet menu only shows it (two owners make the key ambiguous).
     menu.BetAssistant->setShortcutContext(Qt::WidgetShortcut);
 

@@ -33,6 +33,7 @@ class TfraFilterPanel;
 class TfraResultList;
 class TOnlineActions;
 class TProjectActions;
+class TToolActions;
 class TfrmProgress;
 
 // What the main window works on; all owned by main() and alive as long as the window.
@@ -55,6 +56,8 @@ public:
 
     // The downloads, the news line, the update check and the purchases.
     TOnlineActions* Online() const { return online_; }
+    // The statistics windows, data tools and desktop tools.
+    TToolActions* Tools() const { return tools_; }
 
     // Runs what the window does when first shown (issues, last project,
     // callbacks); show() calls it once.
@@ -130,12 +133,6 @@ private:
     void ExitProgram();
     void ShowHelp();
     void ShowAbout();
-    // "记事本" and "计算器": the desktop's own programs, found on the PATH.
-    void OpenTextEditor();
-    void OpenCalculator();
-    // Enables a desktop-tool entry when one of `programs` is installed; else
-    // it is disabled with a tooltip naming what is missing.
-    void WireDesktopTool(const char* action, std::initializer_list<const char*> programs, const char* what);
     void InputCodes();
     void SelectAllCodes();
     void ClearAllCodes();
@@ -149,19 +146,8 @@ private:
     void OpenDelPosRepeat();
     void OpenRecall();
     void ShowCodeStat();
-    void ShowMediaStat();
-    // The template editors of the media filter and of the media comparisons.
-    void EditMediaTemplates();
-    void EditCompTemplates();
-    // "数据统计图表": one more history statistics window each time.
-    void ShowHisStat();
     // "总容错助手": the chain's total over past draws; an accepted range becomes the total tolerance.
     void OpenTotalAide();
-    // "投注助手": the one assistant window, on fixture `index` (from 0; -1 keeps its choice).
-    void ShowBetAssistant(int index = -1);
-    void OpenBetAssistant() { ShowBetAssistant(); }
-    // "数据统计": the data derived from the draws, recomputed from scratch.
-    void RunStatAll();
     void OpenHitQuery();
     void OpenValidate26();
     std::unique_ptr<TPluginRegistry> MakeRegistry() const;
@@ -207,6 +193,7 @@ private:
     TfraResultList* results_;
     TProjectActions* projects_ = nullptr; // children of the window
     TOnlineActions* online_ = nullptr;
+    TToolActions* tools_ = nullptr;
     TfrmProgress* progress_;
     QLabel* status_;
     std::map<std::string, QAction*> actions_;
