@@ -20,6 +20,7 @@
 #include "ui/main/FilterPanel.h"
 #include "ui/main/OnlineActions.h"
 #include "ui/main/ProjectActions.h"
+#include "ui/main/ResultActions.h"
 #include "ui/main/ResultList.h"
 #include "ui/main/ToolActions.h"
 #include "ui/net/Keyring.h"
@@ -150,36 +151,43 @@ void TfrmMain::BuildMenus() {
         {"actClearFilters", "清空过滤条件", 0, &M::ClearFilters},
         {"actTotalAide", "总容错助手", 0, &M::OpenTotalAide},
     };
-    static constexpr TMenuEntry kResult[] = {
-        {"actUnDo", "投注结果恢复", Key(Qt::CTRL | Qt::Key_Z), &M::UndoResult, false, true},
-        {"actReDo", "投注结果重做", Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &M::RedoResult, false, true},
+    using R = TResultActions;
+    static constexpr TMenuEntryOf<R> kResult[] = {
+        {"actUnDo", "投注结果恢复", Key(Qt::CTRL | Qt::Key_Z), &R::UndoResult, false, true},
+        {"actReDo", "投注结果重做", Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &R::RedoResult, false, true},
         {},
-        {"actLoadResult", "调出投注结果", 0, &M::AskLoadResult},
-        {"actSaveResult", "保存投注结果", Key(QKeyCombination(Qt::Key_F12)), &M::AskSaveResult},
+        {"actLoadResult", "调出投注结果", 0, &R::AskLoadResult},
+        {"actSaveResult", "保存投注结果", Key(QKeyCombination(Qt::Key_F12)), &R::AskSaveResult},
         // There is no floppy drive to send results to; the entry stays for the menu's shape.
         {"actResultSaveToDisk", "投注结果发送到软盘 "},
         {},
     };
     // The result list's own menu carries the editing and shrinking actions.
-    static constexpr TMenuEntry kResultEdit[] = {
-        {"actChipAdd", "添加投注", 0, &M::AddBet},
-        {"actChipEdit", "投注编辑(&E)", 0, &M::EditBet},
-        {"actChipDeleteSelect", "删除选中注", 0, &M::DeleteSelected},
-        {"actCopySelect", "复制选中注(&C)", 0, &M::CopySelected},
-        {"actResultClear", "全部清除", 0, &M::ClearResult},
+    static constexpr TMenuEntryOf<R> kResultEdit[] = {
+        {"actChipAdd", "添加投注", 0, &R::AddBet},
+        {"actChipEdit", "投注编辑(&E)", 0, &R::EditBet},
+        {"actChipDeleteSelect", "删除选中注", 0, &R::DeleteSelected},
+        {"actCopySelect", "复制选中注(&C)", 0, &R::CopySelected},
+        {"actResultClear", "全部清除", 0, &R::ClearResult},
         {},
-        {"actResultCombine", "合成复式", 0, &M::CombineResult},
-        {"actResultUnCombine", "分解复式", 0, &M::ExpandResultEntry},
+        {"actResultCombine", "合成复式", 0, &R::CombineResult},
+        {"actResultUnCombine", "分解复式", 0, &R::ExpandResultEntry},
     };
-    static constexpr TMenuEntry kResultOrder[] = {
-        {"actResultRandSort", "乱序重排", 0, &M::RandomOrder},
-        {"actChipResultToFs", "投注结果还原", 0, &M::RestoreUnion},
+    static constexpr TMenuEntryOf<R> kResultOrder[] = {
+        {"actResultRandSort", "乱序重排", 0, &R::RandomOrder},
+        {"actChipResultToFs", "投注结果还原", 0, &R::RestoreUnion},
         {},
+    };
+    static constexpr TMenuEntryOf<R> kCoverage[] = {
+        {"actCoverReport", "覆盖报告", 0, &R::ShowCoverage},
+    };
+    static constexpr TMenuEntry kValidate26[] = {
+        {"actValidate26", "24注校验选注", 0, &M::OpenValidate26},
+    };
+    static constexpr TMenuEntryOf<R> kMerge[] = {
+        {"actResultUnite", "合并投注", 0, &R::MergeResults},
     };
     static constexpr TMenuEntry kResultTools[] = {
-        {"actCoverReport", "覆盖报告", 0, &M::ShowCoverage},
-        {"actValidate26", "24注校验选注", 0, &M::OpenValidate26},
-        {"actResultUnite", "合并投注", 0, &M::MergeResults},
         {},
         {"actResultAdjust", "投注结果替换", 0, &M::OpenResultAdjust},
         {"actRandSelect", "自由选注", Key(Qt::CTRL | Qt::ALT | Qt::Key_R), &M::OpenRandSelect},
@@ -251,9 +259,9 @@ void TfrmMain::BuildMenus() {
     AddEntries(filter, kFilterEdit, this);
 
     QMenu* result = menuBar()->addMenu(QStringLiteral("结果(&R)"));
-    AddEntries(result, kResult, this);
+    AddEntries(result, kResult, resultTools_);
     QMenu* pop = results_->PopResult();
-    AddEntries(pop, kResultEdit, this);
+    AddEntries(pop, kResultEdit, resultTools_);
     QMenu* sort = pop->addMenu(QStringLiteral("投注结果排序"));
     const std::pair<int, const char*> sorts[] = {
         {1, "按字母顺序"},
@@ -271,9 +279,9 @@ void TfrmMain::BuildMenus() {
     for (const auto& [tag, caption] : sorts) {
         QAction* a = sort->addAction(Q(caption));
         a->setObjectName(QStringLiteral("actResultSort%1").arg(tag));
-        connect(a, &QAction::triggered, this, [this, tag] { SortResult(tag); });
+        connect(a, &QAction::triggered, this, [this, tag] { resultTools_->SortResult(tag); });
     }
-    AddEntries(pop, kResultOrder, this);
+    AddEntries(pop, kResultOrder, resultTools_);
     // The shrinks by their codes: result 1..6, free 101..103, smallest 201..203
     // (which searches for a few seconds, from the better of the two others).
     for (const auto& [caption, name, base, count] :
@@ -282,7 +290,7 @@ void TfrmMain::BuildMenus() {
         for (int k = 1; k <= count; ++k) {
             QAction* a = shrink->addAction(QStringLiteral("中8保%1缩水").arg(8 - k));
             a->setObjectName(QStringLiteral("%1%2").arg(Q(name)).arg(base + k));
-            connect(a, &QAction::triggered, this, [this, code = base + k] { Shrink(code); });
+            connect(a, &QAction::triggered, this, [this, code = base + k] { resultTools_->Shrink(code); });
         }
     }
     QMenu* minShrink = pop->addMenu(QStringLiteral("最少注数缩水"));
@@ -290,7 +298,7 @@ void TfrmMain::BuildMenus() {
         QAction* a = minShrink->addAction(QStringLiteral("中8保%1缩水").arg(8 - k));
         a->setObjectName(QStringLiteral("actResultMinShrink%1").arg(200 + k));
         actions_[S(a->objectName())] = a;
-        connect(a, &QAction::triggered, this, [this, k] { Shrink(200 + k); });
+        connect(a, &QAction::triggered, this, [this, k] { resultTools_->Shrink(200 + k); });
     }
     // Where its bets come from: the filtered set (the default), or any bet of the set's union.
     minShrink->addSeparator();
@@ -305,6 +313,9 @@ void TfrmMain::BuildMenus() {
         from->addAction(a);
         connect(a, &QAction::triggered, this, [this, within] { chip_.ShrinkWithinSet = within; });
     }
+    AddEntries(pop, kCoverage, resultTools_);
+    AddEntries(pop, kValidate26, this);
+    AddEntries(pop, kMerge, resultTools_);
     AddEntries(pop, kResultTools, this);
     result->addActions(pop->actions());
 
@@ -375,10 +386,6 @@ void TfrmMain::GenerateBetsEntry() {
     GenerateBets();
 }
 
-void TfrmMain::ExpandResultEntry() {
-    ExpandResult();
-}
-
 void TfrmMain::ExitProgram() {
     close();
 }
@@ -429,30 +436,30 @@ void TfrmMain::ManagePlugins() {
 }
 
 void TfrmMain::OpenRandSelect() {
-    SaveUndoPoint();
+    resultTools_->SaveUndoPoint();
     TfrmRandSelect dialog(this, env_.Stream);
-    dialog.ResultsChanged = [this] { RefreshResults(); };
+    dialog.ResultsChanged = [this] { resultTools_->RefreshResults(); };
     dialog.exec();
 }
 
 void TfrmMain::OpenResultAdjust() {
     if (!AskExpand()) return;
-    SaveUndoPoint();
+    resultTools_->SaveUndoPoint();
     std::int64_t first = -1, last = -1;
     if (!results_->SelectedRange(first, last)) first = last = -1;
     TfrmResultAdjust dialog(this, env_.Stream, first, last);
-    dialog.ResultsChanged = [this] { RefreshResults(); };
+    dialog.ResultsChanged = [this] { resultTools_->RefreshResults(); };
     dialog.exec();
 }
 
 void TfrmMain::OpenDelPosRepeat() {
     if (!SnapshotSingles()) return;
     TfrmDelPosRepeat dialog(this, env_.Stream);
-    dialog.ResultsChanged = [this] { RefreshResults(); };
+    dialog.ResultsChanged = [this] { resultTools_->RefreshResults(); };
     dialog.Restore = [this] {
         const bool more = env_.Undo.Undo(env_.Stream);
-        SetUndoEnabled(more);
-        RefreshResults();
+        resultTools_->SetUndoEnabled(more);
+        resultTools_->RefreshResults();
         return static_cast<bool>(env_.Undo.LastStatus());
     };
     dialog.exec();
@@ -461,10 +468,10 @@ void TfrmMain::OpenDelPosRepeat() {
 void TfrmMain::OpenRecall() {
     TfrmFltCallback dialog(this, env_.Stream, env_.Context.FltBetFile);
     dialog.ResultsChanged = [this] {
-        SetUndoEnabled(true);
-        RefreshResults();
+        resultTools_->SetUndoEnabled(true);
+        resultTools_->RefreshResults();
     };
-    SaveUndoPoint();
+    resultTools_->SaveUndoPoint();
     dialog.exec();
 }
 
@@ -510,7 +517,7 @@ void TfrmMain::OpenHitQuery() {
 void TfrmMain::OpenValidate26() {
     if (!SnapshotSingles()) return;
     TfrmValidate26 dialog(this, env_.Stream);
-    dialog.ResultsChanged = [this] { RefreshResults(); };
+    dialog.ResultsChanged = [this] { resultTools_->RefreshResults(); };
     dialog.exec();
 }
 

@@ -1,6 +1,7 @@
 // The main window's plug-ins: the rows of the filter plug-ins, their settings
 // dialogs, the manager, and the function plug-in menu.
 #include "ui/main/MainWindow.h"
+#include "ui/main/ResultActions.h"
 
 #include "bets/ChipStream.h"
 #include "core/ProgramContext.h"
@@ -86,7 +87,7 @@ void TfrmMain::RunFunctionPlugin(const std::string& library) {
         Warn(func.Error());
         return;
     }
-    LoadResult(file);
+    resultTools_->LoadResult(file);
 }
 
 } // namespace qdg::ui

@@ -1,6 +1,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/main/OnlineActions.h"
 #include "ui/main/ProjectActions.h"
+#include "ui/main/ResultActions.h"
 #include "ui/main/ToolActions.h"
 
 #include "core/TextFiles.h"
@@ -122,6 +123,15 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     filters_->Method()->SetEditor(TfraChipMethod::EditFZDT, &TfrmFZDTSet::Edit);
     filters_->Method()->SetEditor(TfraChipMethod::EditFZDJ, &TfrmFZDJSet::Edit);
     filters_->Method()->SetEditor(TfraChipMethod::EditCoolImmit, &TfrmCoolImmit::Edit);
+    resultTools_ = new TResultActions(
+        this, env_, chip_, entry_, results_, progress_, status_, [this](const char* name) { return Action(name); },
+        [this](const std::string& text, bool warning) {
+            if (warning)
+                Warn(text);
+            else
+                Info(text);
+        },
+        [this](const std::string& text) { lastMessage_ = text; });
     projects_ = new TProjectActions(this, env_, chip_, entry_, filters_, [this](const std::string& text, bool warning) {
         if (warning)
             Warn(text);
@@ -129,7 +139,7 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
             Info(text);
     });
     online_ = new TOnlineActions(
-        this, env_, entry_, results_, [this] { return ExpandResult(); },
+        this, env_, entry_, results_, [this] { return resultTools_->ExpandResult(); },
         [this](const std::string& text) { Warn(text); });
     tools_ = new TToolActions(this, env_.Data, [this](const std::string& text, bool warning) {
         if (warning)
@@ -190,7 +200,7 @@ void TfrmMain::ConnectActions() {
     const TfraChipEntry::TBetMenu& menu = entry_->BetMenu();
     connect(menu.SaveSettings, &QAction::triggered, Action("actFileSaveChipSet"), &QAction::trigger);
     connect(menu.LoadSettings, &QAction::triggered, Action("actFileLoadChipSet"), &QAction::trigger);
-    connect(menu.RestoreResult, &QAction::triggered, this, [this] { RestoreUnion(); });
+    connect(menu.RestoreResult, &QAction::triggered, this, [this] { resultTools_->RestoreUnion(); });
     connect(menu.MediaBackFill, &QAction::triggered, this, [this] {
         // The built compound bet goes into the entry.
         const std::string bet = TfrmMTTZ::MediaBackFill(this);
@@ -207,7 +217,7 @@ void TfrmMain::ConnectActions() {
     connect(filters_, &TfraFilterPanel::TotalAideRequested, this, &TfrmMain::OpenTotalAide);
     connect(results_->BuyButton(), &QPushButton::clicked, online_, &TOnlineActions::BuyOnBehalf);
     connect(results_->HemaiButton(), &QPushButton::clicked, online_, &TOnlineActions::JointPurchase);
-    connect(results_, &TfraResultList::EditRequested, this, [this] { EditBet(); });
+    connect(results_, &TfraResultList::EditRequested, resultTools_, &TResultActions::EditBet);
     connect(results_, &TfraResultList::ContextMenuOpening, this, [this](bool onBet) {
         Action("actChipDeleteSelect")->setEnabled(onBet);
         Action("actChipEdit")->setEnabled(onBet);
@@ -248,7 +258,7 @@ void TfrmMain::Start() {
         else if (!env_.Stream.LastWarning().empty())
             Warn("上次的投注结果：" + env_.Stream.LastWarning());
     }
-    RefreshResults();
+    resultTools_->RefreshResults();
 }
 
 std::string TfrmMain::LastResultFile() const {
@@ -260,7 +270,7 @@ bool TfrmMain::KeepOrDropResults() {
     const bool keep = ctx.IniFile && ReadBoolSetting(*ctx.IniFile, keys::AutoLoadProj);
     if (!keep) {
         (void)RemoveWorkingFile(LastResultFile()); // gone or not, the exit goes on
-        return !env_.Stream.CheckNotEmpty() || ResultsSaved() ||
+        return !env_.Stream.CheckNotEmpty() || resultTools_->ResultsSaved() ||
                AskBox("当前投注结果没有保存，退出后将被清除。确实要退出吗？", QMessageBox::Yes | QMessageBox::No,
                       QMessageBox::No, this) == QMessageBox::Yes;
     }
@@ -304,29 +314,6 @@ bool TfrmMain::Succeeded(const TStatus& st, const std::string& what) {
     return false;
 }
 
-void TfrmMain::SetUndoEnabled(bool undo) {
-    Action("actUnDo")->setEnabled(undo);
-}
-
-bool TfrmMain::SaveUndoPoint(bool showNow) {
-    const TStatus st = env_.Undo.SaveSnapshot(env_.Stream);
-    // Off by the settings is no news; a failed write is, though the change goes on.
-    if (!st && st.Kind() != TErrorKind::Disabled)
-        statusBar()->showMessage(Q("撤销点未能保存，这一步不能撤销：" + st.Message()), 15000);
-    if (showNow) SetUndoEnabled(st.Ok());
-    return st.Ok();
-}
-
-void TfrmMain::RefreshResults() {
-    results_->Refresh();
-    ShowCounts();
-}
-
-void TfrmMain::ShowCounts() {
-    results_->CountLabel()->setText(Q(results_->CountText()));
-    status_->setText(QStringLiteral("投注结果：%1 注").arg(env_.Stream.ChipTotal()));
-}
-
 bool TfrmMain::GenerateBets() {
     if (!PanelToChip(*entry_, *filters_->Method(), chip_)) {
         Warn(chip_.Message.empty() ? "对不起，原单处理条件设置错误！" : chip_.Message);
@@ -335,9 +322,9 @@ bool TfrmMain::GenerateBets() {
     std::int64_t count = 0;
     {
         TBusyCursor busy;
-        SaveUndoPoint();
+        resultTools_->SaveUndoPoint();
         count = chip_.Generate(progress_);
-        if (count >= 0) RefreshResults();
+        if (count >= 0) resultTools_->RefreshResults();
         entry_->ShowChipInfo();
         progress_->Finish();
     }
@@ -365,7 +352,7 @@ void TfrmMain::RunFilter() {
 void TfrmMain::RunChain(TFilterFactory& chain) {
     const std::string before = results_->CountText();
     // A cancelled or failed expansion filters nothing.
-    if (!ExpandResult()) return;
+    if (!resultTools_->ExpandResult()) return;
     QApplication::processEvents();
     chain.Data = {env_.Data, env_.Context.CurIssue};
     TChipStream removed(env_.Context.FltBetFile);
@@ -377,12 +364,12 @@ void TfrmMain::RunChain(TFilterFactory& chain) {
     TFilterRunResult result;
     {
         TBusyCursor busy;
-        if (env_.Stream.ChipTotal() > 0 && chain.Count() > 0) snapshot = SaveUndoPoint(false);
+        if (env_.Stream.ChipTotal() > 0 && chain.Count() > 0) snapshot = resultTools_->SaveUndoPoint(false);
         result = qdg::RunFilter(env_.Stream, chain, removed, before, progress_, ask);
         progress_->Finish();
     }
-    if (snapshot) SetUndoEnabled(true);
-    RefreshResults();
+    if (snapshot) resultTools_->SetUndoEnabled(true);
+    resultTools_->RefreshResults();
     lastMessage_ = result.Text;
     // A failed write is always told, whatever the settings say.
     if (!result.Status)
@@ -421,12 +408,12 @@ bool TfrmMain::AskExpand() {
     if (AskBox("执行该操作前需要执行分解复式操作，继续吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
                this) != QMessageBox::Yes)
         return false;
-    return ExpandResult();
+    return resultTools_->ExpandResult();
 }
 
 bool TfrmMain::SnapshotSingles() {
-    SaveUndoPoint();
-    return ExpandResult();
+    resultTools_->SaveUndoPoint();
+    return resultTools_->ExpandResult();
 }
 
 void TfrmMain::OpenBatch(bool ofBatches) {
@@ -436,8 +423,8 @@ void TfrmMain::OpenBatch(bool ofBatches) {
             window = new TfrmBatBatFlt(this, env_.Stream, env_.Factory.Env());
         else
             window = new TfrmBatchFlt(this, env_.Stream, env_.Factory.Env());
-        window->BeforeRun = [this] { SaveUndoPoint(); };
-        window->ResultsChanged = [this] { RefreshResults(); };
+        window->BeforeRun = [this] { resultTools_->SaveUndoPoint(); };
+        window->ResultsChanged = [this] { resultTools_->RefreshResults(); };
     }
     window->show();
     window->raise();
@@ -454,9 +441,9 @@ void TfrmMain::NewProject() {
     entry_->Frame()->ClearAllCodes();
     filters_->ClearAllRows();
     // The results go, but stay one undo away.
-    SaveUndoPoint();
+    resultTools_->SaveUndoPoint();
     const TStatus cleared = env_.Stream.Clear();
-    RefreshResults();
+    resultTools_->RefreshResults();
     Succeeded(cleared, "对不起，投注结果保存失败！");
     env_.Context.ProjectModified = false;
 }

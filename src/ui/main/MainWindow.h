@@ -33,6 +33,7 @@ class TfraFilterPanel;
 class TfraResultList;
 class TOnlineActions;
 class TProjectActions;
+class TResultActions;
 class TToolActions;
 class TfrmProgress;
 
@@ -68,23 +69,8 @@ public:
     void RunFilter();    // "过滤" F6
     // Runs a chain over the current bets (the main one, or the media dialog's batch).
     void RunChain(TFilterFactory& chain);
-    void Shrink(int code); // result shrink 1..10, free shrink 101..103
-    void UndoResult();
-    void RedoResult();
-    bool LoadResult(const std::string& fileName);
-    bool SaveResult(const std::string& fileName);
-    void SortResult(int tag);
-    void RandomOrder();
-    void CombineResult();
-    // "分解复式"; false when cancelled or failed (said why).
-    bool ExpandResult();
-    void RestoreUnion();
-    void DeleteSelected();
-    void CopySelected();
-    void ClearResult(); // asks first
-    void AddBet();
-    void EditBet();
-    void MergeResults();
+    // Undo, result files, shrinks, sorting and editing of the results.
+    TResultActions* ResultTools() const { return resultTools_; }
 
     // The project files, recent projects and filter models.
     TProjectActions* Projects() const { return projects_; }
@@ -93,10 +79,6 @@ public:
 
     void ShowSettings();
 
-    // Refreshes the result list at page 1 with its counts.
-    void RefreshResults();
-    // The counts under the list and in the status bar, after any change of the results.
-    void ShowCounts();
     QLabel* StatusLabel() const { return status_; }
 
     TfraChipEntry* Entry() const { return entry_; }
@@ -126,10 +108,7 @@ private:
     void ConnectActions();
     void ConnectPluginActions();
     // Handlers of the menu entries that ask for a file or open a tool.
-    void AskLoadResult();
-    void AskSaveResult();
     void GenerateBetsEntry(); // the entries' handlers return nothing
-    void ExpandResultEntry();
     void ExitProgram();
     void ShowHelp();
     void ShowAbout();
@@ -156,9 +135,6 @@ private:
     void RunFunctionPlugin(const std::string& library);
     // "过滤校验" in mode 0..3 on the chain of the rows, prepared first.
     void OpenValidation(int mode);
-    // "覆盖报告": what the results guarantee for the bets before the last
-    // shrink (or a file the user picks).
-    void ShowCoverage();
     // An undo point, then the results as single bets (the tools that work bet
     // by bet); false when the expansion was cancelled or failed (said why).
     bool SnapshotSingles();
@@ -172,11 +148,6 @@ private:
     // At exit: keeps the results for the next start (with the last project),
     // or asks before they go. False when the user stays.
     bool KeepOrDropResults();
-    std::string ShrinkOriginalFile() const;
-    void SetUndoEnabled(bool undo);
-    // An undo point before a change of the results; a failed write is said in
-    // the status bar. With `showNow` the undo action follows at once.
-    bool SaveUndoPoint(bool showNow = true);
     void Info(const std::string& text);
     void Warn(const std::string& text);
     // True when `st` is a success; a failure is said as `what` and its reason,
@@ -194,15 +165,11 @@ private:
     TProjectActions* projects_ = nullptr; // children of the window
     TOnlineActions* online_ = nullptr;
     TToolActions* tools_ = nullptr;
+    TResultActions* resultTools_ = nullptr;
     TfrmProgress* progress_;
     QLabel* status_;
     std::map<std::string, QAction*> actions_;
     std::string lastMessage_;
-    // The results as last saved to or loaded from a file: exit warns only when they changed since.
-    std::optional<std::uint64_t> savedResults_;
-    // Whether the results are the ones last saved or loaded.
-    bool ResultsSaved();
-    void NoteResultsSaved();
     bool started_ = false;
     std::unique_ptr<TPluginRegistry> registry_;
     TfrmFltValidate* validate_ = nullptr;
@@ -211,10 +178,6 @@ private:
     TfrmBaseBatchFlt* batBatFlt_ = nullptr;
     TfrmFltValidate* mediaValidate_ = nullptr;
     std::shared_ptr<TFilterFactory> mediaChain_;
-    int lastShrinkWanted_ = 7;
-    // The results the shrink reference belongs to: the reference is good only
-    // while the results are these (an undo, a run, an edit make it stale).
-    std::optional<std::uint64_t> shrunkResults_;
 };
 
 } // namespace qdg::ui

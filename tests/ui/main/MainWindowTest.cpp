@@ -6,6 +6,7 @@
 #include "ui/main/NewsLine.h"
 #include "ui/main/OnlineActions.h"
 #include "ui/main/ProjectActions.h"
+#include "ui/main/ResultActions.h"
 #include "ui/main/ResultList.h"
 
 #include <QMenu>
@@ -348,7 +349,7 @@ TEST_F(MainWindowTest, ExitWarnsOnlyOfResultsChangedSinceTheLastSave) {
     answers.Push(QMessageBox::No); // and the unsaved results keep the window open
     EXPECT_FALSE(window->close());
     EXPECT_NE(answers.LastText().find("没有保存"), std::string::npos) << answers.LastText();
-    ASSERT_TRUE(window->SaveResult(fx.Dir.File("saved.txt")));
+    ASSERT_TRUE(window->ResultTools()->SaveResult(fx.Dir.File("saved.txt")));
     answers.Push(QMessageBox::No);
     EXPECT_TRUE(window->close()) << answers.LastText();
     EXPECT_EQ(answers.LastText().find("没有保存"), std::string::npos) << answers.LastText();
@@ -361,12 +362,12 @@ TEST_F(MainWindowTest, SmallestShrinkKeepsToTheFilteredSetByDefault) {
     test::WriteBytes(
         ring, "10000000\r\n01000000\r\n00100000\r\n00010000\r\n00001000\r\n00000100\r\n00000010\r\n00000001\r\n");
     EXPECT_TRUE(window->Action("actMinShrinkWithinSet")->isChecked());
-    ASSERT_TRUE(window->LoadResult(ring));
+    ASSERT_TRUE(window->ResultTools()->LoadResult(ring));
     Trigger("actResultMinShrink201");
     EXPECT_EQ(stream.ChipTotal(), 8);
     EXPECT_EQ(window->LastMessage().find("不在"), std::string::npos) << window->LastMessage();
     window->Action("actMinShrinkAny")->trigger();
-    ASSERT_TRUE(window->LoadResult(ring));
+    ASSERT_TRUE(window->ResultTools()->LoadResult(ring));
     Trigger("actResultMinShrink201");
     EXPECT_EQ(stream.ChipTotal(), 1);
     EXPECT_NE(window->LastMessage().find("其中 1 注不在过滤后的投注中"), std::string::npos) << window->LastMessage();
@@ -459,7 +460,7 @@ TEST_F(MainWindowTest, StandardButtonsAndFileFiltersSpeakChinese) {
 TEST_F(MainWindowTest, UndoKeysWorkWhereverTheFocusIs) {
     window->Entry()->SetEntryText("(012)(012)(012)(012)(01)(01)(01)(01)");
     Trigger("actChip");
-    window->Shrink(101);
+    window->ResultTools()->Shrink(101);
     ASSERT_EQ(Count(), "143");
     window->raise();
     window->activateWindow();
@@ -583,13 +584,13 @@ TEST_F(MainWindowTest, DamagedFilesChangeNothing) {
 
 TEST_F(MainWindowTest, ResultFilesShrinksAndSelections) {
     answers.Push(QMessageBox::Ok);
-    window->Shrink(101);
+    window->ResultTools()->Shrink(101);
     EXPECT_EQ(answers.LastText(), "投注结果为空，请先进行投注操作！");
 
     window->Entry()->SetEntryText("(012)(012)(012)(012)(01)(01)(01)(01)");
     Trigger("actChip");
     EXPECT_EQ(Count(), "1296");
-    window->Shrink(101);
+    window->ResultTools()->Shrink(101);
     EXPECT_EQ(Count(), "143");
     EXPECT_EQ(answers.LastText(), "缩水处理前：1296 注\r\n缩水处理后：143 注");
 
@@ -598,12 +599,12 @@ TEST_F(MainWindowTest, ResultFilesShrinksAndSelections) {
         window->Entry()->SetEntryText("(0123)(0123)(0123)(0123)(0123)000");
         Trigger("actChip");
         EXPECT_EQ(Count(), "1024");
-        window->Shrink(201);
+        window->ResultTools()->Shrink(201);
         EXPECT_EQ(Count(), "64");
         EXPECT_EQ(answers.LastText(), "缩水处理前：1024 注\r\n缩水处理后：64 注\r\n最少注数缩水：64 注（下界 64 注）");
         window->Entry()->SetEntryText("(012)(012)(012)(012)(01)(01)(01)(01)");
         Trigger("actChip");
-        window->Shrink(101);
+        window->ResultTools()->Shrink(101);
         EXPECT_EQ(Count(), "143");
     }
 

@@ -1,5 +1,5 @@
-// The result operations of the main window: undo, files, shrinking, sorting
-// and editing of the bets in the result list.
+#include "ui/main/ResultActions.h"
+
 #include "ui/main/MainWindow.h"
 
 #include "bets/ChipStream.h"
@@ -30,6 +30,8 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <filesystem>
 
 namespace qdg::ui {
@@ -42,25 +44,45 @@ constexpr const char* kResultEmpty = "对不起，投注结果为空，请先进
 
 } // namespace
 
-void TfrmMain::AskLoadResult() {
-    TfrmFileBase files(this);
+TResultActions::TResultActions(QMainWindow* window, TMainEnv& env, TChip& chip, TfraChipEntry* entry,
+                               TfraResultList* results, TfrmProgress* progress, QLabel* status, TAction action,
+                               TSay say, std::function<void(const std::string&)> record)
+    : QObject(window), window_(window), env_(env), chip_(chip), entry_(entry), results_(results), progress_(progress),
+      status_(status), action_(std::move(action)), say_(std::move(say)), record_(std::move(record)) {}
+
+void TResultActions::Info(const std::string& text) {
+    say_(text, false);
+}
+
+void TResultActions::Warn(const std::string& text) {
+    say_(text, true);
+}
+
+bool TResultActions::Succeeded(const TStatus& st, const std::string& what) {
+    if (st) return true;
+    if (st.Kind() != TErrorKind::Cancelled) Warn(what + "\r\n" + st.Message());
+    return false;
+}
+
+void TResultActions::AskLoadResult() {
+    TfrmFileBase files(window_);
     const std::string name = files.AskOpenFile(kResultFilter, env_.Context.DefaultChipDir);
     if (!name.empty()) LoadResult(name);
 }
 
-void TfrmMain::AskSaveResult() {
+void TResultActions::AskSaveResult() {
     if (!env_.Stream.CheckNotEmpty()) {
         Warn(kResultEmpty);
         return;
     }
-    TfrmFileBase files(this);
+    TfrmFileBase files(window_);
     const std::string name =
         files.AskSaveFile(env_.Context.LotteryInfo.LotteryName + env_.Context.CurIssue + "投注结果",
                           env_.Context.DefaultChipDir, "txt", kResultSaveFilter);
     if (!name.empty()) SaveResult(name);
 }
 
-bool TfrmMain::LoadResult(const std::string& fileName) {
+bool TResultActions::LoadResult(const std::string& fileName) {
     SaveUndoPoint();
     const TStatus loaded = env_.Stream.LoadFromFile(fileName);
     RefreshResults();
@@ -74,7 +96,7 @@ bool TfrmMain::LoadResult(const std::string& fileName) {
     return true;
 }
 
-void TfrmMain::NoteResultsSaved() {
+void TResultActions::NoteResultsSaved() {
     std::uint64_t print = 0;
     if (env_.Stream.Fingerprint(print))
         savedResults_ = print;
@@ -82,19 +104,19 @@ void TfrmMain::NoteResultsSaved() {
         savedResults_.reset();
 }
 
-bool TfrmMain::ResultsSaved() {
+bool TResultActions::ResultsSaved() {
     std::uint64_t print = 0;
     return savedResults_ && env_.Stream.Fingerprint(print) && print == *savedResults_;
 }
 
-bool TfrmMain::SaveResult(const std::string& fileName) {
+bool TResultActions::SaveResult(const std::string& fileName) {
     if (!Succeeded(env_.Stream.SaveToFile(fileName), "对不起，投注结果保存失败！")) return false;
     NoteResultsSaved();
     Info("投注结果保存成功！");
     return true;
 }
 
-void TfrmMain::UndoResult() {
+void TResultActions::UndoResult() {
     const bool more = env_.Undo.Undo(env_.Stream);
     SetUndoEnabled(more);
     RefreshResults();
@@ -102,12 +124,12 @@ void TfrmMain::UndoResult() {
         Warn("对不起，投注结果恢复失败！ (" + env_.Undo.LastStatus().Message() + ")");
         return;
     }
-    Action("actReDo")->setEnabled(true);
+    action_("actReDo")->setEnabled(true);
 }
 
-void TfrmMain::RedoResult() {
+void TResultActions::RedoResult() {
     const bool more = env_.Undo.Redo(env_.Stream);
-    Action("actReDo")->setEnabled(more);
+    action_("actReDo")->setEnabled(more);
     RefreshResults();
     if (!env_.Undo.LastStatus()) {
         Warn("对不起，投注结果恢复失败！ (" + env_.Undo.LastStatus().Message() + ")");
@@ -116,7 +138,7 @@ void TfrmMain::RedoResult() {
     SetUndoEnabled(true);
 }
 
-void TfrmMain::Shrink(int code) {
+void TResultActions::Shrink(int code) {
     if (env_.Stream.ChipTotal() <= 0) {
         Info("投注结果为空，请先进行投注操作！");
         return;
@@ -151,15 +173,15 @@ void TfrmMain::Shrink(int code) {
         if (const std::string bound = chip_.LowerBoundText(kept); !bound.empty()) message += "\r\n" + bound;
     }
     RefreshResults();
-    lastMessage_ = message;
+    record_(message);
     if (env_.Context.ShowChipInfo || kept < 0 || chip_.ShrinkFailed) Info(message);
 }
 
-std::string TfrmMain::ShrinkOriginalFile() const {
+std::string TResultActions::ShrinkOriginalFile() const {
     return env_.Context.DataDir + "~ShrinkOrig.tmp";
 }
 
-void TfrmMain::ShowCoverage() {
+void TResultActions::ShowCoverage() {
     if (env_.Stream.ChipTotal() <= 0) {
         Info("投注结果为空，请先进行投注操作！");
         return;
@@ -174,11 +196,11 @@ void TfrmMain::ShowCoverage() {
         (void)RemoveWorkingFile(original);
         shrunkResults_.reset();
         if (AskBox("投注结果在缩水后已经改变，没有可以比较的缩水前投注结果。\r\n要选择一个投注结果文件进行比较吗？",
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, window_) != QMessageBox::Yes)
             return;
     }
     if (!std::filesystem::exists(original, ec)) {
-        TfrmFileBase files(this);
+        TfrmFileBase files(window_);
         original = files.AskOpenFile(kResultFilter, env_.Context.DefaultChipDir);
         if (original.empty()) return;
     }
@@ -203,10 +225,10 @@ void TfrmMain::ShowCoverage() {
         Warn(st.Message());
         return;
     }
-    TfrmReport::ShowFile(this, QStringLiteral("覆盖报告"), kHelpCoverage, file);
+    TfrmReport::ShowFile(window_, QStringLiteral("覆盖报告"), kHelpCoverage, file);
 }
 
-void TfrmMain::SortResult(int tag) {
+void TResultActions::SortResult(int tag) {
     if (env_.Stream.RecCount() < 2) return;
     const int k = tag % 20;
     TSortKeyFn key;
@@ -220,8 +242,8 @@ void TfrmMain::SortResult(int tag) {
             const TOddsKind kind = score ? TOddsKind::Score : TOddsKind::GoalCount;
             if (AskBox(score ? "本期波胆赔率数据为空，要立即进行赔率数据编辑吗？"
                              : "本期进球数赔率数据为空，要立即进行赔率数据编辑吗？",
-                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes ||
-                !env_.Data || !EditIssueOdds(this, env_.Context.CurIssue, kind))
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No, window_) != QMessageBox::Yes ||
+                !env_.Data || !EditIssueOdds(window_, env_.Context.CurIssue, kind))
                 return;
             text = TLotFixtures(*env_.Data).GetOdds(env_.Context.CurIssue, kind);
         }
@@ -252,13 +274,13 @@ void TfrmMain::SortResult(int tag) {
     Succeeded(sorted, "对不起，投注结果排序失败！");
 }
 
-void TfrmMain::RandomOrder() {
+void TResultActions::RandomOrder() {
     if (env_.Stream.RecCount() < 2) return;
     Succeeded(env_.Stream.RandomOrder(), "对不起，乱序重排失败！");
     results_->ShowPage(1);
 }
 
-void TfrmMain::CombineResult() {
+void TResultActions::CombineResult() {
     TBusyCursor busy;
     const TStatus combined = env_.Stream.CombineChips(progress_);
     progress_->Finish();
@@ -266,7 +288,7 @@ void TfrmMain::CombineResult() {
     Succeeded(combined, "对不起，合成复式失败！");
 }
 
-bool TfrmMain::ExpandResult() {
+bool TResultActions::ExpandResult() {
     TStatus expanded;
     {
         TBusyCursor busy;
@@ -278,7 +300,7 @@ bool TfrmMain::ExpandResult() {
     return Succeeded(expanded, "对不起，分解复式失败！");
 }
 
-void TfrmMain::RestoreUnion() {
+void TResultActions::RestoreUnion() {
     if (env_.Stream.ChipTotal() <= 0) {
         Warn("对不起，当前投注结果为空，无法执行还原操作！");
         return;
@@ -290,7 +312,7 @@ void TfrmMain::RestoreUnion() {
          TAChipFunc::TextChipInfo(comma));
 }
 
-void TfrmMain::DeleteSelected() {
+void TResultActions::DeleteSelected() {
     std::int64_t first = 0, last = 0;
     if (env_.Stream.RecCount() == 0 || !results_->SelectedRange(first, last)) return;
     const int page = results_->CurrentPage();
@@ -301,12 +323,12 @@ void TfrmMain::DeleteSelected() {
     ShowCounts();
 }
 
-void TfrmMain::CopySelected() {
+void TResultActions::CopySelected() {
     QApplication::clipboard()->setText(Q(results_->SelectedBetsText()));
 }
 
-void TfrmMain::ClearResult() {
-    if (AskBox("确实要清除全部投注结果吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) !=
+void TResultActions::ClearResult() {
+    if (AskBox("确实要清除全部投注结果吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No, window_) !=
         QMessageBox::Yes)
         return;
     SaveUndoPoint();
@@ -315,7 +337,7 @@ void TfrmMain::ClearResult() {
     Succeeded(cleared, "对不起，投注结果保存失败！");
 }
 
-void TfrmMain::AddBet() {
+void TResultActions::AddBet() {
     if (!env_.Stream.CheckNotEmpty()) {
         Warn(kResultEmpty);
         return;
@@ -323,7 +345,7 @@ void TfrmMain::AddBet() {
     std::string current;
     std::int64_t record = 0;
     results_->CurrentBet(current, record);
-    TfrmChipEdit editor(this);
+    TfrmChipEdit editor(window_);
     if (!current.empty()) editor.SetChipText(current);
     editor.exec();
     if (editor.Cancelled()) return;
@@ -333,11 +355,11 @@ void TfrmMain::AddBet() {
     results_->SelectLastRow();
 }
 
-void TfrmMain::EditBet() {
+void TResultActions::EditBet() {
     std::string current;
     std::int64_t record = 0;
     if (!results_->CurrentBet(current, record)) return;
-    TfrmChipEdit editor(this);
+    TfrmChipEdit editor(window_);
     editor.SetChipText(current);
     editor.exec();
     if (editor.Cancelled()) return;
@@ -356,9 +378,32 @@ void TfrmMain::EditBet() {
     ShowCounts();
 }
 
-void TfrmMain::MergeResults() {
-    TfrmAllInOne dialog(env_.Context, env_.Stream, this);
+void TResultActions::MergeResults() {
+    TfrmAllInOne dialog(env_.Context, env_.Stream, window_);
     if (dialog.exec() == QDialog::Accepted) RefreshResults();
+}
+
+void TResultActions::SetUndoEnabled(bool undo) {
+    action_("actUnDo")->setEnabled(undo);
+}
+
+bool TResultActions::SaveUndoPoint(bool showNow) {
+    const TStatus st = env_.Undo.SaveSnapshot(env_.Stream);
+    // Off by the settings is no news; a failed write is, though the change goes on.
+    if (!st && st.Kind() != TErrorKind::Disabled)
+        window_->statusBar()->showMessage(Q("撤销点未能保存，这一步不能撤销：" + st.Message()), 15000);
+    if (showNow) SetUndoEnabled(st.Ok());
+    return st.Ok();
+}
+
+void TResultActions::RefreshResults() {
+    results_->Refresh();
+    ShowCounts();
+}
+
+void TResultActions::ShowCounts() {
+    results_->CountLabel()->setText(Q(results_->CountText()));
+    status_->setText(QStringLiteral("投注结果：%1 注").arg(env_.Stream.ChipTotal()));
 }
 
 } // namespace qdg::ui
