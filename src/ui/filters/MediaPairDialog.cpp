@@ -150,18 +150,17 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
         editor.exec();
         if (!editor.Cancelled()) AddMedia(S(editor.MediaNameBox()->currentText().trimmed()), editor.GetChipText());
     });
-    connect(remove, &QPushButton::clicked, this, [this] {
-        for (QTreeWidgetItem* item : lvwMTData_->selectedItems()) {
-            const int i = lvwMTData_->indexOfTopLevelItem(item);
-            media_.erase(media_.begin() + i);
-            delete item;
-        }
-    });
+    connect(remove, &QPushButton::clicked, this, &TfrmFltMediaPair::RemoveSelectedMedia);
     connect(clear, &QPushButton::clicked, this, [this] {
+        if (media_.empty() || AskBox("确实要删除所有媒体数据吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                                     this) != QMessageBox::Yes)
+            return;
         media_.clear();
         lvwMTData_->clear();
-        for (QComboBox* box : cbxMTName_)
-            box->clear();
+        for (int side = 0; side < 2; ++side) {
+            cbxMTName_[side]->clear();
+            Chosen(side);
+        }
     });
     connect(load, &QPushButton::clicked, this, &TfrmFltMediaPair::ImportMedia);
     connect(all, &QPushButton::clicked, this, [this] { AddPairs(true); });
@@ -198,8 +197,25 @@ void TfrmFltMediaPair::AddMedia(const std::string& name, const std::string& tip)
 
 void TfrmFltMediaPair::Chosen(int side) {
     const int k = cbxMTName_[side]->currentIndex();
-    if (k >= 0 && k < static_cast<int>(media_.size()))
-        edtMedia_[side]->setText(Q(media_[static_cast<std::size_t>(k)].second));
+    // A name with no medium left (after a deletion) shows no tip, so no name is paired with another's tip.
+    edtMedia_[side]->setText(
+        k >= 0 && k < static_cast<int>(media_.size()) ? Q(media_[static_cast<std::size_t>(k)].second) : QString());
+}
+
+void TfrmFltMediaPair::RemoveSelectedMedia() {
+    std::vector<int> rows;
+    for (QTreeWidgetItem* item : lvwMTData_->selectedItems())
+        rows.push_back(lvwMTData_->indexOfTopLevelItem(item));
+    // Last first, each with the name at the same index in both boxes, which then show their choice's own tip.
+    std::sort(rows.rbegin(), rows.rend());
+    for (const int i : rows) {
+        media_.erase(media_.begin() + i);
+        delete lvwMTData_->takeTopLevelItem(i);
+        for (QComboBox* box : cbxMTName_)
+            box->removeItem(i);
+    }
+    for (int side = 0; side < 2; ++side)
+        Chosen(side);
 }
 
 void TfrmFltMediaPair::ImportMedia() {

@@ -28,6 +28,8 @@ public:
     void BoundLimits(const std::string& line, int& lowest, int& highest) const override;
 
     void AddMedia(const std::string& name, const std::string& tip);
+    // "删除": the selected media go, with their names in both boxes.
+    void RemoveSelectedMedia();
     // The tips from the database.
     void ImportMedia();
     // "添加全部": a line for every pair of media; "按序添加": for each media and the next.

@@ -593,6 +593,34 @@ TEST(FilterDialogsTest, MediaPairDialogsBuildLinesFromTheMediaList) {
     EXPECT_EQ(comp.Lines()[0], "体坛周报|11111111-足球报|22222222:-2~2|-4~4");
     EXPECT_EQ(comp.ComposeSettings().rfind("体坛周报|11111111,足球报|22222222,新|(01)3333333\r\n", 0), 0u);
 
+    // Deleting a medium takes its name out of both boxes; a box whose choice went shows no tip, so no
+    // name can be paired with another medium's tip.
+    auto* names = Child<QComboBox>(&comp, "cbxMTName1");
+    auto* tips = Child<QLineEdit>(&comp, "edtMedia1");
+    names->setCurrentIndex(1);
+    names->activated(1);
+    EXPECT_EQ(tips->text(), QStringLiteral("22222222"));
+    auto* list = Child<QTreeWidget>(&comp, "lvwMTData");
+    list->clearSelection();
+    list->topLevelItem(0)->setSelected(true);
+    list->topLevelItem(1)->setSelected(true);
+    Click(&comp, "btnDeleteMedia");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(names->count(), 1);
+    EXPECT_EQ(Child<QComboBox>(&comp, "cbxMTName2")->count(), 1);
+    EXPECT_EQ(names->itemText(0), QStringLiteral("新"));
+    EXPECT_EQ(tips->text(), names->currentIndex() == 0 ? QStringLiteral("(01)3333333") : QString());
+    // "清空" asks first; No keeps the list.
+    answers.Push(QMessageBox::No);
+    Click(&comp, "btnClearMedia");
+    EXPECT_EQ(answers.LastText(), "确实要删除所有媒体数据吗？");
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    answers.Push(QMessageBox::Yes);
+    Click(&comp, "btnClearMedia");
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(names->count(), 0);
+    EXPECT_TRUE(tips->text().isEmpty());
+
     TfrmFltMediaPair same(nullptr, "媒体同对同错过滤");
     EXPECT_TRUE(Child<QCheckBox>(&same, "chkCanSupErr")->isHidden()) << "no super level";
     same.ImportMedia();
