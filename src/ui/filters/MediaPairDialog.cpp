@@ -1,10 +1,12 @@
 #include "ui/filters/MediaPairDialog.h"
 #include "ui/filters/ModeEdit.h"
 
+#include "bets/ChipStream.h"
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
 #include "core/KindNames.h"
 #include "core/ProgramContext.h"
+#include "core/TextFiles.h"
 #include "core/TextUtil.h"
 #include "data/IssueRecords.h"
 #include "filters/Filter.h"
@@ -69,8 +71,12 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
     QPushButton* remove = NamedButton(this, QStringLiteral("删除"), QStringLiteral("btnDeleteMedia"));
     QPushButton* clear = NamedButton(this, QStringLiteral("清空"), QStringLiteral("btnClearMedia"));
     QPushButton* load = NamedButton(this, QStringLiteral("导入"), QStringLiteral("btnLoadChip"));
-    load->setToolTip(QStringLiteral("导入本期数据库中的媒体推荐"));
-    for (QPushButton* b : {add, remove, clear, load})
+    load->setToolTip(QStringLiteral("导入媒体投注文件（.mdc）或超级媒体文件（.jsm）中的媒体推荐"));
+    QPushButton* exportMedia = NamedButton(this, QStringLiteral("导出"), QStringLiteral("btnSaveChip"));
+    exportMedia->setToolTip(QStringLiteral("把列表中的媒体推荐保存为媒体投注文件（.mdc）"));
+    QPushButton* issueTips = NamedButton(this, QStringLiteral("本期推荐"), QStringLiteral("btnLoadIssueTips"));
+    issueTips->setToolTip(QStringLiteral("导入本期数据库中的媒体推荐"));
+    for (QPushButton* b : {add, remove, clear, load, exportMedia, issueTips})
         mediaButtons->addWidget(b);
     EditorArea()->addLayout(mediaButtons);
 
@@ -162,7 +168,20 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
             Chosen(side);
         }
     });
-    connect(load, &QPushButton::clicked, this, &TfrmFltMediaPair::ImportMedia);
+    connect(issueTips, &QPushButton::clicked, this, &TfrmFltMediaPair::ImportMedia);
+    connect(load, &QPushButton::clicked, this, [this] {
+        const std::string file = AskOpenFile("媒体投注文件(*.mdc)|*.mdc|超级媒体文件(*.jsm)|*.jsm", DefaultChipDir());
+        if (!file.empty()) ImportMediaFile(file);
+    });
+    connect(exportMedia, &QPushButton::clicked, this, [this] {
+        if (media_.empty()) {
+            WarnBox("对不起，媒体投注为空，保存失败！", this);
+            return;
+        }
+        const std::string file = AskSaveFile("媒体投注结果.mdc", DefaultChipDir(), "mdc", "媒体投注文件(*.mdc)|*.mdc");
+        if (file.empty()) return;
+        if (const TStatus st = ExportMedia(file); !st) WarnBox("对不起，保存文件失败！\r\n" + st.Message(), this);
+    });
     connect(all, &QPushButton::clicked, this, [this] { AddPairs(true); });
     connect(bySort, &QPushButton::clicked, this, [this] { AddPairs(false); });
     connect(save, &QPushButton::clicked, this, [this] {
@@ -218,6 +237,23 @@ void TfrmFltMediaPair::RemoveSelectedMedia() {
         Chosen(side);
 }
 
+void TfrmFltMediaPair::ImportMediaFile(const std::string& fileName) {
+    const TArrMediaChip chips = TChipStream::LoadMediaChips(fileName);
+    if (chips.empty()) {
+        WarnBox(std::string(kOpenFailed) + "\r\n文件中没有媒体投注：" + fileName, this);
+        return;
+    }
+    for (const TMediaChip& m : chips)
+        AddMedia(Trim(m.Media), m.Chip);
+}
+
+TStatus TfrmFltMediaPair::ExportMedia(const std::string& fileName) const {
+    std::string text;
+    for (const auto& [name, tip] : media_)
+        text += name + "|" + tip + "\r\n";
+    return SaveTextFile(fileName, text);
+}
+
 void TfrmFltMediaPair::ImportMedia() {
     TdmLottery* dm = UiServices().Data;
     const auto tips = dm ? TIssueRecords(*dm).Tips(CurrentIssue()) : std::vector<std::pair<std::string, std::string>>{};
@@ -264,6 +300,10 @@ std::string TfrmFltMediaPair::FormatLine(const TMediaPairLine& v) const {
 void TfrmFltMediaPair::AddPairs(bool all) {
     std::vector<std::string> lines;
     const int n = static_cast<int>(media_.size());
+    if (all && n > 150 &&
+        AskBox("当前使用的媒体推荐投注太多，确实需要继续执行吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+               this) != QMessageBox::Yes)
+        return;
     for (int a = 0; a < n; ++a)
         for (int b = a + 1; b < n && (all || b == a + 1); ++b)
             lines.push_back(PairLine(a, b));
@@ -355,12 +395,17 @@ int TfrmFltMediaPair::ApplyTemplate(const std::string& name) {
     const TMediaTemplates templates(TemplateFile());
     std::vector<std::string> lines = Lines();
     int changed = 0;
-    for (std::string& line : lines) {
+    std::vector<std::size_t> missing;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
         TParsed<TMediaPairLine> parsed = ParseLine(line);
         if (!parsed) continue;
         TMediaPairLine& v = parsed.Value();
         const std::optional<TMediaTemplates::TRanges> ranges = templates.FindRanges(name, v.NameA + "|" + v.NameB);
-        if (!ranges) continue;
+        if (!ranges) {
+            missing.push_back(i);
+            continue;
+        }
         // A template range the grammar refuses leaves the line as it is.
         grammar::TBounds first, second;
         const int lowest = sameHit_ ? 0 : -8;
@@ -371,6 +416,11 @@ int TfrmFltMediaPair::ApplyTemplate(const std::string& name) {
         line = FormatLine(v);
         ++changed;
     }
+    if (!missing.empty() && AskBox("有 " + std::to_string(missing.size()) + " 个媒体对比未包含在模板中！\r\n" +
+                                       (sameHit_ ? "要删除该部分过滤条件吗？" : "要删除该部分媒体对比记录吗？"),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes)
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+            lines.erase(lines.begin() + static_cast<long>(*it));
     SetLines(lines);
     return changed;
 }

@@ -30,8 +30,11 @@ public:
     void AddMedia(const std::string& name, const std::string& tip);
     // "删除": the selected media go, with their names in both boxes.
     void RemoveSelectedMedia();
-    // The tips from the database.
+    // The tips from the database ("本期推荐").
     void ImportMedia();
+    // "导入": the media of a ".mdc" or ".jsm" file appended; "导出": the list as a ".mdc" file.
+    void ImportMediaFile(const std::string& fileName);
+    TStatus ExportMedia(const std::string& fileName) const;
     // "添加全部": a line for every pair of media; "按序添加": for each media and the next.
     void AddPairs(bool all);
     // Templates of ranges per media pair (the file of the program's context).

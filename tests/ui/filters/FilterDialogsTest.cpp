@@ -13,6 +13,7 @@
 
 #include "UiTestSupport.h"
 #include "config/ExtIniFile.h"
+#include "core/Encoding.h"
 #include "filters/FilterDialogModel.h"
 #include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
@@ -620,6 +621,28 @@ TEST(FilterDialogsTest, MediaPairDialogsBuildLinesFromTheMediaList) {
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_EQ(names->count(), 0);
     EXPECT_TRUE(tips->text().isEmpty());
+
+    // "导出" and "导入": the list as a ".mdc" file (name|tip, GB18030) and back, appended.
+    comp.AddMedia("体坛周报", "11111111");
+    comp.AddMedia("新", "(01)3333333");
+    ASSERT_TRUE(comp.ExportMedia(fx.Dir.File("m.mdc")));
+    EXPECT_EQ(test::ReadBytes(fx.Dir.File("m.mdc")), Utf8ToGb("体坛周报|11111111\r\n新|(01)3333333\r\n"));
+    comp.ImportMediaFile(fx.Dir.File("m.mdc"));
+    EXPECT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(names->count(), 4);
+    // A template without some of the pairs asks whether they go; Yes deletes their lines.
+    comp.SetLines({"体坛周报|11111111-足球报|22222222:-2~2|-4~4", "新|(01)3333333-体坛周报|11111111:-1~1|-4~4"});
+    answers.Push(QMessageBox::Yes);
+    EXPECT_EQ(comp.ApplyTemplate("对比"), 1);
+    EXPECT_EQ(answers.LastText(), "有 1 个媒体对比未包含在模板中！\r\n要删除该部分媒体对比记录吗？");
+    EXPECT_EQ(comp.Lines(), std::vector<std::string>{"体坛周报|11111111-足球报|22222222:-2~2|-4~4"});
+    // More than 150 media: "添加全部" asks first, and No adds nothing.
+    for (int i = 0; i < 148; ++i)
+        comp.AddMedia("m" + std::to_string(i), "00000000");
+    answers.Push(QMessageBox::No);
+    Click(&comp, "btnAddAll");
+    EXPECT_EQ(answers.LastText(), "当前使用的媒体推荐投注太多，确实需要继续执行吗？");
+    EXPECT_EQ(comp.Lines().size(), 1u);
 
     TfrmFltMediaPair same(nullptr, "媒体同对同错过滤");
     EXPECT_TRUE(Child<QCheckBox>(&same, "chkCanSupErr")->isHidden()) << "no super level";
