@@ -304,9 +304,15 @@ void TfrmFltMediaPair::AddPairs(bool all) {
         AskBox("当前使用的媒体推荐投注太多，确实需要继续执行吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
                this) != QMessageBox::Yes)
         return;
-    for (int a = 0; a < n; ++a)
-        for (int b = a + 1; b < n && (all || b == a + 1); ++b)
-            lines.push_back(PairLine(a, b));
+    if (all) {
+        for (int a = 0; a < n; ++a)
+            for (int b = a + 1; b < n; ++b)
+                lines.push_back(PairLine(a, b));
+    } else {
+        // Rows 1 and 2, 3 and 4, …: an odd last row has no partner and is left out.
+        for (int a = 0; a + 1 < n; a += 2)
+            lines.push_back(PairLine(a, a + 1));
+    }
     AppendLines(lines);
 }
 

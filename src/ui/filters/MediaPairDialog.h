@@ -35,7 +35,7 @@ public:
     // "导入": the media of a ".mdc" or ".jsm" file appended; "导出": the list as a ".mdc" file.
     void ImportMediaFile(const std::string& fileName);
     TStatus ExportMedia(const std::string& fileName) const;
-    // "添加全部": a line for every pair of media; "按序添加": for each media and the next.
+    // "添加全部": a line for every pair of media; "按序添加": for rows 1 and 2, 3 and 4, … (an odd last row left out).
     void AddPairs(bool all);
     // Templates of ranges per media pair (the file of the program's context).
     bool SaveTemplate(const std::string& name);

@@ -580,17 +580,17 @@ TEST(FilterDialogsTest, MediaPairDialogsBuildLinesFromTheMediaList) {
     comp.ImportMedia();
     ASSERT_EQ(Child<QTreeWidget>(&comp, "lvwMTData")->topLevelItemCount(), 2) << "the issue's tips";
     comp.AddMedia("新", "(01)3333333");
+    // "按序添加" pairs rows 1 and 2, 3 and 4, …: the odd third row has no partner.
     Click(&comp, "btnAddBySort");
-    EXPECT_EQ(comp.Lines(), (std::vector<std::string>{"体坛周报|11111111-足球报|22222222:-2~2|-4~4",
-                                                      "足球报|22222222-新|(01)3333333:-2~2|-4~4"}));
+    EXPECT_EQ(comp.Lines(), (std::vector<std::string>{"体坛周报|11111111-足球报|22222222:-2~2|-4~4"}));
     Click(&comp, "btnAddAll");
-    EXPECT_EQ(comp.Lines().size(), 5u);
+    EXPECT_EQ(comp.Lines().size(), 4u);
     ASSERT_TRUE(comp.SaveTemplate("对比"));
     comp.SelectLine(0);
     Child<QComboBox>(&comp, "cbxMax")->setCurrentText(QStringLiteral("5"));
     Click(&comp, "btnReplace");
     EXPECT_EQ(comp.Lines()[0], "体坛周报|11111111-足球报|22222222:-2~5|-4~4");
-    EXPECT_EQ(comp.ApplyTemplate("对比"), 5);
+    EXPECT_EQ(comp.ApplyTemplate("对比"), 4);
     EXPECT_EQ(comp.Lines()[0], "体坛周报|11111111-足球报|22222222:-2~2|-4~4");
     EXPECT_EQ(comp.ComposeSettings().rfind("体坛周报|11111111,足球报|22222222,新|(01)3333333\r\n", 0), 0u);
 
