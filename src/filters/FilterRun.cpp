@@ -290,7 +290,8 @@ constexpr std::array<std::array<std::uint8_t, 4>, 256> kQuads = [] {
     return quads;
 }();
 
-// The single bet of an index: SingleBetIndices backwards.
+} // namespace
+
 TBinChip ChipOfIndex(std::uint32_t index) {
     TBinChip chip;
     std::memcpy(chip.data(), kQuads[(index >> 8) & 0xFF].data(), 4);
@@ -298,7 +299,38 @@ TBinChip ChipOfIndex(std::uint32_t index) {
     return chip;
 }
 
-} // namespace
+TNeededIndices NeededOf(const std::vector<std::uint32_t>& occurs) {
+    return TNeededIndices([&occurs](const std::function<void(const TBinChip*, std::size_t)>& fn) {
+        std::vector<TBinChip> present;
+        present.reserve(kChunk);
+        for (std::uint32_t i = 0; i < kSingleBetCount; ++i) {
+            if (occurs[i] == 0) continue;
+            present.push_back(ChipOfIndex(i));
+            if (present.size() == static_cast<std::size_t>(kChunk)) {
+                fn(present.data(), present.size());
+                present.clear();
+            }
+        }
+        if (!present.empty()) fn(present.data(), present.size());
+    });
+}
+
+TStatus CountSingleBets(TChipStream& stream, std::vector<std::uint32_t>& occurs, std::int64_t& odd) {
+    occurs.assign(kSingleBetCount, 0);
+    odd = 0;
+    if (TStatus st = stream.Flush(); !st) return st;
+    const auto indices = std::make_unique_for_overwrite<std::uint32_t[]>(kMaxPiece);
+    return WalkSingles(stream, [&](const TBinChip* b, std::size_t n) {
+        SingleBetIndices(b, n, indices.get());
+        for (std::size_t i = 0; i < n; ++i) {
+            if (indices[i] == kNotSingle)
+                ++odd;
+            else
+                ++occurs[indices[i]];
+        }
+        return TStatus();
+    });
+}
 
 TFilterRunResult FilterToFiles(TChipStream& input, const TBetJudge& judge, const std::string& keptFile,
                                const std::string& removedFile, const std::string& beforeText, TFileSystem& fs,
@@ -352,20 +384,7 @@ TFilterRunResult FilterToFiles(TChipStream& input, const TBetJudge& judge, const
         return judge.Chain ? judge.Chain->JudgeBet(bet) : judge.Removes(bet);
     };
     if (wholeSet) {
-        judge.Chain->JudgeAll(TNeededIndices([&occurs](const std::function<void(const TBinChip*, std::size_t)>& fn) {
-                                  std::vector<TBinChip> present;
-                                  present.reserve(kChunk);
-                                  for (std::uint32_t i = 0; i < kSingleBetCount; ++i) {
-                                      if (occurs[i] == 0) continue;
-                                      present.push_back(ChipOfIndex(i));
-                                      if (present.size() == static_cast<std::size_t>(kChunk)) {
-                                          fn(present.data(), present.size());
-                                          present.clear();
-                                      }
-                                  }
-                                  if (!present.empty()) fn(present.data(), present.size());
-                              }),
-                              verdict);
+        judge.Chain->JudgeAll(NeededOf(occurs), verdict);
     } else {
         for (std::uint32_t i = 0; i < kSingleBetCount; ++i)
             if (occurs[i] != 0) verdict[i] = judgeOne(ChipOfIndex(i)) ? 1 : 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qdg {
 
@@ -79,6 +80,15 @@ TFilterRunResult FilterToFiles(TChipStream& input, const TBetJudge& judge, const
 TFilterRunResult RunFilterToFiles(TChipStream& input, TFilterFactory& factory, const std::string& keptFile,
                                   const std::string& removedFile, const std::string& beforeText, TFileSystem& fs,
                                   TProgress* progress = nullptr, const TAskContinue& ask = nullptr);
+
+// How often each single bet occurs in `stream` (compound records expanded):
+// `occurs` gets kSingleBetCount counts; `odd` counts records that are no
+// single bet (a damaged file), which no index holds.
+TStatus CountSingleBets(TChipStream& stream, std::vector<std::uint32_t>& occurs, std::int64_t& odd);
+// The bet indices that occur at least once, for JudgeAll.
+TNeededIndices NeededOf(const std::vector<std::uint32_t>& occurs);
+// The single bet of an index (the record SingleBetIndices reads as it).
+TBinChip ChipOfIndex(std::uint32_t index);
 
 // The question PrepareAll puts to its `ask` as a statement: "… 过滤条件设置错误",
 // then the filter's own reason when it gave one.

@@ -225,7 +225,7 @@ TStatus TFilterValidation::WriteMediaBatchReport(TChipStream& bets, const TFilte
 
 bool TFilterValidation::WalkHistory(TdmLottery& db, const std::string& from, const std::string& to,
                                     TFilterFactory& chain, const TIssueVisit& visit, std::string& problem,
-                                    TProgress* progress) {
+                                    TProgress* progress, const std::string& info) {
     std::vector<TLotIssueInfo> issues;
     if (!TLotIssue(db).GetDrawnRange(from, to, issues)) {
         problem = "对不起，读取开奖数据失败！";
@@ -237,7 +237,7 @@ bool TFilterValidation::WalkHistory(TdmLottery& db, const std::string& from, con
     }
     if (progress) {
         progress->SetMax(static_cast<std::int64_t>(issues.size()));
-        progress->SetInfo("正在进行历史开奖校验，请稍等 ...");
+        progress->SetInfo(info);
         progress->SetPos(0);
     }
     // A draw judged against data that includes itself (its own odds are

@@ -93,8 +93,10 @@ public:
     // own issue again at the end. False (with `problem`) as History.
     using TIssueVisit =
         std::function<void(const TLotIssueInfo& issue, const TCurBet& bet, const std::vector<bool>& judges)>;
+    // `info` is the progress line.
     static bool WalkHistory(TdmLottery& db, const std::string& from, const std::string& to, TFilterFactory& chain,
-                            const TIssueVisit& visit, std::string& problem, TProgress* progress = nullptr);
+                            const TIssueVisit& visit, std::string& problem, TProgress* progress = nullptr,
+                            const std::string& info = kHistoryInfo);
 
     // The "从" issue of a history range: `issues` newest first, `to` the
     // chosen newest issue, `count` issues long (the last entry when shorter).
@@ -102,6 +104,7 @@ public:
 
     static constexpr const char* kEmptyResult = "过滤结果为空，请先进行投注和过滤操作！";
     static constexpr const char* kCancelled = "过滤校验操作被取消！";
+    static constexpr const char* kHistoryInfo = "正在进行历史开奖校验，请稍等 ...";
 };
 
 } // namespace qdg

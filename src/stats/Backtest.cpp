@@ -1,0 +1,423 @@
+#include "stats/Backtest.h"
+
+#include "data/LotIssue.h"
+#include "filters/FilterFactory.h"
+#include "filters/FilterRun.h"
+#include "filters/FilterValidation.h"
+#include "stats/LineChance.h"
+#include "stats/StatPages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+namespace qdg {
+
+namespace {
+
+// The lines that differ from `index` in exactly one position: 24 of them.
+template <class Fn> void ForEachNeighbour(int index, Fn&& fn) {
+    for (int p = 0; p < kPositionCount; ++p) {
+        const int shift = 2 * (kPositionCount - 1 - p);
+        const int own = (index >> shift) & 3;
+        for (int c = 0; c < 4; ++c)
+            if (c != own) fn((index & ~(3 << shift)) | (c << shift));
+    }
+}
+
+// A uniform number in [0, 1) from the generator's top 53 bits: the same on
+// every platform, unlike the standard distributions.
+double Uniform(std::mt19937_64& rng) {
+    return static_cast<double>(rng() >> 11) * 0x1.0p-53;
+}
+
+// Percent of `others` below `own`, ties counted half.
+double BetterThan(std::int64_t own, const std::vector<std::int64_t>& others) {
+    if (others.empty()) return 0;
+    double below = 0;
+    for (std::int64_t o : others)
+        below += o < own ? 1.0 : o == own ? 0.5 : 0.0;
+    return 100.0 * below / static_cast<double>(others.size());
+}
+
+std::string Fixed(double v, int places) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", places, v);
+    return text;
+}
+
+// One random strategy's draw of `kept` records out of `total` for one issue:
+// only the records that win matter, so each of them is drawn in turn with
+// the chance a uniformly random subset of that size gives it, knowing how
+// many of the ones before were taken. `firstRecords` records equal the draw;
+// `secondRecords` have 7 hits.
+void DrawRandom(std::mt19937_64& rng, std::int64_t total, std::int64_t kept, std::int64_t firstRecords,
+                std::int64_t secondRecords, std::int64_t& first, std::int64_t& second) {
+    first = second = 0;
+    std::int64_t taken = 0, seen = 0;
+    for (std::int64_t r = 0; r < firstRecords + secondRecords && taken < kept; ++r, ++seen) {
+        if (Uniform(rng) * static_cast<double>(total - seen) < static_cast<double>(kept - taken)) {
+            ++taken;
+            ++(r < firstRecords ? first : second);
+        }
+    }
+}
+
+} // namespace
+
+TStatus TBacktest::LastDrawn(TdmLottery& db, int count, std::string& from, std::string& to) {
+    std::vector<TLotIssueInfo> issues;
+    if (!TLotIssue(db).GetDrawnRange("", "\xff", issues)) return TStatus::Error("对不起，读取开奖数据失败！");
+    if (issues.empty()) return TStatus::NotFound("数据库中没有已开奖的期号。");
+    const std::size_t n = std::min(issues.size(), static_cast<std::size_t>(std::max(count, 1)));
+    from = issues[issues.size() - n].Issue;
+    to = issues.back().Issue;
+    return {};
+}
+
+TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<std::uint32_t>& space,
+                       const TBacktestOptions& o, TBacktestResult& out, TProgress* progress) {
+    out = {};
+    if (o.Multiple < 1 || o.Multiple > kBacktestMaxMultiple)
+        return TStatus::Format("投注倍数应为 1 至 " + std::to_string(kBacktestMaxMultiple) + "。");
+    if (o.Random < 0 || o.Random > kBacktestMaxRandom)
+        return TStatus::Format("随机对比次数应为 0 至 " + std::to_string(kBacktestMaxRandom) + "。");
+    if (space.size() != static_cast<std::size_t>(kSingleBetCount))
+        return TStatus::Format("投注范围不是 65536 注的计数表。");
+    std::int64_t total = 0;
+    for (std::uint32_t n : space)
+        total += n;
+    if (total == 0) return TStatus::Format("对不起，投注范围为空，请先设置投注！");
+    TBacktestSummary& s = out.Summary;
+    s.InputBets = total;
+    s.Random = o.Random;
+
+    // Settings-only chains judge every issue alike: their verdict is made once.
+    bool readsIssue = false;
+    for (int f = 0; f < chain.Count(); ++f)
+        readsIssue = readsIssue || chain.Item(f)->ReadsIssue();
+    const TNeededIndices needed = NeededOf(space);
+    std::vector<std::uint8_t> removes(kSingleBetCount, 0);
+    std::int64_t kept = 0;
+    auto judge = [&] {
+        if (chain.Count() > 0)
+            chain.JudgeAll(needed, removes);
+        else
+            std::fill(removes.begin(), removes.end(), 0);
+        kept = 0;
+        for (std::size_t i = 0; i < space.size(); ++i)
+            kept += removes[i] ? 0 : space[i];
+    };
+    if (!readsIssue) judge();
+
+    std::mt19937_64 rng(o.Seed);
+    const std::size_t randoms = static_cast<std::size_t>(o.Random);
+    std::vector<std::int64_t> randomCum(randoms, 0), randomFirst(randoms, 0), randomSecond(randoms, 0), median(randoms);
+    const std::int64_t mult = o.Multiple;
+    std::int64_t cumulative = 0;
+
+    const std::string from = std::min(o.From, o.To), to = std::max(o.From, o.To);
+    std::string problem;
+    const bool walked = TFilterValidation::WalkHistory(
+        db, from, to, chain,
+        [&](const TLotIssueInfo& info, const TCurBet& draw, const std::vector<bool>& judges) {
+            TBacktestIssue row;
+            row.Issue = info.Issue;
+            row.Result = info.Result;
+            for (int f = 0; f < chain.Count(); ++f)
+                if (!judges[static_cast<std::size_t>(f)])
+                    row.Unprepared += (row.Unprepared.empty() ? "" : "、") + chain.Item(f)->Name;
+            row.Judged = row.Unprepared.empty();
+            // A draw with fewer than eight codes (an issue called off in part) cannot be bet on.
+            const bool whole = info.Result.size() >= 8 && info.Result.find_first_not_of("0123") >= 8;
+            if (!whole) row.Unprepared = "开奖号码不完整";
+            row.Judged = row.Judged && whole;
+            if (!row.Judged) {
+                row.CumulativeNet = cumulative;
+                out.Issues.push_back(std::move(row));
+                return;
+            }
+            if (readsIssue) judge();
+            const int d = draw.Index;
+            std::int64_t firstRecords = space[static_cast<std::size_t>(d)], secondRecords = 0;
+            row.FirstLines = removes[static_cast<std::size_t>(d)] ? 0 : firstRecords;
+            ForEachNeighbour(d, [&](int n) {
+                const std::uint32_t c = space[static_cast<std::size_t>(n)];
+                secondRecords += c;
+                if (!removes[static_cast<std::size_t>(n)]) row.SecondLines += c;
+            });
+            row.Kept = kept;
+            row.Cost = kept * mult * kYuanPerBet;
+            const std::int64_t bonus1 = info.Bonus1, bonus2 = info.Bonus2;
+            row.PrizeKnown = (bonus1 > 0 || bonus2 > 0) && !(row.FirstLines > 0 && bonus1 <= 0) &&
+                             !(row.SecondLines > 0 && bonus2 <= 0);
+            row.Winnings = mult * (std::max<std::int64_t>(bonus1, 0) * row.FirstLines +
+                                   std::max<std::int64_t>(bonus2, 0) * row.SecondLines);
+            row.Net = row.Winnings - row.Cost;
+
+            const TLineChances chances = TLineChances::ForIssue(db, info.Issue);
+            if (chances.Known()) {
+                const TSetChance c = SetChance(chances, space, removes.data());
+                row.Chance = c.First;
+                row.Expected = c.Second;
+            }
+
+            for (std::size_t r = 0; r < randoms; ++r) {
+                std::int64_t first = 0, second = 0;
+                DrawRandom(rng, total, kept, firstRecords, secondRecords, first, second);
+                randomFirst[r] += first;
+                randomSecond[r] += second;
+                if (row.PrizeKnown)
+                    randomCum[r] += mult * (std::max<std::int64_t>(bonus1, 0) * first +
+                                            std::max<std::int64_t>(bonus2, 0) * second) -
+                                    row.Cost;
+            }
+            if (row.PrizeKnown) cumulative += row.Net;
+            row.CumulativeNet = cumulative;
+            if (randoms > 0) {
+                median = randomCum;
+                std::nth_element(median.begin(), median.begin() + static_cast<std::ptrdiff_t>(randoms / 2),
+                                 median.end());
+                row.RandomMedianCumulativeNet = median[randoms / 2];
+            }
+            out.Issues.push_back(std::move(row));
+        },
+        problem, progress, kInfo);
+    if (!walked) {
+        if (progress && progress->Cancelled()) {
+            out = {};
+            return TStatus::Cancelled(kCancelled);
+        }
+        return TStatus::NotFound(problem);
+    }
+
+    s.Issues = static_cast<int>(out.Issues.size());
+    std::int64_t high = 0;
+    int dry = 0;
+    double brier = 0;
+    for (const TBacktestIssue& row : out.Issues) {
+        if (!row.Judged) continue;
+        ++s.Judged;
+        s.FirstHits += static_cast<int>(row.FirstLines);
+        s.SecondHits += row.SecondLines;
+        dry = row.FirstLines + row.SecondLines > 0 ? 0 : dry + 1;
+        s.LongestDry = std::max(s.LongestDry, dry);
+        if (row.PrizeKnown) {
+            s.Cost += row.Cost;
+            s.Winnings += row.Winnings;
+            high = std::max(high, row.CumulativeNet);
+            s.MaxDrawdown = std::max(s.MaxDrawdown, high - row.CumulativeNet);
+        } else {
+            ++s.PrizeUnknown;
+        }
+        if (row.Chance) {
+            ++s.WithOdds;
+            s.PredictedFirst += *row.Chance;
+            s.PredictedSecond += *row.Expected;
+            s.ActualFirst += row.DrawKept() ? 1 : 0;
+            s.ActualSecond += row.SecondLines;
+            const double miss = *row.Chance - (row.DrawKept() ? 1.0 : 0.0);
+            brier += miss * miss;
+        }
+    }
+    s.Net = s.Winnings - s.Cost;
+    s.Return = s.Cost > 0 ? static_cast<double>(s.Winnings) / static_cast<double>(s.Cost) : 0;
+    s.Brier = s.WithOdds > 0 ? brier / s.WithOdds : 0;
+    if (randoms > 0) {
+        s.RandomNets = randomCum;
+        std::int64_t atLeast = 0, firstSum = 0;
+        for (std::size_t r = 0; r < randoms; ++r) {
+            s.RandomPrizeHits.push_back(randomFirst[r] + randomSecond[r]);
+            atLeast += randomFirst[r] >= s.FirstHits ? 1 : 0;
+            firstSum += randomFirst[r];
+        }
+        s.NetBetter = BetterThan(s.Net, s.RandomNets);
+        s.HitsBetter = BetterThan(s.FirstHits + s.SecondHits, s.RandomPrizeHits);
+        s.FirstPValue = static_cast<double>(atLeast) / static_cast<double>(randoms);
+        s.RandomMeanFirstHits = static_cast<double>(firstSum) / static_cast<double>(randoms);
+    }
+    return {};
+}
+
+std::string TBacktest::Verdict(const TBacktestSummary& s) {
+    if (s.Judged == 0) return "区间内没有能够回测的期号。";
+    std::string text;
+    if (s.Random == 0) {
+        text = "未与随机选号对比。";
+    } else if (s.NetBetter >= 95 && s.FirstPValue <= 0.05) {
+        text = "过滤策略明显好于同注数的随机选号。";
+    } else if (s.NetBetter <= 5 && s.HitsBetter <= 5) {
+        text = "过滤策略不如同注数的随机选号：过滤条件把中奖号码滤掉的次数比随机选号还多。";
+    } else {
+        text = "过滤策略与同注数的随机选号没有明显差别：过滤只是减少了投注成本，并没有提高中奖机会。";
+    }
+    if (s.Random > 0)
+        text += "净收益好于 " + Fixed(s.NetBetter, 1) + "% 的随机同注数选号，中奖注数好于 " + Fixed(s.HitsBetter, 1) +
+                "%；随机选号平均中一等奖 " + Fixed(s.RandomMeanFirstHits, 2) + " 次，本策略 " +
+                std::to_string(s.FirstHits) + " 次。";
+    if (s.PrizeUnknown > 0) text += std::to_string(s.PrizeUnknown) + " 期奖金未知，未计入金额。";
+    if (s.Judged < s.Issues)
+        text += std::to_string(s.Issues - s.Judged) + " 期因过滤条件无法设置或开奖号码不完整未参加回测。";
+    return text;
+}
+
+std::string TBacktest::SummaryText(const TBacktestSummary& s) {
+    std::string t;
+    t += "期数=" + std::to_string(s.Issues) + "（回测 " + std::to_string(s.Judged) + " 期，奖金未知 " +
+         std::to_string(s.PrizeUnknown) + " 期）\n";
+    t += "成本=" + std::to_string(s.Cost) + "\n";
+    t += "奖金=" + std::to_string(s.Winnings) + "\n";
+    t += "净收益=" + std::to_string(s.Net) + "\n";
+    t += "回报率=" + Fixed(s.Return * 100, 2) + "%\n";
+    t += "一等奖=" + std::to_string(s.FirstHits) + "\n";
+    t += "二等奖=" + std::to_string(s.SecondHits) + "\n";
+    t += "最长未中=" + std::to_string(s.LongestDry) + " 期\n";
+    t += "最大回撤=" + std::to_string(s.MaxDrawdown) + "\n";
+    if (s.Random > 0) {
+        t += "随机对比=净收益好于 " + Fixed(s.NetBetter, 1) + "% 的随机同注数选号，中奖注数好于 " +
+             Fixed(s.HitsBetter, 1) + "%（" + std::to_string(s.Random) + " 次随机选号）\n";
+        t += "p=" + Fixed(s.FirstPValue, 3) + "\n";
+    } else {
+        t += "随机对比=未对比\n";
+    }
+    if (s.WithOdds > 0) {
+        t += "预测一等奖=" + Fixed(s.PredictedFirst, 3) + "（实际 " + std::to_string(s.ActualFirst) + "，" +
+             std::to_string(s.WithOdds) + " 期有赔率）\n";
+        t += "预测二等奖=" + Fixed(s.PredictedSecond, 1) + "（实际 " + std::to_string(s.ActualSecond) + "）\n";
+        t += "Brier=" + Fixed(s.Brier, 4) + "\n";
+    } else {
+        t += "Brier=无赔率数据\n";
+    }
+    t += "结论=" + Verdict(s) + "\n";
+    return t;
+}
+
+namespace {
+
+std::string ChanceCell(const TBacktestIssue& row) {
+    return row.Chance ? PercentText(*row.Chance) : std::string("无赔率数据");
+}
+
+std::vector<std::string> SplitSummary(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+    return lines;
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '<'   ? std::string("&lt;")
+               : c == '>' ? std::string("&gt;")
+               : c == '&' ? std::string("&amp;")
+                          : std::string(1, c);
+    return out;
+}
+
+// A chart of the page, inline: the picture without its XML declaration.
+std::string InlineSvg(const std::string& title, const std::vector<TChartPoint>& points, bool bars) {
+    std::string svg = ChartSvg(title, points, bars);
+    const std::size_t at = svg.find("<svg");
+    return at == std::string::npos ? svg : svg.substr(at);
+}
+
+std::string MoneyCell(const TBacktestIssue& row, std::int64_t value) {
+    return row.PrizeKnown ? std::to_string(value) : std::string(TBacktest::kPrizeUnknown);
+}
+
+} // namespace
+
+std::string TBacktest::IssueLine(const TBacktestIssue& row) {
+    if (!row.Judged) return row.Issue + "\t" + row.Result + "\t未回测：" + row.Unprepared;
+    return row.Issue + "\t" + row.Result + "\t" + std::to_string(row.Kept) + "\t" + std::to_string(row.Cost) + "\t" +
+           (row.DrawKept() ? "保留" : "滤除") + "\t" + std::to_string(row.SecondLines) + "\t" +
+           MoneyCell(row, row.Winnings) + "\t" + MoneyCell(row, row.Net) + "\t" + ChanceCell(row);
+}
+
+std::string TBacktest::Csv(const TBacktestResult& r) {
+    std::string csv = "期号,开奖号码,保留注数,成本,开奖号码,7场命中注数,奖金,净收益,一等奖概率,说明\r\n";
+    for (const TBacktestIssue& row : r.Issues) {
+        if (!row.Judged) {
+            csv += row.Issue + "," + row.Result + ",,,,,,,,\"未回测：" + row.Unprepared + "\"\r\n";
+            continue;
+        }
+        csv += row.Issue + "," + row.Result + "," + std::to_string(row.Kept) + "," + std::to_string(row.Cost) + "," +
+               (row.DrawKept() ? "保留" : "滤除") + "," + std::to_string(row.SecondLines) + "," +
+               MoneyCell(row, row.Winnings) + "," + MoneyCell(row, row.Net) + "," + ChanceCell(row) + ",\r\n";
+    }
+    csv += "\r\n";
+    for (const std::string& line : SplitSummary(SummaryText(r.Summary))) {
+        const std::size_t eq = line.find('=');
+        csv += line.substr(0, eq) + ",\"" + line.substr(eq + 1) + "\"\r\n";
+    }
+    return csv;
+}
+
+std::vector<TChartPoint> TBacktest::RandomHistogram(const TBacktestSummary& s, int bins, std::int64_t& low,
+                                                    std::int64_t& width, int& strategyBin) {
+    std::vector<TChartPoint> points;
+    strategyBin = -1;
+    low = width = 0;
+    if (s.RandomNets.empty() || bins <= 0) return points;
+    const auto [lo, hi] = std::minmax_element(s.RandomNets.begin(), s.RandomNets.end());
+    low = std::min(*lo, s.Net);
+    const std::int64_t high = std::max(*hi, s.Net);
+    width = std::max<std::int64_t>(1, (high - low) / bins + 1);
+    points.resize(static_cast<std::size_t>(bins));
+    for (int b = 0; b < bins; ++b)
+        points[static_cast<std::size_t>(b)].Label = std::to_string(low + width * b);
+    for (std::int64_t net : s.RandomNets)
+        points[static_cast<std::size_t>((net - low) / width)].Value += 1;
+    strategyBin = static_cast<int>((s.Net - low) / width);
+    return points;
+}
+
+std::string TBacktest::Html(const TBacktestResult& r) {
+    const TBacktestSummary& s = r.Summary;
+    std::string html = "<p><b>" + Escape(Verdict(s)) +
+                       "</b></p>\r\n<table border=\"1\" cellspacing=\"0\" "
+                       "cellpadding=\"3\" align=\"center\">\r\n";
+    for (const std::string& line : SplitSummary(SummaryText(s))) {
+        const std::size_t eq = line.find('=');
+        if (line.starts_with("结论=")) continue;
+        html += "<tr><td>" + Escape(line.substr(0, eq)) + "</td><td>" + Escape(line.substr(eq + 1)) + "</td></tr>\r\n";
+    }
+    html += "</table>\r\n";
+    std::vector<TChartPoint> own, random;
+    for (const TBacktestIssue& row : r.Issues) {
+        if (!row.Judged) continue;
+        own.push_back({row.Issue, static_cast<double>(row.CumulativeNet)});
+        random.push_back({row.Issue, static_cast<double>(row.RandomMedianCumulativeNet)});
+    }
+    html += "<p align=\"center\">" + InlineSvg("累计净收益（本策略）", own, false) + "</p>\r\n";
+    if (s.Random > 0) {
+        html += "<p align=\"center\">" + InlineSvg("累计净收益（随机选号中位数）", random, false) + "</p>\r\n";
+        std::int64_t low = 0, width = 0;
+        int mark = -1;
+        const std::vector<TChartPoint> bins = RandomHistogram(s, 20, low, width, mark);
+        html += "<p align=\"center\">" +
+                InlineSvg("随机选号净收益分布（本策略在 " + std::to_string(low + width * mark) + " 起的一栏）", bins,
+                          true) +
+                "</p>\r\n";
+    }
+    html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" align=\"center\"><tr "
+            "bgcolor=\"#F3F3F3\"><td>期号</td><td>开奖号码</td><td>保留注数</td><td>成本</td><td>开奖号码</td>"
+            "<td>7场命中</td><td>奖金</td><td>净收益</td><td>一等奖概率</td></tr>\r\n";
+    for (const TBacktestIssue& row : r.Issues) {
+        html += "<tr align=\"center\"><td>" + row.Issue + "</td><td>" + Escape(row.Result) + "</td>";
+        if (!row.Judged) {
+            html += "<td colspan=\"7\">未回测：" + Escape(row.Unprepared) + "</td></tr>\r\n";
+            continue;
+        }
+        html += "<td>" + std::to_string(row.Kept) + "</td><td>" + std::to_string(row.Cost) + "</td><td>" +
+                (row.DrawKept() ? "<font color=red>保留</font>" : "滤除") + "</td><td>" +
+                std::to_string(row.SecondLines) + "</td><td>" + MoneyCell(row, row.Winnings) + "</td><td>" +
+                MoneyCell(row, row.Net) + "</td><td>" + ChanceCell(row) + "</td></tr>\r\n";
+    }
+    return html + "</table>\r\n";
+}
+
+} // namespace qdg

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/Progress.h"
+#include "core/Status.h"
+#include "stats/StatTables.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qdg {
+
+class TdmLottery;
+class TFilterFactory;
+
+// What a filter strategy would have cost and won over past draws, and how it
+// compares with picking the same number of bets at random.
+struct TBacktestOptions {
+    std::string From, To;   // drawn issues between them, either order (walked oldest first)
+    int Multiple = 1;       // 1..99
+    int Random = 100;       // random strategies; 0: none
+    std::uint64_t Seed = 1; // the same seed draws the same random strategies
+};
+
+inline constexpr int kBacktestMaxMultiple = 99;
+inline constexpr int kBacktestMaxRandom = 10000;
+inline constexpr std::int64_t kYuanPerBet = 2;
+
+struct TBacktestIssue {
+    std::string Issue, Result;
+    // False when a filter could not be prepared for the issue (no draws
+    // before it, no odds or tips of it): the strategy could not have been
+    // run then, and the issue stays out of every sum.
+    bool Judged = false;
+    std::string Unprepared;       // the filters that could not be, joined by "、"
+    std::int64_t Kept = 0;        // bets the chain keeps
+    std::int64_t Cost = 0;        // 元
+    std::int64_t FirstLines = 0;  // kept bets equal to the draw
+    std::int64_t SecondLines = 0; // kept bets with 7 hits
+    // False when the issue has no stored prizes, or one the strategy won has
+    // none: "奖金未知", out of the money sums (its hits still count).
+    bool PrizeKnown = false;
+    std::int64_t Winnings = 0, Net = 0;
+    std::optional<double> Chance;   // the kept set's first-prize chance from the odds
+    std::optional<double> Expected; // its expected 7-hit lines
+    std::int64_t CumulativeNet = 0; // over the priced issues so far
+    std::int64_t RandomMedianCumulativeNet = 0;
+
+    bool DrawKept() const { return FirstLines > 0; }
+};
+
+struct TBacktestSummary {
+    int Issues = 0;       // drawn issues of the range
+    int Judged = 0;       // those the chain could judge
+    int PrizeUnknown = 0; // judged ones out of the money sums
+    std::int64_t Cost = 0, Winnings = 0, Net = 0;
+    double Return = 0; // winnings / cost
+    int FirstHits = 0;
+    std::int64_t SecondHits = 0;
+    int LongestDry = 0;           // judged issues in a row without a prize
+    std::int64_t MaxDrawdown = 0; // largest fall of the cumulative net from its high
+    std::int64_t InputBets = 0;   // bets of the input space
+
+    // Against chance (Random strategies).
+    int Random = 0;
+    std::vector<std::int64_t> RandomNets; // each random strategy's net
+    std::vector<std::int64_t> RandomPrizeHits;
+    double NetBetter = 0;   // percent of random strategies the strategy beats on net (ties count half)
+    double HitsBetter = 0;  // the same on prize-winning bets (first and second prize)
+    double FirstPValue = 1; // share of random strategies with at least as many first-prize hits
+    double RandomMeanFirstHits = 0;
+
+    // Predicted against actual, over the judged issues with odds.
+    int WithOdds = 0;
+    double PredictedFirst = 0;
+    int ActualFirst = 0;
+    double PredictedSecond = 0;
+    std::int64_t ActualSecond = 0;
+    double Brier = 0;
+};
+
+struct TBacktestResult {
+    std::vector<TBacktestIssue> Issues;
+    TBacktestSummary Summary;
+};
+
+class TBacktest {
+public:
+    // Walks the drawn issues of the range. `space` holds how often each of
+    // the kSingleBetCount lines occurs in the input (the project's bets or
+    // the whole space). Each issue is judged by the chain as the history
+    // validation judges it: the kinds that read an issue's data are prepared
+    // for it (its odds and tips, the draws before it). The chain must be
+    // prepared (PrepareAll); it is prepared for its own issue again at the
+    // end. A cancel through `progress` ends with kind Cancelled.
+    static TStatus Run(TdmLottery& db, TFilterFactory& chain, const std::vector<std::uint32_t>& space,
+                       const TBacktestOptions& options, TBacktestResult& out, TProgress* progress = nullptr);
+
+    // The last `count` drawn issues: `from` the oldest, `to` the newest.
+    static TStatus LastDrawn(TdmLottery& db, int count, std::string& from, std::string& to);
+
+    // Plain words on the result: does the strategy do better than chance?
+    static std::string Verdict(const TBacktestSummary& s);
+    // The summary lines "成本=…" to "Brier=…", LF-separated.
+    static std::string SummaryText(const TBacktestSummary& s);
+    // One tab-separated line per issue, as qdg-cli prints it.
+    static std::string IssueLine(const TBacktestIssue& row);
+    // The whole result as CSV (header, issues, summary), UTF-8 text.
+    static std::string Csv(const TBacktestResult& r);
+    // The content of a page (UTF-8): the verdict, the summary, the charts of
+    // the cumulative net and of the random strategies' nets, the table.
+    static std::string Html(const TBacktestResult& r);
+    // The random strategies' nets in `bins` bins of `width` from `low`, and
+    // the bin the strategy's net falls in.
+    static std::vector<TChartPoint> RandomHistogram(const TBacktestSummary& s, int bins, std::int64_t& low,
+                                                    std::int64_t& width, int& strategyBin);
+
+    static constexpr const char* kInfo = "正在进行策略回测，请稍等 ...";
+    static constexpr const char* kCancelled = "策略回测被取消！";
+    static constexpr const char* kPrizeUnknown = "奖金未知";
+};
+
+} // namespace qdg

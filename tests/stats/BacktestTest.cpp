@@ -1,0 +1,358 @@
+#include "stats/Backtest.h"
+#include "stats/LineChance.h"
+
+#include "core/AChipFunc.h"
+#include "data/DataModule.h"
+#include "filters/FilterFactory.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace qdg {
+namespace {
+
+int IndexOf(const std::string& line) {
+    return TCurBet::FromText(line).Index;
+}
+
+// Sixteen score odds of one match: score h:a at `odds(h, a)`.
+template <class Fn> std::string MatchScores(Fn odds) {
+    std::string m;
+    for (int h = 0; h < 4; ++h)
+        for (int a = 0; a < 4; ++a)
+            m += std::to_string(h) + ":" + std::to_string(a) + "-" + std::to_string(odds(h, a)) + ",";
+    return m;
+}
+
+std::string FourMatches(const std::string& match) {
+    return match + ";" + match + ";" + match + ";" + match;
+}
+
+// Goal odds: code c at any position costs c + 2.
+const char* kGoalOdds = "2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5";
+
+TEST(LineChanceTest, ScoreOddsLoseTheirMarginAndLinesMultiplyTheirMatches) {
+    // Score h:a at odds 10h + a + 1: the chance is its inverse over the sum of inverses.
+    const std::string match = MatchScores([](int h, int a) { return 10 * h + a + 1; });
+    const TLineChances c = TLineChances::FromTexts(FourMatches(match), "");
+    ASSERT_TRUE(c.Known());
+    EXPECT_EQ(c.SourceText(), "比分");
+    double inverse = 0;
+    for (int h = 0; h < 4; ++h)
+        for (int a = 0; a < 4; ++a)
+            inverse += 1.0 / (10 * h + a + 1);
+    auto score = [&](int h, int a) { return 1.0 / (10 * h + a + 1) / inverse; };
+    EXPECT_NEAR(c.Matches()[2][1 * 4 + 3], score(1, 3), 1e-15);
+    EXPECT_NEAR(c.Of(IndexOf("01230123")), score(0, 1) * score(2, 3) * score(0, 1) * score(2, 3), 1e-18);
+
+    std::vector<std::uint32_t> all(kSingleBetCount, 1);
+    const TSetChance whole = SetChance(c, all);
+    EXPECT_NEAR(whole.First, 1.0, 1e-12);
+    // Every draw has 24 lines next to it.
+    EXPECT_NEAR(whole.Second, 24.0, 1e-9);
+
+    // The chance next to a line is the sum over its 24 neighbours.
+    for (const char* line : {"01230123", "33333333", "00000000", "21032103"}) {
+        const int index = IndexOf(line);
+        double near = 0;
+        for (int p = 0; p < 8; ++p)
+            for (int code = 0; code < 4; ++code) {
+                std::string other = line;
+                if (other[static_cast<std::size_t>(p)] == '0' + code) continue;
+                other[static_cast<std::size_t>(p)] = static_cast<char>('0' + code);
+                near += c.Of(IndexOf(other));
+            }
+        EXPECT_NEAR(c.NearOf(index), near, 1e-15) << line;
+    }
+    // One line, counted twice: its chance once, its 7-hit expectation twice.
+    std::vector<std::uint32_t> one(kSingleBetCount, 0);
+    one[static_cast<std::size_t>(IndexOf("01230123"))] = 2;
+    const TSetChance single = SetChance(c, one);
+    EXPECT_DOUBLE_EQ(single.First, c.Of(IndexOf("01230123")));
+    EXPECT_DOUBLE_EQ(single.Second, 2 * c.NearOf(IndexOf("01230123")));
+}
+
+TEST(LineChanceTest, GoalOddsStandInWhereScoreOddsAreMissingAndNothingIsMadeUp) {
+    auto goal = [](int code) { return 1.0 / (code + 2) / (1.0 / 2 + 1.0 / 3 + 1.0 / 4 + 1.0 / 5); };
+    const TLineChances goals = TLineChances::FromTexts("", kGoalOdds);
+    ASSERT_TRUE(goals.Known());
+    EXPECT_EQ(goals.SourceText(), "进球数");
+    double line = 1;
+    for (char ch : std::string("01230123"))
+        line *= goal(ch - '0');
+    EXPECT_NEAR(goals.Of(IndexOf("01230123")), line, 1e-18);
+
+    // One score of match 2 written as 0: that match alone falls back to goals.
+    const std::string uniform = MatchScores([](int, int) { return 16; });
+    std::string holed = MatchScores([](int h, int a) { return h == 1 && a == 1 ? 0 : 16; });
+    const TLineChances mixed =
+        TLineChances::FromTexts(uniform + ";" + holed + ";" + uniform + ";" + uniform, kGoalOdds);
+    ASSERT_TRUE(mixed.Known());
+    EXPECT_EQ(mixed.SourceText(), "比分+进球数");
+    EXPECT_NEAR(mixed.Of(IndexOf("00120000")), std::pow(1.0 / 16, 3) * goal(1) * goal(2), 1e-18);
+
+    // Neither kind complete for a match: no chances at all.
+    for (const auto& [score, jqs] : {std::pair<std::string, std::string>{"", ""},
+                                     {uniform + ";" + holed + ";" + uniform + ";" + uniform, ""},
+                                     {"", "2,3,4,5;2,3,4,0;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5;2,3,4,5"},
+                                     {"garbage", "garbage"}}) {
+        const TLineChances none = TLineChances::FromTexts(score, jqs);
+        EXPECT_FALSE(none.Known()) << score << " / " << jqs;
+        EXPECT_EQ(none.SourceText(), "无赔率数据");
+        EXPECT_EQ(ChanceText(SetChance(none, std::vector<std::uint32_t>(kSingleBetCount, 1))), "中奖概率：无赔率数据");
+    }
+}
+
+TEST(LineChanceTest, TextAndTheMostProbableLines) {
+    TSetChance c{true, 0.123456, 3.26};
+    EXPECT_EQ(ChanceText(c), "中奖概率：一等奖 12.35%，二等奖期望 3.3 注");
+    EXPECT_EQ(PercentText(0.0000123), "0.0012%");
+
+    // Match 1's home side scores 0 most often, then 1, 2, 3; the rest are uniform.
+    const std::string uniform = MatchScores([](int, int) { return 16; });
+    const std::string first = MatchScores([](int h, int) { return 4 * (h + 1); });
+    const TLineChances chances = TLineChances::FromTexts(first + ";" + uniform + ";" + uniform + ";" + uniform, "");
+    std::vector<std::uint32_t> counts(kSingleBetCount, 0);
+    for (const char* line : {"30000000", "00000000", "10000000", "20000000", "01000000"})
+        counts[static_cast<std::size_t>(IndexOf(line))] = 1;
+    const std::vector<int> two = MostProbableLines(chances, counts, 2, 0);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0], IndexOf("00000000")); // ties keep index order
+    EXPECT_EQ(two[1], IndexOf("01000000"));
+    // The fewest lines reaching a chance: the two home-0 lines, then a home-1 line.
+    const double p0 = chances.Of(IndexOf("00000000")), p1 = chances.Of(IndexOf("10000000"));
+    EXPECT_EQ(MostProbableLines(chances, counts, 0, 2 * p0).size(), 2u);
+    EXPECT_EQ(MostProbableLines(chances, counts, 0, 2 * p0 + p1 / 2).size(), 3u);
+    EXPECT_EQ(MostProbableLines(chances, counts, 0, 1.0).size(), 5u); // unreachable: all of them
+}
+
+// Keeps the lines it is given, removes every other.
+class TKeepLines : public TFilter {
+public:
+    explicit TKeepLines(std::set<int> keep) : keep_(std::move(keep)) { Name = "保留"; }
+    bool ParseConditions() override { return true; }
+    void Evaluate(const TCurBet& bet, int& base, int& super) const override {
+        base = keep_.count(bet.Index) ? 0 : 1;
+        super = 0;
+    }
+
+private:
+    std::set<int> keep_;
+};
+
+// Reads its issue's data: cannot be prepared for `missing`, removes nothing.
+class TIssueData : public TFilter {
+public:
+    explicit TIssueData(std::string missing) : missing_(std::move(missing)) { Name = "赔率"; }
+    bool ReadsIssue() const override { return true; }
+    bool ParseConditions() override { return Data && Data->Issue != missing_; }
+    void Evaluate(const TCurBet&, int& base, int& super) const override { base = super = 0; }
+
+private:
+    std::string missing_;
+};
+
+class BacktestTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dm.OpenDatabase(dir.File("qdg.db")));
+        // 2020002 has no prizes stored; 2020005 is on sale.
+        ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, Result, Bonus1, Bonus2) VALUES "
+                            "('2020001', '00000000', 100000, 1000), ('2020002', '11111111', 0, 0), "
+                            "('2020003', '12312312', 80000, 800), ('2020004', '22222222', 50000, 500), "
+                            "('2020005', '', 0, 0)"));
+        // Every score at the same odds: each line 1 / 65536. 2020002 has none.
+        const std::string uniform = FourMatches(MatchScores([](int, int) { return 20; }));
+        for (const char* issue : {"2020001", "2020003", "2020004"})
+            ASSERT_TRUE(dm.Exec("INSERT INTO FL_Bet310 (LotIssue, BetScore) VALUES (?, ?)", {issue, uniform}));
+        chain.Data = {&dm, "2020005"};
+    }
+
+    void Keep(std::initializer_list<const char*> lines) {
+        std::set<int> keep;
+        for (const char* line : lines)
+            keep.insert(IndexOf(line));
+        chain.Add(std::make_unique<TKeepLines>(keep));
+    }
+
+    TBacktestResult Run(const TBacktestOptions& o, const std::vector<std::uint32_t>& space) {
+        EXPECT_TRUE(chain.PrepareAll());
+        TBacktestResult r;
+        const TStatus st = TBacktest::Run(dm, chain, space, o, r);
+        EXPECT_TRUE(st) << st.Message();
+        return r;
+    }
+
+    test::TTempDir dir;
+    TdmLottery dm;
+    TFilterFactory chain;
+    const std::vector<std::uint32_t> whole = std::vector<std::uint32_t>(kSingleBetCount, 1);
+};
+
+TEST_F(BacktestTest, CostWinningsAndTheSumsOfAKnownSet) {
+    // Next to 00000000: 00000001 and 00000010; next to 22222222: 22222223.
+    Keep({"00000000", "00000001", "00000010", "22222223", "33333333"});
+    TBacktestOptions o;
+    o.From = "2020004"; // either order: walked oldest first
+    o.To = "2020001";
+    o.Multiple = 2;
+    o.Random = 0;
+    const TBacktestResult r = Run(o, whole);
+    ASSERT_EQ(r.Issues.size(), 4u);
+    const TBacktestIssue& a = r.Issues[0];
+    EXPECT_EQ(a.Issue, "2020001");
+    EXPECT_EQ(a.Kept, 5);
+    EXPECT_EQ(a.Cost, 20);
+    EXPECT_TRUE(a.DrawKept());
+    EXPECT_EQ(a.SecondLines, 2);
+    EXPECT_EQ(a.Winnings, 2 * (100000 + 2 * 1000));
+    EXPECT_EQ(a.Net, 204000 - 20);
+    ASSERT_TRUE(a.Chance.has_value());
+    EXPECT_NEAR(*a.Chance, 5.0 / 65536, 1e-15);
+    EXPECT_NEAR(*a.Expected, 5 * 24.0 / 65536, 1e-15);
+    EXPECT_FALSE(r.Issues[1].PrizeKnown); // no prizes stored
+    EXPECT_FALSE(r.Issues[1].Chance.has_value());
+    EXPECT_EQ(TBacktest::IssueLine(r.Issues[1]), "2020002\t11111111\t5\t20\t滤除\t0\t奖金未知\t奖金未知\t无赔率数据");
+    EXPECT_EQ(r.Issues[2].Net, -20);
+    EXPECT_EQ(r.Issues[3].SecondLines, 1);
+    EXPECT_EQ(r.Issues[3].Winnings, 1000);
+    EXPECT_EQ(TBacktest::IssueLine(r.Issues[3]), "2020004\t22222222\t5\t20\t滤除\t1\t1000\t980\t0.0076%");
+
+    const TBacktestSummary& s = r.Summary;
+    EXPECT_EQ(s.Issues, 4);
+    EXPECT_EQ(s.Judged, 4);
+    EXPECT_EQ(s.PrizeUnknown, 1);
+    EXPECT_EQ(s.Cost, 60); // the issue without prizes is left out
+    EXPECT_EQ(s.Winnings, 205000);
+    EXPECT_EQ(s.Net, 204940);
+    EXPECT_EQ(s.FirstHits, 1);
+    EXPECT_EQ(s.SecondHits, 3);
+    EXPECT_EQ(s.LongestDry, 2);   // 2020002 and 2020003
+    EXPECT_EQ(s.MaxDrawdown, 20); // 2020003's cost after the high of 2020001
+    EXPECT_EQ(s.WithOdds, 3);
+    EXPECT_EQ(s.ActualFirst, 1);
+    const double p = 5.0 / 65536;
+    EXPECT_NEAR(s.Brier, ((p - 1) * (p - 1) + 2 * p * p) / 3, 1e-12);
+    const std::string text = TBacktest::SummaryText(s);
+    for (const char* line : {"成本=60\n", "奖金=205000\n", "净收益=204940\n", "回报率=341666.67%\n", "一等奖=1\n",
+                             "二等奖=3\n", "随机对比=未对比\n", "Brier="})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    EXPECT_NE(TBacktest::Csv(r).find("2020001,00000000,5,20,保留,2,204000,203980,"), std::string::npos);
+}
+
+TEST_F(BacktestTest, AgainstChanceTheRanksAreRepeatableAndHonest) {
+    // A set that holds every draw beats every random set of its size.
+    Keep({"00000000", "11111111", "12312312", "22222222", "33333333"});
+    TBacktestOptions o;
+    o.From = "2020001";
+    o.To = "2020004";
+    o.Random = 200;
+    o.Seed = 7;
+    const TBacktestResult lucky = Run(o, whole);
+    EXPECT_EQ(lucky.Summary.FirstHits, 4);
+    EXPECT_EQ(lucky.Summary.FirstPValue, 0);
+    EXPECT_EQ(lucky.Summary.NetBetter, 100);
+    EXPECT_NE(TBacktest::Verdict(lucky.Summary).find("明显好于"), std::string::npos);
+    ASSERT_EQ(lucky.Summary.RandomNets.size(), 200u);
+    TBacktestResult again;
+    ASSERT_TRUE(TBacktest::Run(dm, chain, whole, o, again));
+    EXPECT_EQ(again.Summary.RandomNets, lucky.Summary.RandomNets);
+
+    // A set that holds no draw and no neighbour ties with nearly every random set.
+    chain.Clear();
+    Keep({"01010101", "02020202", "03030303", "32323232", "31313131"});
+    const TBacktestResult cut = Run(o, whole);
+    EXPECT_EQ(cut.Summary.FirstHits, 0);
+    EXPECT_EQ(cut.Summary.FirstPValue, 1);
+    EXPECT_GT(cut.Summary.NetBetter, 40);
+    EXPECT_LT(cut.Summary.NetBetter, 60);
+    EXPECT_NE(TBacktest::Verdict(cut.Summary).find("没有明显差别"), std::string::npos);
+}
+
+TEST_F(BacktestTest, RandomSetsHitAsOftenAsTheirShareOfTheSpace) {
+    // The 16 lines "0000" + codes 0 and 1; the chain keeps 12 of them. A
+    // small space with a large share shows a bias of the draw at once.
+    std::vector<std::uint32_t> space(kSingleBetCount, 0);
+    std::set<int> keep;
+    for (int bits = 0; bits < 16; ++bits) {
+        std::string line = "0000";
+        for (int p = 3; p >= 0; --p)
+            line += static_cast<char>('0' + ((bits >> p) & 1));
+        space[static_cast<std::size_t>(IndexOf(line))] = 1;
+        if (bits >= 4) keep.insert(IndexOf(line));
+    }
+    chain.Add(std::make_unique<TKeepLines>(keep));
+    for (const auto& [issue, draw] :
+         {std::pair{"2020002", "00000101"}, {"2020003", "00001010"}, {"2020004", "00001111"}})
+        ASSERT_TRUE(
+            dm.Exec("UPDATE FL_Issue SET Result = ? WHERE LotIssue = ?", {std::string(draw), std::string(issue)}));
+    TBacktestOptions o;
+    o.From = "2020001";
+    o.To = "2020004";
+    o.Random = 4000;
+    const TBacktestResult r = Run(o, space);
+    EXPECT_EQ(r.Issues[0].Kept, 12);
+    // Each draw is in the space with 4 neighbours there: a random three
+    // quarters of it holds the draw three quarters of the time, and each
+    // neighbour likewise.
+    const double firstMean = r.Summary.RandomMeanFirstHits;
+    EXPECT_NEAR(firstMean, 4 * 0.75, 0.1);
+    double prizes = 0;
+    for (std::int64_t hits : r.Summary.RandomPrizeHits)
+        prizes += static_cast<double>(hits);
+    EXPECT_NEAR(prizes / 4000 - firstMean, 4 * 4 * 0.75, 0.1);
+}
+
+class CancelAt : public TSilentProgress {
+public:
+    explicit CancelAt(std::int64_t at) : at_(at) {}
+    bool Cancelled() const override { return GetPos() >= at_; }
+
+private:
+    std::int64_t at_;
+};
+
+TEST_F(BacktestTest, IssuesTheChainCannotJudgeAndBadInput) {
+    Keep({"00000000"});
+    chain.Add(std::make_unique<TIssueData>("2020003"));
+    TBacktestOptions o;
+    o.From = "2020001";
+    o.To = "2020004";
+    o.Random = 10;
+    const TBacktestResult r = Run(o, whole);
+    ASSERT_EQ(r.Issues.size(), 4u);
+    EXPECT_FALSE(r.Issues[2].Judged);
+    EXPECT_EQ(r.Issues[2].Unprepared, "赔率");
+    EXPECT_EQ(TBacktest::IssueLine(r.Issues[2]), "2020003\t12312312\t未回测：赔率");
+    EXPECT_EQ(r.Summary.Judged, 3);
+    EXPECT_EQ(r.Summary.Cost, 4); // 2020001 and 2020004 (2020002 has no prizes)
+    EXPECT_NE(TBacktest::Verdict(r.Summary).find("1 期因过滤条件无法设置"), std::string::npos);
+    // The chain is prepared for its own issue again.
+    EXPECT_EQ(chain.Data.Issue, "2020005");
+
+    TBacktestResult out;
+    CancelAt cancel(2);
+    const TStatus cancelled = TBacktest::Run(dm, chain, whole, o, out, &cancel);
+    EXPECT_EQ(cancelled.Kind(), TErrorKind::Cancelled);
+    EXPECT_TRUE(out.Issues.empty());
+    o.Multiple = 100;
+    EXPECT_FALSE(TBacktest::Run(dm, chain, whole, o, out));
+    o.Multiple = 1;
+    EXPECT_FALSE(TBacktest::Run(dm, chain, std::vector<std::uint32_t>(kSingleBetCount, 0), o, out));
+    o.From = o.To = "2030001";
+    const TStatus none = TBacktest::Run(dm, chain, whole, o, out);
+    EXPECT_FALSE(none);
+    EXPECT_NE(none.Message().find("没有已开奖的期号"), std::string::npos);
+
+    std::string from, to;
+    ASSERT_TRUE(TBacktest::LastDrawn(dm, 2, from, to));
+    EXPECT_EQ(from, "2020003");
+    EXPECT_EQ(to, "2020004");
+}
+
+} // namespace
+} // namespace qdg
