@@ -24,6 +24,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     AddFilterCommands(app, ctx);
     AddDbCommands(app, ctx);
     AddStatCommands(app, ctx);
+    AddBacktestCommands(app, ctx);
     AddNetCommands(app, ctx);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -23,6 +23,8 @@ void AddCoreCommands(CLI::App& app, TCommandContext& ctx);
 void AddBetCommands(CLI::App& app, TCommandContext& ctx);
 // filter, run, explain.
 void AddFilterCommands(CLI::App& app, TCommandContext& ctx);
+// chance, backtest.
+void AddBacktestCommands(CLI::App& app, TCommandContext& ctx);
 // db init, exec-script, import-matches, demo, issues, odds, media.
 void AddDbCommands(CLI::App& app, TCommandContext& ctx);
 // history, assist, league.

@@ -1,6 +1,7 @@
 #include "cli/CliApp.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/FactoryHost.h"
 #include "cli/TerminalProgress.h"
 #include "stats/Assist.h"
 #include "stats/League.h"
@@ -30,87 +31,6 @@ namespace qdg::cli {
 
 namespace {
 
-struct TFilterOptions {
-    std::string Project, In, Out, Removed, Bet, Db, Issue, Total, PluginDir, Mode, Report, Bets;
-    int Issues = 30;
-    bool All = false;
-    std::vector<std::string> Files;
-};
-
-// What the factory needs from this machine: the program folder for ".mod"
-// files, the settings file for the plug-in registry, and the database the
-// kinds judging against past draws and odds read.
-struct TFactoryHost {
-    explicit TFactoryHost(const TFilterOptions& opt = {}) {
-        // Registered plug-ins load from the plug-in folders only (a copy per filter).
-        TFilterEnv env{TShareFunc::ProgramDir(), TShareFunc::DataFolder(), &Settings};
-        const std::string copyDir = TShareFunc::DataFolder() + "plugins-run/";
-        if (opt.PluginDir.empty()) {
-            env.CreatePlugin = Registry().Creator(copyDir);
-        } else {
-            env.CreatePlugin = [dir = opt.PluginDir, copyDir](const std::string& name, const std::string& library) {
-                std::unique_ptr<TFilter> f = MakeDllFilter(name, library, {dir}, copyDir);
-                return f;
-            };
-        }
-        Factory = TFilterFactory(std::move(env));
-    }
-    // The registry, with the shipped plug-in registered on its first use (as
-    // the window does on its first start).
-    TPluginRegistry Registry() {
-        TPluginRegistry registry(Settings, TShareFunc::ProgramDir(), UserPluginDir());
-        std::error_code ec;
-        std::filesystem::create_directories(TShareFunc::DataFolder(), ec);
-        registry.RegisterShipped();
-        return registry;
-    }
-    static std::string UserPluginDir() { return TShareFunc::DataFolder() + "Com/Flt/"; }
-    TExtIniFile Settings{TShareFunc::DataFolder() + "qdg.ini"};
-    TFilterFactory Factory;
-    TdmLottery Data;
-
-    // The database of --db, or the program's when it exists (never created
-    // here); the issue of --issue, else the project's, else the one on sale.
-    bool AttachData(TCommandContext& ctx, const TFilterOptions& opt) {
-        const std::string db = opt.Db.empty() ? TShareFunc::AppPath("Data/qdg.db") : opt.Db;
-        if (!TFileSystem::Real().Exists(db)) {
-            if (!opt.Db.empty()) return UserError(ctx, "qdg-cli: database not found: " + opt.Db);
-            return true;
-        }
-        if (TStatus st = Data.OpenDatabase(db); !st) return UserError(ctx, "qdg-cli: " + st.Message());
-        std::string issue = opt.Issue;
-        if (issue.empty() && !opt.Project.empty())
-            issue = Trim(TExtIniFile(opt.Project).ReadString("投注", "彩票期号", ""));
-        if (issue.empty()) issue = TLotIssue(Data).GetCurIssue();
-        Factory.Data = {&Data, issue};
-        return true;
-    }
-};
-
-void AddDataOptions(CLI::App* command, TFilterOptions& opt) {
-    command->add_option("--db", opt.Db,
-                        "lottery database for the kinds that read draws or odds (default: "
-                        "Data/qdg.db beside the program, when it exists)");
-    command->add_option("--issue", opt.Issue, "the issue bet on (default: the project's, else the one on sale)");
-    command->add_option("--plugin-dir", opt.PluginDir,
-                        "folder of the registered filter plug-ins (default: Com/Flt/ beside the program "
-                        "and in the data folder); libraries elsewhere are refused");
-}
-
-std::string Lf(std::string text) {
-    std::string out;
-    for (char c : text)
-        if (c != '\r') out += c;
-    return out;
-}
-
-// False, with the refusal and its reason said, when the project did not load.
-bool ProjectLoaded(TCommandContext& ctx, const std::string& project, const TStatus& loaded) {
-    if (loaded) return true;
-    UserError(ctx, "投注方案调出失败，请检查文件是否正确！ (" + project + ")\n" + Lf(loaded.Message()));
-    return false;
-}
-
 // Runs the chain over `stream`; a filter that cannot be prepared stops the run.
 bool Filter(TCommandContext& ctx, TChipStream& stream, TFilterFactory& factory, const TFilterOptions& opt) {
     std::string unprepared;
@@ -134,18 +54,6 @@ bool Filter(TCommandContext& ctx, TChipStream& stream, TFilterFactory& factory, 
     }
     ctx.Out << Lf(r.Text) << "\n";
     return true;
-}
-
-// Prepares the chain as the window does before a validation: a filter that
-// cannot be prepared stops it with the window's question as a statement.
-bool PrepareForValidation(TCommandContext& ctx, TFilterFactory& chain) {
-    std::string unprepared;
-    if (chain.PrepareAll([&unprepared](const std::string& q) {
-            unprepared = UnpreparedStatement(q);
-            return false;
-        }))
-        return true;
-    return UserError(ctx, unprepared);
 }
 
 void ValidateHistory(TCommandContext& ctx, TFactoryHost& host, const TFilterOptions& opt) {
@@ -203,7 +111,7 @@ void Validate(TCommandContext& ctx, const TFilterOptions& opt) {
                        needBets ? TProject::LoadProject(opt.Project, chip, host.Factory)
                                 : TProject::LoadFilterSet(opt.Project, host.Factory)))
         return;
-    if (!PrepareForValidation(ctx, host.Factory)) return;
+    if (!PrepareChain(ctx, host.Factory)) return;
     if (opt.Mode == "history") {
         ValidateHistory(ctx, host, opt);
         return;
@@ -268,7 +176,7 @@ void RunToleranceAssist(TCommandContext& ctx, const TToleranceAssist& a) {
             UserError(ctx, "qdg-cli: 方案的过滤链中没有“" + a.Row + "”；链中的过滤器：\n" + names);
             return;
         }
-    } else if (!PrepareForValidation(ctx, host.Factory)) {
+    } else if (!PrepareChain(ctx, host.Factory)) {
         return;
     }
     TAssistResult result;

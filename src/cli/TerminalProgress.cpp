@@ -1,8 +1,38 @@
 #include "cli/TerminalProgress.h"
 
+#include <csignal>
 #include <unistd.h>
 
 namespace qdg::cli {
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+struct sigaction previous {};
+
+extern "C" void OnInterrupt(int) {
+    interrupted = 1;
+    std::signal(SIGINT, SIG_DFL); // the second one ends the process
+}
+
+} // namespace
+
+TInterruptCancels::TInterruptCancels() {
+    interrupted = 0;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previous);
+}
+
+TInterruptCancels::~TInterruptCancels() {
+    sigaction(SIGINT, &previous, nullptr);
+    interrupted = 0;
+}
+
+bool TInterruptCancels::Requested() {
+    return interrupted != 0;
+}
 
 TTerminalProgress::TTerminalProgress() : enabled_(::isatty(STDERR_FILENO) == 1) {}
 

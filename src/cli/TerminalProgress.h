@@ -7,6 +7,18 @@
 
 namespace qdg::cli {
 
+// While one lives, Ctrl+C asks the running command to stop instead of ending
+// the process: CliProgress reports a cancel, and a command that writes files
+// leaves none behind. A second Ctrl+C ends the process as usual.
+class TInterruptCancels {
+public:
+    TInterruptCancels();
+    ~TInterruptCancels();
+    TInterruptCancels(const TInterruptCancels&) = delete;
+    TInterruptCancels& operator=(const TInterruptCancels&) = delete;
+    static bool Requested();
+};
+
 // A progress bar on stderr, drawn only when stderr is a terminal.
 class TTerminalProgress final : public TProgress {
 public:
@@ -17,7 +29,7 @@ public:
     void SetInfo(const std::string& info) override;
     void SetPos(std::int64_t pos, bool hideAtEnd = false) override;
     std::int64_t GetPos() const override { return pos_; }
-    bool Cancelled() const override { return false; }
+    bool Cancelled() const override { return TInterruptCancels::Requested(); }
 
 private:
     void Draw();

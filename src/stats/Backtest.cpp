@@ -245,10 +245,11 @@ std::string TBacktest::Verdict(const TBacktestSummary& s) {
     std::string text;
     if (s.Random == 0) {
         text = "未与随机选号对比。";
-    } else if (s.NetBetter >= 95 && s.FirstPValue <= 0.05) {
-        text = "过滤策略明显好于同注数的随机选号。";
-    } else if (s.NetBetter <= 5 && s.HitsBetter <= 5) {
-        text = "过滤策略不如同注数的随机选号：过滤条件把中奖号码滤掉的次数比随机选号还多。";
+    } else if (s.NetBetter >= 95) {
+        text = s.FirstPValue <= 0.05 ? "过滤策略明显好于同注数的随机选号：净收益和一等奖命中都明显更多。"
+                                     : "过滤策略的净收益明显好于同注数的随机选号，一等奖命中次数与随机选号没有明显差别。";
+    } else if (s.NetBetter <= 5) {
+        text = "过滤策略不如同注数的随机选号：过滤条件滤掉中奖号码的次数比随机选号还多。";
     } else {
         text = "过滤策略与同注数的随机选号没有明显差别：过滤只是减少了投注成本，并没有提高中奖机会。";
     }
@@ -338,7 +339,7 @@ std::string TBacktest::IssueLine(const TBacktestIssue& row) {
 }
 
 std::string TBacktest::Csv(const TBacktestResult& r) {
-    std::string csv = "期号,开奖号码,保留注数,成本,开奖号码,7场命中注数,奖金,净收益,一等奖概率,说明\r\n";
+    std::string csv = "期号,开奖号码,保留注数,成本,开奖号码去留,7场命中注数,奖金,净收益,一等奖概率,说明\r\n";
     for (const TBacktestIssue& row : r.Issues) {
         if (!row.Judged) {
             csv += row.Issue + "," + row.Result + ",,,,,,,,\"未回测：" + row.Unprepared + "\"\r\n";
@@ -404,7 +405,7 @@ std::string TBacktest::Html(const TBacktestResult& r) {
                 "</p>\r\n";
     }
     html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" align=\"center\"><tr "
-            "bgcolor=\"#F3F3F3\"><td>期号</td><td>开奖号码</td><td>保留注数</td><td>成本</td><td>开奖号码</td>"
+            "bgcolor=\"#F3F3F3\"><td>期号</td><td>开奖号码</td><td>保留注数</td><td>成本</td><td>开奖号码去留</td>"
             "<td>7场命中</td><td>奖金</td><td>净收益</td><td>一等奖概率</td></tr>\r\n";
     for (const TBacktestIssue& row : r.Issues) {
         html += "<tr align=\"center\"><td>" + row.Issue + "</td><td>" + Escape(row.Result) + "</td>";

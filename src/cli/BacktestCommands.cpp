@@ -1,0 +1,152 @@
+#include "cli/CliApp.h"
+#include "cli/CommandSupport.h"
+#include "cli/Commands.h"
+#include "cli/FactoryHost.h"
+#include "cli/TerminalProgress.h"
+
+#include "bets/Chip.h"
+#include "core/Encoding.h"
+#include "core/FileSystem.h"
+#include "core/ShareFunc.h"
+#include "data/LotIssue.h"
+#include "filters/FilterRun.h"
+#include "project/Project.h"
+#include "stats/Backtest.h"
+#include "stats/LineChance.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+
+namespace qdg::cli {
+
+namespace {
+
+struct TBacktestCli {
+    TFilterOptions Data;
+    std::string From, To, Csv, Results;
+    int Last = 0;
+    bool WholeSpace = false;
+    TBacktestOptions Run;
+};
+
+// "chance": what a result set may win under an issue's odds.
+void Chance(TCommandContext& ctx, const TBacktestCli& opt) {
+    TdmLottery db;
+    if (!OpenExistingDatabase(ctx, db, opt.Data.Db)) return;
+    const std::string issue = opt.Data.Issue.empty() ? TLotIssue(db).GetCurIssue() : opt.Data.Issue;
+    if (issue.empty()) {
+        UserError(ctx, "qdg-cli: no issue on sale; name one with --issue");
+        return;
+    }
+    const TLineChances chances = TLineChances::ForIssue(db, issue);
+    if (!chances.Known()) {
+        UserError(ctx, "qdg-cli: 第 " + issue + " 期无赔率数据（没有完整的比分赔率或进球数赔率）");
+        return;
+    }
+    TChipStream stream(WorkFile());
+    if (!LoadStream(ctx, stream, opt.Results)) return;
+    TSetChance c;
+    if (TStatus st = StreamChance(stream, chances, c); !st) {
+        UserError(ctx, "qdg-cli: " + st.Message());
+        return;
+    }
+    char second[32];
+    std::snprintf(second, sizeof second, "%.2f", c.Second);
+    ctx.Out << "一等奖概率=" << PercentText(c.First) << "\n二等奖期望=" << second << "\n赔率=" << chances.SourceText()
+            << "\n";
+}
+
+// The input space: the project's bets (generated) or every line.
+bool InputSpace(TCommandContext& ctx, TChip* chip, TChipStream& stream, std::vector<std::uint32_t>& space) {
+    if (!chip) {
+        space.assign(kSingleBetCount, 1);
+        return true;
+    }
+    if (chip->ChipMode.empty()) chip->ChipMode = kChipModes[0];
+    if (!chip->CheckSettings() || chip->Generate(CliProgress()) <= 0) return UserError(ctx, chip->Message);
+    std::int64_t odd = 0;
+    if (TStatus st = CountSingleBets(stream, space, odd); !st) return UserError(ctx, "qdg-cli: " + st.Message());
+    return true;
+}
+
+void Backtest(TCommandContext& ctx, TBacktestCli& opt) {
+    TFactoryHost host(opt.Data);
+    if (!host.AttachData(ctx, opt.Data)) return;
+    if (!host.Factory.Data.Db) {
+        UserError(ctx, "qdg-cli: the back-test needs a database (--db)");
+        return;
+    }
+    TdmLottery& db = *host.Factory.Data.Db;
+    TChipStream stream(WorkFile());
+    TChip chip(stream, TShareFunc::AppPath("Matrix/"));
+    if (!ProjectLoaded(ctx, opt.Data.Project,
+                       opt.WholeSpace ? TProject::LoadFilterSet(opt.Data.Project, host.Factory)
+                                      : TProject::LoadProject(opt.Data.Project, chip, host.Factory)))
+        return;
+    if (host.Factory.Count() == 0) {
+        UserError(ctx, "对不起，请先设置过滤条件！");
+        return;
+    }
+    if (!PrepareChain(ctx, host.Factory)) return;
+    std::vector<std::uint32_t> space;
+    if (!InputSpace(ctx, opt.WholeSpace ? nullptr : &chip, stream, space)) return;
+
+    TBacktestOptions run = opt.Run;
+    if (!opt.From.empty() || !opt.To.empty()) {
+        run.From = opt.From.empty() ? std::string() : opt.From;
+        run.To = opt.To.empty() ? std::string("\xff") : opt.To;
+    } else if (TStatus st = TBacktest::LastDrawn(db, opt.Last > 0 ? opt.Last : 30, run.From, run.To); !st) {
+        UserError(ctx, "qdg-cli: " + st.Message());
+        return;
+    }
+    TInterruptCancels interrupt;
+    TBacktestResult result;
+    if (TStatus st = TBacktest::Run(db, host.Factory, space, run, result, CliProgress()); !st) {
+        UserError(ctx,
+                  st.Kind() == TErrorKind::Cancelled ? std::string(TBacktest::kCancelled) : "qdg-cli: " + st.Message());
+        return;
+    }
+    ctx.Out << "期号\t开奖号码\t保留注数\t成本\t开奖号码去留\t7场命中\t奖金\t净收益\t一等奖概率\n";
+    for (const TBacktestIssue& row : result.Issues)
+        ctx.Out << TBacktest::IssueLine(row) << "\n";
+    ctx.Out << TBacktest::SummaryText(result.Summary);
+    if (opt.Csv.empty()) return;
+    if (TStatus st = TFileSystem::Real().WriteAtomic(opt.Csv, Utf8ToGb(TBacktest::Csv(result))); !st)
+        UserError(ctx, "qdg-cli: " + st.Message());
+}
+
+} // namespace
+
+void AddBacktestCommands(CLI::App& app, TCommandContext& ctx) {
+    auto opt = std::make_shared<TBacktestCli>();
+
+    auto* chance = app.add_subcommand("chance", "The chance that a result set holds an issue's winning line, "
+                                                "from the issue's odds (margin removed)");
+    chance->add_option("RESULTS", opt->Results, "the bets (any result format)")->required();
+    chance->add_option("--issue", opt->Data.Issue, "the issue whose odds count (default: the one on sale)");
+    chance->add_option("--db", opt->Data.Db, "lottery database (default: Data/qdg.db beside the program)");
+    chance->callback([&ctx, opt] { Chance(ctx, *opt); });
+
+    auto* backtest = app.add_subcommand("backtest", "What a project's filter strategy would have cost and won over "
+                                                    "past draws, against random selections of the same size");
+    backtest->add_option("--project", opt->Data.Project, "project file (.zcp)")->required();
+    auto* from = backtest->add_option("--from", opt->From, "the oldest issue of the range");
+    auto* to = backtest->add_option("--to", opt->To, "the newest issue of the range");
+    backtest->add_option("--last", opt->Last, "the last N drawn issues (default 30)")
+        ->check(CLI::Range(1, 100000))
+        ->excludes(from)
+        ->excludes(to);
+    backtest->add_option("--multiple", opt->Run.Multiple, "bet multiple (default 1)")
+        ->check(CLI::Range(1, kBacktestMaxMultiple));
+    backtest->add_flag("--whole-space", opt->WholeSpace, "judge all 65536 lines instead of the project's bets");
+    backtest->add_option("--random", opt->Run.Random, "random selections of the same size (default 100)")
+        ->check(CLI::Range(0, kBacktestMaxRandom));
+    backtest->add_option("--seed", opt->Run.Seed, "seed of the random selections (default 1)");
+    backtest->add_option("--csv", opt->Csv, "also write the table and the summary there (CSV, GB18030)");
+    AddDataOptions(backtest, opt->Data);
+    backtest->callback([&ctx, opt] { Backtest(ctx, *opt); });
+}
+
+} // namespace qdg::cli

@@ -1,0 +1,107 @@
+#include "cli/CliApp.h"
+#include "cli/TerminalProgress.h"
+#include "support/CliRun.h"
+
+#include "core/Encoding.h"
+#include "support/TempDir.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace qdg::cli {
+namespace {
+
+using test::Cli;
+using test::TRun;
+
+// Three drawn issues with prizes, uniform score odds for the first, a
+// project of the four lines 0000000x whose chain keeps 00000000 and 00000001.
+struct TFixture {
+    test::TTempDir dir;
+    std::string db = dir.File("qdg.db"), project = dir.File("p.zcp");
+    TFixture() {
+        std::string scores;
+        for (int h = 0; h < 4; ++h)
+            for (int a = 0; a < 4; ++a)
+                scores += std::to_string(h) + ":" + std::to_string(a) + "-20,";
+        test::WriteBytes(dir.File("s.sql"),
+                         "INSERT INTO FL_Issue (LotIssue, Result, Bonus1, Bonus2) VALUES ('2026001', '00000000', "
+                         "1000, 10)\n"
+                         "INSERT INTO FL_Issue (LotIssue, Result, Bonus1, Bonus2) VALUES ('2026002', '00000003', "
+                         "1000, 10)\n"
+                         "INSERT INTO FL_Issue (LotIssue, Result, Bonus1, Bonus2) VALUES ('2026003', '11111111', "
+                         "1000, 10)\n"
+                         "INSERT INTO FL_Bet310 (LotIssue, BetScore) VALUES ('2026001', '" +
+                             scores + ";" + scores + ";" + scores + ";" + scores + "')\n");
+        EXPECT_EQ(Cli({"db", "--db", db, "exec-script", dir.File("s.sql")}).Code, 0);
+        test::WriteBytes(project, Utf8ToGb("[投注]\r\n彩票期号=2026004\r\n投注复式=0,0,0,0,0,0,0,0123\r\n"
+                                           "投注方式=全排列\r\n[过滤]\r\n号码和值过滤=进球和值:YYYYYYYY:0~1\r\n"));
+    }
+};
+
+TEST(BacktestCommandsTest, TheTableAndTheSummaryOfAProject) {
+    TFixture f;
+    TRun r = Cli({"backtest", "--project", f.project, "--db", f.db, "--last", "3", "--random", "50", "--seed", "3",
+                  "--csv", f.dir.File("b.csv")});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    for (const char* line : {"2026001\t00000000\t2\t4\t保留\t1\t1010\t1006\t0.0031%\n",
+                             "2026002\t00000003\t2\t4\t滤除\t2\t20\t16\t无赔率数据\n",
+                             "2026003\t11111111\t2\t4\t滤除\t0\t0\t-4\t无赔率数据\n", "成本=12\n", "奖金=1030\n",
+                             "净收益=1018\n", "一等奖=1\n", "二等奖=3\n", "随机对比=", "p=", "Brier="})
+        EXPECT_NE(r.Out.find(line), std::string::npos) << line << "\n" << r.Out;
+    // The same seed draws the same random selections.
+    EXPECT_EQ(
+        Cli({"backtest", "--project", f.project, "--db", f.db, "--last", "3", "--random", "50", "--seed", "3"}).Out,
+        r.Out);
+    const std::string csv = GbToUtf8(test::ReadBytes(f.dir.File("b.csv")));
+    EXPECT_NE(csv.find("2026001,00000000,2,4,保留,1,1010,1006,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("净收益,\"1018\""), std::string::npos);
+
+    // The whole space: 65536 bets an issue; a range by its ends.
+    TRun whole = Cli({"backtest", "--project", f.project, "--db", f.db, "--from", "2026002", "--to", "2026003",
+                      "--whole-space", "--random", "0"});
+    ASSERT_EQ(whole.Code, 0) << whole.Err;
+    EXPECT_NE(whole.Out.find("2026002\t00000003\t9\t18\t滤除\t"), std::string::npos) << whole.Out;
+    EXPECT_EQ(whole.Out.find("2026001\t"), std::string::npos);
+}
+
+TEST(BacktestCommandsTest, RefusalsSayWhy) {
+    TFixture f;
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"backtest", "--project", f.project, "--db", f.dir.File("none.db")}, "database not found"},
+        {{"backtest", "--project", f.dir.File("none.zcp"), "--db", f.db}, "投注方案调出失败"},
+        {{"backtest", "--project", f.project, "--db", f.db, "--from", "2030001", "--to", "2030009"},
+         "没有已开奖的期号"},
+        {{"backtest", "--project", f.project, "--db", f.db, "--multiple", "100"}, "--multiple"},
+        {{"backtest", "--project", f.project, "--db", f.db, "--last", "3", "--from", "2026001"}, "excludes"},
+    };
+    for (const auto& [args, why] : cases) {
+        TRun r = Cli(args);
+        EXPECT_EQ(r.Code, 1) << args[4];
+        EXPECT_NE(r.Err.find(why), std::string::npos) << r.Err;
+    }
+}
+
+TEST(BacktestCommandsTest, ChanceOfAResultFile) {
+    TFixture f;
+    test::WriteBytes(f.dir.File("r.txt"), "00000000\r\n00000001\r\n");
+    TRun r = Cli({"chance", f.dir.File("r.txt"), "--issue", "2026001", "--db", f.db});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "一等奖概率=0.0031%\n二等奖期望=0.00\n赔率=比分\n");
+    TRun none = Cli({"chance", f.dir.File("r.txt"), "--issue", "2026002", "--db", f.db});
+    EXPECT_EQ(none.Code, 1);
+    EXPECT_EQ(none.Err, "qdg-cli: 第 2026002 期无赔率数据（没有完整的比分赔率或进球数赔率）\n");
+}
+
+TEST(BacktestCommandsTest, CtrlCCancelsWhileACommandRunsAndOnlyThen) {
+    EXPECT_FALSE(CliProgress()->Cancelled());
+    {
+        TInterruptCancels interrupt;
+        std::raise(SIGINT); // handled: the process goes on
+        EXPECT_TRUE(CliProgress()->Cancelled());
+    }
+    EXPECT_FALSE(CliProgress()->Cancelled());
+}
+
+} // namespace
+} // namespace qdg::cli
