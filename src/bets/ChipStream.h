@@ -119,9 +119,9 @@ public:
     TStatus RandomOrder();
     TStatus RandomOrder(std::mt19937_64& rng);
     // Sort code 1: byte order. Otherwise k = code mod 20: 3..10 are the odds
-    // sorts, which expand first and need `oddsKey` (refused without it); any
-    // other k sorts by the record's number of single bets. Odd k ascending,
-    // even k descending.
+    // sorts and 11..12 the sorts by chance, which expand first and need
+    // `oddsKey` (refused without it); any other k sorts by the record's number
+    // of single bets. Odd k ascending, even k descending.
     TStatus SortChips(int code, TProgress* progress = nullptr, const TSortKeyFn* oddsKey = nullptr);
 
     // --- compound records ------------------------------------------------------

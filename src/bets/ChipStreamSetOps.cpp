@@ -37,7 +37,7 @@ TStatus TChipStream::SortChips(int code, TProgress* progress, const TSortKeyFn* 
         return WriteAll(all, -1);
     }
     int k = code % 20;
-    bool oddsSort = k >= 3 && k <= 10;
+    bool oddsSort = k >= 3 && k <= 12;
     if (oddsSort) {
         if (TStatus st = ExpandChips(progress); !st) return st;
         if (!oddsKey || !*oddsKey) return TStatus::Error("对不起，没有当前期的赔率，无法按赔率排序！");

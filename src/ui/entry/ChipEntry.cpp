@@ -118,12 +118,14 @@ void TfraChipEntry::SelectIssue(const std::string& issue) {
 void TfraChipEntry::IssueChanged() {
     const std::string issue = IssueText();
     if (TProgramContext* ctx = UiServices().Context) ctx->CurIssue = issue;
-    if (issue.empty()) return;
-    fraChip_->ShowTeams(issue);
-    if (TdmLottery* db = UiServices().Data) {
-        const double end = TLotIssue(*db).GetEndTime(issue);
-        lblIssueTime_->setText(Q(TDatabase::FormatDate(end) + " 截止"));
+    if (!issue.empty()) {
+        fraChip_->ShowTeams(issue);
+        if (TdmLottery* db = UiServices().Data) {
+            const double end = TLotIssue(*db).GetEndTime(issue);
+            lblIssueTime_->setText(Q(TDatabase::FormatDate(end) + " 截止"));
+        }
     }
+    if (AfterIssueChanged) AfterIssueChanged();
 }
 
 void TfraChipEntry::InstallCallback() {

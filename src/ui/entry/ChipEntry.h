@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -32,8 +33,10 @@ public:
     // Refills the issue box (all issues or those on sale, by the settings),
     // selects the issue on sale since yesterday (else the first) and shows it.
     void RefreshIssues();
-    // The issue box changed: CurIssue, the teams and the end of sale follow.
+    // The issue box changed: CurIssue, the teams and the end of sale follow,
+    // then `AfterIssueChanged` (the window's figures that depend on the issue).
     void IssueChanged();
+    std::function<void()> AfterIssueChanged;
     // Selects `issue` when listed (else nothing is selected) and shows it.
     void SelectIssue(const std::string& issue);
     std::string IssueText() const;

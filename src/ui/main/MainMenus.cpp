@@ -175,6 +175,7 @@ void TfrmMain::BuildMenus() {
     };
     static constexpr TMenuEntryOf<R> kResultOrder[] = {
         {"actResultRandSort", "乱序重排", 0, &R::RandomOrder},
+        {"actChanceSelect", "按概率选注", 0, &R::SelectByChance},
         {"actChipResultToFs", "投注结果还原", 0, &R::RestoreUnion},
         {},
     };
@@ -275,6 +276,8 @@ void TfrmMain::BuildMenus() {
         {28, "按进球数赔率和(由大到小)"},
         {29, "按进球数赔率积(由小到大)"},
         {30, "按进球数赔率积(由大到小)"},
+        {32, "按概率(由大到小)"},
+        {31, "按概率(由小到大)"},
     };
     for (const auto& [tag, caption] : sorts) {
         QAction* a = sort->addAction(Q(caption));

@@ -132,6 +132,12 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
                 Info(text);
         },
         [this](const std::string& text) { lastMessage_ = text; });
+    // The results' chance under the issue's odds, after their count.
+    auto* chance = new QLabel(this);
+    chance->setObjectName(QStringLiteral("lblChance"));
+    statusBar()->addWidget(chance);
+    resultTools_->SetChanceLabel(chance);
+    entry_->AfterIssueChanged = [this] { resultTools_->ShowChance(); };
     projects_ = new TProjectActions(this, env_, chip_, entry_, filters_, [this](const std::string& text, bool warning) {
         if (warning)
             Warn(text);

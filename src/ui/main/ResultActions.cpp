@@ -12,6 +12,7 @@
 #include "core/TextFiles.h"
 #include "data/Fixtures.h"
 #include "data/Odds.h"
+#include "filters/FilterRun.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/FileBase.h"
 #include "ui/core/HelpTopics.h"
@@ -23,6 +24,7 @@
 #include "ui/entry/ChipEntry.h"
 #include "ui/main/MergeDialog.h"
 #include "ui/main/ResultList.h"
+#include "ui/tools/ChanceSelect.h"
 #include "ui/validation/ReportWindow.h"
 
 #include <QAction>
@@ -32,7 +34,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 
 namespace qdg::ui {
 
@@ -41,6 +45,10 @@ namespace {
 constexpr const char* kResultFilter = "投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf|超级媒体文件(*.jsm)|*.jsm";
 constexpr const char* kResultSaveFilter = "投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf";
 constexpr const char* kResultEmpty = "对不起，投注结果为空，请先进行投注操作！";
+constexpr const char* kNoChances = "对不起，本期没有完整的比分赔率或进球数赔率，无法计算概率！";
+// Above this many single bets the status bar leaves the chance out: counting
+// them would hold up every change of the results.
+constexpr std::int64_t kChanceMaxBets = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -266,6 +274,21 @@ void TResultActions::SortResult(int tag) {
             };
         }
     }
+    if (k == 11 || k == 12) {
+        const TLineChances& chances = IssueChances();
+        if (!chances.Known()) {
+            Warn(kNoChances);
+            return;
+        }
+        // Chances as whole numbers that keep their order (1e18 fits 63 bits).
+        auto table = std::make_shared<std::vector<std::int64_t>>(kSingleBetCount);
+        for (int i = 0; i < kSingleBetCount; ++i)
+            (*table)[static_cast<std::size_t>(i)] = std::llround(chances.Of(i) * 1e18);
+        key = [table](const TBinChip& bet) {
+            int index = 0;
+            return SingleBetIndex(bet, index) ? (*table)[static_cast<std::size_t>(index)] : std::int64_t{0};
+        };
+    }
     TBusyCursor busy;
     const TStatus sorted = env_.Stream.SortChips(tag, progress_, key ? &key : nullptr);
     progress_->Finish();
@@ -404,6 +427,77 @@ void TResultActions::RefreshResults() {
 void TResultActions::ShowCounts() {
     results_->CountLabel()->setText(Q(results_->CountText()));
     status_->setText(QStringLiteral("投注结果：%1 注").arg(env_.Stream.ChipTotal()));
+    ShowChance();
+}
+
+const TLineChances& TResultActions::IssueChances() {
+    std::string score, goals;
+    const std::string& issue = env_.Context.CurIssue;
+    if (env_.Data && !issue.empty()) {
+        TLotFixtures fixtures(*env_.Data);
+        score = fixtures.GetOdds(issue, TOddsKind::Score);
+        goals = fixtures.GetOdds(issue, TOddsKind::GoalCount);
+    }
+    const std::string key = issue + "\n" + score + "\n" + goals;
+    if (key != chanceKey_) {
+        chances_ = TLineChances::FromTexts(score, goals);
+        chanceKey_ = key;
+    }
+    return chances_;
+}
+
+void TResultActions::ShowChance() {
+    if (!chance_) return;
+    if (!env_.Stream.CheckNotEmpty()) {
+        chance_->clear();
+        chance_->setToolTip({});
+        return;
+    }
+    const TLineChances& chances = IssueChances();
+    const std::string issue = "第 " + env_.Context.CurIssue + " 期";
+    if (!chances.Known()) {
+        chance_->setText(QStringLiteral("中奖概率：无赔率数据"));
+        chance_->setToolTip(Q(issue + "：" + chances.SourceNote()));
+        return;
+    }
+    if (env_.Stream.ChipTotal() > kChanceMaxBets) {
+        chance_->setText(QStringLiteral("中奖概率：注数过多，未计算"));
+        chance_->setToolTip(QStringLiteral("投注结果超过 %1 注时不计算中奖概率").arg(kChanceMaxBets));
+        return;
+    }
+    TSetChance set;
+    if (!StreamChance(env_.Stream, chances, set)) {
+        chance_->clear();
+        return;
+    }
+    chance_->setText(Q(ChanceText(set)));
+    chance_->setToolTip(Q(issue + "：" + chances.SourceNote()));
+}
+
+void TResultActions::SelectByChance() {
+    if (!env_.Stream.CheckNotEmpty()) {
+        Warn(kResultEmpty);
+        return;
+    }
+    const TLineChances& chances = IssueChances();
+    if (!chances.Known()) {
+        Warn(kNoChances);
+        return;
+    }
+    std::vector<std::uint32_t> counts;
+    std::int64_t odd = 0;
+    if (!Succeeded(CountSingleBets(env_.Stream, counts, odd), "对不起，读取投注结果失败！")) return;
+    TfrmChanceSelect dialog(window_, chances, counts);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const std::vector<int> chosen = dialog.Chosen();
+    TArrBinChipF chips;
+    chips.reserve(chosen.size());
+    for (int line : chosen)
+        chips.push_back(ChipOfIndex(static_cast<std::uint32_t>(line)));
+    SaveUndoPoint();
+    const TStatus written = env_.Stream.WriteAll(chips, static_cast<std::int64_t>(chips.size()));
+    RefreshResults();
+    Succeeded(written, "对不起，投注结果保存失败！");
 }
 
 } // namespace qdg::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Status.h"
+#include "stats/LineChance.h"
 
 #include <QObject>
 #include <cstdint>
@@ -71,6 +72,14 @@ public:
     // The counts under the list and in the status bar, after any change of the results.
     void ShowCounts();
     void SetUndoEnabled(bool undo);
+    // Where the counts are followed by the results' chance under the odds.
+    void SetChanceLabel(QLabel* label) { chance_ = label; }
+    // "中奖概率：…" of the results under the current issue's odds (after the counts).
+    void ShowChance();
+    // The current issue's line chances, read again when its odds changed.
+    const TLineChances& IssueChances();
+    // "按概率选注": the most probable lines of the results.
+    void SelectByChance();
     // An undo point before a change of the results; a failed write is said in
     // the status bar. With `showNow` the undo action follows at once.
     bool SaveUndoPoint(bool showNow = true);
@@ -99,6 +108,9 @@ private:
     // The results the shrink reference belongs to: the reference is good only
     // while the results are these (an undo, a run, an edit make it stale).
     std::optional<std::uint64_t> shrunkResults_;
+    QLabel* chance_ = nullptr;
+    std::string chanceKey_; // the issue and odds texts the chances were built from
+    TLineChances chances_;
 };
 
 } // namespace qdg::ui
