@@ -28,6 +28,7 @@ inline constexpr int kHelpResultQuery = 485;
 inline constexpr int kHelpResultTools = 486;
 inline constexpr int kHelpCodeStat = 487;
 inline constexpr int kHelpMediaStat = 488;
+inline constexpr int kHelpBacktest = 489;
 inline constexpr int kHelpHisStat = 802;
 inline constexpr int kHelpChipAssistant = 803;
 inline constexpr int kHelpFltAssistant = 804;
@@ -43,7 +44,7 @@ inline constexpr int kHelpTopics[] = {
     kHelpUserShotSet, kHelpSupFltShotSet,
     kHelpDllFltManage, kHelpFltGroupSpread, kHelpFltValidate, kHelpCoverage,
     kHelpFltModels, kHelpBatchFlt, kHelpValidate26, kHelpResultQuery,
-    kHelpResultTools, kHelpMethodDialogs, kHelpCodeStat, kHelpMediaStat, kHelpHisStat,
+    kHelpResultTools, kHelpBacktest, kHelpMethodDialogs, kHelpCodeStat, kHelpMediaStat, kHelpHisStat,
     kHelpChipAssistant, kHelpFltAssistant, kHelpBatFltSet, kHelpModeEdit, kHelpNetUpdate, kHelpPurchase};
 // clang-format on
 

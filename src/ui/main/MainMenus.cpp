@@ -255,6 +255,8 @@ void TfrmMain::BuildMenus() {
         QAction* a = AddAction(validate, name, caption);
         connect(a, &QAction::triggered, this, [this, m = mode] { OpenValidation(m); });
     }
+    validate->addSeparator();
+    connect(AddAction(validate, "actBacktest", "策略回测"), &QAction::triggered, this, [this] { OpenBacktest(); });
     AddEntries(filter, kFilterTools, this);
     AddEntries(filter, kModels, projects_);
     AddEntries(filter, kFilterEdit, this);

@@ -10,6 +10,7 @@
 #include "ui/stats/CodeStat.h"
 #include "ui/stats/MediaStat.h"
 #include "ui/tools/ResultToolDialogs.h"
+#include "ui/validation/BacktestWindow.h"
 #include "ui/validation/BatchFlt.h"
 #include "ui/validation/FltValidate.h"
 #include "ui/validation/ResultQuery.h"
@@ -384,19 +385,58 @@ void TfrmMain::RunChain(TFilterFactory& chain) {
         Info(result.Text);
 }
 
-void TfrmMain::OpenValidation(int mode) {
+bool TfrmMain::PrepareChainAsked() {
     env_.Factory.Data = {env_.Data, env_.Context.CurIssue};
     if (!filters_->BuildChain(env_.Factory)) {
         Warn("对不起，生成过滤对象时发生错误！");
-        return;
+        return false;
     }
     const TAskContinue ask = [this](const std::string& question) {
         return AskBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
     };
-    if (!env_.Factory.PrepareAll(ask)) return;
+    return env_.Factory.PrepareAll(ask);
+}
+
+bool TfrmMain::ProjectSpace(std::vector<std::uint32_t>& space) {
+    TChipStream bets(TBlockFile::InMemory());
+    TChip chip(bets, env_.Context.AppDir + "Matrix/");
+    if (!PanelToChip(*entry_, *filters_->Method(), chip)) {
+        Warn(chip.Message.empty() ? "对不起，原单处理条件设置错误！" : chip.Message);
+        return false;
+    }
+    std::int64_t count = 0;
+    {
+        TBusyCursor busy;
+        count = chip.Generate(progress_);
+        progress_->Finish();
+    }
+    if (count <= 0) {
+        Warn(chip.Message);
+        return false;
+    }
+    std::int64_t odd = 0;
+    return Succeeded(CountSingleBets(bets, space, odd), "对不起，投注生成失败！");
+}
+
+void TfrmMain::OpenBacktest() {
+    if (!backtest_)
+        backtest_ = new TfrmBacktest(
+            this, env_.Factory, [this] { return PrepareChainAsked(); },
+            [this](std::vector<std::uint32_t>& space) { return ProjectSpace(space); });
+    backtest_->FillIssues();
+    backtest_->show();
+    backtest_->raise();
+    backtest_->activateWindow();
+}
+
+void TfrmMain::OpenValidation(int mode) {
+    if (!PrepareChainAsked()) return;
     TfrmReportBase* window = nullptr;
     if (mode == 3) {
-        if (!hisValidate_) hisValidate_ = new TfrmHisFltValidate(this, env_.Factory);
+        if (!hisValidate_) {
+            hisValidate_ = new TfrmHisFltValidate(this, env_.Factory);
+            hisValidate_->OpenBacktest = [this] { OpenBacktest(); };
+        }
         hisValidate_->FillIssues();
         window = hisValidate_;
     } else {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -27,6 +28,7 @@ namespace qdg::ui {
 class TfrmBaseBatchFlt;
 class TfrmFltValidate;
 class TfrmHisFltValidate;
+class TfrmBacktest;
 
 class TfraChipEntry;
 class TfraFilterPanel;
@@ -135,6 +137,14 @@ private:
     void RunFunctionPlugin(const std::string& library);
     // "过滤校验" in mode 0..3 on the chain of the rows, prepared first.
     void OpenValidation(int mode);
+    // The rows' chain for the issue bet on, prepared (asking about filters
+    // that cannot be); false when declined or when it cannot be built.
+    bool PrepareChainAsked();
+    // "策略回测" on the chain of the rows and the entry's bets.
+    void OpenBacktest();
+    // The entry's bets by the chosen method, counted per line, without
+    // touching the results; false with the reason said.
+    bool ProjectSpace(std::vector<std::uint32_t>& space);
     // An undo point, then the results as single bets (the tools that work bet
     // by bet); false when the expansion was cancelled or failed (said why).
     bool SnapshotSingles();
@@ -174,6 +184,7 @@ private:
     std::unique_ptr<TPluginRegistry> registry_;
     TfrmFltValidate* validate_ = nullptr;
     TfrmHisFltValidate* hisValidate_ = nullptr;
+    TfrmBacktest* backtest_ = nullptr;
     TfrmBaseBatchFlt* batchFlt_ = nullptr;
     TfrmBaseBatchFlt* batBatFlt_ = nullptr;
     TfrmFltValidate* mediaValidate_ = nullptr;

@@ -172,8 +172,14 @@ TfrmHisFltValidate::TfrmHisFltValidate(QWidget* parent, TFilterFactory& chain)
     row->addStretch(1);
     QPushButton* start = StartButton(this, 3);
     row->addWidget(start);
+    QPushButton* backtest = NamedButton(this, QStringLiteral("策略回测"), QStringLiteral("btnBacktest"));
+    backtest->setToolTip(QStringLiteral("同一过滤方案在历史开奖上的成本、奖金与随机选号对比"));
+    row->addWidget(backtest);
     ReportArea()->insertLayout(0, row);
     connect(start, &QPushButton::clicked, this, &TfrmHisFltValidate::Validate);
+    connect(backtest, &QPushButton::clicked, this, [this] {
+        if (OpenBacktest) OpenBacktest();
+    });
 }
 
 void TfrmHisFltValidate::FillIssues() {

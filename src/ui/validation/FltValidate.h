@@ -87,6 +87,8 @@ public:
     // the default number of issues back.
     void FillIssues();
     bool Validate();
+    // "策略回测": the main window's back-test of the same chain.
+    std::function<void()> OpenBacktest;
     QComboBox* FromBox() const { return cbxFrom_; }
     QComboBox* ToBox() const { return cbxTo_; }
 

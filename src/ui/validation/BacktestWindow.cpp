@@ -1,0 +1,355 @@
+#include "ui/validation/BacktestWindow.h"
+
+#include "core/ProgramContext.h"
+#include "core/ShareFunc.h"
+#include "core/TextFiles.h"
+#include "data/LotIssue.h"
+#include "filters/FilterFactory.h"
+#include "filters/FilterValidation.h"
+#include "stats/LineChance.h"
+#include "stats/StatPages.h"
+#include "ui/core/BusyCursor.h"
+#include "ui/core/HelpTopics.h"
+#include "ui/core/MessageBoxes.h"
+#include "ui/core/ProgressWindow.h"
+#include "ui/core/QtText.h"
+#include "ui/core/UiServices.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QButtonGroup>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qdg::ui {
+
+namespace {
+
+constexpr const char* kFailed = "对不起，策略回测失败！\r\n";
+
+// The label and box of one setting, side by side.
+void AddLabelled(QHBoxLayout* row, QWidget* parent, const char* caption, QWidget* box) {
+    row->addWidget(new QLabel(Q(caption), parent));
+    row->addWidget(box);
+}
+
+QSpinBox* SpinBox(QWidget* parent, const char* name, int min, int max, int value) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(Q(name));
+    box->setRange(min, max);
+    box->setValue(value);
+    return box;
+}
+
+// A value axis from `lo` to `hi` in whole steps.
+QValueAxis* MoneyAxis(double lo, double hi) {
+    auto* y = new QValueAxis;
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    hi += std::max(1.0, (hi - lo) * 0.1);
+    const double step = AxisStep(lo, hi, 6, true);
+    y->setRange(lo, hi);
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(lo);
+    y->setTickInterval(step);
+    return y;
+}
+
+void ClearChart(QChart* chart) {
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes())
+        chart->removeAxis(axis);
+}
+
+} // namespace
+
+TfrmBacktest::TfrmBacktest(QWidget* parent, TFilterFactory& chain, TPrepare prepare, TSpace projectSpace)
+    : TfrmDialogShell(parent, QStringLiteral("frmBacktest"), QStringLiteral("策略回测"), kHelpBacktest),
+      chain_(chain), prepare_(std::move(prepare)), projectSpace_(std::move(projectSpace)),
+      progress_(new TfrmProgress(this)) {
+    setModal(false);
+    auto* row = new QHBoxLayout;
+    cbxFrom_ = new QComboBox(this);
+    cbxFrom_->setObjectName(QStringLiteral("cbxFrom"));
+    cbxTo_ = new QComboBox(this);
+    cbxTo_->setObjectName(QStringLiteral("cbxTo"));
+    AddLabelled(row, this, "从", cbxFrom_);
+    AddLabelled(row, this, "至", cbxTo_);
+    spnMultiple_ = SpinBox(this, "spnMultiple", 1, kBacktestMaxMultiple, 1);
+    spnMultiple_->setSuffix(QStringLiteral(" 倍"));
+    AddLabelled(row, this, "倍数", spnMultiple_);
+    rdbProject_ = new QRadioButton(QStringLiteral("方案投注"), this);
+    rdbProject_->setObjectName(QStringLiteral("rdbProject"));
+    rdbProject_->setToolTip(QStringLiteral("主窗口当前的投注与投注方式生成的投注"));
+    rdbWhole_ = new QRadioButton(QStringLiteral("全部 65536 注"), this);
+    rdbWhole_->setObjectName(QStringLiteral("rdbWhole"));
+    auto* space = new QButtonGroup(this);
+    space->addButton(rdbProject_);
+    space->addButton(rdbWhole_);
+    rdbProject_->setChecked(true);
+    row->addWidget(new QLabel(QStringLiteral("投注范围"), this));
+    row->addWidget(rdbProject_);
+    row->addWidget(rdbWhole_);
+    spnRandom_ = SpinBox(this, "spnRandom", 0, kBacktestMaxRandom, 100);
+    spnRandom_->setSuffix(QStringLiteral(" 次"));
+    spnRandom_->setToolTip(QStringLiteral("每期从同一投注范围随机选出同样注数的次数；0 不作对比"));
+    AddLabelled(row, this, "随机对比", spnRandom_);
+    spnSeed_ = SpinBox(this, "spnSeed", 1, 999999, 1);
+    spnSeed_->setToolTip(QStringLiteral("种子相同，随机选号相同，回测可以重现"));
+    AddLabelled(row, this, "种子", spnSeed_);
+    row->addStretch(1);
+    QPushButton* start = NamedButton(this, QStringLiteral("开始回测"), QStringLiteral("btnStart"));
+    row->addWidget(start);
+    Body()->addLayout(row);
+
+    lblVerdict_ = new QLabel(QStringLiteral("选择期号范围后点击“开始回测”。"), this);
+    lblVerdict_->setObjectName(QStringLiteral("lblVerdict"));
+    lblVerdict_->setWordWrap(true);
+    QFont bold = lblVerdict_->font();
+    bold.setBold(true);
+    lblVerdict_->setFont(bold);
+    Body()->addWidget(lblVerdict_);
+
+    pages_ = new QTabWidget(this);
+    table_ = new QTableWidget(0, 9, pages_);
+    table_->setObjectName(QStringLiteral("tblIssues"));
+    table_->setHorizontalHeaderLabels({QStringLiteral("期号"), QStringLiteral("开奖号码"), QStringLiteral("保留注数"),
+                                       QStringLiteral("成本"), QStringLiteral("开奖号码去留"),
+                                       QStringLiteral("7场命中"), QStringLiteral("奖金"), QStringLiteral("净收益"),
+                                       QStringLiteral("一等奖概率")});
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    pages_->addTab(table_, QStringLiteral("逐期结果"));
+    netChart_ = new QChartView(new QChart, pages_);
+    netChart_->setObjectName(QStringLiteral("chtNet"));
+    netChart_->setRenderHint(QPainter::Antialiasing);
+    pages_->addTab(netChart_, QStringLiteral("累计净收益"));
+    randomChart_ = new QChartView(new QChart, pages_);
+    randomChart_->setObjectName(QStringLiteral("chtRandom"));
+    pages_->addTab(randomChart_, QStringLiteral("随机对比"));
+    summary_ = new QPlainTextEdit(pages_);
+    summary_->setObjectName(QStringLiteral("memSummary"));
+    summary_->setReadOnly(true);
+    pages_->addTab(summary_, QStringLiteral("汇总"));
+    Body()->addWidget(pages_, 1);
+
+    QPushButton* save = AddButton(QStringLiteral("保 存"), QStringLiteral("btnSave"), true);
+    save->setToolTip(QStringLiteral("逐期结果与汇总保存为 CSV 文件"));
+    QPushButton* page = AddButton(QStringLiteral("生成网页"), QStringLiteral("btnPage"), true);
+    QPushButton* close = AddButton(QStringLiteral("关 闭"), QStringLiteral("btnClose"));
+    AddHelpButton();
+    for (QPushButton* b : {save, page})
+        b->setEnabled(false);
+    connect(start, &QPushButton::clicked, this, [this, save, page] {
+        const bool ran = Run();
+        save->setEnabled(ran);
+        page->setEnabled(ran);
+    });
+    connect(save, &QPushButton::clicked, this, [this] {
+        const std::string file = AskSaveFile("策略回测.csv", UiServices().Context ? UiServices().Context->DataDir : "",
+                                             "csv", "CSV 文件(*.csv)|*.csv");
+        if (!file.empty() && SaveCsv(file)) InfoBox("回测结果已保存到“" + file + "”。", this);
+    });
+    connect(page, &QPushButton::clicked, this, [this] {
+        const std::string file = WritePage();
+        if (!file.empty()) OpenDocument(file, this);
+    });
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    resize(1100, 640);
+}
+
+void TfrmBacktest::FillIssues() {
+    cbxFrom_->clear();
+    cbxTo_->clear();
+    if (!UiServices().Data) return;
+    std::vector<TLotIssueInfo> drawn;
+    if (!TLotIssue(*UiServices().Data).GetDrawnRange("", "\xff", drawn)) return;
+    std::vector<std::string> issues;
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+        issues.push_back(it->Issue);
+    for (const std::string& issue : issues) {
+        cbxFrom_->addItem(Q(issue));
+        cbxTo_->addItem(Q(issue));
+    }
+    if (issues.empty()) return;
+    cbxTo_->setCurrentIndex(0);
+    cbxFrom_->setCurrentText(Q(TFilterValidation::RangeStart(issues, issues.front(), ReadSettingInt(keys::DefaultIssues))));
+}
+
+bool TfrmBacktest::Run() {
+    if (!UiServices().Data || cbxFrom_->count() == 0) {
+        WarnBox(std::string(kFailed) + "没有已开奖的期号。", this);
+        return false;
+    }
+    if (!prepare_()) return false;
+    if (chain_.Count() == 0) {
+        WarnBox("对不起，请先设置过滤条件！", this);
+        return false;
+    }
+    std::vector<std::uint32_t> space;
+    if (rdbWhole_->isChecked())
+        space.assign(kSingleBetCount, 1);
+    else if (!projectSpace_(space))
+        return false;
+    TBacktestOptions o;
+    o.From = S(cbxFrom_->currentText());
+    o.To = S(cbxTo_->currentText());
+    o.Multiple = spnMultiple_->value();
+    o.Random = spnRandom_->value();
+    o.Seed = static_cast<std::uint64_t>(spnSeed_->value());
+    TBacktestResult result;
+    TStatus st;
+    {
+        TBusyCursor busy;
+        st = TBacktest::Run(*UiServices().Data, chain_, space, o, result, progress_);
+        progress_->Finish();
+    }
+    if (!st) {
+        if (st.Kind() != TErrorKind::Cancelled) WarnBox(kFailed + st.Message(), this);
+        return false;
+    }
+    result_ = std::move(result);
+    ShowResult();
+    return true;
+}
+
+void TfrmBacktest::ShowResult() {
+    lblVerdict_->setText(Q(TBacktest::Verdict(result_.Summary)));
+    table_->setRowCount(static_cast<int>(result_.Issues.size()));
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        // The table shows what qdg-cli prints, one cell per field.
+        const std::string line = TBacktest::IssueLine(result_.Issues[static_cast<std::size_t>(r)]);
+        std::size_t at = 0;
+        for (int c = 0; c < table_->columnCount(); ++c) {
+            const std::size_t tab = line.find('\t', at);
+            const std::string cell = at == std::string::npos ? std::string() : line.substr(at, tab - at);
+            auto* item = new QTableWidgetItem(Q(cell));
+            item->setTextAlignment(Qt::AlignCenter);
+            if (c == 4 && cell == "保留") item->setForeground(Qt::red);
+            table_->setItem(r, c, item);
+            at = tab == std::string::npos ? std::string::npos : tab + 1;
+        }
+        // An issue the chain could not judge spans the row with its reason.
+        if (!result_.Issues[static_cast<std::size_t>(r)].Judged) table_->setSpan(r, 2, 1, table_->columnCount() - 2);
+    }
+    summary_->setPlainText(Q(TBacktest::SummaryText(result_.Summary)));
+    ShowNetChart();
+    ShowRandomChart();
+}
+
+void TfrmBacktest::ShowNetChart() {
+    QChart* chart = netChart_->chart();
+    ClearChart(chart);
+    chart->setTitle(QStringLiteral("累计净收益（元）"));
+    auto* own = new QLineSeries;
+    own->setName(QStringLiteral("本策略"));
+    own->setPen(QPen(Qt::red, 2));
+    auto* random = new QLineSeries;
+    random->setName(QStringLiteral("随机选号（中位数）"));
+    random->setPen(QPen(QColor(0x33, 0x66, 0xCC), 2));
+    QStringList labels;
+    double lo = 0, hi = 1;
+    for (const TBacktestIssue& row : result_.Issues) {
+        if (!row.Judged) continue;
+        const double x = labels.size();
+        own->append(x, static_cast<double>(row.CumulativeNet));
+        random->append(x, static_cast<double>(row.RandomMedianCumulativeNet));
+        lo = std::min({lo, static_cast<double>(row.CumulativeNet), static_cast<double>(row.RandomMedianCumulativeNet)});
+        hi = std::max({hi, static_cast<double>(row.CumulativeNet), static_cast<double>(row.RandomMedianCumulativeNet)});
+        labels << Q(row.Issue);
+    }
+    auto* x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const std::size_t every = LabelEvery(static_cast<std::size_t>(labels.size()), 7, 900);
+    for (qsizetype i = 0; i < labels.size(); i += static_cast<qsizetype>(every))
+        x->append(labels[i], static_cast<double>(i));
+    x->setRange(0, std::max<double>(1, static_cast<double>(labels.size() - 1)));
+    QValueAxis* y = MoneyAxis(lo, hi);
+    chart->addSeries(own);
+    if (result_.Summary.Random > 0) chart->addSeries(random);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* s : chart->series()) {
+        s->attachAxis(x);
+        s->attachAxis(y);
+    }
+    if (result_.Summary.Random == 0) delete random;
+}
+
+void TfrmBacktest::ShowRandomChart() {
+    QChart* chart = randomChart_->chart();
+    ClearChart(chart);
+    const TBacktestSummary& s = result_.Summary;
+    if (s.Random == 0) {
+        chart->setTitle(QStringLiteral("未作随机对比（随机对比次数为 0）"));
+        return;
+    }
+    std::int64_t low = 0, width = 0;
+    int mark = -1;
+    const std::vector<TChartPoint> bins = TBacktest::RandomHistogram(s, 20, low, width, mark);
+    chart->setTitle(QStringLiteral("%1 次随机选号的净收益分布（红色：本策略 %2 元所在区间）").arg(s.Random).arg(s.Net));
+    auto* set = new QBarSet(QStringLiteral("随机选号次数"));
+    set->setColor(QColor(0x33, 0x66, 0xCC));
+    set->setSelectedColor(Qt::red);
+    QStringList labels;
+    double hi = 1;
+    for (const TChartPoint& p : bins) {
+        *set << p.Value;
+        labels << Q(p.Label);
+        hi = std::max(hi, p.Value);
+    }
+    if (mark >= 0) set->selectBar(mark);
+    auto* series = new QBarSeries;
+    series->append(set);
+    series->setBarWidth(0.9);
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(labels);
+    x->setLabelsAngle(-90);
+    auto* y = new QValueAxis;
+    y->setLabelFormat(QStringLiteral("%d"));
+    y->setRange(0, hi + 1);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    chart->legend()->hide();
+}
+
+bool TfrmBacktest::SaveCsv(const std::string& file) {
+    return SucceededOrWarn(SaveTextFile(file, TBacktest::Csv(result_)), "对不起，回测结果保存失败！", this);
+}
+
+std::string TfrmBacktest::WritePage() {
+    const std::string folder =
+        (UiServices().Context ? UiServices().Context->DataDir : TShareFunc::DataFolder()) + "www/backtest/";
+    if (!TShareFunc::ForceDirectories(folder)) {
+        WarnBox("对不起，无法创建网页目录“" + folder + "”！", this);
+        return {};
+    }
+    const std::string file = folder + "backtest.htm";
+    const std::string caption = "策略回测 " + S(cbxFrom_->currentText()) + " 至 " + S(cbxTo_->currentText());
+    const TStatus st = WriteStatPage(file, LoadStatTemplate(TShareFunc::AppPath("Soft/StatMod.htm")), caption,
+                                     TBacktest::Html(result_));
+    if (!SucceededOrWarn(st, "对不起，无法写入网页“" + file + "”！", this)) return {};
+    return file;
+}
+
+} // namespace qdg::ui
