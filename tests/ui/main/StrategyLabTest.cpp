@@ -4,6 +4,13 @@
 #include "stats/LineChance.h"
 #include "ui/main/ResultActions.h"
 #include "ui/tools/ChanceSelect.h"
+#include "ui/validation/BacktestWindow.h"
+
+#include "core/TextFiles.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QPlainTextEdit>
 
 namespace qdg::ui {
 namespace {
@@ -77,6 +84,66 @@ TEST_F(MainWindowTest, ResultsShowTheirChanceAndSortAndSelectByIt) {
     });
     Trigger("actChanceSelect");
     EXPECT_EQ(Count(), "4");
+}
+
+// The back-test window on the entry's bets and the rows' chain: the table,
+// the summary and the charts, the whole space, the CSV and the page; the
+// history validation window opens it too.
+TEST_F(MainWindowTest, BacktestWindowRunsTheChainOverPastDraws) {
+    test::AddSampleDraws(fx);
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '10000000' WHERE LotIssue = '26100'"));
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Bonus1 = 1000, Bonus2 = 10 WHERE Result <> ''"));
+    fx.Context.CurIssue = test::kSampleIssue;
+    window->Entry()->SetEntryText("(0123)0000000");
+    TickCommonRow(6, "0", "1"); // 进球和值: keeps 00000000 and 10000000
+
+    Trigger("actBacktest");
+    auto* lab = window->findChild<TfrmBacktest*>();
+    ASSERT_NE(lab, nullptr);
+    EXPECT_TRUE(lab->isVisible());
+    ASSERT_EQ(lab->FromBox()->count(), 3); // the drawn issues only
+    EXPECT_EQ(lab->FromBox()->currentText().toStdString(), "26001");
+    EXPECT_EQ(lab->ToBox()->currentText().toStdString(), "26100");
+    lab->Randoms()->setValue(20);
+    ASSERT_TRUE(lab->Run());
+    ASSERT_EQ(lab->Table()->rowCount(), 3);
+    const auto cell = [lab](int r, int c) { return lab->Table()->item(r, c)->text().toStdString(); };
+    EXPECT_EQ(cell(2, 0), "26100");
+    EXPECT_EQ(cell(2, 2), "2");
+    EXPECT_EQ(cell(2, 4), "保留");
+    EXPECT_EQ(cell(2, 6), "1010");
+    EXPECT_EQ(cell(2, 7), "1006");
+    const std::string summary = lab->Summary()->toPlainText().toStdString();
+    EXPECT_NE(summary.find("成本=12\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("净收益=998\n"), std::string::npos) << summary;
+    EXPECT_FALSE(lab->VerdictLabel()->text().isEmpty());
+    EXPECT_EQ(lab->NetChart()->chart()->series().size(), 2); // the strategy and the median random one
+    EXPECT_EQ(lab->RandomChart()->chart()->series().size(), 1);
+
+    const std::string csv = fx.Dir.File("b.csv");
+    ASSERT_TRUE(lab->SaveCsv(csv));
+    std::string text;
+    ASSERT_TRUE(LoadTextFile(csv, text));
+    EXPECT_NE(text.find("26100,10000000,2,4,保留,1,1010,1006,"), std::string::npos) << text;
+    const std::string page = lab->WritePage();
+    ASSERT_FALSE(page.empty());
+    ASSERT_TRUE(LoadTextFile(page, text));
+    EXPECT_NE(text.find("累计净收益"), std::string::npos);
+
+    // The whole space: the nine lines of goal sum 0 or 1, every issue.
+    lab->WholeSpace()->setChecked(true);
+    lab->Randoms()->setValue(0);
+    ASSERT_TRUE(lab->Run());
+    EXPECT_EQ(cell(0, 2), "9");
+    EXPECT_EQ(lab->RandomChart()->chart()->series().size(), 0);
+    lab->close();
+
+    // From the history validation window.
+    Trigger("actFltValidateHistory");
+    auto* history = window->findChild<TfrmHisFltValidate*>();
+    ASSERT_NE(history, nullptr);
+    history->findChild<QPushButton*>(QStringLiteral("btnBacktest"))->click();
+    EXPECT_TRUE(lab->isVisible());
 }
 
 } // namespace
