@@ -22,9 +22,9 @@ TfrmChanceSelect::TfrmChanceSelect(QWidget* parent, const TLineChances& chances,
     int lines = 0;
     for (std::uint32_t n : counts)
         lines += n != 0 ? 1 : 0;
-    auto* now = new QLabel(Q("当前投注结果 " + std::to_string(lines) + " 注（不计重复），" +
-                             ChanceText(SetChance(chances, counts))),
-                           this);
+    auto* now = new QLabel(
+        Q("当前投注结果 " + std::to_string(lines) + " 注（不计重复），" + ChanceText(SetChance(chances, counts))),
+        this);
     now->setToolTip(Q(chances.SourceNote()));
     Body()->addWidget(now);
     auto* grid = new QGridLayout;
@@ -85,7 +85,8 @@ void TfrmChanceSelect::ShowPreview() {
     std::vector<std::uint32_t> kept(kSingleBetCount, 0);
     for (int line : chosen)
         kept[static_cast<std::size_t>(line)] = 1;
-    lblPreview_->setText(Q("将保留 " + std::to_string(chosen.size()) + " 注，" + ChanceText(SetChance(chances_, kept))));
+    lblPreview_->setText(
+        Q("将保留 " + std::to_string(chosen.size()) + " 注，" + ChanceText(SetChance(chances_, kept))));
 }
 
 } // namespace qdg::ui

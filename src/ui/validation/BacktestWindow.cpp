@@ -33,8 +33,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 
@@ -80,9 +80,8 @@ void ClearChart(QChart* chart) {
 } // namespace
 
 TfrmBacktest::TfrmBacktest(QWidget* parent, TFilterFactory& chain, TPrepare prepare, TSpace projectSpace)
-    : TfrmDialogShell(parent, QStringLiteral("frmBacktest"), QStringLiteral("策略回测"), kHelpBacktest),
-      chain_(chain), prepare_(std::move(prepare)), projectSpace_(std::move(projectSpace)),
-      progress_(new TfrmProgress(this)) {
+    : TfrmDialogShell(parent, QStringLiteral("frmBacktest"), QStringLiteral("策略回测"), kHelpBacktest), chain_(chain),
+      prepare_(std::move(prepare)), projectSpace_(std::move(projectSpace)), progress_(new TfrmProgress(this)) {
     setModal(false);
     auto* row = new QHBoxLayout;
     cbxFrom_ = new QComboBox(this);
@@ -190,7 +189,8 @@ void TfrmBacktest::FillIssues() {
     }
     if (issues.empty()) return;
     cbxTo_->setCurrentIndex(0);
-    cbxFrom_->setCurrentText(Q(TFilterValidation::RangeStart(issues, issues.front(), ReadSettingInt(keys::DefaultIssues))));
+    cbxFrom_->setCurrentText(
+        Q(TFilterValidation::RangeStart(issues, issues.front(), ReadSettingInt(keys::DefaultIssues))));
 }
 
 bool TfrmBacktest::Run() {
@@ -249,7 +249,11 @@ void TfrmBacktest::ShowResult() {
         // An issue the chain could not judge spans the row with its reason.
         if (!result_.Issues[static_cast<std::size_t>(r)].Judged) table_->setSpan(r, 2, 1, table_->columnCount() - 2);
     }
-    summary_->setPlainText(Q(TBacktest::SummaryText(result_.Summary)));
+    // The lines qdg-cli prints, read as "name：value".
+    QStringList lines;
+    for (const QString& line : Q(TBacktest::SummaryText(result_.Summary)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << QString(line).replace(line.indexOf(QLatin1Char('=')), 1, QStringLiteral("："));
+    summary_->setPlainText(lines.join(QLatin1Char('\n')));
     ShowNetChart();
     ShowRandomChart();
 }
@@ -324,8 +328,14 @@ void TfrmBacktest::ShowRandomChart() {
     x->append(labels);
     x->setLabelsAngle(-90);
     auto* y = new QValueAxis;
-    y->setLabelFormat(QStringLiteral("%d"));
-    y->setRange(0, hi + 1);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    double lo = 0;
+    hi += 1;
+    const double step = AxisStep(lo, hi, 5, true);
+    y->setRange(lo, hi);
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(step);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
@@ -346,8 +356,9 @@ std::string TfrmBacktest::WritePage() {
     }
     const std::string file = folder + "backtest.htm";
     const std::string caption = "策略回测 " + S(cbxFrom_->currentText()) + " 至 " + S(cbxTo_->currentText());
-    const TStatus st = WriteStatPage(file, LoadStatTemplate(TShareFunc::AppPath("Soft/StatMod.htm")), caption,
-                                     TBacktest::Html(result_));
+    const TStatus st =
+        WriteStatPage(file, LoadStatTemplate(TShareFunc::AppPath("Soft/StatMod.htm")), caption,
+                      "<tr><td>" + TBacktest::Html(result_) + "</td></tr>"); // the template's table holds rows
     if (!SucceededOrWarn(st, "对不起，无法写入网页“" + file + "”！", this)) return {};
     return file;
 }

@@ -114,8 +114,8 @@ TEST_F(MainWindowTest, BacktestWindowRunsTheChainOverPastDraws) {
     EXPECT_EQ(cell(2, 6), "1010");
     EXPECT_EQ(cell(2, 7), "1006");
     const std::string summary = lab->Summary()->toPlainText().toStdString();
-    EXPECT_NE(summary.find("成本=12\n"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("净收益=998\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("成本：12\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("净收益：998\n"), std::string::npos) << summary;
     EXPECT_FALSE(lab->VerdictLabel()->text().isEmpty());
     EXPECT_EQ(lab->NetChart()->chart()->series().size(), 2); // the strategy and the median random one
     EXPECT_EQ(lab->RandomChart()->chart()->series().size(), 1);
