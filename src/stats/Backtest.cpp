@@ -246,8 +246,9 @@ std::string TBacktest::Verdict(const TBacktestSummary& s) {
     if (s.Random == 0) {
         text = "未与随机选号对比。";
     } else if (s.NetBetter >= 95) {
-        text = s.FirstPValue <= 0.05 ? "过滤策略明显好于同注数的随机选号：净收益和一等奖命中都明显更多。"
-                                     : "过滤策略的净收益明显好于同注数的随机选号，一等奖命中次数与随机选号没有明显差别。";
+        text = s.FirstPValue <= 0.05
+                   ? "过滤策略明显好于同注数的随机选号：净收益和一等奖命中都明显更多。"
+                   : "过滤策略的净收益明显好于同注数的随机选号，一等奖命中次数与随机选号没有明显差别。";
     } else if (s.NetBetter <= 5) {
         text = "过滤策略不如同注数的随机选号：过滤条件滤掉中奖号码的次数比随机选号还多。";
     } else {
