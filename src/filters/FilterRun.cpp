@@ -315,10 +315,13 @@ TNeededIndices NeededOf(const std::vector<std::uint32_t>& occurs) {
     });
 }
 
-TStatus CountSingleBets(TChipStream& stream, std::vector<std::uint32_t>& occurs, std::int64_t& odd) {
-    occurs.assign(kSingleBetCount, 0);
-    odd = 0;
-    if (TStatus st = stream.Flush(); !st) return st;
+namespace {
+
+// One pass over the single bets of a flushed stream: each index counted into
+// `occurs` (kSingleBetCount entries), records that are no single bet into
+// `odd`; `also` sees each piece's indices and may stop the pass.
+template <class Fn>
+TStatus CountPass(TChipStream& stream, std::vector<std::uint32_t>& occurs, std::int64_t& odd, Fn&& also) {
     const auto indices = std::make_unique_for_overwrite<std::uint32_t[]>(kMaxPiece);
     return WalkSingles(stream, [&](const TBinChip* b, std::size_t n) {
         SingleBetIndices(b, n, indices.get());
@@ -328,8 +331,17 @@ TStatus CountSingleBets(TChipStream& stream, std::vector<std::uint32_t>& occurs,
             else
                 ++occurs[indices[i]];
         }
-        return TStatus();
+        return also(indices.get(), n);
     });
+}
+
+} // namespace
+
+TStatus CountSingleBets(TChipStream& stream, std::vector<std::uint32_t>& occurs, std::int64_t& odd) {
+    occurs.assign(kSingleBetCount, 0);
+    odd = 0;
+    if (TStatus st = stream.Flush(); !st) return st;
+    return CountPass(stream, occurs, odd, [](const std::uint32_t*, std::size_t) { return TStatus(); });
 }
 
 TFilterRunResult FilterToFiles(TChipStream& input, const TBetJudge& judge, const std::string& keptFile,
@@ -360,20 +372,13 @@ TFilterRunResult FilterToFiles(TChipStream& input, const TBetJudge& judge, const
         sequence.reserve(static_cast<std::size_t>(input.RecCount()));
     std::int64_t total = 0, odd = 0; // odd: records that are no single bet (a damaged file)
     TCurBet bet;
-    if (TStatus st = WalkSingles(input,
-                                 [&](const TBinChip* b, std::size_t n) {
-                                     SingleBetIndices(b, n, indices.get());
-                                     for (std::size_t i = 0; i < n; ++i) {
-                                         if (indices[i] == kNotSingle)
-                                             ++odd;
-                                         else
-                                             ++occurs[indices[i]];
-                                     }
-                                     total += static_cast<std::int64_t>(n);
-                                     inMemory = inMemory && odd == 0 && total <= kMemoryRecords;
-                                     if (inMemory) sequence.insert(sequence.end(), indices.get(), indices.get() + n);
-                                     return total > INT32_MAX ? TStatus::Format(kTooManyBets) : TStatus();
-                                 });
+    if (TStatus st = CountPass(input, occurs, odd,
+                               [&](const std::uint32_t* piece, std::size_t n) {
+                                   total += static_cast<std::int64_t>(n);
+                                   inMemory = inMemory && odd == 0 && total <= kMemoryRecords;
+                                   if (inMemory) sequence.insert(sequence.end(), piece, piece + n);
+                                   return total > INT32_MAX ? TStatus::Format(kTooManyBets) : TStatus();
+                               });
         !st)
         return failed(st);
     if (!inMemory) std::vector<std::uint16_t>().swap(sequence);
