@@ -6,6 +6,7 @@
 #include "core/ProgramContext.h"
 #include "core/TextFiles.h"
 #include "data/Fixtures.h"
+#include "ui/core/Bars3D.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/CodeBarChart.h"
 #include "ui/core/HelpTopics.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -80,16 +82,24 @@ TfrmCodeStatBase::TfrmCodeStatBase(QWidget* parent, TChipStream& bets)
     auto* cl = new QVBoxLayout(chartPage);
     chart_ = new TCodeBarChart(chartPage, QStringLiteral("号码出现频率(%)"));
     chart_->setObjectName(QStringLiteral("chtStat"));
-    cl->addWidget(chart_, 1);
+    bars3d_ = new TBars3D(chartPage);
+    bars3d_->setObjectName(QStringLiteral("cht3D"));
+    chartStack_ = new QStackedWidget(chartPage);
+    chartStack_->addWidget(chart_);
+    chartStack_->addWidget(bars3d_);
+    cl->addWidget(chartStack_, 1);
     auto* chartRow = new QHBoxLayout;
     totals_[1] = TotalLabel(chartPage);
     chartRow->addWidget(totals_[1]);
     chartRow->addStretch(1);
-    auto* view3d = new QCheckBox(QStringLiteral("三维显示"), chartPage);
-    view3d->setObjectName(QStringLiteral("chk3D"));
-    view3d->setEnabled(false);
-    view3d->setToolTip(QStringLiteral("本程序的柱形图只提供平面显示"));
-    chartRow->addWidget(view3d);
+    view3d_ = new QCheckBox(QStringLiteral("三维显示"), chartPage);
+    view3d_->setObjectName(QStringLiteral("chk3D"));
+    if (!TBars3D::Available()) {
+        view3d_->setEnabled(false);
+        view3d_->setToolTip(TBars3D::Unavailable());
+    }
+    connect(view3d_, &QCheckBox::toggled, this, [this] { ShowChartView(); });
+    chartRow->addWidget(view3d_);
     cl->addLayout(chartRow);
     pages_->addTab(chartPage, QStringLiteral("号码分布图"));
     Body()->addWidget(pages_, 1);
@@ -122,6 +132,7 @@ bool TfrmCodeStatBase::Refresh() {
     if (!SucceededOrWarn(bets_.ReadAll(bets), kOpenFailed, this)) return false;
     stat_ = CountBetCodes(bets, bets_.ChipTotal());
     chart_->SetValues(stat_.Percents());
+    ShowChartView();
     for (std::size_t p = 0; p < 8; ++p)
         for (int c = 0; c < 4; ++c)
             rows_[p]->setText(c + 1, Q(stat_.Cell(static_cast<int>(p), c)));
@@ -130,9 +141,33 @@ bool TfrmCodeStatBase::Refresh() {
     return true;
 }
 
+void TfrmCodeStatBase::ShowChartView() {
+    if (!view3d_->isChecked() || !TBars3D::Available()) {
+        chartStack_->setCurrentWidget(chart_);
+        return;
+    }
+    // A row of bars per code over the eight positions, as the flat chart groups them.
+    const auto percents = stat_.Percents();
+    QStringList positions;
+    for (int p = 1; p <= 8; ++p)
+        positions << QString::number(p);
+    std::vector<std::vector<double>> values(4);
+    std::vector<QColor> colours;
+    for (std::size_t c = 0; c < 4; ++c) {
+        for (std::size_t p = 0; p < 8; ++p)
+            values[c].push_back(percents[p][c]);
+        colours.emplace_back(QString::fromLatin1(kCodeColors[c]));
+    }
+    bars3d_->SetData(QStringLiteral("号码出现频率(%)"),
+                     {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, positions,
+                     values, colours);
+    chartStack_->setCurrentWidget(bars3d_);
+}
+
 bool TfrmCodeStatBase::Save(const std::string& fileName) {
     if (pages_->currentIndex() == 1) {
-        if (chart_->grab().save(Q(fileName), "BMP")) return true;
+        const QImage picture = chartStack_->currentWidget() == bars3d_ ? bars3d_->Picture() : chart_->grab().toImage();
+        if (picture.save(Q(fileName), "BMP")) return true;
         WarnBox("对不起，保存文件失败！", this);
         return false;
     }

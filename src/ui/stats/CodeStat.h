@@ -18,7 +18,12 @@ namespace qdg {
 class TChipStream;
 }
 
+class QCheckBox;
+class QStackedWidget;
+
 namespace qdg::ui {
+
+class TBars3D;
 
 class TCodeBarChart;
 
@@ -37,6 +42,9 @@ public:
     QTabWidget* Pages() const { return pages_; }
     QTreeWidget* Table() const { return table_; }
     TCodeBarChart* Chart() const { return chart_; }
+    // The chart's 3D view (the check box "三维显示").
+    TBars3D* Chart3D() const { return bars3d_; }
+    QCheckBox* View3D() const { return view3d_; }
     // The row of a position (from 0), wherever sorting put it.
     QTreeWidgetItem* Row(int position) const { return rows_[static_cast<std::size_t>(position)]; }
 
@@ -49,6 +57,11 @@ private:
     QTabWidget* pages_;
     QTreeWidget* table_;
     TCodeBarChart* chart_;
+    TBars3D* bars3d_;
+    QCheckBox* view3d_;
+    QStackedWidget* chartStack_;
+    // Fills the 3D view from the counts and shows the view the box asks for.
+    void ShowChartView();
     std::array<QTreeWidgetItem*, 8> rows_{};
     std::array<QLabel*, 2> totals_{};
 };

@@ -4,12 +4,14 @@
 #include "config/SettingsKeys.h"
 #include "core/ShareFunc.h"
 #include "data/LotIssue.h"
+#include "ui/core/Bars3D.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 
+#include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -17,6 +19,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
@@ -37,6 +40,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBox>
 #include <QTreeWidget>
 #include <QValueAxis>
@@ -55,7 +59,80 @@ std::string TempPage() {
     return dir + "~temp" + std::to_string(++next) + ".htm";
 }
 
+// The window that holds the page or chart while it fills the screen; closing
+// it puts the content back.
+class TFullScreenHolder : public QWidget {
+public:
+    explicit TFullScreenHolder(std::function<void()> restore)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), restore_(std::move(restore)) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        if (restore_) restore_();
+    }
+
+private:
+    std::function<void()> restore_;
+};
+
 } // namespace
+
+TfrmStatBase::~TfrmStatBase() {
+    SetFullScreen(false);
+}
+
+void TfrmStatBase::SetFullScreen(bool on) {
+    if (on == FullScreen()) return;
+    if (on) {
+        auto* holder = new TFullScreenHolder([this] { QTimer::singleShot(0, this, [this] { SetFullScreen(false); }); });
+        holder->setObjectName(QStringLiteral("frmFullScreen"));
+        holder->setWindowTitle(windowTitle());
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        rightRow_->removeWidget(stack_);
+        layout->addWidget(stack_);
+        // F12 and Esc come back, and so does the content's own menu.
+        auto* restore = new QAction(QStringLiteral("恢复视窗"), holder);
+        restore->setShortcuts({QKeySequence(Qt::Key_F12), QKeySequence(Qt::Key_Escape)});
+        restore->setShortcutContext(Qt::WindowShortcut);
+        connect(restore, &QAction::triggered, this, [this] { SetFullScreen(false); });
+        holder->addAction(restore);
+        holder->setContextMenuPolicy(Qt::ActionsContextMenu);
+        fullScreen_ = holder;
+        holder->showFullScreen();
+    } else {
+        rightRow_->insertWidget(0, stack_, 1);
+        fullScreen_->hide();
+        fullScreen_->deleteLater();
+        fullScreen_ = nullptr;
+        activateWindow();
+    }
+    // A page shown again is read again, as it may have been rewritten meanwhile.
+    if (stack_->currentWidget() == Browser()) Browser()->reload();
+}
+
+void TfrmStatBase::ClearBackground() {
+    chart_->chart()->setBackgroundBrush(Qt::white);
+    chart_->chart()->setPlotAreaBackgroundVisible(false);
+    bars3d_->ClearBackground();
+}
+
+void TfrmStatBase::ShowChartView() {
+    if (btnChart3D_->isChecked() && TBars3D::Available()) {
+        QStringList labels;
+        std::vector<double> values;
+        for (const TChartPoint& p : chartPoints_) {
+            labels << Q(p.Label);
+            values.push_back(p.Value);
+        }
+        bars3d_->SetData(chartTitle_, {chartTitle_}, labels, {values}, {lineColor_});
+        bars3d_->SetGrid(btnChartAxis_->isChecked());
+        stack_->setCurrentWidget(bars3d_);
+    } else {
+        stack_->setCurrentWidget(chart_);
+    }
+}
 
 QColor StoredColour(int c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -103,6 +180,7 @@ TfrmStatBase::TfrmStatBase(QWidget* parent, const QString& name, const QString& 
     };
     QPushButton* print = tool(QStringLiteral("打印统计图表"), QStringLiteral("btnPrint"));
     QPushButton* save = tool(QStringLiteral("保存统计图表"), QStringLiteral("btnSave"));
+    QPushButton* full = tool(QStringLiteral("全屏显示 (F12)"), QStringLiteral("btnFullScreen"));
     tools->addSpacing(8);
     QPushButton* widen = tool(QStringLiteral("放大 (=)"), QStringLiteral("btnChartMore"));
     QPushButton* narrow = tool(QStringLiteral("缩小 (-)"), QStringLiteral("btnChartDec"));
@@ -110,6 +188,7 @@ TfrmStatBase::TfrmStatBase(QWidget* parent, const QString& name, const QString& 
     QPushButton* forward = tool(QStringLiteral("前进 (.)"), QStringLiteral("btnChartNext"));
     issueRange_.insert(issueRange_.end(), {widen, narrow, back, forward});
     tools->addSpacing(8);
+    btnChart3D_ = tool(QStringLiteral("三维显示"), QStringLiteral("btnChart3D"), true);
     btnChartZST_ = tool(QStringLiteral("走势图"), QStringLiteral("btnChartZST"), true);
     btnChartZFT_ = tool(QStringLiteral("直方图"), QStringLiteral("btnChartZFT"), true);
     btnHtmlTable_ = tool(QStringLiteral("统计表"), QStringLiteral("btnHtmlTable"), true);
@@ -119,18 +198,27 @@ TfrmStatBase::TfrmStatBase(QWidget* parent, const QString& name, const QString& 
     btnChartZST_->setChecked(true);
     btnChartAxis_ = tool(QStringLiteral("坐标网格线显示"), QStringLiteral("btnChartAxis"), true);
     btnChartAxis_->setChecked(true);
+    QPushButton* clearBackground = tool(QStringLiteral("清除背景图案"), QStringLiteral("btnClearBgImg"));
     tools->addSpacing(8);
     QPushButton* config = tool(QStringLiteral("参数设置"), QStringLiteral("btnConfig"));
     tools->addStretch(1);
+    QPushButton* restore = tool(QStringLiteral("恢复视窗"), QStringLiteral("btnWindowScreen"));
+    bars3d_ = new TBars3D(this);
+    bars3d_->setObjectName(QStringLiteral("Chart3D"));
+    stack_->addWidget(bars3d_);
+    if (!TBars3D::Available()) {
+        btnChart3D_->setEnabled(false);
+        btnChart3D_->setToolTip(TBars3D::Unavailable());
+    }
 
     auto* left = new QWidget(this);
     pnlItem_ = new QVBoxLayout(left);
     pnlItem_->setContentsMargins(0, 0, 0, 0);
     auto* right = new QWidget(this);
-    auto* rightRow = new QHBoxLayout(right);
-    rightRow->setContentsMargins(0, 0, 0, 0);
-    rightRow->addWidget(stack_, 1);
-    rightRow->addLayout(tools);
+    rightRow_ = new QHBoxLayout(right);
+    rightRow_->setContentsMargins(0, 0, 0, 0);
+    rightRow_->addWidget(stack_, 1);
+    rightRow_->addLayout(tools);
     auto* split = new QSplitter(this);
     split->addWidget(left);
     split->addWidget(right);
@@ -146,6 +234,9 @@ TfrmStatBase::TfrmStatBase(QWidget* parent, const QString& name, const QString& 
         if (stack_->currentWidget() == chart_) {
             QPainter painter(&printer);
             chart_->render(&painter);
+        } else if (stack_->currentWidget() == bars3d_) {
+            QPainter painter(&printer);
+            painter.drawImage(0, 0, bars3d_->Picture());
         } else {
             Browser()->document()->print(&printer);
         }
@@ -153,7 +244,7 @@ TfrmStatBase::TfrmStatBase(QWidget* parent, const QString& name, const QString& 
             WarnBox("对不起，打印失败！\r\n可能您没有正确安装打印机！", this);
     });
     connect(save, &QPushButton::clicked, this, [this] {
-        if (stack_->currentWidget() != chart_) {
+        if (stack_->currentWidget() == Browser()) {
             const std::string file = AskSaveFile("统计表.htm", DefaultChipDir(), "htm", "网页文件(*.htm)|*.htm");
             if (!file.empty() && !SaveReport(file)) WarnBox("对不起，执行保存操作时出现未知错误！", this);
             return;
@@ -168,10 +259,28 @@ TfrmStatBase::TfrmStatBase(QWidget* parent, const QString& name, const QString& 
     connect(forward, &QPushButton::clicked, this, [this] { MoveRange(&RangeForward); });
     for (QAbstractButton* b : {btnChartZST_, btnChartZFT_, btnHtmlTable_})
         connect(b, &QAbstractButton::clicked, this, [this] { Refresh(); });
-    connect(btnChartAxis_, &QAbstractButton::toggled, this, [this](bool on) {
+    // One handler for both, as the two buttons have always shared one.
+    const auto applyChartTools = [this] {
+        const bool grid = btnChartAxis_->isChecked();
         for (QAbstractAxis* axis : chart_->chart()->axes(Qt::Vertical))
-            axis->setGridLineVisible(on);
-    });
+            axis->setGridLineVisible(grid);
+        bars3d_->SetGrid(grid);
+        if (stack_->currentWidget() != Browser()) ShowChartView();
+    };
+    connect(btnChartAxis_, &QAbstractButton::toggled, this, applyChartTools);
+    connect(btnChart3D_, &QAbstractButton::toggled, this, applyChartTools);
+    connect(clearBackground, &QPushButton::clicked, this, [this] { ClearBackground(); });
+    connect(full, &QPushButton::clicked, this, [this] { SetFullScreen(true); });
+    connect(restore, &QPushButton::clicked, this, [this] { SetFullScreen(false); });
+    auto* fullAction = new QAction(QStringLiteral("全屏显示"), this);
+    fullAction->setObjectName(QStringLiteral("actFullScreen"));
+    fullAction->setShortcut(QKeySequence(Qt::Key_F12));
+    connect(fullAction, &QAction::triggered, this, [this] { SetFullScreen(!FullScreen()); });
+    addAction(fullAction);
+    auto* restoreAction = new QAction(QStringLiteral("恢复视窗"), this);
+    restoreAction->setObjectName(QStringLiteral("actWindowScreen"));
+    connect(restoreAction, &QAction::triggered, this, [this] { SetFullScreen(false); });
+    addAction(restoreAction);
     connect(config, &QPushButton::clicked, this, [this] {
         TfrmStatConfig dialog(this);
         if (dialog.exec() == QDialog::Accepted) ApplyChartSettings();
@@ -415,7 +524,9 @@ void TfrmStatBase::ShowChart(const TStatView& view, bool bars) {
     y->setTickInterval(step);
     y->setGridLineVisible(btnChartAxis_->isChecked());
     if (view.Points.empty()) chart->setTitle(title + QStringLiteral("（统计范围内没有数据）"));
-    stack_->setCurrentWidget(chart_);
+    chartTitle_ = chart->title();
+    chartPoints_ = view.Points;
+    ShowChartView();
 }
 
 bool TfrmStatBase::SaveChart(const std::string& file) {
@@ -423,6 +534,7 @@ bool TfrmStatBase::SaveChart(const std::string& file) {
         return TShareFunc::SaveFileText(file, ChartSvg(S(ChartTitleFor(Kind() == TChartKind::Histogram)), last_.Points,
                                                        Kind() == TChartKind::Histogram))
             .Ok();
+    if (stack_->currentWidget() == bars3d_) return bars3d_->Picture().save(Q(file));
     return chart_->grab().save(Q(file));
 }
 

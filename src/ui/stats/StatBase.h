@@ -23,8 +23,11 @@ class QStackedWidget;
 class QToolBox;
 class QTreeWidget;
 class QVBoxLayout;
+class QHBoxLayout;
 
 namespace qdg::ui {
+
+class TBars3D;
 
 // Every issue, newest first, into both lists; `to` on the current issue and
 // `from` the default number of issues before it.
@@ -37,6 +40,7 @@ class TfrmStatBase : public TfrmReportBase {
     Q_OBJECT
 public:
     TfrmStatBase(QWidget* parent, const QString& name, const QString& caption, int helpTopic);
+    ~TfrmStatBase() override;
 
     // Shows the item of `tag` over the chosen range.
     virtual void ShowItem(int tag) = 0;
@@ -58,6 +62,13 @@ public:
     const TStatView& LastView() const { return last_; }
     // Saves the chart as a picture (.png, .bmp by name; .svg as drawn by the engine).
     bool SaveChart(const std::string& file);
+    // The 3D view of the chart ("三维显示"), where the machine can draw one.
+    TBars3D* Chart3D() const { return bars3d_; }
+    // "全屏显示": the page or chart alone on the whole screen; "恢复视窗" (false) puts it back.
+    void SetFullScreen(bool on);
+    bool FullScreen() const { return fullScreen_ != nullptr; }
+    // "清除背景图案": a plain white chart until the settings are applied again.
+    void ClearBackground();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -88,6 +99,9 @@ protected:
     TStatView last_;
 
 private:
+    // The chart as the 3D button says: the flat chart or its 3D view.
+    void ShowChartView();
+
     QComboBox* cbxIssueMin_;
     QComboBox* cbxIssueMax_;
     std::vector<QWidget*> issueRange_;
@@ -99,6 +113,12 @@ private:
     QAbstractButton* btnChartZST_;
     QAbstractButton* btnHtmlTable_;
     QAbstractButton* btnChartAxis_;
+    QAbstractButton* btnChart3D_;
+    TBars3D* bars3d_;
+    QHBoxLayout* rightRow_ = nullptr;
+    QWidget* fullScreen_ = nullptr; // the full-screen window holding the stack while shown
+    QString chartTitle_;
+    std::vector<TChartPoint> chartPoints_; // the chart's points, for its 3D view
     int lineWidth_ = 1;
     QColor lineColor_;
     QColor background_;

@@ -2,6 +2,7 @@
 // switched, the range moved by its keys, the settings dialog and the pages.
 #include "main/MainWindowFixture.h"
 
+#include "ui/core/Bars3D.h"
 #include "ui/core/UiServices.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/stats/ChipAssistant.h"
@@ -119,6 +120,54 @@ TEST_F(HisStatWindowTest, TablesTrendHistogramAndRange) {
     TfrmHisStat* second = Open("actHisStat");
     EXPECT_NE(second, stat);
     second->close();
+}
+
+// The chart tools: a plain background, the grid, the full screen and back;
+// without OpenGL (the offscreen platform) the 3D button says why it is off.
+TEST_F(HisStatWindowTest, ChartToolsAndFullScreen) {
+    TfrmHisStat* stat = Open();
+    ASSERT_NE(stat, nullptr);
+    Choose(stat, 2, QStringLiteral("号码和值走势图"));
+    auto* threeD = stat->findChild<QPushButton*>(QStringLiteral("btnChart3D"));
+    ASSERT_NE(threeD, nullptr);
+    if (!TBars3D::Available()) {
+        EXPECT_FALSE(threeD->isEnabled());
+        EXPECT_EQ(threeD->toolTip(), TBars3D::Unavailable());
+    }
+    test::Click(stat, "btnClearBgImg");
+    EXPECT_EQ(stat->Chart()->chart()->backgroundBrush().color(), QColor(Qt::white));
+    EXPECT_FALSE(stat->Chart()->chart()->isPlotAreaBackgroundVisible());
+    test::Click(stat, "btnChartAxis");
+    EXPECT_FALSE(stat->Chart()->chart()->axes(Qt::Vertical).front()->isGridLineVisible());
+
+    // The chart alone on the screen; F12 (the holder's action) and "恢复视窗" bring it back.
+    test::Click(stat, "btnWindowScreen"); // not full screen: nothing happens
+    EXPECT_FALSE(stat->FullScreen());
+    test::Click(stat, "btnFullScreen");
+    ASSERT_TRUE(stat->FullScreen());
+    QWidget* holder = stat->Stack()->window();
+    EXPECT_NE(holder, stat);
+    EXPECT_EQ(holder->objectName(), QStringLiteral("frmFullScreen"));
+    EXPECT_TRUE(holder->isFullScreen());
+    ASSERT_EQ(holder->actions().size(), 1);
+    EXPECT_EQ(holder->actions().front()->shortcut(), QKeySequence(Qt::Key_F12));
+    holder->actions().front()->trigger();
+    EXPECT_FALSE(stat->FullScreen());
+    EXPECT_EQ(stat->Stack()->window(), stat);
+    auto* f12 = stat->findChild<QAction*>(QStringLiteral("actFullScreen"));
+    ASSERT_NE(f12, nullptr);
+    f12->trigger();
+    EXPECT_TRUE(stat->FullScreen());
+    stat->Stack()->window()->close(); // closing the full screen puts the chart back too
+    QTest::qWait(20);
+    EXPECT_FALSE(stat->FullScreen());
+    EXPECT_EQ(stat->Stack()->currentWidget(), stat->Chart());
+    f12->trigger();
+    stat->close();
+    delete stat; // closing the window while full screen leaves nothing behind
+    QTest::qWait(20);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->objectName(), QStringLiteral("frmFullScreen")) << (w->isVisible() ? "shown" : "hidden");
 }
 
 TEST_F(HisStatWindowTest, SettingsAndPages) {
