@@ -38,6 +38,55 @@ constexpr TCountKind kCountKinds[] = {
     {24, "Winning", "主场进球"},  {25, "Losing", "客场进球"},
 };
 
+// The leagues the assistant has always offered, in its order: the name the
+// match table may give a league, its full name, the group and the captions' prefix.
+struct TNamedLeague {
+    const char* Name;
+    const char* FullName;
+    const char* Group;
+    const char* Prefix;
+};
+constexpr TNamedLeague kNamedLeagues[] = {
+    {"意甲", "意大利甲级联赛", "意大利甲级联赛统计", "意甲联赛"},
+    {"英超", "英国超级联赛", "英国超级联赛统计", "英超联赛"},
+    {"德甲", "德国甲级联赛", "德国甲级联赛统计", "德甲联赛"},
+};
+
+// The tables of a league group: tag base (plus the league) and caption.
+constexpr std::pair<int, const char*> kLeagueTables[] = {
+    {260, "球队进球统计"}, {270, "球队失球统计"}, {200, "比分统计"},     {210, "310结果统计"},
+    {220, "进球和统计"},   {230, "进球差统计"},   {240, "主队得分统计"}, {250, "客队得分统计"},
+};
+
+// "生成网页": the pages in their order, with their tags.
+constexpr TLeagueAction kLeagueActions[] = {
+    {"主客队历史交手记录", 1},
+    {"主队主场历史交手记录", 2},
+    {"主队客场历史交手记录", 3},
+    {"主队主场战绩", 11},
+    {"客队客场战绩", 12},
+    {"主队主场310走势统计", 100001},
+    {"客队客场310走势统计", 100002},
+    {"主队进失球数走势图", 1002},
+    {"客队进失球数走势图", 1004},
+    {"客队主场胜平负走势图", 1009},
+    {"主队主场胜平负走势图", 1005},
+    {"主队主场进失球数走势图", 1006},
+    {"主队客场胜平负走势图", 1007},
+    {"客队主场进失球数走势图", 1010},
+    {"主队客场进失球数走势图", 1008},
+    {"主队主场比分统计表", 120},
+    {"客队客场比分统计表", 121},
+    {"联赛进球差统计", 231},
+    {"联赛进球和统计", 221},
+    {"联赛球队失球统计", 112},
+    {"联赛球队进球统计", 111},
+    {"联赛310结果统计", 211},
+    {"联赛主队得分统计", 241},
+    {"联赛客队得分统计", 251},
+    {"联赛比分统计", 201},
+};
+
 constexpr const char* kRankHeader = "<tr align=\"center\" bgcolor=\"#F3F3F3\"><td nowrap height=\"24\"><b>排名</b></td>"
                                     "<td nowrap><b>";
 constexpr const char* kRankHeaderEnd = "</b></td><td nowrap><b>出现次数</b></td><td nowrap><b>百分比</b></td></tr>\r\n";
@@ -107,23 +156,33 @@ std::vector<TLeagueGroup> TLeagueStat::Groups(const TTeamVs& f) {
           {100012, "客队客场310走势"},
           {100042, "客队客场净胜球走势"}}},
     };
-    // One group per league of the match table, by its number (1-9 fit the tags).
+    // The three leagues the window has always named come first, by their
+    // names, whichever number the match table gives them; the other leagues
+    // of the table follow in one group. Numbers 1-9 fit the tags.
+    std::vector<std::pair<int, std::string>> leagues;
     for (const auto& row : dm_.QueryList("SELECT TypeID, TypeName FROM FT_MatchType WHERE TypeID BETWEEN 1 AND 9 "
                                          "ORDER BY TypeID",
-                                         {})) {
-        const int league = static_cast<int>(Int(row[0]));
-        const std::string name = TdmLottery::ValueText(row[1]);
-        TLeagueGroup g{name + "统计", {}};
-        for (const auto& [base, caption] : std::initializer_list<std::pair<int, const char*>>{{260, "球队进球统计"},
-                                                                                              {270, "球队失球统计"},
-                                                                                              {200, "比分统计"},
-                                                                                              {210, "310结果统计"},
-                                                                                              {220, "进球和统计"},
-                                                                                              {230, "进球差统计"},
-                                                                                              {240, "主队得分统计"},
-                                                                                              {250, "客队得分统计"}})
-            g.Items.push_back({base + league, name + caption});
+                                         {}))
+        leagues.emplace_back(static_cast<int>(Int(row[0])), TdmLottery::ValueText(row[1]));
+    const auto addItems = [](TLeagueGroup& g, int league, const std::string& prefix) {
+        for (const auto& [base, caption] : kLeagueTables)
+            g.Items.push_back({base + league, prefix + caption});
+    };
+    for (const TNamedLeague& named : kNamedLeagues) {
+        const auto it = std::find_if(leagues.begin(), leagues.end(), [&](const auto& l) {
+            return l.second == named.Name || l.second == named.FullName;
+        });
+        if (it == leagues.end()) continue;
+        TLeagueGroup g{named.Group, {}};
+        addItems(g, it->first, named.Prefix);
         groups.push_back(std::move(g));
+        leagues.erase(it);
+    }
+    if (!leagues.empty()) {
+        TLeagueGroup others{"其他联赛统计", {}};
+        for (const auto& [league, name] : leagues)
+            addItems(others, league, name.ends_with("联赛") ? name : name + "联赛");
+        groups.push_back(std::move(others));
     }
     return groups;
 }
@@ -148,6 +207,19 @@ std::string TLeagueStat::MatchList(int tag, const TTeamVs& f) {
     case 12:
         teams = "(VisitTeam = ?)";
         params = {v};
+        break;
+    case 13: // the home team away
+        teams = "(VisitTeam = ?)";
+        params = {h};
+        break;
+    case 14: // the away team at home
+        teams = "(HostTeam = ?)";
+        params = {v};
+        break;
+    case 15:
+    case 16: // a team's every match
+        teams = "(HostTeam = ? OR VisitTeam = ?)";
+        params = {tag == 15 ? h : v, tag == 15 ? h : v};
         break;
     default:
         teams = "((HostTeam = ? AND VisitTeam = ?) OR (HostTeam = ? AND VisitTeam = ?))";
@@ -285,31 +357,44 @@ std::string TLeagueStat::TeamTable(int tag) {
 
 TStatView TLeagueStat::ValueView(int tag, const TTeamVs& f, bool histogram) {
     TStatView view;
-    const bool home = tag % 10 == 1;
+    // The last digit names the team and where it played: 1 the home team at
+    // home, 2 the away team away, 3 the home team away, 4 the away team at
+    // home, 5 and 6 the home and the away team anywhere.
+    const int who = tag % 10;
     const int kind = tag / 10 % 10;
-    std::vector<TDbValue> params = {std::int64_t{home ? f.HostTeam : f.VisitTeam}};
+    const std::int64_t team = who == 1 || who == 3 || who == 5 ? f.HostTeam : f.VisitTeam;
+    const char* where = who == 1 || who == 4   ? "(HostTeam = ?)"
+                        : who == 2 || who == 3 ? "(VisitTeam = ?)"
+                                               : "(HostTeam = ? OR VisitTeam = ?)";
+    std::vector<TDbValue> params = {team};
+    if (who >= 5) params.emplace_back(team);
     const std::string range = RangePart(params);
     std::map<std::int64_t, int> counts;
-    for (const auto& row :
-         dm_.QueryList(std::string("SELECT MatchDate, Winning, Losing, Result310 FROM FT_FixtureDesk "
-                                   "WHERE (Winning >= 0) AND ") +
-                           (home ? "(HostTeam = ?)" : "(VisitTeam = ?)") + range + " ORDER BY MatchDate",
-                       params)) {
-        const std::int64_t won = Int(row[1]), lost = Int(row[2]), result = Int(row[3]);
+    for (const auto& row : dm_.QueryList(std::string("SELECT MatchDate, Winning, Losing, Result310, HostTeam FROM "
+                                                     "FT_FixtureDesk WHERE (Winning >= 0) AND ") +
+                                             where + range + " ORDER BY MatchDate",
+                                         params)) {
+        // The team's own goals and those against it, and its result as 3, 1 or 0.
+        const bool atHome = Int(row[4]) == team;
+        const std::int64_t own = atHome ? Int(row[1]) : Int(row[2]), against = atHome ? Int(row[2]) : Int(row[1]);
+        const std::int64_t result = Int(row[3]);
         std::int64_t v = 0;
         switch (kind) {
         case 1:
-            v = home ? result : 3 - result;
+            v = atHome ? result : 3 - result;
             if (v == 2) v = 1; // an away draw reads 1, like the home team's
             break;
         case 2:
-            v = home ? won : lost;
+            v = own;
             break;
         case 3:
-            v = home ? lost : won;
+            v = against;
+            break;
+        case 5:
+            v = own + against; // the goals of the match, both ways
             break;
         default:
-            v = home ? won - lost : lost - won;
+            v = own - against;
             break;
         }
         view.Meet(v * kStatUnit);
@@ -330,13 +415,13 @@ TStatus TLeagueStat::Show(int tag, const TTeamVs& fixture, TChartKind kind, TSta
     view = TStatView{};
     if (tag >= 100000) {
         if (kind == TChartKind::Table) {
-            view.Content = MatchList(tag % 10 == 1 ? 11 : 12, fixture);
+            view.Content = MatchList(10 + tag % 10, fixture); // the matches the values come from
             return TStatus();
         }
         view = ValueView(tag, fixture, kind == TChartKind::Histogram);
         return TStatus();
     }
-    if (tag == 1 || tag == 2 || tag == 3 || tag == 11 || tag == 12)
+    if ((tag >= 1 && tag <= 3) || (tag >= 11 && tag <= 16))
         view.Content = MatchList(tag, fixture);
     else if (tag == 51 || tag == 52 || (tag > 200 && tag < 210))
         view.Content = ScoreTable(tag, fixture);
@@ -348,18 +433,73 @@ TStatus TLeagueStat::Show(int tag, const TTeamVs& fixture, TChartKind kind, TSta
     return TStatus();
 }
 
+std::span<const TLeagueAction> LeagueActions() {
+    return kLeagueActions;
+}
+
+int LeagueActionItem(int action, const TTeamVs& fixture) {
+    // Tables of "the league" are those of the fixture's own league.
+    const int league = fixture.MatchType;
+    const bool leagueFits = league >= 1 && league <= 9;
+    switch (action) {
+    case 100001:
+        return 100011;
+    case 100002:
+        return 100012;
+    // Results ("胜平负") and the goals of the matches ("进失球数") of a team, by where it played.
+    case 1002:
+        return 100055;
+    case 1004:
+        return 100056;
+    case 1005:
+        return 100011;
+    case 1006:
+        return 100051;
+    case 1007:
+        return 100013;
+    case 1008:
+        return 100053;
+    case 1009:
+        return 100014;
+    case 1010:
+        return 100054;
+    case 120:
+        return 51;
+    case 121:
+        return 52;
+    case 111:
+        return leagueFits ? 260 + league : 0;
+    case 112:
+        return leagueFits ? 270 + league : 0;
+    case 201:
+    case 211:
+    case 221:
+    case 231:
+    case 241:
+    case 251:
+        return leagueFits ? action - 1 + league : 0;
+    default:
+        return action;
+    }
+}
+
 TStatus BuildLeaguePages(TLeagueStat& league, const TTeamVs& fixture, const std::string& folder,
                          const std::string& templateText, int& pages, TProgress* progress) {
-    std::vector<TLeagueItem> items;
-    for (const TLeagueGroup& g : league.Groups(fixture))
-        items.insert(items.end(), g.Items.begin(), g.Items.end());
+    const std::span<const TLeagueAction> actions = LeagueActions();
     return WritePageFolder(
-        folder, templateText, "联赛数据统计", items.size(),
+        folder, templateText, "联赛数据统计", actions.size(),
         [&](std::size_t n, TPageItem& page, TStatView& view) {
-            const TLeagueItem& item = items[n];
-            const bool chart = item.Tag >= 100000;
-            page = {(chart ? "match" : "hisstat") + std::to_string(n), item.Caption, chart};
-            return league.Show(item.Tag, fixture, TChartKind::Trend, view);
+            const TLeagueAction& action = actions[n];
+            const bool chart = action.Tag >= 1000;
+            page = {(chart ? "match" : "hisstat") + std::to_string(n), action.Caption, chart};
+            const int item = LeagueActionItem(action.Tag, fixture);
+            if (item == 0) {
+                // A fixture of a league without tables (its number is beyond them).
+                view = TStatView{};
+                view.Content = "<tr align=\"center\"><td height=\"24\">无相关记录！</td></tr>\r\n";
+                return TStatus();
+            }
+            return league.Show(item, fixture, TChartKind::Trend, view);
         },
         pages, progress);
 }

@@ -4,6 +4,7 @@
 #include "stats/StatTables.h"
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,11 @@ struct TLeagueGroup {
 
 // "投注助手": league and team statistics from the match table for a fixture
 // of the issue (head-to-head, home and away records, score and goal
-// counts, trends) and for whole leagues. Tags: 1-3, 11, 12 match lists; 51,
+// counts, trends) and for whole leagues. Tags: 1-3, 11-16 match lists; 51,
 // 52 a team's scores; 200 + L ... 270 + L league tables of league L
-// (the TypeID of the league); 100011-100042 a team's values per match.
+// (the TypeID of the league); 1000kw a team's values per match, k the
+// value (1 result, 2 goals, 3 against, 4 difference, 5 both) and w the team
+// and where it played (see ValueView).
 class TLeagueStat {
 public:
     explicit TLeagueStat(TdmLottery& dm) : dm_(dm), fixtures_(dm) {}
@@ -62,9 +65,21 @@ private:
     std::map<int, std::string> shortNames_, fullNames_;
 };
 
-// "生成网页" of the bet assistant: every item for the fixture as a page of
-// `folder` (tables "hisstat<n>.htm", value items "match<n>.htm" with their
-// trend in pic/qxd<n>.svg) and index.htm linking them.
+// The pages of "生成网页", in their order: caption and tag.
+struct TLeagueAction {
+    const char* Caption;
+    int Tag;
+};
+std::span<const TLeagueAction> LeagueActions();
+// The item an action of that list shows for a fixture: the item of the same
+// tag, else the item with the same content (a team's trend by where it
+// played, its score table, a table of the fixture's league); 0 when there is
+// none (a league whose number the tables cannot hold).
+int LeagueActionItem(int action, const TTeamVs& fixture);
+
+// "生成网页" of the bet assistant: the 25 actions for the fixture as pages of
+// `folder` (tables "hisstat<n>.htm", trends "match<n>.htm" with their chart
+// in pic/qxd<n>.svg) and index.htm linking them.
 TStatus BuildLeaguePages(TLeagueStat& league, const TTeamVs& fixture, const std::string& folder,
                          const std::string& templateText, int& pages, TProgress* progress = nullptr);
 

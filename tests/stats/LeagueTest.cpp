@@ -19,7 +19,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dm.OpenDatabase(dir.File("qdg.db")));
         ASSERT_TRUE(TDatabase::ParseDate("2023-08-05", day));
-        ASSERT_TRUE(dm.Exec("INSERT INTO FT_MatchType (TypeID, TypeName) VALUES (1, '甲联赛'), (2, '乙联赛')"));
+        ASSERT_TRUE(dm.Exec("INSERT INTO FT_MatchType (TypeID, TypeName) VALUES (1, '英超'), (2, '西甲'), "
+                            "(3, '意大利甲级联赛')"));
         ASSERT_TRUE(dm.Exec("INSERT INTO FT_Teams (TeamID, TeamName, TeamSimpName) VALUES (1, 'Alpha FC', 'A'), "
                             "(2, 'Beta FC', 'B'), (3, 'Gamma FC', 'C'), (4, 'D', 'D'), (5, 'E', 'E')"));
         // id, league, season, round, day, home, away, goals, goals, outcome; match 8 is still to be played.
@@ -107,7 +108,8 @@ TEST_F(LeagueTest, TheNinthLeagueAndTheTeamCap) {
     }
     bool found = false;
     for (const TLeagueGroup& g : league.Groups(kAB))
-        found = found || g.Caption == "丙联赛统计";
+        for (const TLeagueItem& item : g.Items)
+            found = found || (g.Caption == "其他联赛统计" && item.Tag == 209 && item.Caption == "丙联赛比分统计");
     EXPECT_TRUE(found);
     EXPECT_NE(Text(209).find("\n1\t1:0\t251\t100.00\n"), std::string::npos) << Text(209);
     const std::string teams = Text(269);
@@ -134,21 +136,61 @@ TEST_F(LeagueTest, ValueItemsOfATeam) {
     ASSERT_TRUE(league.Show(100021, kAB, TChartKind::Table, view));
     EXPECT_NE(HtmlRowsToText(view.Content).find("共 3 条记录"), std::string::npos);
 
+    // A team by where it played: A away (a draw, then a win), B at home
+    // (a draw, then a loss), and the goals of A's every match.
+    const std::pair<int, std::vector<double>> trends[] = {
+        {100013, {1, 3}}, {100014, {1, 0}}, {100055, {3, 2, 2, 1, 2}}};
+    for (const auto& [tag, values] : trends) {
+        ASSERT_TRUE(league.Show(tag, kAB, TChartKind::Trend, view));
+        std::vector<double> got;
+        for (const TChartPoint& p : view.Points)
+            got.push_back(p.Value);
+        EXPECT_EQ(got, values) << tag;
+    }
+    ASSERT_TRUE(league.Show(100013, kAB, TChartKind::Table, view));
+    EXPECT_NE(HtmlRowsToText(view.Content).find("共 2 条记录"), std::string::npos);
+}
+
+// The leagues the window names come first in their order, found by their
+// short or full name whatever their number; the others share one group.
+TEST_F(LeagueTest, NamedLeaguesFirstThenTheOthers) {
     const auto groups = league.Groups(kAB);
-    ASSERT_EQ(groups.size(), 5u); // fixture, home, away, two leagues
+    ASSERT_EQ(groups.size(), 6u); // fixture, home, away, 意甲 (3), 英超 (1), the others
     EXPECT_EQ(groups[1].Caption, "主队 - A");
-    EXPECT_EQ(groups[3].Items[2].Caption, "甲联赛比分统计");
-    EXPECT_EQ(groups[4].Items[2].Tag, 202);
+    EXPECT_EQ(groups[3].Caption, "意大利甲级联赛统计");
+    EXPECT_EQ(groups[3].Items[2].Caption, "意甲联赛比分统计");
+    EXPECT_EQ(groups[3].Items[2].Tag, 203);
+    EXPECT_EQ(groups[4].Caption, "英国超级联赛统计");
+    EXPECT_EQ(groups[4].Items[0].Caption, "英超联赛球队进球统计");
+    EXPECT_EQ(groups[4].Items[0].Tag, 261);
+    EXPECT_EQ(groups[5].Caption, "其他联赛统计");
+    EXPECT_EQ(groups[5].Items[2].Caption, "西甲联赛比分统计");
+    EXPECT_EQ(groups[5].Items[2].Tag, 202);
 }
 
 TEST_F(LeagueTest, PagesOfEveryItem) {
     int pages = 0;
     ASSERT_TRUE(BuildLeaguePages(league, kAB, dir.File("www"), LoadStatTemplate(""), pages));
-    EXPECT_EQ(pages, 3 + 6 + 6 + 2 * 8); // fixture, home and away team, two leagues
+    ASSERT_EQ(LeagueActions().size(), 25u);
+    EXPECT_EQ(pages, 25);
     EXPECT_TRUE(std::filesystem::exists(dir.File("www/hisstat0.htm")));
-    EXPECT_TRUE(std::filesystem::exists(dir.File("www/match5.htm"))); // the first value item of the home team
+    EXPECT_TRUE(std::filesystem::exists(dir.File("www/match5.htm"))); // "主队主场310走势统计"
     EXPECT_TRUE(std::filesystem::exists(dir.File("www/pic/qxd5.svg")));
-    EXPECT_NE(GbToUtf8(TShareFunc::LoadFileText(dir.File("www/index.htm"))).find("甲联赛比分统计"), std::string::npos);
+    EXPECT_NE(GbToUtf8(TShareFunc::LoadFileText(dir.File("www/index.htm"))).find("联赛比分统计"), std::string::npos);
+    // "联赛比分统计" is the table of the fixture's league.
+    EXPECT_NE(GbToUtf8(TShareFunc::LoadFileText(dir.File("www/hisstat24.htm"))).find("2:1"), std::string::npos);
+    EXPECT_EQ(LeagueActionItem(201, kAB), 201);
+    EXPECT_EQ(LeagueActionItem(231, kAB), 231);
+    EXPECT_EQ(LeagueActionItem(112, kAB), 271);
+    EXPECT_EQ(LeagueActionItem(120, kAB), 51);
+    EXPECT_EQ(LeagueActionItem(1009, kAB), 100014);
+    // A fixture of a league beyond the tables' numbers: its league pages say there is nothing.
+    TTeamVs far = kAB;
+    far.MatchType = 12;
+    EXPECT_EQ(LeagueActionItem(211, far), 0);
+    ASSERT_TRUE(BuildLeaguePages(league, far, dir.File("far"), LoadStatTemplate(""), pages));
+    EXPECT_NE(GbToUtf8(TShareFunc::LoadFileText(dir.File("far/hisstat24.htm"))).find("无相关记录！"),
+              std::string::npos);
 }
 
 } // namespace

@@ -85,6 +85,9 @@ TfrmChipAssistant::TfrmChipAssistant(QWidget* parent)
     showRange();
 
     AddPagesButton("www/league/", "恭喜，历史数据统计网页生成成功！");
+    info_ = new QLabel(this);
+    info_->setObjectName(QStringLiteral("lblInfo"));
+    TopRow()->addWidget(info_);
 
     cbxTeam_ = new QComboBox(this);
     cbxTeam_->setObjectName(QStringLiteral("cbxTeam"));
@@ -166,6 +169,8 @@ void TfrmChipAssistant::ShowItem(int tag) {
         return;
     }
     TBusyCursor busy;
+    info_->setText(QStringLiteral("感谢您使用Lumen系列彩票软件产品！"));
+    info_->repaint();
     TLeagueStat league(*UiServices().Data);
     league.Range = Range();
     const TTeamVs fixture =

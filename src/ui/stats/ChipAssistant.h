@@ -4,6 +4,7 @@
 #include "ui/stats/StatBase.h"
 
 class QComboBox;
+class QLabel;
 class QDateEdit;
 class QToolBox;
 
@@ -32,6 +33,7 @@ private:
 
     TArrTeamVs fixtures_;
     TLeagueRange range_;
+    QLabel* info_ = nullptr; // the information text shown while an item is computed
     QComboBox* cbxTeam_;
     QComboBox* cbxFwType_;
     QComboBox* cbxSeason_;

@@ -246,6 +246,8 @@ TEST_F(HisStatWindowTest, BetAssistantOnTheIssuesFixtures) {
     auto* leagueItems = qobject_cast<QListWidget*>(assistant->Groups()->widget(3));
     emit leagueItems->itemClicked(leagueItems->findItems(QStringLiteral("甲联赛比分统计"), Qt::MatchExactly).front());
     EXPECT_TRUE(assistant->Browser()->toPlainText().contains(QStringLiteral("50.00")));
+    EXPECT_EQ(assistant->findChild<QLabel*>(QStringLiteral("lblInfo"))->text().toStdString(),
+              "感谢您使用Lumen系列彩票软件产品！");
 
     // A fixture index beyond the list changes nothing.
     assistant->ShowFixture(5);
