@@ -406,6 +406,20 @@ TStatus TDataService::GetReply(const std::string& url, TReplyCode code, std::str
     return TStatus();
 }
 
+bool TDataService::Reachable() {
+    std::string body;
+    THttpReply reply;
+    (void)http_.GetText(base_, body, 256, nullptr, TRedirects::Refuse, &reply);
+    return reply.Status != 0;
+}
+
+TNetOptions TDataService::CheckOptions(TNetOptions options) {
+    options.ConnectTimeoutMs = std::min(options.ConnectTimeoutMs, 5000L);
+    options.TextTimeoutMs = std::min(options.TextTimeoutMs, 8000L);
+    options.StallSeconds = std::min(options.StallSeconds, 8L);
+    return options;
+}
+
 TStatus TDataService::CheckUpdate(TUpdateInfo& out) {
     out = TUpdateInfo{};
     std::string reply;

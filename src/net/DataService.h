@@ -21,6 +21,11 @@ inline constexpr const char* kSoftVersion = "1.05";
 inline constexpr const char* kRuleScriptPath = "data/qdg/LotRule8.sql";
 inline constexpr const char* kMatchScriptPath = "data/zc/match.sql";
 inline constexpr const char* kNewsPath = "api/news.txt";
+// What the commands say when the connection check finds no network.
+inline constexpr const char* kOffline = "网络忙或计算机未联网，请稍后再试！";
+inline constexpr const char* kAskGoOnOffline =
+    "连接失败，请确认接入互联网或稍后再试！\r\n如果您使用代理服务器连接，请在[系统设置]里设置代理服务器信息！\r\n\r\n"
+    "需要继续执行吗？";
 
 // The "key=value" entries of a reply, separated by ";" or line breaks, keys
 // and values trimmed. `duplicate` (when given) tells whether a key came twice
@@ -129,6 +134,14 @@ public:
 
     const std::string& Base() const { return base_; }
     std::string Url(std::string_view path) const { return base_ + std::string(path); }
+
+    // The connection check before an online command: one short GET of the
+    // service's address (a few bytes read at most, no redirect followed).
+    // Any HTTP answer, whatever its status, means the network works; false
+    // when none came (no route, no name, refused, too slow, cancelled).
+    bool Reachable();
+    // The client options for that check: the same proxy, seconds instead of a minute.
+    static TNetOptions CheckOptions(TNetOptions options);
 
     // "软件在线升级": the reply read; an empty or unreadable reply is refused.
     TStatus CheckUpdate(TUpdateInfo& out);

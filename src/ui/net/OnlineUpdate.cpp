@@ -67,11 +67,32 @@ std::string DownloadFolder() {
     return ctx ? ctx->DataDir + "Download/" : std::string();
 }
 
+TOnlineCommands::TOnline TOnlineCommands::CheckOnline() {
+    THttpClient http(TDataService::CheckOptions(NetOptions()));
+    TDataService service(http, DataServiceUrl(), DownloadFolder());
+    bool reachable = false, cancelled = false;
+    (void)RunNetJob(owner_, QStringLiteral("正在检查网络连接，请稍候 ..."), http, [&](TProgress* p) {
+        reachable = service.Reachable();
+        cancelled = p->Cancelled();
+        return TStatus();
+    });
+    return cancelled ? TOnline::Cancelled : reachable ? TOnline::Yes : TOnline::No;
+}
+
 bool TOnlineCommands::DownloadIssues() {
     TdmLottery* dm = UiServices().Data;
     if (!dm) {
         WarnBox("对不起，没有打开彩票数据库！", owner_);
         return false;
+    }
+    switch (CheckOnline()) {
+    case TOnline::Cancelled:
+        return false;
+    case TOnline::No:
+        WarnBox(kOffline, owner_);
+        return false;
+    case TOnline::Yes:
+        break;
     }
     THttpClient http(NetOptions());
     TDataService service(http, DataServiceUrl(), DownloadFolder());
@@ -166,6 +187,16 @@ void TOnlineCommands::ShowUpdateInfo(QWidget* owner, const TUpdateInfo& info, bo
 }
 
 void TOnlineCommands::CheckUpdate() {
+    switch (CheckOnline()) {
+    case TOnline::Cancelled:
+        return;
+    case TOnline::No:
+        if (AskBox(kAskGoOnOffline, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, owner_) != QMessageBox::Yes)
+            return;
+        break;
+    case TOnline::Yes:
+        break;
+    }
     THttpClient http(NetOptions());
     TDataService service(http, DataServiceUrl(), DownloadFolder());
     TUpdateInfo info;
@@ -186,7 +217,8 @@ void TOnlineCommands::CheckUpdateInBackground(QWidget* owner) {
     NetJobs().Start(options, [base, folder, target](THttpClient& http) {
         TDataService service(http, base, folder);
         TUpdateInfo info;
-        if (!service.CheckUpdate(info)) return; // the automatic check stays silent
+        // The automatic check stays silent, offline or not.
+        if (!service.Reachable() || !service.CheckUpdate(info)) return;
         QMetaObject::invokeMethod(
             qApp,
             [target, info] {

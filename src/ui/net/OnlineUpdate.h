@@ -40,6 +40,12 @@ public:
     // What a reply says (shared by both checks).
     static void ShowUpdateInfo(QWidget* owner, const TUpdateInfo& info, bool automatic);
 
+    // The connection check before the issue download and the update check:
+    // a short request to the data service off the interface thread, in the
+    // download window whose "取消" ends it.
+    enum class TOnline { Yes, No, Cancelled };
+    TOnline CheckOnline();
+
 private:
     void RunScript(const char* path, const char* success, const char* failure);
     QWidget* owner_;

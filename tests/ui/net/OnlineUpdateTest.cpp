@@ -207,5 +207,40 @@ TEST(OnlineUpdateTest, IssueDownloadAndUpdateCheck) {
     EXPECT_EQ(answers.LastText(), "对不起，在线升级失败！");
 }
 
+// Without a network both commands find out first, with one short request:
+// the download says so and asks nothing of the service; the update check
+// asks whether to go on, and No ends it.
+TEST(OnlineUpdateTest, ConnectionCheckComesFirst) {
+    test::TUiFixture fx(true);
+    TScriptedAnswers answers;
+    std::string closed;
+    {
+        test::TTestHttpServer gone; // a port that answered once and is closed now
+        closed = gone.Base();
+    }
+    fx.Context.DataUrl = closed;
+    EXPECT_EQ(TOnlineCommands(nullptr).CheckOnline(), TOnlineCommands::TOnline::No);
+    EXPECT_FALSE(TOnlineCommands(nullptr).DownloadIssues());
+    EXPECT_EQ(answers.LastText(), "网络忙或计算机未联网，请稍后再试！");
+    answers.Push(QMessageBox::No);
+    TOnlineCommands(nullptr).CheckUpdate();
+    EXPECT_EQ(answers.LastText(),
+              "连接失败，请确认接入互联网或稍后再试！\r\n如果您使用代理服务器连接，请在[系统设置]里设置代理服务"
+              "器信息！\r\n\r\n需要继续执行吗？");
+    // Yes goes on, and the check's own failure follows.
+    answers.Push(QMessageBox::Yes);
+    TOnlineCommands(nullptr).CheckUpdate();
+    EXPECT_NE(answers.LastText().find("网络连接失败"), std::string::npos) << answers.LastText();
+
+    // A service that answers anything, even "not found", is a network that works;
+    // the check asks for its address and nothing else.
+    test::TTestHttpServer server;
+    fx.Context.DataUrl = server.Base();
+    EXPECT_EQ(TOnlineCommands(nullptr).CheckOnline(), TOnlineCommands::TOnline::Yes);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests().front().Method, "GET");
+    EXPECT_EQ(server.Requests().front().Path, "/");
+}
+
 } // namespace
 } // namespace qdg::ui
