@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 
 #include <functional>
+#include <string>
 
 namespace qdg {
 
@@ -12,5 +13,8 @@ namespace qdg {
 // file (in memory) cannot be shared: `work` gets `dm` itself then, and the
 // caller must not touch it meanwhile.
 TStatus WithOwnConnection(TdmLottery& dm, const std::function<TStatus(TdmLottery&)>& work);
+
+// The file `dm` is open on; empty for a database in memory or none.
+std::string DatabaseFile(TdmLottery& dm);
 
 } // namespace qdg

@@ -8,15 +8,34 @@
 
 namespace qdg {
 
-TDllFuncBase::TDllFuncBase(std::string library, const std::vector<std::string>& pluginDirs)
-    : library_(std::move(library)) {
+TDllFuncBase::TDllFuncBase(std::string library, const std::vector<std::string>& pluginDirs, TKind kind)
+    : library_(std::move(library)), kind_(kind) {
     if (std::none_of(pluginDirs.begin(), pluginDirs.end(),
                      [this](const std::string& dir) { return TDllFilterBase::IsAllowed(library_, dir); })) {
-        error_ = "过滤模块没有成功装入，文件被破坏或丢失!\r\n" + library_ + "\r\n（不在程序的插件目录中）";
+        error_ = LoadFailure() + "\r\n（不在程序的插件目录中）";
         return;
     }
     handle_ = ::dlopen(library_.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) error_ = "过滤模块没有成功装入，文件被破坏或丢失!\r\n" + library_;
+    if (!handle_) error_ = LoadFailure();
+}
+
+std::string TDllFuncBase::LoadFailure() const {
+    return (kind_ == TKind::Fixed ? "对不起，功能文件没有成功装入!\r\n" : "过滤模块没有成功装入，文件被破坏或丢失!\r\n") +
+           library_;
+}
+
+bool TDllFuncBase::RunFixed(const std::string& databaseFile, void* owner) {
+    using TTakesText = void (*)(const char*);
+    using TTakesWindow = void (*)(void*);
+    auto setDatabase = reinterpret_cast<TTakesText>(Symbol("SetADOConnStr"));
+    auto showMain = reinterpret_cast<TTakesWindow>(Symbol("ShowMain"));
+    if (!setDatabase && !showMain) {
+        if (error_.empty()) error_ = "对不起，定位应用入口函数失败!\r\n" + library_;
+        return false;
+    }
+    if (setDatabase) setDatabase(databaseFile.c_str());
+    if (showMain) showMain(owner);
+    return true;
 }
 
 TDllFuncBase::~TDllFuncBase() {

@@ -10,6 +10,8 @@ inline constexpr int kHelpSettings = 1301;
 inline constexpr int kHelpFsKeepSet = 3095;
 inline constexpr int kHelpLotteryData = 701;
 inline constexpr int kHelpMatchQuery = 702;
+// "比赛信息维护" (the function library's own window has no help button).
+inline constexpr int kHelpFixtureDesk = 703;
 // The filter kinds' dialogs take their topics from the kind table
 // (HelpTopicOf); these are the filter windows that are not a kind's dialog.
 inline constexpr int kHelpUserShotSet = 471;
@@ -40,7 +42,7 @@ inline constexpr int kHelpMethodDialogs = 1309;
 
 // clang-format off
 inline constexpr int kHelpTopics[] = {
-    kHelpContents, kHelpChipEdit, kHelpSettings, kHelpFsKeepSet, kHelpLotteryData, kHelpMatchQuery,
+    kHelpContents, kHelpChipEdit, kHelpSettings, kHelpFsKeepSet, kHelpLotteryData, kHelpMatchQuery, kHelpFixtureDesk,
     kHelpUserShotSet, kHelpSupFltShotSet,
     kHelpDllFltManage, kHelpFltGroupSpread, kHelpFltValidate, kHelpCoverage,
     kHelpFltModels, kHelpBatchFlt, kHelpValidate26, kHelpResultQuery,

@@ -2,6 +2,8 @@
 // shortcut and handler, so an entry is written in one place.
 #include "ui/main/MainWindow.h"
 
+#include "plugins/DllFunc.h"
+
 #include "bets/ChipStream.h"
 #include "bets/UnDoList.h"
 #include "core/ProgramContext.h"
@@ -334,6 +336,9 @@ void TfrmMain::BuildMenus() {
         QAction* a = AddAction(dataMenu, dataPages[page].first, dataPages[page].second);
         connect(a, &QAction::triggered, this, [this, page] { OpenLotteryData(this, page); });
     }
+    QAction* fixtureDesk = AddAction(dataMenu, "actRunDllFunc", "比赛信息维护");
+    fixtureDesk->setStatusTip(QString::fromUtf8(kFixtureDeskLibrary));
+    connect(fixtureDesk, &QAction::triggered, this, [this] { RunFixtureDesk(); });
     AddEntries(dataMenu, kDataLater, tools_);
     AddEntries(dataMenu, kCodeStat, this);
     AddEntries(dataMenu, kDataTools, tools_);

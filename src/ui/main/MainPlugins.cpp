@@ -8,10 +8,12 @@
 #include "core/SettingsBase.h"
 #include "filters/FilterFactory.h"
 #include "plugins/DllFilter.h"
+#include "data/WorkerConnection.h"
 #include "plugins/DllFunc.h"
 #include "plugins/PluginRegistry.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
+#include "ui/entry/ChipEntry.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/plugins/DllFltManage.h"
 
@@ -72,6 +74,22 @@ bool TfrmMain::EditPluginSettings(const std::string& name, const std::string& li
     if (!plugin->EditSettings(window())) return false;
     settings = plugin->Settings;
     return true;
+}
+
+void TfrmMain::RunFixtureDesk() {
+    const std::string library = env_.Context.AppDir + "Com/Func/" + kFixtureDeskLibrary;
+    const std::vector<std::string> dirs =
+        registry_ ? registry_->PluginDirs() : std::vector<std::string>{env_.Context.AppDir + "Com/Func/"};
+    TDllFuncBase func(library, dirs, TDllFuncBase::TKind::Fixed);
+    if (!func.Loaded()) {
+        Warn(func.Error());
+        return;
+    }
+    if (!func.RunFixed(env_.Data ? DatabaseFile(*env_.Data) : std::string(), window())) {
+        Warn(func.Error());
+        return;
+    }
+    entry_->IssueChanged();
 }
 
 void TfrmMain::RunFunctionPlugin(const std::string& library) {

@@ -135,6 +135,9 @@ private:
     // A plug-in row's button: the plug-in's own dialog over this window.
     bool EditPluginSettings(const std::string& name, const std::string& library, std::string& settings);
     void RunFunctionPlugin(const std::string& library);
+    // "比赛信息维护": the program's own function library on the database; the
+    // names the entry shows are read again afterwards.
+    void RunFixtureDesk();
     // "过滤校验" in mode 0..3 on the chain of the rows, prepared first.
     void OpenValidation(int mode);
     // The rows' chain for the issue bet on, prepared (asking about filters

@@ -1,0 +1,77 @@
+// "比赛信息维护" from the main window: the program's function library opens its
+// window on the program's database; a name edited and saved is what the
+// program reads; a refused save says why; closing with edits asks first; a
+// missing library is said.
+#include "main/MainWindowFixture.h"
+
+#include <QMessageBox>
+
+namespace qdg::ui {
+namespace {
+
+// Answers the next message box with `button`, keeping its text.
+void AnswerBox(QMessageBox::StandardButton button, std::string* text = nullptr) {
+    test::WhenModal([button, text](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        if (text) *text = box->text().toStdString();
+        ASSERT_NE(box->button(button), nullptr) << box->text().toStdString();
+        box->button(button)->click();
+    });
+}
+
+TEST_F(MainWindowTest, FixtureDeskMaintainsNamesThroughTheFunctionLibrary) {
+    ASSERT_TRUE(fx.Data.Exec("INSERT INTO FT_MatchType (TypeID, TypeName, ShortName) VALUES (1, '英超', 'en.1')"));
+    ASSERT_TRUE(fx.Data.Exec("INSERT INTO FT_Teams (TeamID, TeamName, TeamSimpName) VALUES (1, '阿森纳足球俱乐部', "
+                             "'阿森纳'), (2, '切尔西足球俱乐部', '切尔西')"));
+    ASSERT_TRUE(fx.Data.Exec("INSERT INTO FT_FixtureDesk (MatchID, MatchType, LeagueSeason, LeagueRound, MatchDate, "
+                             "HostTeam, VisitTeam, Winning, Losing, Result310) VALUES (7, 1, 2025, 1, 45521, 1, 2, 2, "
+                             "1, 3)"));
+    std::string refusal, question;
+    bool seen = false;
+    test::WhenModal([&](QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->objectName(), QStringLiteral("frmFixtureDesk"));
+        seen = true;
+        auto* teams = w->findChild<QTableWidget*>(QStringLiteral("tblTeams"));
+        auto* matches = w->findChild<QTableWidget*>(QStringLiteral("tblFixtures"));
+        ASSERT_NE(teams, nullptr);
+        ASSERT_NE(matches, nullptr);
+        ASSERT_EQ(teams->rowCount(), 2);
+        ASSERT_EQ(matches->rowCount(), 1);
+        EXPECT_EQ(matches->item(0, 5)->text().toStdString(), "阿森纳足球俱乐部");
+        EXPECT_EQ(matches->item(0, 4)->text().toStdString(), "2024-08-17");
+        test::Shoot(w, "fixture-desk");
+        // Its help page comes from the program's help folder.
+        EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("btnHelp"))->isEnabled());
+        // An edited short name is saved.
+        teams->item(0, 2)->setText(QStringLiteral("枪手"));
+        test::Click(w, "btnSave");
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblStatus"))->text().toStdString(), "比赛信息已保存。");
+        // A team with matches cannot go: said, and nothing is written.
+        qobject_cast<QTabWidget*>(w->findChild<QTabWidget*>(QStringLiteral("pgcDesk")))->setCurrentIndex(1);
+        teams->selectRow(1);
+        AnswerBox(QMessageBox::Yes); // "确实要删除选中的 1 行吗？"
+        test::Click(w, "btnDelete");
+        EXPECT_EQ(teams->rowCount(), 1);
+        AnswerBox(QMessageBox::Ok, &refusal);
+        test::Click(w, "btnSave");
+        // Closing with the edit still there asks; No drops it.
+        AnswerBox(QMessageBox::No, &question);
+        test::Click(w, "btnClose");
+    });
+    Trigger("actRunDllFunc");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(refusal, "对不起，球队“切尔西足球俱乐部”还有 1 场比赛，不能删除！");
+    EXPECT_EQ(question, "比赛信息已经修改，需要保存吗？");
+    EXPECT_EQ(fx.Data.QueryStr("SELECT TeamSimpName FROM FT_Teams WHERE TeamID = 1", ""), "枪手");
+    EXPECT_FALSE(fx.Data.QueryIsEmpty("SELECT 1 FROM FT_Teams WHERE TeamID = 2"));
+
+    // Without the library beside the program.
+    fx.Context.AppDir = fx.Dir.Path();
+    Trigger("actRunDllFunc");
+    EXPECT_EQ(answers.LastText().rfind("对不起，功能文件没有成功装入!\r\n", 0), 0u) << answers.LastText();
+}
+
+} // namespace
+} // namespace qdg::ui
