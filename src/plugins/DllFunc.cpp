@@ -20,7 +20,8 @@ TDllFuncBase::TDllFuncBase(std::string library, const std::vector<std::string>& 
 }
 
 std::string TDllFuncBase::LoadFailure() const {
-    return (kind_ == TKind::Fixed ? "对不起，功能文件没有成功装入!\r\n" : "过滤模块没有成功装入，文件被破坏或丢失!\r\n") +
+    return (kind_ == TKind::Fixed ? "对不起，功能文件没有成功装入!\r\n"
+                                  : "过滤模块没有成功装入，文件被破坏或丢失!\r\n") +
            library_;
 }
 
