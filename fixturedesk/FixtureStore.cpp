@@ -128,40 +128,26 @@ std::vector<std::int64_t> TFixtureStore::Ids(const std::string& sql, std::int64_
     return ids;
 }
 
-std::vector<TNamedRow> TFixtureStore::Leagues() {
+std::vector<TNamedRow> TFixtureStore::Named(const char* sql) {
     std::vector<TNamedRow> rows;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT TypeID, TypeName, ShortName FROM FT_MatchType ORDER BY TypeID", -1, &st,
-                           nullptr) != SQLITE_OK)
-        return rows;
+    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return rows;
     while (sqlite3_step(st) == SQLITE_ROW)
         rows.push_back({sqlite3_column_int64(st, 0), Text(st, 1), Text(st, 2)});
     sqlite3_finalize(st);
     return rows;
+}
+
+std::vector<TNamedRow> TFixtureStore::Leagues() {
+    return Named("SELECT TypeID, TypeName, ShortName FROM FT_MatchType ORDER BY TypeID");
 }
 
 std::vector<TNamedRow> TFixtureStore::Teams() {
-    std::vector<TNamedRow> rows;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT TeamID, TeamName, TeamSimpName FROM FT_Teams ORDER BY TeamID", -1, &st,
-                           nullptr) != SQLITE_OK)
-        return rows;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        rows.push_back({sqlite3_column_int64(st, 0), Text(st, 1), Text(st, 2)});
-    sqlite3_finalize(st);
-    return rows;
+    return Named("SELECT TeamID, TeamName, TeamSimpName FROM FT_Teams ORDER BY TeamID");
 }
 
 std::vector<std::int64_t> TFixtureStore::Seasons() {
-    std::vector<std::int64_t> seasons;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT DISTINCT LeagueSeason FROM FT_FixtureDesk ORDER BY LeagueSeason DESC", -1, &st,
-                           nullptr) != SQLITE_OK)
-        return seasons;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        seasons.push_back(sqlite3_column_int64(st, 0));
-    sqlite3_finalize(st);
-    return seasons;
+    return Ids("SELECT DISTINCT LeagueSeason FROM FT_FixtureDesk WHERE ?1 = ?1 ORDER BY LeagueSeason DESC", 0);
 }
 
 std::int64_t TFixtureStore::NextFixtureId() {

@@ -63,6 +63,7 @@ private:
               const std::vector<std::string>& texts = {});
     std::int64_t Count(const std::string& sql, std::int64_t id);
     std::vector<std::int64_t> Ids(const std::string& sql, std::int64_t id);
+    std::vector<TNamedRow> Named(const char* sql);
 
     sqlite3* db_ = nullptr;
 };
