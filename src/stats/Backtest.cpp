@@ -1,5 +1,6 @@
 #include "stats/Backtest.h"
 
+#include "core/Encoding.h"
 #include "data/LotIssue.h"
 #include "filters/FilterFactory.h"
 #include "filters/FilterRun.h"
@@ -301,22 +302,13 @@ std::string ChanceCell(const TBacktestIssue& row) {
     return row.Chance ? PercentText(*row.Chance) : std::string("无赔率数据");
 }
 
-std::vector<std::string> SplitSummary(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-        lines.push_back(text.substr(at, end - at));
-    return lines;
-}
-
-std::string Escape(const std::string& text) {
-    std::string out;
+// A CSV field, quoted where its text needs it.
+std::string CsvField(const std::string& text, bool always = false) {
+    if (!always && text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
     for (char c : text)
-        out += c == '<'   ? std::string("&lt;")
-               : c == '>' ? std::string("&gt;")
-               : c == '&' ? std::string("&amp;")
-                          : std::string(1, c);
-    return out;
+        out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
 }
 
 // A chart of the page, inline: the picture without its XML declaration.
@@ -330,30 +322,46 @@ std::string MoneyCell(const TBacktestIssue& row, std::int64_t value) {
     return row.PrizeKnown ? std::to_string(value) : std::string(TBacktest::kPrizeUnknown);
 }
 
+// The cells of an issue's line; an issue not judged has its reason in the third.
+std::vector<std::string> IssueFields(const TBacktestIssue& row) {
+    if (!row.Judged) return {row.Issue, row.Result, "未回测：" + row.Unprepared};
+    return {row.Issue,
+            row.Result,
+            std::to_string(row.Kept),
+            std::to_string(row.Cost),
+            row.DrawKept() ? "保留" : "滤除",
+            std::to_string(row.SecondLines),
+            MoneyCell(row, row.Winnings),
+            MoneyCell(row, row.Net),
+            ChanceCell(row)};
+}
+
 } // namespace
 
 std::string TBacktest::IssueLine(const TBacktestIssue& row) {
-    if (!row.Judged) return row.Issue + "\t" + row.Result + "\t未回测：" + row.Unprepared;
-    return row.Issue + "\t" + row.Result + "\t" + std::to_string(row.Kept) + "\t" + std::to_string(row.Cost) + "\t" +
-           (row.DrawKept() ? "保留" : "滤除") + "\t" + std::to_string(row.SecondLines) + "\t" +
-           MoneyCell(row, row.Winnings) + "\t" + MoneyCell(row, row.Net) + "\t" + ChanceCell(row);
+    std::string line;
+    for (const std::string& field : IssueFields(row))
+        line += (line.empty() ? "" : "\t") + field;
+    return line;
 }
 
 std::string TBacktest::Csv(const TBacktestResult& r) {
     std::string csv = "期号,开奖号码,保留注数,成本,开奖号码去留,7场命中注数,奖金,净收益,一等奖概率,说明\r\n";
     for (const TBacktestIssue& row : r.Issues) {
-        if (!row.Judged) {
-            csv += row.Issue + "," + row.Result + ",,,,,,,,\"未回测：" + row.Unprepared + "\"\r\n";
-            continue;
-        }
-        csv += row.Issue + "," + row.Result + "," + std::to_string(row.Kept) + "," + std::to_string(row.Cost) + "," +
-               (row.DrawKept() ? "保留" : "滤除") + "," + std::to_string(row.SecondLines) + "," +
-               MoneyCell(row, row.Winnings) + "," + MoneyCell(row, row.Net) + "," + ChanceCell(row) + ",\r\n";
+        std::vector<std::string> fields = IssueFields(row);
+        // The reason an issue was not judged goes under 说明.
+        if (!row.Judged)
+            fields = {fields[0], fields[1], "", "", "", "", "", "", "", fields[2]};
+        else
+            fields.emplace_back();
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            csv += (i ? "," : "") + CsvField(fields[i]);
+        csv += "\r\n";
     }
     csv += "\r\n";
-    for (const std::string& line : SplitSummary(SummaryText(r.Summary))) {
+    for (const std::string& line : SplitLines(SummaryText(r.Summary))) {
         const std::size_t eq = line.find('=');
-        csv += line.substr(0, eq) + ",\"" + line.substr(eq + 1) + "\"\r\n";
+        csv += CsvField(line.substr(0, eq)) + "," + CsvField(line.substr(eq + 1), true) + "\r\n";
     }
     return csv;
 }
@@ -379,13 +387,13 @@ std::vector<TChartPoint> TBacktest::RandomHistogram(const TBacktestSummary& s, i
 
 std::string TBacktest::Html(const TBacktestResult& r) {
     const TBacktestSummary& s = r.Summary;
-    std::string html = "<p><b>" + Escape(Verdict(s)) +
+    std::string html = "<p><b>" + Xml(Verdict(s)) +
                        "</b></p>\r\n<table border=\"1\" cellspacing=\"0\" "
                        "cellpadding=\"3\" align=\"center\">\r\n";
-    for (const std::string& line : SplitSummary(SummaryText(s))) {
+    for (const std::string& line : SplitLines(SummaryText(s))) {
         const std::size_t eq = line.find('=');
         if (line.starts_with("结论=")) continue;
-        html += "<tr><td>" + Escape(line.substr(0, eq)) + "</td><td>" + Escape(line.substr(eq + 1)) + "</td></tr>\r\n";
+        html += "<tr><td>" + Xml(line.substr(0, eq)) + "</td><td>" + Xml(line.substr(eq + 1)) + "</td></tr>\r\n";
     }
     html += "</table>\r\n";
     std::vector<TChartPoint> own, random;
@@ -409,9 +417,9 @@ std::string TBacktest::Html(const TBacktestResult& r) {
             "bgcolor=\"#F3F3F3\"><td>期号</td><td>开奖号码</td><td>保留注数</td><td>成本</td><td>开奖号码去留</td>"
             "<td>7场命中</td><td>奖金</td><td>净收益</td><td>一等奖概率</td></tr>\r\n";
     for (const TBacktestIssue& row : r.Issues) {
-        html += "<tr align=\"center\"><td>" + row.Issue + "</td><td>" + Escape(row.Result) + "</td>";
+        html += "<tr align=\"center\"><td>" + Xml(row.Issue) + "</td><td>" + Xml(row.Result) + "</td>";
         if (!row.Judged) {
-            html += "<td colspan=\"7\">未回测：" + Escape(row.Unprepared) + "</td></tr>\r\n";
+            html += "<td colspan=\"7\">未回测：" + Xml(row.Unprepared) + "</td></tr>\r\n";
             continue;
         }
         html += "<td>" + std::to_string(row.Kept) + "</td><td>" + std::to_string(row.Cost) + "</td><td>" +

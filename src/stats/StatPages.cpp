@@ -71,6 +71,20 @@ void ReplaceFirst(std::string& text, const std::string& marker, const std::strin
     if (const auto at = text.find(marker); at != std::string::npos) text.replace(at, marker.size(), with);
 }
 
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+std::string ValueLabel(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4g", v);
+    return buf;
+}
+
+} // namespace
+
 std::string Xml(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -87,20 +101,6 @@ std::string Xml(const std::string& text) {
     }
     return out;
 }
-
-std::string Number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
-}
-
-std::string ValueLabel(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4g", v);
-    return buf;
-}
-
-} // namespace
 
 std::span<const TStatGroup> HisStatGroups() {
     return kGroups;

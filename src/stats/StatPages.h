@@ -42,6 +42,9 @@ std::string StatTimeText();
 TStatus WriteStatPage(const std::string& file, const std::string& templateText, const std::string& caption,
                       const std::string& content);
 
+// Text for HTML or XML: &, <, > and " as entities.
+std::string Xml(const std::string& text);
+
 // A chart as an SVG picture: a line with its points, or bars.
 std::string ChartSvg(const std::string& title, const std::vector<TChartPoint>& points, bool bars);
 

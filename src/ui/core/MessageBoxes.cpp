@@ -66,10 +66,14 @@ void WarnProblems(const std::string& heading, const std::vector<std::string>& pr
     WarnBox(text, owner);
 }
 
-bool SucceededOrWarn(const TStatus& st, const std::string& what, QWidget* owner) {
+bool SucceededOr(const TStatus& st, const std::string& what, const std::function<void(const std::string&)>& warn) {
     if (st) return true;
-    if (st.Kind() != TErrorKind::Cancelled) WarnBox(what + "\r\n" + st.Message(), owner);
+    if (st.Kind() != TErrorKind::Cancelled) warn(what + "\r\n" + st.Message());
     return false;
+}
+
+bool SucceededOrWarn(const TStatus& st, const std::string& what, QWidget* owner) {
+    return SucceededOr(st, what, [owner](const std::string& text) { WarnBox(text, owner); });
 }
 
 QMessageBox::StandardButton AskBox(const std::string& text, QMessageBox::StandardButtons buttons,

@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ void WarnProblems(const std::string& heading, const std::vector<std::string>& pr
 // True when `st` is a success; a failure is shown as `what` and its reason,
 // a cancel shows nothing.
 bool SucceededOrWarn(const TStatus& st, const std::string& what, QWidget* owner = nullptr);
+// The same through a window's own warning (which may record the message too).
+bool SucceededOr(const TStatus& st, const std::string& what, const std::function<void(const std::string&)>& warn);
 // Returns the button pressed; `defaultButton` is preselected.
 QMessageBox::StandardButton AskBox(const std::string& text, QMessageBox::StandardButtons buttons,
                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,

@@ -316,9 +316,7 @@ void TfrmMain::Warn(const std::string& text) {
 }
 
 bool TfrmMain::Succeeded(const TStatus& st, const std::string& what) {
-    if (st) return true;
-    if (st.Kind() != TErrorKind::Cancelled) Warn(what + "\r\n" + st.Message());
-    return false;
+    return SucceededOr(st, what, [this](const std::string& text) { Warn(text); });
 }
 
 bool TfrmMain::GenerateBets() {

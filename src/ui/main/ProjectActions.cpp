@@ -56,9 +56,7 @@ void TProjectActions::Warn(const std::string& text) {
 }
 
 bool TProjectActions::Succeeded(const TStatus& st, const std::string& what) {
-    if (st) return true;
-    if (st.Kind() != TErrorKind::Cancelled) Warn(what + "\r\n" + st.Message());
-    return false;
+    return SucceededOr(st, what, [this](const std::string& text) { Warn(text); });
 }
 
 std::string TProjectActions::AskProjectFile(bool save, const std::string& defaultName, const char* filter) {

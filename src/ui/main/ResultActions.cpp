@@ -67,9 +67,7 @@ void TResultActions::Warn(const std::string& text) {
 }
 
 bool TResultActions::Succeeded(const TStatus& st, const std::string& what) {
-    if (st) return true;
-    if (st.Kind() != TErrorKind::Cancelled) Warn(what + "\r\n" + st.Message());
-    return false;
+    return SucceededOr(st, what, [this](const std::string& text) { Warn(text); });
 }
 
 void TResultActions::AskLoadResult() {

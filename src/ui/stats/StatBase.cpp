@@ -6,6 +6,7 @@
 #include "data/LotIssue.h"
 #include "ui/core/Bars3D.h"
 #include "ui/core/BusyCursor.h"
+#include "ui/core/ChartAxes.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
@@ -517,11 +518,7 @@ void TfrmStatBase::ShowChart(const TStatView& view, bool bars) {
     }
     hi += std::max(1.0, (hi - lo) * 0.15);
     // Whole steps for whole values: a count is never stepped by 0.275.
-    const double step = AxisStep(lo, hi, 5, whole);
-    y->setRange(lo, hi);
-    y->setTickType(QValueAxis::TicksDynamic);
-    y->setTickAnchor(lo);
-    y->setTickInterval(step);
+    SetSteppedRange(y, lo, hi, 5, whole);
     y->setGridLineVisible(btnChartAxis_->isChecked());
     if (view.Points.empty()) chart->setTitle(title + QStringLiteral("（统计范围内没有数据）"));
     chartTitle_ = chart->title();

@@ -9,6 +9,7 @@
 #include "stats/LineChance.h"
 #include "stats/StatPages.h"
 #include "ui/core/BusyCursor.h"
+#include "ui/core/ChartAxes.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/ProgressWindow.h"
@@ -62,12 +63,7 @@ QSpinBox* SpinBox(QWidget* parent, const char* name, int min, int max, int value
 QValueAxis* MoneyAxis(double lo, double hi) {
     auto* y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%.0f"));
-    hi += std::max(1.0, (hi - lo) * 0.1);
-    const double step = AxisStep(lo, hi, 6, true);
-    y->setRange(lo, hi);
-    y->setTickType(QValueAxis::TicksDynamic);
-    y->setTickAnchor(lo);
-    y->setTickInterval(step);
+    SetSteppedRange(y, lo, hi + std::max(1.0, (hi - lo) * 0.1), 6, true);
     return y;
 }
 
@@ -329,13 +325,7 @@ void TfrmBacktest::ShowRandomChart() {
     x->setLabelsAngle(-90);
     auto* y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%.0f"));
-    double lo = 0;
-    hi += 1;
-    const double step = AxisStep(lo, hi, 5, true);
-    y->setRange(lo, hi);
-    y->setTickType(QValueAxis::TicksDynamic);
-    y->setTickAnchor(0);
-    y->setTickInterval(step);
+    SetSteppedRange(y, 0, hi + 1, 5, true);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
