@@ -1,7 +1,9 @@
 #include "FixtureStore.h"
 
+#include "core/TextUtil.h"
+
 #include <algorithm>
-#include <cstdio>
+#include <filesystem>
 #include <set>
 #include <sqlite3.h>
 #include <tuple>
@@ -10,131 +12,76 @@ namespace fixturedesk {
 
 namespace {
 
-// Days from 1970-01-01 of a civil date, and back (Howard Hinnant's algorithms).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+using qdg::TDbValue;
+
+std::int64_t Int(const TDbValue& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (const auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    return 0;
 }
 
-void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
+std::string Text(const TDbValue& v) {
+    if (const auto* t = std::get_if<std::string>(&v)) return *t;
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+    return {};
 }
 
-// 1899-12-30 is day 0 of the program's day numbers.
-constexpr std::int64_t kEpochShift = 25569; // days from 1899-12-30 to 1970-01-01
-
-std::string Text(sqlite3_stmt* st, int col) {
-    const unsigned char* t = sqlite3_column_text(st, col);
-    return t ? reinterpret_cast<const char*>(t) : "";
+double Real(const TDbValue& v) {
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    return static_cast<double>(Int(v));
 }
 
 std::string Trimmed(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+    return std::string(qdg::TrimView(s));
 }
 
 } // namespace
 
 std::string DateText(double day) {
-    std::int64_t y = 0;
-    unsigned m = 0, d = 0;
-    CivilFromDays(static_cast<std::int64_t>(day) - kEpochShift, y, m, d);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02u", static_cast<long long>(y), m, d);
-    return text;
+    return qdg::TDatabase::FormatDate(day);
 }
 
 bool ParseDateText(const std::string& text, double& day) {
-    int y = 0, m = 0, d = 0;
-    char tail = 0;
-    if (std::sscanf(Trimmed(text).c_str(), "%d-%d-%d%c", &y, &m, &d, &tail) != 3) return false;
-    if (y < 1900 || y > 2999 || m < 1 || m > 12 || d < 1 || d > 31) return false;
-    const std::int64_t days = DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
-    std::int64_t yy = 0;
-    unsigned mm = 0, dd = 0;
-    CivilFromDays(days, yy, mm, dd);
-    if (yy != y || static_cast<int>(mm) != m || static_cast<int>(dd) != d) return false; // 2023-02-30
-    day = static_cast<double>(days + kEpochShift);
+    // Exactly yyyy-mm-dd of a day that exists: the program's reading, then
+    // its own writing must give the text back (2023-02-29 does not).
+    const std::string t = Trimmed(text);
+    double parsed = 0;
+    if (!qdg::TDatabase::ParseDate(t, parsed) || qdg::TDatabase::FormatDate(parsed) != t) return false;
+    day = parsed;
     return true;
-}
-
-TFixtureStore::~TFixtureStore() {
-    if (db_) sqlite3_close(db_);
 }
 
 std::string TFixtureStore::Open(const std::string& file) {
     if (file.empty()) return "没有打开彩票数据库。";
     // Only a database that exists: a wrong path must not leave an empty file behind.
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const std::string why = db_ ? sqlite3_errmsg(db_) : "";
-        if (db_) sqlite3_close(db_);
-        db_ = nullptr;
-        return "无法打开彩票数据库“" + file + "”：" + why;
-    }
-    sqlite3_busy_timeout(db_, 5000);
-    if (Count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'FT_FixtureDesk' AND ?1 = ?1", 0) != 1) {
-        sqlite3_close(db_);
-        db_ = nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return "无法打开彩票数据库“" + file + "”：文件不存在。";
+    if (qdg::TStatus st = db_.Open(file); !st) return "无法打开彩票数据库“" + file + "”：" + st.Message();
+    sqlite3_busy_timeout(db_.Handle(), 5000);
+    if (Rows("SELECT 1 FROM sqlite_master WHERE name = 'FT_FixtureDesk'").empty()) {
+        db_.Close();
         return "“" + file + "”不是本程序的彩票数据库。";
     }
     return {};
 }
 
-bool TFixtureStore::Exec(const std::string& sql, const std::vector<std::int64_t>& ints,
-                         const std::vector<std::string>& texts) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
-    int at = 1;
-    for (std::int64_t v : ints)
-        sqlite3_bind_int64(st, at++, v);
-    for (const std::string& t : texts)
-        sqlite3_bind_text(st, at++, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    return rc == SQLITE_DONE || rc == SQLITE_ROW;
-}
-
-std::int64_t TFixtureStore::Count(const std::string& sql, std::int64_t id) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return -1;
-    sqlite3_bind_int64(st, 1, id);
-    std::int64_t n = -1;
-    if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return n;
+std::vector<std::vector<TDbValue>> TFixtureStore::Rows(const std::string& sql, const std::vector<TDbValue>& params) {
+    std::vector<std::vector<TDbValue>> rows;
+    if (!db_.Query(sql, params, rows)) rows.clear();
+    return rows;
 }
 
 std::vector<std::int64_t> TFixtureStore::Ids(const std::string& sql, std::int64_t id) {
     std::vector<std::int64_t> ids;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return ids;
-    sqlite3_bind_int64(st, 1, id);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        ids.push_back(sqlite3_column_int64(st, 0));
-    sqlite3_finalize(st);
+    for (const auto& row : Rows(sql, {id}))
+        ids.push_back(Int(row[0]));
     return ids;
 }
 
 std::vector<TNamedRow> TFixtureStore::Named(const char* sql) {
     std::vector<TNamedRow> rows;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return rows;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        rows.push_back({sqlite3_column_int64(st, 0), Text(st, 1), Text(st, 2)});
-    sqlite3_finalize(st);
+    for (const auto& row : Rows(sql))
+        rows.push_back({Int(row[0]), Text(row[1]), Text(row[2])});
     return rows;
 }
 
@@ -147,40 +94,26 @@ std::vector<TNamedRow> TFixtureStore::Teams() {
 }
 
 std::vector<std::int64_t> TFixtureStore::Seasons() {
-    return Ids("SELECT DISTINCT LeagueSeason FROM FT_FixtureDesk WHERE ?1 = ?1 ORDER BY LeagueSeason DESC", 0);
+    std::vector<std::int64_t> seasons;
+    for (const auto& row : Rows("SELECT DISTINCT LeagueSeason FROM FT_FixtureDesk ORDER BY LeagueSeason DESC"))
+        seasons.push_back(Int(row[0]));
+    return seasons;
 }
 
 std::int64_t TFixtureStore::NextFixtureId() {
-    return std::max<std::int64_t>(0, Count("SELECT COALESCE(MAX(MatchID), 0) FROM FT_FixtureDesk WHERE ?1 = ?1", 0)) +
-           1;
+    const auto rows = Rows("SELECT COALESCE(MAX(MatchID), 0) FROM FT_FixtureDesk");
+    return (rows.empty() ? 0 : std::max<std::int64_t>(0, Int(rows[0][0]))) + 1;
 }
 
 std::vector<TFixtureRow> TFixtureStore::Fixtures(std::int64_t league, std::int64_t season) {
-    std::vector<TFixtureRow> rows;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_,
-                           "SELECT MatchID, MatchType, LeagueSeason, LeagueRound, MatchDate, HostTeam, VisitTeam, "
-                           "Winning, Losing FROM FT_FixtureDesk WHERE (?1 = 0 OR MatchType = ?1) AND (?2 = 0 OR "
-                           "LeagueSeason = ?2) ORDER BY MatchDate DESC, MatchID DESC",
-                           -1, &st, nullptr) != SQLITE_OK)
-        return rows;
-    sqlite3_bind_int64(st, 1, league);
-    sqlite3_bind_int64(st, 2, season);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        TFixtureRow r;
-        r.Id = sqlite3_column_int64(st, 0);
-        r.League = sqlite3_column_int64(st, 1);
-        r.Season = sqlite3_column_int64(st, 2);
-        r.Round = sqlite3_column_int64(st, 3);
-        r.Date = DateText(sqlite3_column_double(st, 4));
-        r.Host = sqlite3_column_int64(st, 5);
-        r.Visit = sqlite3_column_int64(st, 6);
-        r.HomeGoals = sqlite3_column_int64(st, 7);
-        r.AwayGoals = sqlite3_column_int64(st, 8);
-        rows.push_back(r);
-    }
-    sqlite3_finalize(st);
-    return rows;
+    std::vector<TFixtureRow> fixtures;
+    for (const auto& row : Rows("SELECT MatchID, MatchType, LeagueSeason, LeagueRound, MatchDate, HostTeam, VisitTeam, "
+                                "Winning, Losing FROM FT_FixtureDesk WHERE (?1 = 0 OR MatchType = ?1) AND (?2 = 0 OR "
+                                "LeagueSeason = ?2) ORDER BY MatchDate DESC, MatchID DESC",
+                                {league, season}))
+        fixtures.push_back({Int(row[0]), Int(row[1]), Int(row[2]), Int(row[3]), DateText(Real(row[4])), Int(row[5]),
+                            Int(row[6]), Int(row[7]), Int(row[8])});
+    return fixtures;
 }
 
 std::string TFixtureStore::Check(const TChanges& c) {
@@ -238,66 +171,49 @@ std::string TFixtureStore::Check(const TChanges& c) {
 }
 
 std::string TFixtureStore::Save(const TChanges& c) {
-    if (!db_) return "没有打开彩票数据库。";
+    if (!db_.IsOpen()) return "没有打开彩票数据库。";
     if (std::string why = Check(c); !why.empty()) return why;
-    if (!Exec("BEGIN IMMEDIATE")) return std::string("数据库正忙，请稍后再试：") + sqlite3_errmsg(db_);
-    bool ok = true;
+    qdg::TTransaction transaction(db_);
+    if (!transaction.Begun()) return "数据库正忙，请稍后再试：" + transaction.Begun().Message();
+    qdg::TStatus st;
+    const auto exec = [&](const char* sql, const std::vector<TDbValue>& params) {
+        if (st) st = db_.Exec(sql, params);
+    };
     std::set<std::int64_t> leagues, teams;
     for (const TNamedRow& r : c.Leagues) {
         leagues.insert(r.Id);
-        ok =
-            ok && Exec("INSERT INTO FT_MatchType (TypeID, TypeName, ShortName) VALUES (?1, ?2, ?3) ON CONFLICT(TypeID) "
-                       "DO UPDATE SET TypeName = excluded.TypeName, ShortName = excluded.ShortName",
-                       {r.Id}, {Trimmed(r.Name), Trimmed(r.Short)});
+        exec("INSERT INTO FT_MatchType (TypeID, TypeName, ShortName) VALUES (?1, ?2, ?3) ON CONFLICT(TypeID) DO "
+             "UPDATE SET TypeName = excluded.TypeName, ShortName = excluded.ShortName",
+             {r.Id, Trimmed(r.Name), Trimmed(r.Short)});
     }
     for (const TNamedRow& old : Leagues())
-        if (!leagues.count(old.Id)) ok = ok && Exec("DELETE FROM FT_MatchType WHERE TypeID = ?1", {old.Id});
+        if (!leagues.count(old.Id)) exec("DELETE FROM FT_MatchType WHERE TypeID = ?1", {old.Id});
     for (const TNamedRow& r : c.Teams) {
         teams.insert(r.Id);
-        ok = ok && Exec("INSERT INTO FT_Teams (TeamID, TeamName, TeamSimpName) VALUES (?1, ?2, ?3) ON CONFLICT(TeamID) "
-                        "DO UPDATE SET TeamName = excluded.TeamName, TeamSimpName = excluded.TeamSimpName",
-                        {r.Id}, {Trimmed(r.Name), Trimmed(r.Short)});
+        exec("INSERT INTO FT_Teams (TeamID, TeamName, TeamSimpName) VALUES (?1, ?2, ?3) ON CONFLICT(TeamID) DO UPDATE "
+             "SET TeamName = excluded.TeamName, TeamSimpName = excluded.TeamSimpName",
+             {r.Id, Trimmed(r.Name), Trimmed(r.Short)});
     }
     for (const TNamedRow& old : Teams())
-        if (!teams.count(old.Id)) ok = ok && Exec("DELETE FROM FT_Teams WHERE TeamID = ?1", {old.Id});
+        if (!teams.count(old.Id)) exec("DELETE FROM FT_Teams WHERE TeamID = ?1", {old.Id});
     for (std::int64_t id : c.DeletedFixtures)
-        ok = ok && Exec("DELETE FROM FT_FixtureDesk WHERE MatchID = ?1", {id});
+        exec("DELETE FROM FT_FixtureDesk WHERE MatchID = ?1", {id});
     for (const TFixtureRow& f : c.Fixtures) {
         double day = 0;
         ParseDateText(f.Date, day);
         const bool unplayed = f.HomeGoals < 0;
         const std::int64_t result = unplayed ? -1 : f.HomeGoals > f.AwayGoals ? 3 : f.HomeGoals == f.AwayGoals ? 1 : 0;
-        sqlite3_stmt* st = nullptr;
-        ok = ok && sqlite3_prepare_v2(db_,
-                                      "INSERT INTO FT_FixtureDesk (MatchID, MatchType, LeagueSeason, LeagueRound, "
-                                      "MatchDate, HostTeam, VisitTeam, Winning, Losing, Result310) VALUES (?1, ?2, ?3, "
-                                      "?4, ?5, ?6, ?7, ?8, ?9, ?10) ON CONFLICT(MatchID) DO UPDATE SET MatchType = "
-                                      "excluded.MatchType, LeagueSeason = excluded.LeagueSeason, LeagueRound = "
-                                      "excluded.LeagueRound, MatchDate = excluded.MatchDate, HostTeam = "
-                                      "excluded.HostTeam, VisitTeam = excluded.VisitTeam, Winning = excluded.Winning, "
-                                      "Losing = excluded.Losing, Result310 = excluded.Result310",
-                                      -1, &st, nullptr) == SQLITE_OK;
-        if (!ok) break;
-        const std::int64_t ints[] = {f.Id, f.League, f.Season, f.Round};
-        for (int i = 0; i < 4; ++i)
-            sqlite3_bind_int64(st, i + 1, ints[i]);
-        sqlite3_bind_double(st, 5, day);
-        const std::int64_t rest[] = {f.Host, f.Visit, unplayed ? -1 : f.HomeGoals, unplayed ? -1 : f.AwayGoals, result};
-        for (int i = 0; i < 5; ++i)
-            sqlite3_bind_int64(st, i + 6, rest[i]);
-        ok = sqlite3_step(st) == SQLITE_DONE;
-        sqlite3_finalize(st);
+        exec("INSERT INTO FT_FixtureDesk (MatchID, MatchType, LeagueSeason, LeagueRound, MatchDate, HostTeam, "
+             "VisitTeam, Winning, Losing, Result310) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) ON "
+             "CONFLICT(MatchID) DO UPDATE SET MatchType = excluded.MatchType, LeagueSeason = excluded.LeagueSeason, "
+             "LeagueRound = excluded.LeagueRound, MatchDate = excluded.MatchDate, HostTeam = excluded.HostTeam, "
+             "VisitTeam = excluded.VisitTeam, Winning = excluded.Winning, Losing = excluded.Losing, Result310 = "
+             "excluded.Result310",
+             {f.Id, f.League, f.Season, f.Round, day, f.Host, f.Visit, unplayed ? std::int64_t{-1} : f.HomeGoals,
+              unplayed ? std::int64_t{-1} : f.AwayGoals, result});
     }
-    if (!ok) {
-        const std::string why = sqlite3_errmsg(db_);
-        Exec("ROLLBACK");
-        return "保存失败，数据没有改变：" + why;
-    }
-    if (!Exec("COMMIT")) {
-        const std::string why = sqlite3_errmsg(db_);
-        Exec("ROLLBACK");
-        return "保存失败，数据没有改变：" + why;
-    }
+    if (st) st = transaction.Commit();
+    if (!st) return "保存失败，数据没有改变：" + st.Message();
     return {};
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-// The tables "比赛信息维护" edits, read and written through SQLite directly:
-// the library links nothing of the program.
+// The tables "比赛信息维护" edits, through the program's SQLite connection
+// class (compiled into the library, which links nothing of the program).
+#include "data/Database.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct sqlite3;
 
 namespace fixturedesk {
 
@@ -23,20 +23,16 @@ struct TFixtureRow {
     std::int64_t Host = 0, Visit = 0, HomeGoals = -1, AwayGoals = -1;
 };
 
-// Day numbers (days from 1899-12-30) as dates and back; false on a bad date.
+// Day numbers (days from 1899-12-30) as dates and back: exactly yyyy-mm-dd
+// of a day that exists, else false.
 std::string DateText(double day);
 bool ParseDateText(const std::string& text, double& day);
 
 class TFixtureStore {
 public:
-    TFixtureStore() = default;
-    ~TFixtureStore();
-    TFixtureStore(const TFixtureStore&) = delete;
-    TFixtureStore& operator=(const TFixtureStore&) = delete;
-
     // Empty when open, else why not.
     std::string Open(const std::string& file);
-    bool IsOpen() const { return db_ != nullptr; }
+    bool IsOpen() const { return db_.IsOpen(); }
 
     std::vector<TNamedRow> Leagues();
     std::vector<TNamedRow> Teams();
@@ -59,13 +55,11 @@ public:
 
 private:
     std::string Check(const TChanges& changes);
-    bool Exec(const std::string& sql, const std::vector<std::int64_t>& ints = {},
-              const std::vector<std::string>& texts = {});
-    std::int64_t Count(const std::string& sql, std::int64_t id);
+    std::vector<std::vector<qdg::TDbValue>> Rows(const std::string& sql, const std::vector<qdg::TDbValue>& params = {});
     std::vector<std::int64_t> Ids(const std::string& sql, std::int64_t id);
     std::vector<TNamedRow> Named(const char* sql);
 
-    sqlite3* db_ = nullptr;
+    qdg::TDatabase db_;
 };
 
 } // namespace fixturedesk
