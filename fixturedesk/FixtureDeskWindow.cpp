@@ -6,9 +6,12 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -83,6 +86,35 @@ private:
     const QTableWidget* names_;
 };
 
+// A number or a date cell: what cannot be one is refused as it is typed, and
+// a cell left with such text keeps its old value.
+class TValueDelegate : public QStyledItemDelegate {
+public:
+    // A whole number in min..max; a date when `date`.
+    TValueDelegate(QObject* parent, int min, int max) : QStyledItemDelegate(parent), min_(min), max_(max) {}
+    explicit TValueDelegate(QObject* parent) : QStyledItemDelegate(parent), date_(true) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* edit = new QLineEdit(parent);
+        if (date_)
+            edit->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{4}-\\d{2}-\\d{2}")), edit));
+        else
+            edit->setValidator(new QIntValidator(min_, max_, edit));
+        return edit;
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        auto* edit = static_cast<QLineEdit*>(editor);
+        double day = 0;
+        if (!edit->hasAcceptableInput() || (date_ && !ParseDateText(edit->text().toStdString(), day))) return;
+        model->setData(index, edit->text().trimmed());
+    }
+
+private:
+    int min_ = 0, max_ = 0;
+    bool date_ = false;
+};
+
 void Warn(QWidget* owner, const std::string& text) {
     QMessageBox::warning(owner, QString::fromUtf8(kTitle), Q(text));
 }
@@ -126,6 +158,11 @@ TfrmFixtureDesk::TfrmFixtureDesk(QWidget* parent, TFixtureStore& store) : QDialo
     fixtures_->setItemDelegateForColumn(1, new TRefDelegate(fixtures_, leagues_));
     fixtures_->setItemDelegateForColumn(5, new TRefDelegate(fixtures_, teams_));
     fixtures_->setItemDelegateForColumn(6, new TRefDelegate(fixtures_, teams_));
+    fixtures_->setItemDelegateForColumn(2, new TValueDelegate(fixtures_, 1900, 2999));
+    fixtures_->setItemDelegateForColumn(3, new TValueDelegate(fixtures_, 0, 999));
+    fixtures_->setItemDelegateForColumn(4, new TValueDelegate(fixtures_));
+    fixtures_->setItemDelegateForColumn(7, new TValueDelegate(fixtures_, -1, 99));
+    fixtures_->setItemDelegateForColumn(8, new TValueDelegate(fixtures_, -1, 99));
     ml->addWidget(fixtures_, 1);
     ml->addWidget(new QLabel(QStringLiteral("未赛的比赛进球数填 -1；310 结果按进球数自动计算。"), matchPage));
     pages_->addTab(matchPage, QStringLiteral("赛程"));

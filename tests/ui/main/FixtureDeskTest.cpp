@@ -4,6 +4,7 @@
 // missing library is said.
 #include "main/MainWindowFixture.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace qdg::ui {
@@ -48,6 +49,23 @@ TEST_F(MainWindowTest, FixtureDeskMaintainsNamesThroughTheFunctionLibrary) {
         teams->item(0, 2)->setText(QStringLiteral("枪手"));
         test::Click(w, "btnSave");
         EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblStatus"))->text().toStdString(), "比赛信息已保存。");
+        // Number and date cells refuse what cannot be one where it is typed.
+        const auto typeInto = [matches](int column, const char* text) {
+            const QModelIndex at = matches->model()->index(0, column);
+            QAbstractItemDelegate* delegate = matches->itemDelegateForColumn(column);
+            QWidget* editor = delegate->createEditor(matches->viewport(), QStyleOptionViewItem(), at);
+            qobject_cast<QLineEdit*>(editor)->setText(QString::fromUtf8(text));
+            delegate->setModelData(editor, matches->model(), at);
+            delete editor;
+            return matches->item(0, column)->text().toStdString();
+        };
+        EXPECT_EQ(typeInto(4, "2023-02-29"), "2024-08-17");
+        EXPECT_EQ(typeInto(4, "2024-8-1"), "2024-08-17");
+        EXPECT_EQ(typeInto(4, "2024-09-01"), "2024-09-01");
+        EXPECT_EQ(typeInto(7, "100"), "2");
+        EXPECT_EQ(typeInto(7, "x"), "2");
+        EXPECT_EQ(typeInto(7, "3"), "3");
+        EXPECT_EQ(typeInto(2, "1899"), "2025");
         // A team with matches cannot go: said, and nothing is written.
         qobject_cast<QTabWidget*>(w->findChild<QTabWidget*>(QStringLiteral("pgcDesk")))->setCurrentIndex(1);
         teams->selectRow(1);
