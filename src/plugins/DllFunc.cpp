@@ -5,11 +5,17 @@
 
 #include <algorithm>
 #include <dlfcn.h>
+#include <filesystem>
 
 namespace qdg {
 
 TDllFuncBase::TDllFuncBase(std::string library, const std::vector<std::string>& pluginDirs, TKind kind)
     : library_(std::move(library)), kind_(kind) {
+    std::error_code ec;
+    if (!std::filesystem::exists(library_, ec)) {
+        error_ = LoadFailure() + "\r\n（文件不存在）";
+        return;
+    }
     if (std::none_of(pluginDirs.begin(), pluginDirs.end(),
                      [this](const std::string& dir) { return TDllFilterBase::IsAllowed(library_, dir); })) {
         error_ = LoadFailure() + "\r\n（不在程序的插件目录中）";
@@ -30,7 +36,8 @@ bool TDllFuncBase::RunFixed(const std::string& databaseFile, void* owner) {
     using TTakesWindow = void (*)(void*);
     auto setDatabase = reinterpret_cast<TTakesText>(Symbol("SetADOConnStr"));
     auto showMain = reinterpret_cast<TTakesWindow>(Symbol("ShowMain"));
-    if (!setDatabase && !showMain) {
+    // Without a window of its own the library would do nothing the user sees.
+    if (!showMain) {
         if (error_.empty()) error_ = "对不起，定位应用入口函数失败!\r\n" + library_;
         return false;
     }

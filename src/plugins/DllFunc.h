@@ -29,8 +29,8 @@ public:
     // False (Error set) when the library has no such entry point.
     bool RunApp(const std::string& resultFile, void* owner);
     // "SetADOConnStr"(database file) when exported, then "ShowMain"(owner
-    // window) when exported; each takes its one argument and returns nothing
-    // the program reads. False (Error set) when the library has neither.
+    // window); each takes its one argument and returns nothing the program
+    // reads. False (Error set) when the library has no "ShowMain".
     bool RunFixed(const std::string& databaseFile, void* owner);
 
 private:

@@ -169,6 +169,15 @@ TEST(PluginRegistryTest, FunctionPluginsRunOnTheResultFile) {
     EXPECT_FALSE(elsewhere.Loaded());
     EXPECT_FALSE(elsewhere.RunApp(dir.File("r.txt"), nullptr));
     EXPECT_EQ(test::ReadBytes(dir.File("r.txt")), "00000000\r\n33333333\r\n");
+
+    // The program's own fixed library says its failures in its own words.
+    TDllFuncBase noWindow(kDir + "/qdg_test_plugin1.so", {kDir}, TDllFuncBase::TKind::Fixed);
+    ASSERT_TRUE(noWindow.Loaded());
+    EXPECT_FALSE(noWindow.RunFixed(dir.File("qdg.db"), nullptr));
+    EXPECT_EQ(noWindow.Error(), "对不起，定位应用入口函数失败!\r\n" + kDir + "/qdg_test_plugin1.so");
+    TDllFuncBase missing(kDir + "/FixtureDesk.so", {kDir}, TDllFuncBase::TKind::Fixed);
+    EXPECT_FALSE(missing.Loaded());
+    EXPECT_EQ(missing.Error(), "对不起，功能文件没有成功装入!\r\n" + kDir + "/FixtureDesk.so\r\n（文件不存在）");
 }
 
 } // namespace
