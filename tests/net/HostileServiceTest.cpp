@@ -12,9 +12,11 @@
 #include "support/TestHttpServer.h"
 #include "support/TestPurchaseService.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace qdg {
 namespace {
@@ -94,6 +96,48 @@ TEST(ReplyText, ControlCharactersNeverReachTheScreen) {
     // A server's ISO-8859-1 default says nothing about the bytes.
     ASSERT_TRUE(DecodeReply(Utf8ToGb("msg=新版本"), "text/html;charset=ISO-8859-1", TReplyCode::Gb18030, text));
     EXPECT_EQ(text, "msg=新版本");
+}
+
+// The connection check before an online command: any answer from the
+// service means the network works, whatever it is (an error, a page, a
+// redirect, which is not followed, a body it does not read or one cut
+// short); silence longer than it waits, or no service, mean it does not.
+TEST_F(HostileServiceTest, ConnectionCheckTakesAnyAnswerAndOnlyThat) {
+    const std::pair<test::THttpReply, bool> cases[] = {
+        {test::THttpReply{500, "oops"}, true},
+        {test::MaintenancePage(), true},
+        {test::Redirect(302, "http://127.0.0.2:1/elsewhere"), true},
+        {test::Trickle(std::string(100000, 'x'), 1000), true},
+        {test::THttpReply{200, "\x1b[2J\xff\xfe"}, true},
+    };
+    for (const auto& [reply, online] : cases) {
+        server.Set("/", reply);
+        EXPECT_EQ(service.Reachable(), online) << reply.Status << " " << reply.Body.substr(0, 20);
+    }
+    for (const test::THttpRequest& r : server.Requests())
+        EXPECT_EQ(r.Path, "/") << "the check asks for the service's address and nothing else";
+
+    // Silence longer than the check waits: no network.
+    TNetOptions quick = TDataService::CheckOptions(QuickOptions());
+    quick.TextTimeoutMs = 300;
+    THttpClient impatient(quick);
+    test::TTestHttpServer silent;
+    silent.SetHandler([](const test::THttpRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        return test::THttpReply{200, "late"};
+    });
+    EXPECT_FALSE(TDataService(impatient, silent.Base(), downloads).Reachable());
+    // A body cut short still came with an answer; no service at all is none.
+    test::THttpReply cut{200, "body"};
+    cut.CutAfter = 0;
+    server.Set("/", cut);
+    EXPECT_TRUE(service.Reachable());
+    std::string closed;
+    {
+        test::TTestHttpServer gone;
+        closed = gone.Base();
+    }
+    EXPECT_FALSE(TDataService(http, closed, downloads).Reachable());
 }
 
 TEST_F(HostileServiceTest, SignedRequestsFollowNoRedirect) {
