@@ -40,6 +40,10 @@ void Chance(TCommandContext& ctx, const TBacktestCli& opt) {
         UserError(ctx, "qdg-cli: no issue on sale; name one with --issue");
         return;
     }
+    if (db.QueryIsEmpty("SELECT 1 FROM FL_Issue WHERE LotIssue = ?", {issue})) {
+        UserError(ctx, "qdg-cli: 数据库中没有第 " + issue + " 期");
+        return;
+    }
     const TLineChances chances = TLineChances::ForIssue(db, issue);
     if (!chances.Known()) {
         UserError(ctx, "qdg-cli: 第 " + issue + " 期无赔率数据（没有完整的比分赔率或进球数赔率）");

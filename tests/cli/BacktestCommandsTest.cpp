@@ -91,6 +91,9 @@ TEST(BacktestCommandsTest, ChanceOfAResultFile) {
     TRun none = Cli({"chance", f.dir.File("r.txt"), "--issue", "2026002", "--db", f.db});
     EXPECT_EQ(none.Code, 1);
     EXPECT_EQ(none.Err, "qdg-cli: 第 2026002 期无赔率数据（没有完整的比分赔率或进球数赔率）\n");
+    TRun unknown = Cli({"chance", f.dir.File("r.txt"), "--issue", "2099001", "--db", f.db});
+    EXPECT_EQ(unknown.Code, 1);
+    EXPECT_EQ(unknown.Err, "qdg-cli: 数据库中没有第 2099001 期\n");
 }
 
 TEST(BacktestCommandsTest, CtrlCCancelsWhileACommandRunsAndOnlyThen) {
