@@ -232,7 +232,7 @@ TfrmFixtureDesk::TfrmFixtureDesk(QWidget* parent, TFixtureStore& store) : QDialo
     resize(860, 560);
 }
 
-void TfrmFixtureDesk::LoadAll() {
+void TfrmFixtureDesk::LoadAll(int league, int season) {
     loading_ = true;
     for (const auto& [table, rows] : {std::pair{leagues_, store_.Leagues()}, std::pair{teams_, store_.Teams()}}) {
         table->setRowCount(static_cast<int>(rows.size()));
@@ -253,9 +253,8 @@ void TfrmFixtureDesk::LoadAll() {
     season_->addItem(QStringLiteral("全部赛季"), 0);
     for (std::int64_t s : seasons)
         season_->addItem(QString::number(s), QVariant::fromValue<qlonglong>(s));
-    // The newest season of the first league: a few hundred rows, not every match.
-    if (league_->count() > 1) league_->setCurrentIndex(1);
-    if (season_->count() > 1) season_->setCurrentIndex(1);
+    league_->setCurrentIndex(std::min(league, league_->count() - 1));
+    season_->setCurrentIndex(std::min(season, season_->count() - 1));
     loading_ = false;
     LoadFixtures();
 }
@@ -385,15 +384,7 @@ bool TfrmFixtureDesk::Save() {
         return false;
     }
     // The names in the filter and the match cells follow what was saved.
-    loading_ = true;
-    const int league = league_->currentIndex(), season = season_->currentIndex();
-    loading_ = false;
-    LoadAll();
-    loading_ = true;
-    league_->setCurrentIndex(std::min(league, league_->count() - 1));
-    season_->setCurrentIndex(std::min(season, season_->count() - 1));
-    loading_ = false;
-    LoadFixtures();
+    LoadAll(league_->currentIndex(), season_->currentIndex());
     status_->setText(QStringLiteral("比赛信息已保存。"));
     return true;
 }

@@ -28,7 +28,10 @@ protected:
     void reject() override;
 
 private:
-    void LoadAll();
+    // Everything again, the matches of the filter entries `league` and
+    // `season` (at first the newest season of the first league: a few
+    // hundred rows, not every match).
+    void LoadAll(int league = 1, int season = 1);
     void LoadFixtures();
     void AddRow();
     void DeleteRows();
