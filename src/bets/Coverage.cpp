@@ -3,6 +3,7 @@
 #include "bets/ChipStream.h"
 #include "core/AChipFunc.h"
 #include "core/ChipExpand.h"
+#include "core/TextUtil.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -105,7 +106,9 @@ std::string TCoverage::Lines(const TReport& r) {
 std::string TCoverage::Html(const TReport& r, const std::string& shrunk, const std::string& original) {
     std::string html = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
                        "<title>覆盖报告</title></head><body>\r\n<h2>覆盖报告</h2>\r\n";
-    html += "<p>缩水结果：" + shrunk + "<br>原投注：" + original + "（" + std::to_string(r.Total) + " 注单式）</p>\r\n";
+    html = WithPagePolicy(std::move(html));
+    html += "<p>缩水结果：" + Xml(shrunk) + "<br>原投注：" + Xml(original) + "（" + std::to_string(r.Total) +
+            " 注单式）</p>\r\n";
     html += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr bgcolor=\"#F3F3F3\"><td>开出原投注中的一注时"
             "</td><td>注数</td><td>比例</td></tr>\r\n";
     std::int64_t low = 0;
@@ -123,7 +126,7 @@ std::string TCoverage::Html(const TReport& r, const std::string& shrunk, const s
                 " 注：</p>\r\n<table border=\"1\" cellspacing=\"0\" "
                 "cellpadding=\"4\"><tr bgcolor=\"#F3F3F3\"><td>投注</td><td>最多命中</td></tr>\r\n";
         for (const auto& [bet, best] : r.FirstBelow)
-            html += "<tr><td>" + bet + "</td><td align=\"right\">" + std::to_string(best) + "</td></tr>\r\n";
+            html += "<tr><td>" + Xml(bet) + "</td><td align=\"right\">" + std::to_string(best) + "</td></tr>\r\n";
         html += "</table>\r\n";
     } else {
         html += "<p>原投注全部满足中8保" + std::to_string(r.Wanted) + "。</p>\r\n";

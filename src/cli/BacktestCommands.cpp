@@ -8,6 +8,7 @@
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
 #include "core/ShareFunc.h"
+#include "core/TextUtil.h"
 #include "data/LotIssue.h"
 #include "filters/FilterRun.h"
 #include "project/Project.h"
@@ -16,6 +17,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -30,6 +32,49 @@ struct TBacktestCli {
     bool WholeSpace = false;
     TBacktestOptions Run;
 };
+
+// Adds one to the entry of every single bet of `chip` (its masks' product).
+void CountSingles(const TBinChip& chip, std::vector<std::uint32_t>& counts, int position = 0, int index = 0) {
+    if (position == kPositionCount) {
+        ++counts[static_cast<std::size_t>(index)];
+        return;
+    }
+    for (int code = 0; code < 4; ++code)
+        if (chip[static_cast<std::size_t>(position)] & (1 << code))
+            CountSingles(chip, counts, position + 1, index * 4 + code);
+}
+
+// The single bets of a result file, one entry per line of the game. A list of
+// bets is counted a line at a time as it is read, so memory stays at the
+// table whatever the file's size; other formats (reports, streams) load as usual.
+bool CountResultFile(TCommandContext& ctx, const std::string& path, std::vector<std::uint32_t>& counts) {
+    counts.assign(kSingleBetCount, 0);
+    const std::string ext = AsciiLower(std::filesystem::path(path).extension().string());
+    if (ext == ".txt" || ext == ".zc") {
+        TLineReader in(path);
+        if (!in.IsOpen()) return UserError(ctx, std::string(kOpenFailed) + " (" + path + ")");
+        std::string line;
+        bool first = true;
+        for (std::int64_t number = 1; in.Next(line); ++number) {
+            const std::string_view bet = TrimView(line);
+            if (bet.empty()) continue;
+            if (!TAChipFunc::IsReadableBetText(bet)) {
+                if (first) break; // a report's title, or a file the loader explains
+                return UserError(ctx, std::string(kOpenFailed) + "\n第 " + std::to_string(number) + " 行“" +
+                                          PrintableText(bet.substr(0, 40)) + "”不是投注。 (" + path + ")");
+            }
+            first = false;
+            CountSingles(TAChipFunc::TextToChip(bet), counts);
+        }
+        if (!first) return true;
+        counts.assign(kSingleBetCount, 0);
+    }
+    TChipStream stream(WorkFile());
+    if (!LoadStream(ctx, stream, path)) return false;
+    std::int64_t odd = 0;
+    if (TStatus st = CountSingleBets(stream, counts, odd); !st) return UserError(ctx, "qdg-cli: " + st.Message());
+    return true;
+}
 
 // "chance": what a result set may win under an issue's odds.
 void Chance(TCommandContext& ctx, const TBacktestCli& opt) {
@@ -49,13 +94,13 @@ void Chance(TCommandContext& ctx, const TBacktestCli& opt) {
         UserError(ctx, "qdg-cli: 第 " + issue + " 期无赔率数据（没有完整的比分赔率或进球数赔率）");
         return;
     }
-    TChipStream stream(WorkFile());
-    if (!LoadStream(ctx, stream, opt.Results)) return;
-    TSetChance c;
-    if (TStatus st = StreamChance(stream, chances, c); !st) {
-        UserError(ctx, "qdg-cli: " + st.Message());
+    if (!TFileSystem::Real().Exists(opt.Results)) {
+        UserError(ctx, "qdg-cli: file not found: " + opt.Results);
         return;
     }
+    std::vector<std::uint32_t> counts;
+    if (!CountResultFile(ctx, opt.Results, counts)) return;
+    const TSetChance c = SetChance(chances, counts);
     char second[32];
     std::snprintf(second, sizeof second, "%.2f", c.Second);
     ctx.Out << "一等奖概率=" << PercentText(c.First) << "\n二等奖期望=" << second << "\n赔率=" << chances.SourceText()

@@ -1,6 +1,8 @@
 #include "cli/CliApp.h"
 
 #include "cli/Commands.h"
+#include "cli/PrintableStream.h"
+#include "data/Database.h"
 
 #include <CLI/CLI.hpp>
 #include <exception>
@@ -13,7 +15,24 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return RunCli(args, out, err, std::cin);
 }
 
+namespace {
+
+int RunFiltered(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream& in);
+
+} // namespace
+
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream& in) {
+    // The one place where what qdg-cli prints is made safe for a terminal.
+    TPrintableStream safeOut(out), safeErr(err);
+    const int code = RunFiltered(args, safeOut, safeErr, in);
+    safeOut.Finish();
+    safeErr.Finish();
+    return code;
+}
+
+namespace {
+
+int RunFiltered(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream& in) {
     CLI::App app{"qdg-cli: the qdg engine without windows: bets, results, generation and shrinks", "qdg-cli"};
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "Show the help of every subcommand");
@@ -45,7 +64,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "qdg-cli: internal error: " << e.what() << "\n";
         return kExitInternal;
     }
+    // A read that met a damaged file has found "nothing" only in appearance.
+    if (!ctx.Damage.empty()) {
+        err << "qdg-cli: " << DamagedDatabaseText(ctx.Damage) << "\n";
+        if (ctx.ExitCode == kExitOk) ctx.ExitCode = kExitUserError;
+    }
     return ctx.ExitCode;
 }
+
+} // namespace
 
 } // namespace qdg::cli

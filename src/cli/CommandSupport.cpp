@@ -42,26 +42,43 @@ bool SaveStream(TCommandContext& ctx, TChipStream& stream, const std::string& pa
     return true;
 }
 
-bool OpenExistingDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen) {
-    const std::string path = chosen.empty() ? TShareFunc::AppPath("Data/qdg.db") : chosen;
+std::string DatabasePath(const std::string& chosen) {
+    return chosen.empty() ? TShareFunc::AppPath("Data/qdg.db") : chosen;
+}
+
+namespace {
+
+// Every read of the command reports a damaged file at the end (RunCli).
+void HearDamage(TCommandContext& ctx, TdmLottery& dm) {
+    dm.Db().SetDamageListener([&ctx](const std::string& why) {
+        if (ctx.Damage.empty()) ctx.Damage = why;
+    });
+}
+
+} // namespace
+
+bool OpenExistingDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen, bool write) {
+    const std::string path = DatabasePath(chosen);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         ctx.Err << "qdg-cli: 没有数据库：" << path << "（可用 qdg-cli db demo 建立示例数据库，或用 --db 指定）\n";
         ctx.ExitCode = kExitUserError;
         return false;
     }
-    return OpenDatabase(ctx, dm, path);
+    if (const TStatus opened = dm.OpenExisting(path, !write); !opened)
+        return UserError(ctx, "qdg-cli: " + opened.Message());
+    HearDamage(ctx, dm);
+    return true;
 }
 
 bool OpenDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen) {
-    const std::string path = chosen.empty() ? TShareFunc::AppPath("Data/qdg.db") : chosen;
+    const std::string path = DatabasePath(chosen);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     const TStatus opened = dm.OpenDatabase(path);
-    if (opened) return true;
-    ctx.Err << "qdg-cli: " << opened.Message() << "\n";
-    ctx.ExitCode = kExitUserError;
-    return false;
+    if (!opened) return UserError(ctx, "qdg-cli: " + opened.Message());
+    HearDamage(ctx, dm);
+    return true;
 }
 
 } // namespace qdg::cli

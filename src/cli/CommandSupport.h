@@ -24,9 +24,13 @@ std::unique_ptr<TBlockFile> WorkFile();
 // Opens the chosen database (default: Data/qdg.db beside the program),
 // creating it with its schema when missing; a user error when it cannot.
 bool OpenDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen);
-// For commands that only read: a missing database is a user error that says
-// so, and nothing is created.
-bool OpenExistingDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen);
+// For commands that only read: a missing database, or a file that is not a
+// lottery database, is a user error that says so; the file is opened
+// read-only, so nothing in it is created or changed. `write` opens an
+// existing database for a command that changes its rows.
+bool OpenExistingDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen, bool write = false);
+// The database path a command works on: `chosen`, else Data/qdg.db beside the program.
+std::string DatabasePath(const std::string& chosen);
 
 bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& path);
 

@@ -15,6 +15,7 @@ struct TCommandContext {
     std::ostream& Err;
     int ExitCode;
     std::istream* In = nullptr; // what --password-stdin reads
+    std::string Damage;         // the first damaged-file error a database read met
 };
 
 // info, check, expand, indicators, input.

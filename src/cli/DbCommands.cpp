@@ -101,7 +101,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     namesCmd->add_option("--names", opt->Names, "the names table (default: Names/names.csv beside the program)");
     namesCmd->callback([&ctx, opt] {
         TdmLottery dm;
-        if (!OpenExistingDatabase(ctx, dm, opt->Db)) return;
+        if (!OpenExistingDatabase(ctx, dm, opt->Db, true)) return;
         TNameTable names;
         if (!LoadNames(ctx, opt->Names, names)) return;
         int renamed = 0;
@@ -140,11 +140,29 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
         if (!OpenExistingDatabase(ctx, dm, opt->Db)) return;
         int lines = 0;
         if (TStatus st = TIssueRecords(dm).Export(opt->File, opt->CodesOnly, GoalsGameInfo().LotteryName, lines); !st) {
+            ctx.Damage.clear(); // the message says it
             ctx.Err << "qdg-cli: " << st.Message() << "\n";
             ctx.ExitCode = kExitUserError;
             return;
         }
         ctx.Out << "records written: " << lines << "\n";
+    });
+
+    auto* check = db->add_subcommand("check", "Check the database file for damage (SQLite's integrity check); "
+                                              "exit 1 with the findings and how to recover when it is damaged");
+    check->callback([&ctx, opt] {
+        TdmLottery dm;
+        if (!OpenExistingDatabase(ctx, dm, opt->Db)) return;
+        std::vector<std::string> problems;
+        const TStatus st = dm.Db().CheckIntegrity(problems);
+        if (st && problems.empty()) {
+            ctx.Out << "数据库完好：" << DatabasePath(opt->Db) << "\n";
+            return;
+        }
+        for (const std::string& p : problems)
+            ctx.Err << p << "\n";
+        ctx.Damage.clear(); // said here, with the findings
+        UserError(ctx, "qdg-cli: " + DamagedDatabaseText(problems.empty() ? st.Message() : problems.front()));
     });
 
     auto* importRecords = db->add_subcommand(

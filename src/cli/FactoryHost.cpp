@@ -45,7 +45,7 @@ bool TFactoryHost::AttachData(TCommandContext& ctx, const TFilterOptions& opt) {
         if (!opt.Db.empty()) return UserError(ctx, "qdg-cli: database not found: " + opt.Db);
         return true;
     }
-    if (TStatus st = Data.OpenDatabase(db); !st) return UserError(ctx, "qdg-cli: " + st.Message());
+    if (!OpenExistingDatabase(ctx, Data, db)) return false;
     std::string issue = opt.Issue;
     if (issue.empty() && !opt.Project.empty())
         issue = Trim(TExtIniFile(opt.Project).ReadString("投注", "彩票期号", ""));

@@ -454,6 +454,12 @@ bool TAChipFunc::IsReadableBetText(std::string_view text) {
     return message.empty() || message == compact + " 包含 7 场比赛结果！";
 }
 
+std::size_t TAChipFunc::PositionCount(std::string_view text) {
+    text = TrimView(text);
+    if (text.empty()) return 0;
+    return SplitComma(text.find(',') != std::string_view::npos ? std::string(text) : FsToCommaText(text)).size();
+}
+
 std::string TAChipFunc::CheckFsText(std::string_view text) {
     std::string t(text);
     int depth = 0;

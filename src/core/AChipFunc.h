@@ -58,6 +58,8 @@ public:
     // --- counts -----------------------------------------------------------
     // Number of single bets: product of the code counts (0 with an empty position).
     static int ChipCount(const TBinChip& chip);
+    // The positions a compact or comma text names (8 for a whole bet).
+    static std::size_t PositionCount(std::string_view text);
     static int TextChipCount(std::string_view text) { return ChipCount(TextToChip(text)); }
     // "选号个数 %d，共 %d 注" with the number of codes and ChipCount.
     static std::string ChipInfo(const TBinChip& chip);

@@ -158,14 +158,21 @@ std::string FileBytesToUtf8(std::string_view bytes) {
 std::string PrintableText(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
+    if (const std::size_t held = AppendPrintable(utf8, out, false); held > 0)
+        out += '?'; // a CR or a cut sequence at the very end
+    return out;
+}
+
+std::size_t AppendPrintable(std::string_view utf8, std::string& out, bool keepTabs) {
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
-        if (c == '\n') {
-            out += '\n';
+        if ((c == '\r' || c == 0xC2) && i + 1 == utf8.size()) return 1;
+        if (c == '\r' && utf8[i + 1] == '\n') continue;
+        if (c == '\n' || (c == '\t' && keepTabs)) {
+            out += static_cast<char>(c);
         } else if (c < 0x20 || c == 0x7F) {
             out += '?';
-        } else if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+        } else if (c == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
                    static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
             out += '?'; // U+0080-U+009F
             ++i;
@@ -173,7 +180,7 @@ std::string PrintableText(std::string_view utf8) {
             out += static_cast<char>(c);
         }
     }
-    return out;
+    return 0;
 }
 
 std::string_view StripBom(std::string_view text) {

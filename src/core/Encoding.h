@@ -36,6 +36,10 @@ bool IsValidGb18030(std::string_view text);
 // control character (C0 but the line feed, DEL, C1) becomes "?", a CR LF a
 // line feed, so that no escape sequence reaches a terminal.
 std::string PrintableText(std::string_view utf8);
+// The same filter for a stream of text: `utf8` appended to `out` with tabs
+// kept (tab-separated output); returns how many bytes at the end were held
+// back because the next chunk decides them (a CR, the first byte of a C1).
+std::size_t AppendPrintable(std::string_view utf8, std::string& out, bool keepTabs);
 
 // The text without a leading UTF-8 byte-order mark.
 std::string_view StripBom(std::string_view text);

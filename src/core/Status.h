@@ -9,7 +9,9 @@ namespace qdg {
 // OutcomeUnknown: a request was sent and no answer says what came of it; it
 // must not be sent again before the user has looked.
 // Disabled: the step is switched off by the settings; nothing failed.
-enum class TErrorKind { None, NotFound, Io, Format, Cancelled, OutcomeUnknown, Disabled };
+// Database: the database as a whole cannot take a write (another program holds
+// it, it is read-only, full or damaged); no later file would fare better.
+enum class TErrorKind { None, NotFound, Io, Format, Cancelled, OutcomeUnknown, Disabled, Database };
 
 // Result of an I/O or parsing step below the designed operations.
 // Default-constructed means success; a failure carries its kind and a

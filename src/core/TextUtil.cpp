@@ -56,4 +56,45 @@ bool InBarList(std::string_view name, std::string_view list) {
     return false;
 }
 
+std::string Xml(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else if (c == '\'')
+            out += "&#39;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string WithPagePolicy(std::string page) {
+    static const std::string kPolicy =
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"" + std::string(kPagePolicy) + "\">";
+    if (page.find("Content-Security-Policy") != std::string::npos) return page;
+    // At the end of the head, where a browser reads it before any content;
+    // else at the head's start, else before everything.
+    const std::string lower = AsciiLower(page.substr(0, std::min<std::size_t>(page.size(), 8192)));
+    if (const std::size_t end = lower.find("</head>"); end != std::string::npos) return page.insert(end, kPolicy);
+    std::size_t at = lower.find("<head");
+    if (at != std::string::npos) at = lower.find('>', at);
+    if (at != std::string::npos) return page.insert(at + 1, kPolicy);
+    return kPolicy + page;
+}
+
 } // namespace qdg

@@ -28,4 +28,22 @@ std::string AsciiLower(std::string_view text);
 // True when `name` is one of the "|"-separated items of `list` ("a|b|").
 bool InBarList(std::string_view name, std::string_view list);
 
+// Every `from` in `text` replaced by `to`, left to right.
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
+
+// The one escape for text in a page or an SVG: &, <, >, " and ' as entities.
+// Every text a generated page shows that came from data (names, issue
+// numbers, results, conditions) goes through it.
+std::string Xml(const std::string& text);
+
+// The policy of every page the program writes: no script of any kind, no
+// plug-in, no form, nothing loaded from elsewhere; pictures and styles of the
+// page's own folder only.
+inline constexpr const char* kPagePolicy =
+    "default-src 'none'; img-src 'self' data:; style-src 'self' 'unsafe-inline'; script-src 'none'; "
+    "object-src 'none'; form-action 'none'; base-uri 'none'";
+// The page with the policy as a meta element at the end of its head (or
+// before everything when it has none).
+std::string WithPagePolicy(std::string page);
+
 } // namespace qdg

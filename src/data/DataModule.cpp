@@ -12,7 +12,35 @@ namespace qdg {
 
 TStatus TdmLottery::OpenDatabase(const std::string& fileName) {
     if (TStatus st = db_.Open(fileName); !st) return st;
+    // Another program's database gets no lottery tables added to it.
+    std::vector<std::vector<TDbValue>> rows;
+    if (TStatus read =
+            db_.Query("SELECT COUNT(*), SUM(name = 'FL_Issue') FROM sqlite_master WHERE type = 'table'", {}, rows);
+        !read) {
+        db_.Close();
+        return TStatus::Format("不是彩票数据库：" + fileName + "（" + read.Message() + "）");
+    }
+    if (!rows.empty() && rows[0].size() == 2 && ValueInt(rows[0][0]) > 0 && ValueInt(rows[0][1]) == 0) {
+        db_.Close();
+        return TStatus::Format("不是彩票数据库：" + fileName);
+    }
     return db_.ExecScript(kLotterySchema);
+}
+
+TStatus TdmLottery::OpenExisting(const std::string& fileName, bool readOnly) {
+    if (TStatus st = readOnly ? db_.OpenReadOnly(fileName) : db_.Open(fileName); !st) return st;
+    std::vector<std::vector<TDbValue>> rows;
+    const TStatus read =
+        db_.Query("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'FL_Issue'", {}, rows);
+    if (!read) {
+        db_.Close();
+        return TStatus::Format("不是彩票数据库：" + fileName + "（" + read.Message() + "）");
+    }
+    if (rows.empty() || rows[0].empty() || ValueInt(rows[0][0]) != 1) {
+        db_.Close();
+        return TStatus::Format("不是彩票数据库：" + fileName);
+    }
+    return readOnly ? TStatus() : db_.ExecScript(kLotterySchema);
 }
 
 TStatus TdmLottery::ExecSQL(const std::string& statement) {
@@ -58,12 +86,15 @@ TdmLottery::TScriptResult TdmLottery::RunScriptLines(const std::function<bool(st
             ++result.Ran;
         } else if (outcome == TDatabase::TScriptOutcome::Existing) {
             ++result.Existing;
-        } else if (outcome == TDatabase::TScriptOutcome::Aborted) {
+        } else if (outcome == TDatabase::TScriptOutcome::Aborted || outcome == TDatabase::TScriptOutcome::Unavailable) {
             // SQLite has rolled the transaction back: the file is refused whole.
             db_.SetScriptGuard(false);
+            const bool whole = outcome == TDatabase::TScriptOutcome::Unavailable;
             result.Committed =
-                TStatus::Format("对不起，第 " + std::to_string(number) + " 行：" + why + "，整个文件未执行。");
+                TStatus::Error("对不起，第 " + std::to_string(number) + " 行：" + why + "，整个文件未执行。",
+                               whole ? TErrorKind::Database : TErrorKind::Format);
             result.Ran = result.Existing = 0;
+            result.Failed.clear();
             return result;
         } else {
             result.Failed.emplace_back(number, why);

@@ -28,6 +28,11 @@ public:
     // Opens the database file, creating it with its schema when missing.
     // On failure later operations fail too.
     TStatus OpenDatabase(const std::string& fileName);
+    // Opens a lottery database that must exist, without creating anything:
+    // read-only for commands that only read (nothing in the file can change),
+    // else for writing with the schema brought up to date. A file that is not
+    // a lottery database ("不是彩票数据库：…") or cannot be read is refused.
+    TStatus OpenExisting(const std::string& fileName, bool readOnly);
     bool IsOpen() const { return db_.IsOpen(); }
     TDatabase& Db() { return db_; }
 

@@ -135,8 +135,46 @@ void TDatabase::Close() {
 }
 
 TStatus TDatabase::Open(const std::string& fileName) {
+    return OpenWith(fileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+TStatus TDatabase::OpenReadOnly(const std::string& fileName) {
+    return OpenWith(fileName, SQLITE_OPEN_READONLY);
+}
+
+void TDatabase::SetBusyTimeout(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
+bool TDatabase::ReadOnly() const {
+    return db_ && sqlite3_db_readonly(db_, "main") == 1;
+}
+
+void TDatabase::NoteError() {
+    const int code = sqlite3_errcode(db_) & 0xFF;
+    if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) return;
+    if (!damage_.empty()) return;
+    damage_ = sqlite3_errmsg(db_);
+    if (damageListener_) damageListener_(damage_);
+}
+
+TStatus TDatabase::CheckIntegrity(std::vector<std::string>& problems) {
+    problems.clear();
+    std::vector<std::vector<TDbValue>> rows;
+    if (TStatus st = Query("PRAGMA integrity_check(100)", {}, rows); !st) {
+        problems.push_back(st.Message());
+        return st;
+    }
+    for (const auto& row : rows)
+        if (const auto* s = row.empty() ? nullptr : std::get_if<std::string>(&row[0]); s && *s != "ok")
+            problems.push_back(*s);
+    return {};
+}
+
+TStatus TDatabase::OpenWith(const std::string& fileName, int openFlags) {
     Close();
-    if (sqlite3_open_v2(fileName.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    damage_.clear();
+    if (sqlite3_open_v2(fileName.c_str(), &db_, openFlags, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         Close();
         return TStatus::Error("cannot open database " + fileName + ": " + message);
@@ -159,6 +197,7 @@ TStatus TDatabase::Query(std::string_view sql, const std::vector<TDbValue>& para
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, &tail) != SQLITE_OK || !stmt) {
         std::string message = sqlite3_errmsg(db_);
+        NoteError();
         sqlite3_finalize(stmt);
         return TStatus::Error(stmt ? message : (message.empty() ? "empty statement" : message));
     }
@@ -175,7 +214,10 @@ TStatus TDatabase::Query(std::string_view sql, const std::vector<TDbValue>& para
             row.push_back(ColumnValue(stmt, c));
         rows.push_back(std::move(row));
     }
-    if (st && rc != SQLITE_DONE) st = TStatus::Error(sqlite3_errmsg(db_));
+    if (st && rc != SQLITE_DONE) {
+        st = TStatus::Error(sqlite3_errmsg(db_));
+        NoteError();
+    }
     sqlite3_finalize(stmt);
     return st;
 }
@@ -190,6 +232,7 @@ TStatus TDatabase::ExecScript(std::string_view sql) {
     char* error = nullptr;
     std::string text(sql);
     if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        NoteError();
         std::string message = error ? error : "script failed";
         sqlite3_free(error);
         return TStatus::Error(message);
@@ -276,10 +319,24 @@ template <typename TSteps> int CountSteps(void* self) {
     return steps->Count > steps->Budget ? 1 : 0;
 }
 
-// The first word of a statement and whether a query hides in it (outside quotes).
-void ScanStatement(std::string_view sql, std::string& first, bool& query) {
+// A control character (C0 but tab, DEL, C1) anywhere in a statement: it
+// would end up in a stored name and act on whatever terminal prints it.
+bool HasControlCharacter(std::string_view sql) {
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const auto c = static_cast<unsigned char>(sql[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < sql.size() && static_cast<unsigned char>(sql[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(sql[i + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
+}
+
+// The first word of a statement, whether a query hides in it and whether it
+// holds a binary literal (X'..', which can carry any byte), outside quotes.
+void ScanStatement(std::string_view sql, std::string& first, bool& query, bool& blob) {
     first.clear();
-    query = false;
+    query = blob = false;
     for (std::size_t i = 0; i < sql.size();) {
         const char c = sql[i];
         if (c == '\'' || c == '"' || c == '`' || c == '[') {
@@ -297,6 +354,7 @@ void ScanStatement(std::string_view sql, std::string& first, bool& query) {
             const std::string word = AsciiLower(sql.substr(i, j - i));
             if (first.empty()) first = word;
             if (word == "select" || word == "with") query = true;
+            if (word == "x" && j < sql.size() && sql[j] == '\'') blob = true;
             i = j;
             continue;
         }
@@ -332,14 +390,18 @@ void TDatabase::SetScriptGuard(bool on) {
 TDatabase::TScriptOutcome TDatabase::ExecScriptStatement(std::string_view sql, std::string& why) {
     why.clear();
     std::string first;
-    bool query = false;
-    ScanStatement(sql, first, query);
+    bool query = false, blob = false;
+    ScanStatement(sql, first, query, blob);
     if (first != "insert" && first != "update" && first != "delete") {
         why = "只能执行 INSERT、UPDATE 或 DELETE 语句";
         return TScriptOutcome::Failed;
     }
     if (query) {
         why = "语句中不能含有查询（SELECT、WITH）";
+        return TScriptOutcome::Failed;
+    }
+    if (blob || HasControlCharacter(sql)) {
+        why = "语句中不能含有控制字符或二进制数据";
         return TScriptOutcome::Failed;
     }
     steps_.Count = 0;
@@ -351,6 +413,29 @@ TDatabase::TScriptOutcome TDatabase::ExecScriptStatement(std::string_view sql, s
         why = "语句执行超过 " + std::to_string(steps_.Budget) + " 步（可能是无限循环），已中止";
         return TScriptOutcome::Aborted;
     }
+    switch (code & 0xFF) {
+    case SQLITE_FULL:
+        why = "磁盘已满（" + why + "）";
+        return TScriptOutcome::Unavailable;
+    case SQLITE_READONLY:
+        why = "数据库文件只读（" + why + "）";
+        return TScriptOutcome::Unavailable;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        why = kDatabaseBusy;
+        return TScriptOutcome::Unavailable;
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+        return TScriptOutcome::Aborted;
+    default:
+        break;
+    }
+    // Whatever the error, a transaction SQLite has ended cannot go on: the
+    // lines after it would run and be stored one by one.
+    if (sqlite3_get_autocommit(db_)) return TScriptOutcome::Aborted;
     if (first == "insert" && (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE))
         return TScriptOutcome::Existing;
     return TScriptOutcome::Failed;
@@ -364,7 +449,21 @@ std::int64_t TDatabase::SizeBytes() {
     return pages < 0 ? -1 : pages * pageSize_;
 }
 
-TTransaction::TTransaction(TDatabase& db) : db_(db), begun_(db.Exec("BEGIN")), open_(begun_.Ok()) {}
+TTransaction::TTransaction(TDatabase& db) : db_(db) {
+    if (db.ReadOnly()) {
+        const char* file = sqlite3_db_filename(db.Handle(), "main");
+        begun_ = TStatus::Error(std::string("数据库文件只读：") + (file ? file : ""), TErrorKind::Database);
+        return;
+    }
+    begun_ = db.Exec("BEGIN IMMEDIATE");
+    if (!begun_ && db.Handle()) {
+        const int code = sqlite3_errcode(db.Handle()) & 0xFF;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) begun_ = TStatus::Error(kDatabaseBusy, TErrorKind::Database);
+        if (code == SQLITE_READONLY)
+            begun_ = TStatus::Error("数据库文件只读：" + begun_.Message(), TErrorKind::Database);
+    }
+    open_ = begun_.Ok();
+}
 
 TTransaction::~TTransaction() {
     if (open_) (void)db_.Exec("ROLLBACK");
@@ -378,10 +477,13 @@ TStatus TTransaction::Commit() {
         open_ = false;
         return st;
     }
+    const int code = sqlite3_errcode(db_.Handle()) & 0xFF;
     // A COMMIT that fails may leave the transaction open: end it here.
     if (sqlite3_get_autocommit(db_.Handle()) == 0) (void)db_.Exec("ROLLBACK");
     open_ = false;
-    return TStatus::Error("cannot commit: " + st.Message());
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return TStatus::Error(kDatabaseBusy, TErrorKind::Database);
+    const bool whole = code == SQLITE_FULL || code == SQLITE_READONLY || code == SQLITE_IOERR;
+    return TStatus::Error("cannot commit: " + st.Message(), whole ? TErrorKind::Database : TErrorKind::Io);
 }
 
 std::int64_t TDatabase::LastInsertId() const {

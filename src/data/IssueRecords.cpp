@@ -241,6 +241,11 @@ std::string TIssueRecords::ExportText(bool codesOnly, const std::string& gameNam
 TStatus TIssueRecords::Export(const std::string& fileName, bool codesOnly, const std::string& gameName, int& lines,
                               TFileSystem& fs) {
     const std::string text = ExportText(codesOnly, gameName, lines);
+    // What a damaged file let through is less than it holds: the file there stays.
+    if (!dm_.Db().Damage().empty()) {
+        lines = 0;
+        return TStatus::Error(DamagedDatabaseText(dm_.Db().Damage()), TErrorKind::Database);
+    }
     return fs.WriteAtomic(fileName, Utf8ToGb(text));
 }
 

@@ -4,6 +4,7 @@
 #include "core/ChipExpand.h"
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
+#include "core/TextUtil.h"
 #include "data/LotIssue.h"
 
 #include <algorithm>
@@ -30,19 +31,13 @@ std::string DetailHead() {
         "width=\"80\">过滤名称</td><td width=\"210\">过滤条件</td><td width=\"60\">校验结果</td><td "
         "width=\"40\">判定</td><td width=\"30\">本容</td><td width=\"30\">超容</td><td width=\"40\">总容错</td></tr>"
         "</table>\r\n";
-    return head;
+    return WithPagePolicy(head);
 }
 
 const char* Verdict(int state) {
     return state == 0   ? "<font color=\"blue\">对</font>"
            : state == 1 ? "<font color=\"red\">错</font>"
                         : "<font color=\"red\">超错</font>";
-}
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 } // namespace
@@ -68,7 +63,7 @@ std::string TFilterValidation::BetText(const TCurBet& bet, const TFilterFactory&
                      : item.State == 1 ? "错"
                                        : "超错") +
                     "\n";
-        if (d.Items.empty()) text += "\t" + Replace(d.Note, "\r\n", " ") + "\n";
+        if (d.Items.empty()) text += "\t" + ReplaceAll(d.Note, "\r\n", " ") + "\n";
     }
     return text;
 }
@@ -81,12 +76,12 @@ std::string TFilterValidation::BetBlock(const TCurBet& bet, const TFilterFactory
         if (n > 0) {
             if (r > 0) rows += kRow;
             const std::string span = n == 1 ? std::string() : " rowspan=\"" + std::to_string(n) + "\" ";
-            rows += "<td " + span + "width=\"80\">" + d.FilterName + "</td>";
+            rows += "<td " + span + "width=\"80\">" + Xml(d.FilterName) + "</td>";
             for (std::size_t i = 0; i < n; ++i) {
                 if (i > 0) rows += kRow;
                 ++r;
-                rows += "<td width=\"210\" height=\"20\">" + d.Items[i].Condition + "</td><td width=\"60\">" +
-                        d.Items[i].Value + "</td><td width=\"40\">" + Verdict(d.Items[i].State) + "</td>";
+                rows += "<td width=\"210\" height=\"20\">" + Xml(d.Items[i].Condition) + "</td><td width=\"60\">" +
+                        Xml(d.Items[i].Value) + "</td><td width=\"40\">" + Verdict(d.Items[i].State) + "</td>";
                 if (i > 0) {
                     rows += "</tr>";
                     continue;
@@ -98,8 +93,8 @@ std::string TFilterValidation::BetBlock(const TCurBet& bet, const TFilterFactory
         } else {
             if (r > 0) rows += kRow;
             ++r;
-            rows += "<td width=\"80\">" + d.FilterName + "</td><td colspan=\"6\" align=\"left\">" +
-                    Replace(d.Note, "\r\n", "<br>") + "</td></tr>";
+            rows += "<td width=\"80\">" + Xml(d.FilterName) + "</td><td colspan=\"6\" align=\"left\">" +
+                    ReplaceAll(Xml(d.Note), "\r\n", "<br>") + "</td></tr>";
         }
     }
     if (r == 0) return {};
@@ -175,7 +170,7 @@ TStatus TFilterValidation::WriteColumnReport(TChipStream& bets, const TColumnRep
     const std::string table = "<table border=\"1\" width=\"" + std::to_string(64 + report.Columns * 50 + 100) +
                               "\" cellspacing=\"0\" cellpadding=\"0\" align=\"center\" style=\"BORDER-COLLAPSE: "
                               "collapse\" bordercolor=#669999>";
-    std::string head = "<head><title>" + report.Title +
+    std::string head = "<head><title>" + Xml(report.Title) +
                        "</title><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\"><STYLE "
                        "type=text/css>BODY {FONT-SIZE: 12px; COLOR: #666666; FONT-FAMILY: 宋体}TD {FONT-SIZE: 12px; "
                        "COLOR: #666666; FONT-FAMILY: 宋体}Title {FONT-SIZE: 16px; COLOR: #666666; FONT-FAMILY: "
@@ -184,8 +179,9 @@ TStatus TFilterValidation::WriteColumnReport(TChipStream& bets, const TColumnRep
                        table +
                        "<tr align=\"center\" bgcolor=\"#C0C0C0\"><td height=\"25\" width=\"64\">被校验投注</td>";
     for (std::size_t k = 1; k <= report.Columns; ++k)
-        head += "<td width=\"50\">" + report.ColumnPrefix + std::to_string(k) + "</td>";
+        head += "<td width=\"50\">" + Xml(report.ColumnPrefix) + std::to_string(k) + "</td>";
     head += "<td width=\"50\">判定</td><td width=\"50\">容错</td></tr></table>\r\n";
+    head = WithPagePolicy(std::move(head));
     std::vector<bool> removedBy(report.Columns);
     return WriteBetReport(
         bets, head,
@@ -302,11 +298,11 @@ std::string TFilterValidation::HistoryHtml(const THistory& h) {
                        std::to_string(h.Filters.size()) + ">过滤项目</td><td rowspan=2>总容错</td></tr>\r\n" +
                        "<tr align=\"center\" bgcolor=\"#F3F3F3\">";
     for (const std::string& name : h.Filters)
-        head += "<td>" + name + "</td>";
+        head += "<td>" + Xml(name) + "</td>";
     head += "</tr>";
     html += head;
     for (const THistoryRow& row : h.Rows) {
-        html += "<tr align=\"center\"><td>" + row.Issue + "</td><td>" + row.Result + "</td>";
+        html += "<tr align=\"center\"><td>" + Xml(row.Issue) + "</td><td>" + Xml(row.Result) + "</td>";
         for (int a : row.Marks)
             html += a == kNotJudged ? std::string("<td><font color=gray>-</font></td>")
                     : a == 1        ? std::string("<td><font color=red>×</font></td>")
@@ -320,7 +316,7 @@ std::string TFilterValidation::HistoryHtml(const THistory& h) {
     for (int total : h.ColumnTotals)
         html += "<td><font color=red>" + std::to_string(total) + "</font></td>";
     html += "<td><font color=#880000>" + std::to_string(h.Total) + "</font></td></tr>\r\n</table></body></html>";
-    return html;
+    return WithPagePolicy(std::move(html));
 }
 
 std::string TFilterValidation::RangeStart(const std::vector<std::string>& issues, const std::string& to, int count) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -283,6 +284,12 @@ TStatus ConfinePath(const std::string& folder, std::string_view localPath, std::
     for (const auto& part : p)
         if (part == ".." || part == ".") return refuse("含有“..”");
     if (!p.has_filename()) return refuse("不是文件");
+    // Checked before any folder is made: a name the file system cannot hold
+    // with the scratch suffix, or a path deeper than it allows, fails here
+    // and leaves nothing behind.
+    for (const auto& part : p)
+        if (part.native().size() > kMaxDownloadName) return refuse("中的文件名过长");
+    if (folder.size() + path.size() + kScratchExtra >= PATH_MAX) return refuse("过长");
     out = folder + path;
     return TStatus();
 }
@@ -382,16 +389,20 @@ TDataService::TDataService(THttpClient& http, std::string base, std::string down
 }
 
 TStatus TDataService::Fetch(const std::string& url, const std::string& relative, std::string& file, TProgress* progress,
-                            THttpReply& reply) {
+                            THttpReply& reply, bool ownName) {
     file.clear();
     const std::size_t slash = relative.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
-    const std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+    // A file that is applied and removed gets a name no other run uses, so
+    // that two updates in one data folder never apply or remove each other's.
+    if (ownName) name = "~" + UniqueTag() + "." + name;
+    const std::string kept = (folder.empty() ? std::string() : folder + "/") + name;
     int dir = -1;
     if (TStatus st = OpenFolderBelow(downloadDir_, folder, dir); !st) return st;
     TStatus st = http_.GetFileAt(url, dir, name, kScriptLimit, progress, &reply);
     ::close(dir);
-    if (st) file = downloadDir_ + relative;
+    if (st) file = downloadDir_ + kept;
     return st;
 }
 
@@ -454,7 +465,7 @@ TStatus TDataService::DownloadIssues(TdmLottery& dm, TIssueReport& report, TProg
         };
         std::string file;
         THttpReply fetched;
-        TStatus st = Fetch(address, "~down.sql", file, &files, fetched);
+        TStatus st = Fetch(address, "down.sql", file, &files, fetched, true);
         if (!st) {
             if (st.Kind() == TErrorKind::Cancelled) return st;
             fail(st.Message());
@@ -470,6 +481,8 @@ TStatus TDataService::DownloadIssues(TdmLottery& dm, TIssueReport& report, TProg
         const TdmLottery::TScriptResult applied = ApplyDataFile(dm, file, contentType);
         Remove(file);
         if (!applied.Committed) {
+            // The database itself refused: every later file would too.
+            if (applied.Committed.Kind() == TErrorKind::Database) return applied.Committed;
             fail(applied.Committed.Message());
             continue;
         }
@@ -488,7 +501,7 @@ TStatus TDataService::RunScript(TdmLottery& dm, const std::string& path, TdmLott
     result = TdmLottery::TScriptResult{};
     std::string file;
     THttpReply reply;
-    if (TStatus st = Fetch(Url(path), "~team.sql", file, progress, reply); !st) return st;
+    if (TStatus st = Fetch(Url(path), "team.sql", file, progress, reply, true); !st) return st;
     const std::string& contentType = reply.ContentType;
     std::string head;
     if (ReadHead(file, head) && IsHtmlReply(head)) {
@@ -555,7 +568,7 @@ TStatus TDataService::UpdateOdds(TdmLottery& dm, int start, int end, const TAcce
         }
         std::string file;
         THttpReply fetched;
-        TStatus st = Fetch(r.Url, names[i], file, &files, fetched);
+        TStatus st = Fetch(r.Url, names[i], file, &files, fetched, r.DataType == 1);
         if (!st) {
             if (st.Kind() == TErrorKind::Cancelled) return st;
             problem(TUpdateMonitor::TState::Failed, st.Message());
@@ -573,6 +586,11 @@ TStatus TDataService::UpdateOdds(TdmLottery& dm, int start, int end, const TAcce
             };
             const TdmLottery::TScriptResult applied = ApplyDataFile(dm, file, fetched.ContentType, onBytes);
             Remove(file);
+            if (applied.Committed.Kind() == TErrorKind::Database) {
+                problem(TUpdateMonitor::TState::Failed, applied.Committed.Message());
+                if (monitor) monitor->SetHint("数据更新失败：" + applied.Committed.Message());
+                return applied.Committed;
+            }
             if (!applied.Committed) {
                 problem(TUpdateMonitor::TState::Failed, applied.Committed.Message());
                 continue;

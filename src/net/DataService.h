@@ -187,9 +187,10 @@ public:
     TStatus News(std::string& text);
 
 private:
-    // A download into `relative` below the download folder (no link followed on the way).
+    // A download into `relative` below the download folder (no link followed
+    // on the way); with `ownName` under a name of this run's own in that folder.
     TStatus Fetch(const std::string& url, const std::string& relative, std::string& file, TProgress* progress,
-                  THttpReply& reply);
+                  THttpReply& reply, bool ownName = false);
     // A text reply, decoded (see DecodeReply).
     TStatus GetReply(const std::string& url, TReplyCode code, std::string& text);
 

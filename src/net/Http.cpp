@@ -6,6 +6,7 @@
 #include "core/Encoding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <unistd.h>
 
 namespace qdg {
@@ -296,6 +298,11 @@ TStatus THttpClient::PerformOnce(const std::string& url, TSink& sink, TProgress*
         break;
     case CURLE_ABORTED_BY_CALLBACK:
         return TStatus::Cancelled("下载已取消。");
+    case CURLE_OUT_OF_MEMORY:
+        // libcurl refuses a header line past its limit with this code.
+        if (detail.find("header") != std::string::npos)
+            return TStatus::Format("对不起，服务器答复的头部过长，已放弃连接！\r\n" + detail);
+        return TStatus::Error(std::string(kConnectFailed) + "\r\n\r\n" + detail);
     case CURLE_PARTIAL_FILE:
         return TStatus::Error("对不起，下载的数据不完整（连接中途断开），请稍后再试！");
     case CURLE_PEER_FAILED_VERIFICATION:
@@ -344,15 +351,30 @@ TStatus THttpClient::GetFile(const std::string& url, const std::string& file, st
     return st;
 }
 
+std::string UniqueTag() {
+    static std::atomic<std::uint32_t> counter{0};
+    static const std::uint64_t seed = std::random_device{}();
+    const std::uint64_t mixed = (static_cast<std::uint64_t>(::getpid()) << 40) ^
+                                (static_cast<std::uint64_t>(counter.fetch_add(1)) << 20) ^ (seed & 0xFFFFF) ^
+                                (static_cast<std::uint64_t>(std::random_device{}()) << 8);
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(mixed));
+    return buf;
+}
+
 TStatus THttpClient::GetFileAt(const std::string& url, int dirFd, const std::string& name, std::uint64_t limit,
                                TProgress* progress, THttpReply* reply) {
-    const std::string scratch = name + ".part~";
+    if (name.empty() || name.size() > kMaxDownloadName)
+        return TStatus::Error("对不起，下载文件名过长（最多 " + std::to_string(kMaxDownloadName) + " 字节）：" +
+                              PrintableText(name));
+    // A name of its own: a file found under it belongs to someone else and is left alone.
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::openat(dirFd, scratch.c_str(), flags, 0644);
-    if (fd < 0 && errno == EEXIST) {
-        // A leftover (or a planted link): the name goes, whatever it points to stays untouched.
-        ::unlinkat(dirFd, scratch.c_str(), 0);
+    std::string scratch;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        scratch = name + "." + UniqueTag() + ".part~";
         fd = ::openat(dirFd, scratch.c_str(), flags, 0644);
+        if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return TStatus::Error("对不起，无法创建下载文件：" + scratch + "\r\n" + std::strerror(errno));
     std::FILE* out = ::fdopen(fd, "wb");

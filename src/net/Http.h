@@ -66,6 +66,14 @@ struct THttpReply {
 // than announced refused, texts limited in time and files by a floor rate.
 // No proxy is used for this machine's addresses. Progress shows the bytes;
 // its cancel flag (or `Cancel()` from another thread) stops the transfer.
+// A tag no other download of this or another process uses at the same time
+// (the process, a counter and random bits, 16 hex digits).
+std::string UniqueTag();
+// What a download adds to a file's name for its scratch file; a name longer
+// than the file system allows with it is refused before anything is fetched.
+inline constexpr std::size_t kScratchExtra = 1 + 16 + 6; // ".", the tag, ".part~"
+inline constexpr std::size_t kMaxDownloadName = 255 - kScratchExtra;
+
 class THttpClient {
 public:
     explicit THttpClient(TNetOptions options = {});
@@ -78,9 +86,11 @@ public:
     // it only when whole; nothing is left behind on failure.
     TStatus GetFile(const std::string& url, const std::string& file, std::uint64_t limit = kScriptLimit,
                     TProgress* progress = nullptr, THttpReply* reply = nullptr);
-    // The same into `name` of the open folder `dirFd`. The scratch file is
-    // created anew (never opened through a link) and renamed over `name`, so
-    // that a link planted at either name never has its target written.
+    // The same into `name` of the open folder `dirFd`. The scratch file has a
+    // name of its own (`name`, a unique tag, ".part~"), is created anew
+    // (never opened through a link) and renamed over `name`, so that a link
+    // planted at either name never has its target written and two downloads
+    // at once never touch each other's scratch file.
     TStatus GetFileAt(const std::string& url, int dirFd, const std::string& name, std::uint64_t limit = kScriptLimit,
                       TProgress* progress = nullptr, THttpReply* reply = nullptr);
     // A form POST ("application/x-www-form-urlencoded", values escaped); it

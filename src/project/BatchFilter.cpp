@@ -249,7 +249,7 @@ TStatus TBatchRun::WriteReport(TChipStream& bets, bool showAll, const std::strin
         header += "<td width=\"40\">方案" + std::to_string(k) + "</td>";
     header += "<td width=\"40\">容错</td><td width=\"40\">判定</td></tr>";
     std::vector<std::int64_t> removedBy(Count(), 0), keptBy(Count(), 0);
-    const std::string head =
+    const std::string bareHead =
         "<head><title>Quadrigo批量批量方案过滤校验结果</title><meta http-equiv=\"Content-Type\" "
         "content=\"text/html; charset=gb2312\"><STYLE type=text/css>BODY {FONT-SIZE: 12px; COLOR: #666666; "
         "FONT-FAMILY: 宋体}TD {FONT-SIZE: 12px; COLOR: #666666; FONT-FAMILY: 宋体}Title {FONT-SIZE: 16px; COLOR: "
@@ -258,6 +258,7 @@ TStatus TBatchRun::WriteReport(TChipStream& bets, bool showAll, const std::strin
         "cellspacing=\"0\" cellpadding=\"4\" align=\"center\" style=\"BORDER-COLLAPSE: collapse\" "
         "bordercolor=#669999>" +
         header;
+    const std::string head = WithPagePolicy(bareHead);
     const auto row = [&](const TCurBet& bet) {
         std::string line = "<tr align=\"center\"><td nowrap>" + std::string(bet.TextView()) + "</td>";
         int c = 0;

@@ -2,6 +2,7 @@
 
 #include "bets/ChipStream.h"
 #include "config/ExtIniFile.h"
+#include "core/AChipFunc.h"
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
 
@@ -28,6 +29,11 @@ TStatus OpenSections(const std::string& fileName, TFileSystem& fs, std::initiali
     if (!fs.Exists(fileName)) return TStatus::NotFound("方案文件不存在：" + fileName);
     std::error_code ec;
     if (std::filesystem::is_directory(fileName, ec)) return TStatus::Format("“" + fileName + "”是文件夹，不是方案文件");
+    // A project is a few kilobytes; a huge file would be read whole into memory.
+    if (const auto size = std::filesystem::file_size(fileName, ec); !ec && size > kMaxProjectBytes)
+        return TStatus::Format(std::string(kOpenFailed) + "\r\n" + fileName + "\r\n文件过大（" +
+                               std::to_string(size >> 20) + " MB），方案文件最多 " +
+                               std::to_string(kMaxProjectBytes >> 20) + " MB。");
     auto file = std::make_unique<TExtIniFile>(fileName, fs);
     if (TStatus st = file->LoadStatus(); !st) return st;
     if (!HasAny(*file, sections)) {
@@ -38,6 +44,15 @@ TStatus OpenSections(const std::string& fileName, TFileSystem& fs, std::initiali
     }
     out = std::move(file);
     return {};
+}
+
+// A compound of more positions than a bet has would be cut to the first eight.
+TStatus CompoundFits(const std::string& fileName, TExtIniFile& file) {
+    const std::string text = file.ReadString("投注", "投注复式", "");
+    const std::size_t positions = TAChipFunc::PositionCount(text);
+    if (positions <= static_cast<std::size_t>(kPositionCount)) return {};
+    return TStatus::Format(std::string(kOpenFailed) + "\r\n" + fileName + "\r\n投注复式 " + PrintableText(text) +
+                           " 包含 " + std::to_string(positions) + " 场比赛结果！");
 }
 
 TStatus Damaged(const std::string& fileName, const TExtIniFile& file) {
@@ -64,6 +79,7 @@ TStatus TProject::LoadProject(const std::string& fileName, TChip& chip, TFilterF
         !st)
         return st;
     if (TStatus st = Damaged(fileName, *file); !st) return st;
+    if (TStatus st = CompoundFits(fileName, *file); !st) return st;
     chip.LoadSection(*file);
     factory.LoadFromFile(*file);
     return {};
@@ -73,6 +89,7 @@ TStatus TProject::LoadChipSet(const std::string& fileName, TChip& chip, TFileSys
     std::unique_ptr<TExtIniFile> file;
     if (TStatus st = OpenSections(fileName, fs, {"投注"}, "文件中没有投注设置（不是投注设置文件）", file); !st)
         return st;
+    if (TStatus st = CompoundFits(fileName, *file); !st) return st;
     chip.LoadSection(*file);
     return {};
 }

@@ -5,6 +5,7 @@
 #include "core/Status.h"
 #include "filters/FilterFactory.h"
 
+#include <cstdint>
 #include <string>
 
 namespace qdg {
@@ -13,6 +14,10 @@ namespace qdg {
 // the "过滤"/"容错" sections of the filter chain, in the settings-file format.
 // A bet-settings file holds only the first, a filter-set file only the others.
 // The window and qdg-cli read and write projects through these operations.
+// The largest project file read: a project is a few kilobytes, and a huge
+// file would be read whole into memory.
+inline constexpr std::uintmax_t kMaxProjectBytes = 16u << 20;
+
 class TProject {
 public:
     // A refusal says why: the file is missing, a folder, unreadable, empty,

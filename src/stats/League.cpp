@@ -17,7 +17,7 @@ std::int64_t Int(const TDbValue& v) {
 }
 
 std::string Cell(const char* colour, const std::string& text) {
-    return std::string("<td><font color=\"") + colour + "\">" + text + "</font></td>\r\n";
+    return std::string("<td><font color=\"") + colour + "\">" + Xml(text) + "</font></td>\r\n";
 }
 
 std::string Percent(std::int64_t part, std::int64_t whole) {
@@ -95,7 +95,7 @@ constexpr const char* kRankHeaderEnd = "</b></td><td nowrap><b>出现次数</b><
 // each with its share of `total`, between two header rows.
 std::string RankTable(TdmLottery& dm, const std::string& title, const std::string& sql,
                       const std::vector<TDbValue>& params, std::int64_t total) {
-    const std::string header = std::string(kRankHeader) + title + kRankHeaderEnd;
+    const std::string header = std::string(kRankHeader) + Xml(title) + kRankHeaderEnd;
     std::string out = header;
     int rank = 0;
     for (const auto& row : dm.QueryList(sql, params)) {
@@ -244,7 +244,7 @@ std::string TLeagueStat::MatchList(int tag, const TTeamVs& f) {
         out += "<tr align=\"center\"><td nowrap height=\"20\">" + std::to_string(count) + "</td>\r\n";
         out += "<td>" + std::to_string(Int(row[0])) + "</td>\r\n";
         out += "<td>" + TDatabase::FormatDate(TdmLottery::ValueReal(row[1])) + "</td>\r\n";
-        out += "<td>" + TdmLottery::ValueText(row[2]) + "</td>\r\n";
+        out += "<td>" + Xml(TdmLottery::ValueText(row[2])) + "</td>\r\n";
         out += Cell("#FF0000", ShortName(static_cast<int>(Int(row[3]))));
         out += Cell("#0000FF", ShortName(static_cast<int>(Int(row[4]))));
         out += Cell("#FF0000", std::to_string(Int(row[5])));
@@ -343,7 +343,7 @@ std::string TLeagueStat::TeamTable(int tag) {
         out += "<td nowrap><b>0</b></td><td nowrap><b>1</b></td><td nowrap><b>2</b></td><td nowrap><b>3+</b></td>";
     out += "</tr>\r\n";
     for (const TTeam& t : teams) {
-        out += "<tr align=\"center\"><td nowrap height=\"20\">" + FullName(t.Id) + "</td>\r\n";
+        out += "<tr align=\"center\"><td nowrap height=\"20\">" + Xml(FullName(t.Id)) + "</td>\r\n";
         for (std::size_t b = 0; b < 4; ++b)
             out += Cell("#FF0000", std::to_string(t.Home[b] + t.Away[b]));
         for (std::size_t b = 0; b < 4; ++b)
@@ -534,10 +534,27 @@ std::string HtmlRowsToText(const std::string& rows) {
         }
     }
     if (!line.empty()) out += line + "\n";
-    // "&nbsp;" stands for an empty cell.
-    for (std::size_t at = out.find("&nbsp;"); at != std::string::npos; at = out.find("&nbsp;", at))
-        out.erase(at, 6);
-    return out;
+    // "&nbsp;" stands for an empty cell; the other entities for the text they escape.
+    std::string text;
+    text.reserve(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        bool replaced = false;
+        if (out[i] == '&')
+            for (const auto& [entity, plain] : {std::pair<const char*, const char*>{"&nbsp;", ""},
+                                                {"&lt;", "<"},
+                                                {"&gt;", ">"},
+                                                {"&quot;", "\""},
+                                                {"&#39;", "'"},
+                                                {"&amp;", "&"}})
+                if (std::string_view(out).substr(i).starts_with(entity)) {
+                    text += plain;
+                    i += std::string_view(entity).size() - 1;
+                    replaced = true;
+                    break;
+                }
+        if (!replaced) text += out[i];
+    }
+    return text;
 }
 
 } // namespace qdg

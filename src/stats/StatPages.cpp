@@ -85,23 +85,6 @@ std::string ValueLabel(double v) {
 
 } // namespace
 
-std::string Xml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::span<const TStatGroup> HisStatGroups() {
     return kGroups;
 }
@@ -139,10 +122,10 @@ std::string LoadStatTemplate(const std::string& file) {
 
 std::string FillStatPage(std::string templateText, const std::string& caption, const std::string& content,
                          const std::string& updateTime) {
-    ReplaceFirst(templateText, "#caption#", caption);
+    ReplaceFirst(templateText, "#caption#", Xml(caption));
     ReplaceFirst(templateText, "#content#", content);
-    ReplaceFirst(templateText, "#updatetime#", updateTime);
-    return templateText;
+    ReplaceFirst(templateText, "#updatetime#", Xml(updateTime));
+    return WithPagePolicy(std::move(templateText));
 }
 
 std::string StatTimeText() {
@@ -271,8 +254,8 @@ TStatus WritePageFolder(const std::string& folder, const std::string& templateTe
         }
         if (TStatus st = WriteStatPage(dir + item.Name + ".htm", templateText, item.Caption, view.Content); !st)
             return cannotWrite(item.Name + ".htm", st);
-        index +=
-            "<tr><td nowrap height=\"22\"><a href=\"" + item.Name + ".htm\">" + item.Caption + "</a></td></tr>\r\n";
+        index += "<tr><td nowrap height=\"22\"><a href=\"" + Xml(item.Name) + ".htm\">" + Xml(item.Caption) +
+                 "</a></td></tr>\r\n";
         ++pages;
     }
     if (TStatus st = WriteStatPage(dir + "index.htm", templateText, indexCaption, index); !st)

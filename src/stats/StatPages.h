@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextUtil.h"
 #include "stats/StatTables.h"
 
 #include <functional>
@@ -41,9 +42,6 @@ std::string StatTimeText();
 // Fills the template and writes the page (GB18030).
 TStatus WriteStatPage(const std::string& file, const std::string& templateText, const std::string& caption,
                       const std::string& content);
-
-// Text for HTML or XML: &, <, > and " as entities.
-std::string Xml(const std::string& text);
 
 // A chart as an SVG picture: a line with its points, or bars.
 std::string ChartSvg(const std::string& title, const std::vector<TChartPoint>& points, bool bars);

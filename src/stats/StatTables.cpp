@@ -18,15 +18,15 @@ std::string HeaderRow(const std::vector<std::string>& titles) {
     std::string row = "<tr align=\"center\" bgcolor=\"#F3F3F3\"><td nowrap height=\"24\"><b>期号</b></td><td "
                       "nowrap><b>开奖结果</b></td>";
     for (const std::string& t : titles)
-        row += "<td nowrap><b>" + t + "</b></td>";
+        row += "<td nowrap><b>" + ReplaceAll(Xml(t), "\n", "<br>") + "</b></td>";
     return row + "</tr>\r\n";
 }
 
 std::string DataRow(const std::string& issue, const std::string& result, const std::vector<std::string>& values) {
-    std::string row =
-        "<tr align=\"center\"><td nowrap height=\"20\">" + issue + "</td>\r\n<td nowrap>" + result + "</td>\r\n";
+    std::string row = "<tr align=\"center\"><td nowrap height=\"20\">" + Xml(issue) + "</td>\r\n<td nowrap>" +
+                      Xml(result) + "</td>\r\n";
     for (const std::string& v : values)
-        row += "<td><font color=\"#FF0000\">" + v + "</font></td>\r\n";
+        row += "<td><font color=\"#FF0000\">" + Xml(v) + "</font></td>\r\n";
     return row + "</tr>\r\n";
 }
 
@@ -142,8 +142,8 @@ TStatView PatternTable(TStatCalc& calc) {
         const bool match = TLotFunc::WildEqual(feature, item.Pattern);
         m += match;
         ++n;
-        view.Content += "<tr align=\"center\"><td nowrap height=\"20\">" + Trim(d.Issue) + "</td>\r\n<td nowrap>" +
-                        d.Result + "</td>\r\n<td nowrap>" + feature + "</td>\r\n" +
+        view.Content += "<tr align=\"center\"><td nowrap height=\"20\">" + Xml(Trim(d.Issue)) + "</td>\r\n<td nowrap>" +
+                        Xml(d.Result) + "</td>\r\n<td nowrap>" + Xml(feature) + "</td>\r\n" +
                         (match ? "<td><font color=\"red\">匹配</font></td>\r\n"
                                : "<td><font color=\"blue\">不匹配</font></td>\r\n") +
                         "</tr>\r\n";
@@ -179,8 +179,8 @@ TStatView CodeMap(TStatCalc& calc) {
         std::array<int, 4> n{};
         for (std::uint8_t c : d.Codes)
             if (c < 4) ++n[c];
-        view.Content += "<tr align=\"center\"><td nowrap height=\"20\">" + d.Issue + "</td>\r\n<td nowrap>" +
-                        Trim(d.Result) + "</td>\r\n";
+        view.Content += "<tr align=\"center\"><td nowrap height=\"20\">" + Xml(d.Issue) + "</td>\r\n<td nowrap>" +
+                        Xml(Trim(d.Result)) + "</td>\r\n";
         for (std::size_t c = 0; c < 4; ++c) {
             view.Content += CountCell(n[c]);
             totals[c] += n[c];
@@ -270,22 +270,22 @@ TStatView FixedTable(TStatCalc& calc, int tag) {
     case 2001:
         return CodeMap(calc);
     case 2005:
-        return IndicatorTable(calc, {{"进0球<br>个数", 1},
-                                     {"进1球<br>个数", 2},
-                                     {"进2球<br>个数", 3},
-                                     {"进3球<br>个数", 4},
+        return IndicatorTable(calc, {{"进0球\n个数", 1},
+                                     {"进1球\n个数", 2},
+                                     {"进2球\n个数", 3},
+                                     {"进3球\n个数", 4},
                                      {"大号数", 5},
                                      {"小号数", 5, true},
                                      {"奇号数", 6},
                                      {"偶号数", 6, true}});
     case 2006:
-        return IndicatorTable(
-            calc, {{"号码和值", 21}, {"进球差<br>绝对和", 22}, {"邻号<br>间距和", 25}, {"绝对<br>位积和", 26}});
+        return IndicatorTable(calc,
+                              {{"号码和值", 21}, {"进球差\n绝对和", 22}, {"邻号\n间距和", 25}, {"绝对\n位积和", 26}});
     case 2007:
-        return IndicatorTable(calc, {{"最大<br>连0个数", 41},
-                                     {"最大<br>连1个数", 42},
-                                     {"最大<br>连2个数", 43},
-                                     {"最大<br>连3个数", 44},
+        return IndicatorTable(calc, {{"最大\n连0个数", 41},
+                                     {"最大\n连1个数", 42},
+                                     {"最大\n连2个数", 43},
+                                     {"最大\n连3个数", 44},
                                      {"连号个数", 46},
                                      {"重号个数", 47}});
     case 2008:

@@ -34,6 +34,7 @@ struct TStatView {
 
 // The rows every statistics table is made of.
 namespace stathtml {
+// Every text is escaped; a line feed in a title breaks its line.
 std::string HeaderRow(const std::vector<std::string>& titles);
 std::string DataRow(const std::string& issue, const std::string& result, const std::vector<std::string>& values);
 std::string SumRow(const std::vector<TStatValue>& sums);

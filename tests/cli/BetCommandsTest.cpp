@@ -28,7 +28,7 @@ TEST_F(BetCommandsTest, DamagedFilesAreRefused) {
     test::WriteBytes(F("noise.zsf"), std::string(300, '\xA7'));
     TRun r = Cli({"convert", F("noise.zsf"), F("out.txt")});
     EXPECT_EQ(r.Code, 1);
-    EXPECT_EQ(r.Err, "对不起，打开文件失败！\r\n文件格式错误或文件已损坏！ (" + F("noise.zsf") + ")\n");
+    EXPECT_EQ(r.Err, "对不起，打开文件失败！\n文件格式错误或文件已损坏！ (" + F("noise.zsf") + ")\n");
     EXPECT_FALSE(std::filesystem::exists(F("out.txt")));
 }
 

@@ -1,5 +1,6 @@
 #include "data/DataModule.h"
 
+#include "data/IssueRecords.h"
 #include "data/JetSql.h"
 #include "support/TempDir.h"
 
@@ -110,6 +111,166 @@ TEST_F(DataModuleTest, FailedCommitStoresAndCountsNothing) {
         ASSERT_TRUE(db.Exec("INSERT INTO FL_Issue (LotIssue) VALUES ('11')"));
     } // not committed: rolled back
     EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FL_Issue", -1), 1);
+}
+
+// An error that ends or spoils the transaction refuses the whole file: a full
+// disk (here the database's page limit, SQLite's own SQLITE_FULL) used to
+// roll the transaction back and let the later lines run and store one by one.
+TEST_F(DataModuleTest, AFullDiskRefusesTheWholeFile) {
+    {
+        TTransaction t(dm.Db());
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, Sale) VALUES (?, 1)", {std::to_string(2020000 + i)}));
+        ASSERT_TRUE(t.Commit());
+    }
+    const std::string before = dm.QueryColumn("SELECT LotIssue || ':' || Sale FROM FL_Issue", ",", false);
+    ASSERT_TRUE(dm.Exec("PRAGMA max_page_count = " + std::to_string(dm.QueryInt("PRAGMA page_count", 0) + 2)));
+    const TdmLottery::TScriptResult r = dm.RunScript({
+        "INSERT INTO FL_Issue (LotIssue) VALUES ('2099001')",
+        "UPDATE FL_Issue SET Memo = '" + std::string(3000, 'x') + "', Sale = 7",
+        "INSERT INTO FL_Issue (LotIssue) VALUES ('2099002')",
+        "UPDATE FL_Issue SET Sale = 9",
+    });
+    EXPECT_FALSE(r.Committed);
+    EXPECT_EQ(r.Committed.Kind(), TErrorKind::Database);
+    EXPECT_NE(r.Committed.Message().find("第 2 行"), std::string::npos) << r.Committed.Message();
+    EXPECT_NE(r.Committed.Message().find("磁盘已满"), std::string::npos) << r.Committed.Message();
+    EXPECT_EQ(r.Stored(), 0);
+    EXPECT_EQ(dm.QueryColumn("SELECT LotIssue || ':' || Sale FROM FL_Issue", ",", false), before);
+}
+
+// A second writer never interleaves with the first: the write lock is taken
+// before the first line, so a script waits, then fails whole with a plain
+// message; one that gets the lock in time runs whole.
+TEST_F(DataModuleTest, ASecondWriterWaitsOrFailsWhole) {
+    TdmLottery other;
+    ASSERT_TRUE(other.OpenDatabase(dir.File("qdg.db")));
+    other.Db().SetBusyTimeout(50);
+    const std::vector<std::string> script = {"INSERT INTO FL_Issue (LotIssue) VALUES ('1')",
+                                             "INSERT INTO FL_Issue (LotIssue) VALUES ('2')"};
+    {
+        TTransaction holder(dm.Db());
+        ASSERT_TRUE(holder.Begun());
+        ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue) VALUES ('0')"));
+        const TdmLottery::TScriptResult r = other.RunScript(script);
+        EXPECT_FALSE(r.Committed);
+        EXPECT_EQ(r.Committed.Kind(), TErrorKind::Database);
+        EXPECT_EQ(r.Committed.Message(), kDatabaseBusy);
+        EXPECT_TRUE(r.Failed.empty()) << "not a list of locked lines";
+        ASSERT_TRUE(holder.Commit());
+    }
+    EXPECT_EQ(other.RunScript(script).Stored(), 2);
+    EXPECT_EQ(dm.QueryColumn("SELECT LotIssue FROM FL_Issue ORDER BY 1", ",", false), "0,1,2");
+}
+
+// Text values of a statement file hold no control characters: stored names
+// stay clean whatever prints them. A tab and markup are values like others.
+TEST_F(DataModuleTest, ScriptLinesWithControlCharactersAreRefused) {
+    const TdmLottery::TScriptResult r = dm.RunScript({
+        "INSERT INTO FT_Teams (TeamName) VALUES ('A\x1b]0;owned\x07')",
+        "INSERT INTO FT_Teams (TeamName) VALUES ('B\x1b[2J')",
+        "INSERT INTO FT_Teams (TeamName) VALUES ('C\xc2\x9b"
+        "31m')",
+        "INSERT INTO FT_Teams (TeamName) VALUES (CAST(X'1B5B324A' AS TEXT))",
+        "INSERT INTO FT_Teams (TeamName) VALUES ('D\x7f')",
+        "INSERT INTO FT_Teams (TeamName) VALUES ('E\tF')",
+        "INSERT INTO FT_Teams (TeamName) VALUES ('<img src=x onerror=alert(1)> x''y')",
+    });
+    ASSERT_TRUE(r.Committed);
+    std::vector<int> failed;
+    for (const auto& [line, why] : r.Failed) {
+        failed.push_back(line);
+        EXPECT_NE(why.find("控制字符"), std::string::npos) << why;
+    }
+    EXPECT_EQ(failed, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(dm.QueryColumn("SELECT TeamName FROM FT_Teams ORDER BY TeamID", "|", false),
+              "E\tF|<img src=x onerror=alert(1)> x'y");
+}
+
+// A read-only database says so once and runs nothing.
+TEST_F(DataModuleTest, AReadOnlyDatabaseRefusesAScriptOnce) {
+    TdmLottery reader;
+    ASSERT_TRUE(reader.OpenExisting(dir.File("qdg.db"), true));
+    EXPECT_TRUE(reader.Db().ReadOnly());
+    const TdmLottery::TScriptResult r =
+        reader.RunScript(std::vector<std::string>(50, "INSERT INTO FL_Issue (LotIssue) VALUES ('1')"));
+    EXPECT_FALSE(r.Committed);
+    EXPECT_EQ(r.Committed.Kind(), TErrorKind::Database);
+    EXPECT_NE(r.Committed.Message().find("数据库文件只读"), std::string::npos) << r.Committed.Message();
+    EXPECT_TRUE(r.Failed.empty());
+}
+
+// Another program's SQLite file, or an empty one, is no lottery database:
+// reading refuses it and writing adds no tables to it.
+TEST(DataModuleFiles, ForeignFilesAreRefusedAndLeftAlone) {
+    test::TTempDir dir;
+    const std::string notes = dir.File("notes.db");
+    {
+        TDatabase db;
+        ASSERT_TRUE(db.Open(notes));
+        ASSERT_TRUE(db.Exec("CREATE TABLE note (id INTEGER PRIMARY KEY, text TEXT)"));
+    }
+    const std::string bytes = test::ReadBytes(notes);
+    test::WriteBytes(dir.File("empty.db"), "");
+    test::WriteBytes(dir.File("text.db"), "just some text, not a database at all\n");
+    for (const char* name : {"notes.db", "empty.db", "text.db"})
+        for (const bool readOnly : {true, false}) {
+            TdmLottery dm;
+            const TStatus st = dm.OpenExisting(dir.File(name), readOnly);
+            EXPECT_FALSE(st) << name;
+            EXPECT_NE(st.Message().find("不是彩票数据库"), std::string::npos) << name << ": " << st.Message();
+        }
+    TdmLottery creating;
+    const TStatus st = creating.OpenDatabase(notes);
+    EXPECT_NE(st.Message().find("不是彩票数据库"), std::string::npos) << st.Message();
+    EXPECT_EQ(test::ReadBytes(notes), bytes);
+    EXPECT_EQ(test::ReadBytes(dir.File("empty.db")), "");
+    // An empty file becomes a lottery database where creating is the job.
+    EXPECT_TRUE(creating.OpenDatabase(dir.File("empty.db")));
+}
+
+// A damaged page is reported, never read as "no data": every read notes it,
+// and an export leaves the file that is there as it was.
+TEST(DataModuleFiles, ADamagedPageIsReportedNotReadAsNoData) {
+    test::TTempDir dir;
+    const std::string file = dir.File("qdg.db");
+    std::int64_t root = 0, pageSize = 0;
+    {
+        TdmLottery dm;
+        ASSERT_TRUE(dm.OpenDatabase(file));
+        TTransaction t(dm.Db());
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, Result, Memo) VALUES (?, '01230123', ?)",
+                                {std::to_string(2020000 + i), std::string(200, 'm')}));
+        ASSERT_TRUE(t.Commit());
+        root = dm.QueryInt("SELECT rootpage FROM sqlite_master WHERE name = 'FL_Issue'", 0);
+        pageSize = dm.QueryInt("PRAGMA page_size", 0);
+        std::vector<std::string> problems;
+        ASSERT_TRUE(dm.Db().CheckIntegrity(problems));
+        EXPECT_TRUE(problems.empty());
+    }
+    std::string bytes = test::ReadBytes(file);
+    ASSERT_GT(root, 1);
+    bytes.replace(static_cast<std::size_t>((root - 1) * pageSize), static_cast<std::size_t>(pageSize),
+                  static_cast<std::size_t>(pageSize), '\xA5');
+    test::WriteBytes(file, bytes);
+    test::WriteBytes(dir.File("backup.txt"), "a good export\r\n");
+
+    TdmLottery dm;
+    ASSERT_TRUE(dm.OpenExisting(file, true));
+    std::string heard;
+    dm.Db().SetDamageListener([&heard](const std::string& why) { heard += why + ";"; });
+    TIssueRecords records(dm);
+    int lines = -1;
+    const TStatus exported = records.Export(dir.File("backup.txt"), false, "x", lines);
+    EXPECT_FALSE(exported);
+    EXPECT_NE(exported.Message().find("数据库文件已损坏"), std::string::npos) << exported.Message();
+    EXPECT_EQ(test::ReadBytes(dir.File("backup.txt")), "a good export\r\n");
+    EXPECT_FALSE(dm.Db().Damage().empty());
+    EXPECT_EQ(heard, dm.Db().Damage() + ";") << "heard once";
+    std::vector<std::string> problems;
+    (void)dm.Db().CheckIntegrity(problems);
+    EXPECT_FALSE(problems.empty());
 }
 
 TEST_F(DataModuleTest, UniqueKeysAreEnforced) {

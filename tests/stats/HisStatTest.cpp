@@ -388,6 +388,32 @@ TEST(IssueRangeTest, Moves) {
     EXPECT_EQ(RangeStartFor(0, 5, 10), 4);
 }
 
+// Issue numbers and results reach the database from the network: in a page
+// they are text, never markup, and no page may run a script.
+TEST_F(HisStatTest, PagesShowStoredTextAsText) {
+    const std::string hostile = "2009061<img src=x onerror=alert(1)><script>alert(2)</script>";
+    ASSERT_TRUE(dm.Exec("UPDATE FL_Issue SET LotIssue = ? WHERE LotIssue = '2009061'", {hostile}));
+    ASSERT_TRUE(calc.LoadRange("2009058", "2009063"));
+    const std::string folder = dir.File("www");
+    int pages = 0;
+    ASSERT_TRUE(BuildStatPages(calc, folder, LoadStatTemplate(dir.File("missing.htm")), pages));
+    bool shown = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = entry.path().filename().string();
+        std::string page = TShareFunc::LoadFileText(entry.path().string());
+        if (entry.path().extension() == ".htm") {
+            page = GbToUtf8(page);
+            EXPECT_NE(page.find("Content-Security-Policy\" content=\"" + std::string(kPagePolicy)), std::string::npos)
+                << name;
+        }
+        EXPECT_EQ(page.find("<img src=x"), std::string::npos) << name;
+        EXPECT_EQ(page.find("<script"), std::string::npos) << name;
+        shown = shown || page.find("2009061&lt;img src=x onerror=alert(1)&gt;") != std::string::npos;
+    }
+    EXPECT_TRUE(shown) << "the issue is shown, escaped";
+}
+
 TEST_F(HisStatTest, PagesOfTheWholeCatalogue) {
     const std::string folder = dir.File("www");
     int pages = 0;
@@ -404,7 +430,9 @@ TEST_F(HisStatTest, PagesOfTheWholeCatalogue) {
     EXPECT_NE(GbToUtf8(TShareFunc::LoadFileText(folder + "/qxd1.htm")).find("进0球<br>个数"), std::string::npos);
 
     // The template's markers, first occurrence each.
-    EXPECT_EQ(FillStatPage("#caption#|#caption#|#content#|#updatetime#", "C", "R", "T"), "C|#caption#|R|T");
+    const std::string filled = FillStatPage("#caption#|#caption#|#content#|#updatetime#", "C", "R", "T");
+    EXPECT_TRUE(filled.ends_with("C|#caption#|R|T")) << filled;
+    EXPECT_TRUE(filled.starts_with("<meta http-equiv=\"Content-Security-Policy\"")) << filled;
 }
 
 } // namespace

@@ -193,5 +193,32 @@ TEST_F(LeagueTest, PagesOfEveryItem) {
               std::string::npos);
 }
 
+// Team and league names come from the network: every page shows them as
+// text (escaped), the text output reads them back as they are, and every
+// page forbids scripts.
+TEST_F(LeagueTest, HostileNamesStayText) {
+    const std::string hostile = "<img src=x onerror=alert(1)>&\"'";
+    ASSERT_TRUE(
+        dm.Exec("UPDATE FT_Teams SET TeamName = ?, TeamSimpName = ? WHERE TeamID IN (1, 2)", {hostile, hostile}));
+    ASSERT_TRUE(dm.Exec("UPDATE FT_MatchType SET TypeName = ? WHERE TypeID = 1", {"<script>alert(3)</script>"}));
+    EXPECT_NE(Text(1).find("\t" + hostile + "\t"), std::string::npos) << Text(1);
+    int pages = 0;
+    ASSERT_TRUE(BuildLeaguePages(league, kAB, dir.File("www"), LoadStatTemplate(""), pages));
+    int escaped = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.File("www"))) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = entry.path().filename().string();
+        std::string page = TShareFunc::LoadFileText(entry.path().string());
+        if (entry.path().extension() == ".htm") {
+            page = GbToUtf8(page);
+            EXPECT_NE(page.find("script-src 'none'"), std::string::npos) << name;
+        }
+        EXPECT_EQ(page.find("<img src=x"), std::string::npos) << name;
+        EXPECT_EQ(page.find("<script"), std::string::npos) << name;
+        escaped += page.find("&lt;img src=x onerror=alert(1)&gt;&amp;&quot;&#39;") != std::string::npos;
+    }
+    EXPECT_GT(escaped, 0);
+}
+
 } // namespace
 } // namespace qdg
