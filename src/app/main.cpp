@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <filesystem>
 #include <unistd.h>
 
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
     TdmLottery data;
     if (TStatus st = data.OpenDatabase(ctx.DbConnectionString); !st)
         ui::WarnBox("数据库打开失败：" + ctx.DbConnectionString + "\r\n" + st.Message());
+    // A read that meets a damaged file would show "no data": say so, once.
+    data.Db().SetDamageListener([file = ctx.DbConnectionString](const std::string& why) {
+        QTimer::singleShot(0, [file, why] { ui::WarnBox(DamagedDatabaseText(why) + "\r\n" + file); });
+    });
     // Leagues and teams stored by their English names are shown by their Chinese ones.
     if (const std::string names = ctx.AppDir + "Names/names.csv"; data.IsOpen() && std::filesystem::exists(names)) {
         TNameTable table;

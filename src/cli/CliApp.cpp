@@ -37,7 +37,7 @@ int RunFiltered(const std::vector<std::string>& args, std::ostream& out, std::os
     app.require_subcommand(1);
     app.set_help_all_flag("--help-all", "Show the help of every subcommand");
 
-    TCommandContext ctx{out, err, kExitOk, &in};
+    TCommandContext ctx{out, err, kExitOk, &in, {}};
     AddCoreCommands(app, ctx);
     AddBetCommands(app, ctx);
     AddFilterCommands(app, ctx);

@@ -299,10 +299,9 @@ TStatus THttpClient::PerformOnce(const std::string& url, TSink& sink, TProgress*
     case CURLE_ABORTED_BY_CALLBACK:
         return TStatus::Cancelled("下载已取消。");
     case CURLE_OUT_OF_MEMORY:
-        // libcurl refuses a header line past its limit with this code.
-        if (detail.find("header") != std::string::npos)
-            return TStatus::Format("对不起，服务器答复的头部过长，已放弃连接！\r\n" + detail);
-        return TStatus::Error(std::string(kConnectFailed) + "\r\n\r\n" + detail);
+        // What libcurl answers to a header line past its limit (100 KB), with
+        // no other word; a real shortage of memory there is far rarer.
+        return TStatus::Format("对不起，服务器答复的头部过长，已放弃连接！");
     case CURLE_PARTIAL_FILE:
         return TStatus::Error("对不起，下载的数据不完整（连接中途断开），请稍后再试！");
     case CURLE_PEER_FAILED_VERIFICATION:

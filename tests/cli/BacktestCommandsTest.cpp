@@ -96,6 +96,24 @@ TEST(BacktestCommandsTest, ChanceOfAResultFile) {
     EXPECT_EQ(unknown.Err, "qdg-cli: 数据库中没有第 2099001 期\n");
 }
 
+// A list of bets is counted a line at a time as it is read: compound lines
+// count their single bets, repeats count again, and the answer is the one the
+// loaded stream gives (a report or a stream file loads as before).
+TEST(BacktestCommandsTest, ChanceCountsAListAsItReadsIt) {
+    TFixture f;
+    test::WriteBytes(f.dir.File("list.txt"), "00000000\r\n\r\n0000000(01)\r\n3,1,0,0,0,0,0,0\n00000000\n");
+    TRun streamed = Cli({"chance", f.dir.File("list.txt"), "--issue", "2026001", "--db", f.db});
+    ASSERT_EQ(streamed.Code, 0) << streamed.Err;
+    ASSERT_EQ(Cli({"convert", f.dir.File("list.txt"), f.dir.File("list.zsf")}).Code, 0);
+    TRun loaded = Cli({"chance", f.dir.File("list.zsf"), "--issue", "2026001", "--db", f.db});
+    ASSERT_EQ(loaded.Code, 0) << loaded.Err;
+    EXPECT_EQ(streamed.Out, loaded.Out);
+    test::WriteBytes(f.dir.File("bad.txt"), "00000000\r\n0000000x\r\n");
+    TRun bad = Cli({"chance", f.dir.File("bad.txt"), "--issue", "2026001", "--db", f.db});
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_NE(bad.Err.find("第 2 行"), std::string::npos) << bad.Err;
+}
+
 TEST(BacktestCommandsTest, CtrlCCancelsWhileACommandRunsAndOnlyThen) {
     EXPECT_FALSE(CliProgress()->Cancelled());
     {

@@ -228,6 +228,96 @@ TEST_F(HostileServiceTest, LinksInTheDownloadFolderAreNeverFollowed) {
     }
 }
 
+// Two downloads in one data folder at once, each with its own connection:
+// each scratch file has a name of its own, neither run removes or applies
+// the other's, and both issues are stored.
+TEST_F(HostileServiceTest, TwoDownloadsAtOnceKeepToTheirOwnFiles) {
+    test::TTestHttpServer other;
+    const std::string a = "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2025101', '01230123')\n";
+    const std::string b = "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2025102', '33221100')\n";
+    server.Set("/a.sql", test::Trickle(a, 100));
+    other.Set("/b.sql", test::Trickle(b, 100));
+    server.Set("/api/DownIssue.jsp", {200, server.Base() + "a.sql"});
+    other.Set("/api/DownIssue.jsp", {200, other.Base() + "b.sql"});
+    TDataService::TIssueReport reportA, reportB;
+    TStatus stA, stB;
+    std::thread first([&] {
+        TdmLottery own;
+        ASSERT_TRUE(own.OpenDatabase(dir.File("qdg.db")));
+        THttpClient client;
+        TDataService one(client, server.Base(), downloads);
+        stA = one.DownloadIssues(own, reportA);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the first is half way
+    std::thread second([&] {
+        TdmLottery own;
+        ASSERT_TRUE(own.OpenDatabase(dir.File("qdg.db")));
+        THttpClient client;
+        TDataService two(client, other.Base(), downloads);
+        stB = two.DownloadIssues(own, reportB);
+    });
+    first.join();
+    second.join();
+    ASSERT_TRUE(stA) << stA.Message();
+    ASSERT_TRUE(stB) << stB.Message();
+    EXPECT_EQ(reportA.Applied, 1) << (reportA.Problems.empty() ? "" : reportA.Problems[0]);
+    EXPECT_EQ(reportB.Applied, 1) << (reportB.Problems.empty() ? "" : reportB.Problems[0]);
+    EXPECT_EQ(dm.QueryColumn("SELECT LotIssue || '=' || Result FROM FL_Issue WHERE LotIssue > '2025100' ORDER BY 1",
+                             ";", false),
+              "2025101=01230123;2025102=33221100");
+    EXPECT_TRUE(test::FolderState(downloads).empty()) << test::FolderState(downloads).begin()->first;
+}
+
+// Names the file system cannot hold with the scratch suffix, and paths deeper
+// than it allows, are refused before anything is fetched or created.
+TEST_F(HostileServiceTest, OverlongPathsAreRefusedBeforeAnythingIsMade) {
+    const std::string longName = std::string(kMaxDownloadName + 1, 'n');
+    std::string deep;
+    for (int i = 0; i < 25; ++i)
+        deep += std::string(200, 'd') + "/";
+    for (const std::string& path : {longName, "sub/" + longName, deep + "x.sql"}) {
+        std::string out;
+        const TStatus st = ConfinePath(downloads, path, out);
+        EXPECT_FALSE(st) << path.size();
+        EXPECT_NE(st.Message().find("过长"), std::string::npos) << st.Message();
+    }
+    std::string fits;
+    EXPECT_TRUE(ConfinePath(downloads, std::string(kMaxDownloadName, 'n'), fits));
+    ListOne(server.Base() + "x.sql", deep + "x.sql");
+    server.Set("/x.sql", {200, "INSERT INTO FL_Issue (LotIssue) VALUES ('2025009')\n"});
+    TDataService::TOddsReport report;
+    EXPECT_FALSE(UpdateOdds(report));
+    EXPECT_TRUE(test::FolderState(downloads).empty());
+    EXPECT_TRUE(server.Requests().size() == 1) << "only the list was asked for";
+}
+
+// A header line past libcurl's limit says so, not "Out of memory".
+TEST_F(HostileServiceTest, AnOverlongHeaderSaysSo) {
+    server.Set("/api/news.txt", {200, "x", "text/plain", {{"X-Filler", std::string(1 << 20, 'h')}}});
+    std::string news;
+    const TStatus st = service.News(news);
+    EXPECT_FALSE(st);
+    EXPECT_NE(st.Message().find("服务器答复的头部过长"), std::string::npos) << st.Message();
+}
+
+// A database that cannot be written stops the download at the first file,
+// saying so once; the files after it are not fetched.
+TEST_F(HostileServiceTest, AReadOnlyDatabaseStopsTheDownloadOnce) {
+    for (const char* f : {"/1.sql", "/2.sql", "/3.sql"})
+        server.Set(f, {200, "INSERT INTO FL_Issue (LotIssue) VALUES ('2025009')\n"});
+    server.Set("/api/DownIssue.jsp",
+               {200, server.Base() + "1.sql<br>" + server.Base() + "2.sql<br>" + server.Base() + "3.sql"});
+    TdmLottery reader;
+    ASSERT_TRUE(reader.OpenExisting(dir.File("qdg.db"), true));
+    TDataService::TIssueReport report;
+    const TStatus st = service.DownloadIssues(reader, report);
+    EXPECT_FALSE(st);
+    EXPECT_EQ(st.Kind(), TErrorKind::Database);
+    EXPECT_NE(st.Message().find("数据库文件只读"), std::string::npos) << st.Message();
+    EXPECT_EQ(server.Requests().size(), 2u) << "the list and the first file";
+    EXPECT_TRUE(test::FolderState(downloads).empty());
+}
+
 TEST_F(HostileServiceTest, StatementsThatSpinOrSwellAreStopped) {
     // Seed rows a swelling update can feed on (our own statements).
     {

@@ -154,6 +154,33 @@ TEST(ProjectTest, DamagedProjectsLoadOrAreRefused) {
     }
 }
 
+// A compound of more than eight positions is refused, not cut to eight; a
+// file far larger than any project is refused before it is read.
+TEST(ProjectTest, OversizedCompoundsAndFilesAreRefused) {
+    test::TTempDir dir;
+    TChipStream stream(TBlockFile::InMemory());
+    for (const char* compound : {"0,1,2,3,0,1,2,3,0", "0(12)2(01)32(23)(02)1"}) {
+        test::WriteBytes(dir.File("p.zcp"), Utf8ToGb(std::string("[投注]\r\n投注复式=") + compound + "\r\n"));
+        TChip chip(stream, "");
+        TFilterFactory chain;
+        const TStatus st = TProject::LoadProject(dir.File("p.zcp"), chip, chain);
+        EXPECT_FALSE(st) << compound;
+        EXPECT_NE(st.Message().find("包含 9 场比赛结果"), std::string::npos) << st.Message();
+        EXPECT_FALSE(TProject::LoadChipSet(dir.File("p.zcp"), chip)) << compound;
+        EXPECT_TRUE(chip.ChipText.empty()) << "nothing changed";
+    }
+    test::WriteBytes(dir.File("p.zcp"), Utf8ToGb("[投注]\r\n投注复式=0,1,2,3,0,1,2,3\r\n"));
+    TChip chip(stream, "");
+    TFilterFactory chain;
+    ASSERT_TRUE(TProject::LoadProject(dir.File("p.zcp"), chip, chain));
+    EXPECT_EQ(chip.ChipText, "0,1,2,3,0,1,2,3");
+    test::WriteBytes(dir.File("big.zcp"),
+                     Utf8ToGb("[投注]\r\n投注复式=0,1,2,3,0,1,2,3\r\n;") + std::string(kMaxProjectBytes, 'x') + "\r\n");
+    const TStatus big = TProject::LoadProject(dir.File("big.zcp"), chip, chain);
+    EXPECT_FALSE(big);
+    EXPECT_NE(big.Message().find("文件过大"), std::string::npos) << big.Message();
+}
+
 // A kind written twice, or a total tolerance that is on but no range, is a
 // damaged file: refused, nothing changed (they used to load as the first
 // line only, and as 0-0).

@@ -36,6 +36,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -47,6 +48,31 @@
 #include <tuple>
 
 namespace qdg::ui {
+
+namespace {
+
+// SQLite's integrity check of the program's database: sound, or what is
+// damaged and how to recover.
+void CheckDatabase(QWidget* owner) {
+    TdmLottery* data = UiServices().Data;
+    const std::string file = UiServices().Context ? UiServices().Context->DbConnectionString : std::string();
+    if (!data || !data->IsOpen()) {
+        WarnBox("数据库没有打开：" + file, owner);
+        return;
+    }
+    std::vector<std::string> problems;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TStatus st = data->Db().CheckIntegrity(problems);
+    QApplication::restoreOverrideCursor();
+    if (st && problems.empty()) {
+        InfoBox("数据库完好：" + file, owner);
+        return;
+    }
+    if (problems.empty()) problems.push_back(st.Message());
+    WarnProblems(DamagedDatabaseText(file), problems, owner);
+}
+
+} // namespace
 
 // One menu entry: no name is a separator; no handler marks the entry as not
 // available yet (its window comes later), so the menus keep their shape.
@@ -339,6 +365,9 @@ void TfrmMain::BuildMenus() {
     QAction* fixtureDesk = AddAction(dataMenu, "actRunDllFunc", "比赛信息维护");
     fixtureDesk->setStatusTip(QString::fromUtf8(kFixtureDeskLibrary));
     connect(fixtureDesk, &QAction::triggered, this, [this] { RunFixtureDesk(); });
+    QAction* check = AddAction(dataMenu, "actDataCheck", "检查数据库");
+    check->setStatusTip(QStringLiteral("检查数据库文件是否损坏，并说明损坏时如何恢复"));
+    connect(check, &QAction::triggered, this, [this] { CheckDatabase(this); });
     AddEntries(dataMenu, kDataLater, tools_);
     AddEntries(dataMenu, kCodeStat, this);
     AddEntries(dataMenu, kDataTools, tools_);

@@ -91,5 +91,13 @@ TEST_F(MainWindowTest, FixtureDeskMaintainsNamesThroughTheFunctionLibrary) {
     EXPECT_EQ(answers.LastText().rfind("对不起，功能文件没有成功装入!\r\n", 0), 0u) << answers.LastText();
 }
 
+// "检查数据库": a sound database is said to be sound.
+TEST_F(MainWindowTest, CheckDatabaseSaysTheDatabaseIsSound) {
+    TScriptedAnswers answers;
+    answers.Push(QMessageBox::Ok);
+    Trigger("actDataCheck");
+    EXPECT_NE(answers.LastText().find("数据库完好"), std::string::npos) << answers.LastText();
+}
+
 } // namespace
 } // namespace qdg::ui
