@@ -241,21 +241,17 @@ TEST_F(HostileServiceTest, TwoDownloadsAtOnceKeepToTheirOwnFiles) {
     other.Set("/api/DownIssue.jsp", {200, other.Base() + "b.sql"});
     TDataService::TIssueReport reportA, reportB;
     TStatus stA, stB;
-    std::thread first([&] {
+    // Each run as its own program would: its own connection and client.
+    const auto run = [&](const std::string& base, TDataService::TIssueReport& report, TStatus& st) {
         TdmLottery own;
         ASSERT_TRUE(own.OpenDatabase(dir.File("qdg.db")));
         THttpClient client;
-        TDataService one(client, server.Base(), downloads);
-        stA = one.DownloadIssues(own, reportA);
-    });
+        TDataService mine(client, base, downloads);
+        st = mine.DownloadIssues(own, report);
+    };
+    std::thread first(run, server.Base(), std::ref(reportA), std::ref(stA));
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the first is half way
-    std::thread second([&] {
-        TdmLottery own;
-        ASSERT_TRUE(own.OpenDatabase(dir.File("qdg.db")));
-        THttpClient client;
-        TDataService two(client, other.Base(), downloads);
-        stB = two.DownloadIssues(own, reportB);
-    });
+    std::thread second(run, other.Base(), std::ref(reportB), std::ref(stB));
     first.join();
     second.join();
     ASSERT_TRUE(stA) << stA.Message();
