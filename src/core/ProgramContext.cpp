@@ -46,6 +46,8 @@ std::string SelectDataUrl(const std::vector<std::string>& urls, int index) {
 int TProgramContext::RemoveScratchFiles() const {
     int removed = 0;
     if (!DataDir.empty()) removed += TShareFunc::DeleteFilesIn(DataDir, "~*.tmp");
+    // The windows' own report pages ("~FltCheck.htm", "~temp1.htm", "~Cover.htm").
+    if (!DataDir.empty()) removed += TShareFunc::DeleteFilesIn(DataDir, "~*.htm");
     if (!AppDir.empty()) removed += TShareFunc::DeleteFilesIn(AppDir, "~*.*");
     return removed;
 }

@@ -55,7 +55,8 @@ public:
     // "~undo" + n + ".tmp" in DataDir (n from 1).
     std::string UndoFile(int n) const;
     // At a normal exit: the run's own scratch files go, "~*.tmp" of the data
-    // folder (undo steps, working bets, the shrink's original) and "~*.*" of
+    // folder (undo steps, working bets, the shrink's original), its scratch
+    // pages "~*.htm" (validation, statistics and coverage reports) and "~*.*" of
     // the program folder. The number removed.
     int RemoveScratchFiles() const;
 };

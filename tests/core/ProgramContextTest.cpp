@@ -16,18 +16,19 @@ TEST(ProgramContextTest, ScratchFilesGoAtExit) {
     TProgramContext ctx;
     ctx.DataDir = data.Path();
     ctx.AppDir = app.Path();
-    for (const char* name : {"~undo1.tmp", "~undo12.tmp", "~FltTZ.tmp", "~ShrinkOrig.tmp", "~CurTZ.tmp", "LastProj.tmp",
-                             "LastResult.zsf", "qdg.ini"})
+    for (const char* name :
+         {"~undo1.tmp", "~undo12.tmp", "~FltTZ.tmp", "~ShrinkOrig.tmp", "~CurTZ.tmp", "~FltCheck.htm", "~temp1.htm",
+          "~temp2.htm", "LastProj.tmp", "LastResult.zsf", "qdg.ini", "report.htm"})
         test::WriteBytes(data.File(name), "x");
     for (const char* name : {"~Result.txt", "~a.mod", "qdg"})
         test::WriteBytes(app.File(name), "x");
-    EXPECT_EQ(ctx.RemoveScratchFiles(), 7);
+    EXPECT_EQ(ctx.RemoveScratchFiles(), 10);
     std::vector<std::string> left;
     for (const test::TTempDir* dir : {&data, &app})
         for (const auto& entry : std::filesystem::directory_iterator(dir->Path()))
             left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"LastProj.tmp", "LastResult.zsf", "qdg", "qdg.ini"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"LastProj.tmp", "LastResult.zsf", "qdg", "qdg.ini", "report.htm"}));
 }
 
 TEST(ProgramContextTest, InstanceNameIsLengthPlusByteSum) {
