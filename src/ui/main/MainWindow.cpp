@@ -324,12 +324,14 @@ bool TfrmMain::GenerateBets() {
         Warn(chip_.Message.empty() ? "对不起，原单处理条件设置错误！" : chip_.Message);
         return false;
     }
+    if (!resultTools_->ConfirmReplace("投注", true)) return false;
     std::int64_t count = 0;
     {
         TBusyCursor busy;
         resultTools_->SaveUndoPoint();
         count = chip_.Generate(progress_);
         if (count >= 0) resultTools_->RefreshResults();
+        if (count >= 0) resultTools_->NoteProduced();
         entry_->ShowChipInfo();
         progress_->Finish();
     }
@@ -375,6 +377,7 @@ void TfrmMain::RunChain(TFilterFactory& chain) {
     }
     if (snapshot) resultTools_->SetUndoEnabled(true);
     resultTools_->RefreshResults();
+    if (result.Status) resultTools_->NoteProduced();
     lastMessage_ = result.Text;
     // A failed write is always told, whatever the settings say.
     if (!result.Status)
@@ -482,6 +485,7 @@ void TfrmMain::ShowSettings() {
 
 void TfrmMain::NewProject() {
     if (!projects_->ConfirmDiscard()) return;
+    if (!resultTools_->ConfirmReplace("新建投注方案", false)) return;
     entry_->Frame()->ClearAllCodes();
     filters_->ClearAllRows();
     // The results go, but stay one undo away.

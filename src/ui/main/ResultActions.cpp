@@ -71,6 +71,7 @@ bool TResultActions::Succeeded(const TStatus& st, const std::string& what) {
 }
 
 void TResultActions::AskLoadResult() {
+    if (!ConfirmReplace("调出投注结果", false)) return;
     TfrmFileBase files(window_);
     const std::string name = files.AskOpenFile(kResultFilter, env_.Context.DefaultChipDir);
     if (!name.empty()) LoadResult(name);
@@ -108,6 +109,23 @@ void TResultActions::NoteResultsSaved() {
         savedResults_ = print;
     else
         savedResults_.reset();
+}
+
+void TResultActions::NoteProduced() {
+    std::uint64_t print = 0;
+    if (env_.Stream.Fingerprint(print))
+        produced_ = print;
+    else
+        produced_.reset();
+}
+
+bool TResultActions::ConfirmReplace(const std::string& command, bool onlyChanged) {
+    if (!env_.Stream.CheckNotEmpty() || ResultsSaved()) return true;
+    std::uint64_t print = 0;
+    if (onlyChanged && produced_ && env_.Stream.Fingerprint(print) && print == *produced_) return true;
+    return AskBox("当前的 " + std::to_string(env_.Stream.ChipTotal()) + " 注投注结果没有保存，“" + command +
+                      "”将替换它们（之后可用“撤销”(Ctrl+Z) 找回）。\r\n\r\n确实要继续吗？",
+                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No, window_) == QMessageBox::Yes;
 }
 
 bool TResultActions::ResultsSaved() {

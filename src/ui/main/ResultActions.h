@@ -47,6 +47,13 @@ public:
     bool SaveResult(const std::string& fileName);
     // Whether the results are the ones last saved or loaded.
     bool ResultsSaved();
+    // The results as a generation or a filter run left them: made again from
+    // the project at will, so replacing them loses nothing.
+    void NoteProduced();
+    // Before a command replaces the results: true at once when nothing would
+    // be lost, else the user is asked (they stay one undo away, which the
+    // question says). `onlyChanged` lets results just produced go unasked.
+    bool ConfirmReplace(const std::string& command, bool onlyChanged);
     void UndoResult();
     void RedoResult();
     void Shrink(int code); // result shrink 1..10, free shrink 101..103, smallest 201..
@@ -87,6 +94,7 @@ public:
 private:
     void NoteResultsSaved();
     std::string ShrinkOriginalFile() const;
+    std::optional<std::uint64_t> produced_;
     void Info(const std::string& text);
     void Warn(const std::string& text);
     // True when `st` is a success; a failure is said as `what` and its reason, a cancel says nothing.

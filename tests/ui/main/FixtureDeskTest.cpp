@@ -93,7 +93,6 @@ TEST_F(MainWindowTest, FixtureDeskMaintainsNamesThroughTheFunctionLibrary) {
 
 // "检查数据库": a sound database is said to be sound.
 TEST_F(MainWindowTest, CheckDatabaseSaysTheDatabaseIsSound) {
-    TScriptedAnswers answers;
     answers.Push(QMessageBox::Ok);
     Trigger("actDataCheck");
     EXPECT_NE(answers.LastText().find("数据库完好"), std::string::npos) << answers.LastText();

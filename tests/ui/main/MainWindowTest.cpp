@@ -355,6 +355,52 @@ TEST_F(MainWindowTest, ExitWarnsOnlyOfResultsChangedSinceTheLastSave) {
     EXPECT_EQ(answers.LastText().find("没有保存"), std::string::npos) << answers.LastText();
 }
 
+// Commands that replace unsaved results ask first, naming the count and the
+// way back; results a generation just made are made again unasked.
+TEST_F(MainWindowTest, ReplacingUnsavedResultsAsksFirst) {
+    ASSERT_TRUE(window->Entry()->SetEntryText("0(12)2(01)32(23)(02)"));
+    Trigger("actChip");
+    const std::int64_t made = stream.ChipTotal();
+    ASSERT_GT(made, 0);
+    const std::size_t shown = answers.Texts().size();
+    Trigger("actChip"); // the same results again: nothing to lose, no question
+    EXPECT_EQ(answers.Texts().size(), shown);
+
+    fx.Context.ProjectModified = false;
+    answers.Push(QMessageBox::No);
+    Trigger("actFileNewProj");
+    EXPECT_NE(answers.LastText().find("没有保存"), std::string::npos) << answers.LastText();
+    EXPECT_NE(answers.LastText().find("Ctrl+Z"), std::string::npos) << answers.LastText();
+    EXPECT_EQ(stream.ChipTotal(), made) << "No keeps them";
+    EXPECT_EQ(window->Entry()->GetEntryText(), "0(12)2(01)32(23)(02)");
+
+    // Changed results (one deleted) are asked about before a generation too.
+    ASSERT_TRUE(stream.DeleteRange(0, 0));
+    window->ResultTools()->RefreshResults();
+    const std::int64_t changed = stream.ChipTotal();
+    answers.Push(QMessageBox::No);
+    Trigger("actChip");
+    EXPECT_NE(answers.LastText().find("“投注”将替换它们"), std::string::npos) << answers.LastText();
+    EXPECT_EQ(stream.ChipTotal(), changed);
+    answers.Push(QMessageBox::No);
+    Trigger("actLoadResult");
+    EXPECT_NE(answers.LastText().find("“调出投注结果”"), std::string::npos) << answers.LastText();
+
+    fx.Context.ProjectModified = false;
+    answers.Push(QMessageBox::Yes);
+    Trigger("actFileNewProj");
+    EXPECT_EQ(stream.ChipTotal(), 0);
+    // Saved results go unasked.
+    ASSERT_TRUE(window->Entry()->SetEntryText("0(12)2(01)32(23)(02)"));
+    Trigger("actChip");
+    ASSERT_TRUE(window->ResultTools()->SaveResult(fx.Dir.File("saved.txt")));
+    fx.Context.ProjectModified = false;
+    const std::size_t before = answers.Texts().size();
+    Trigger("actFileNewProj");
+    EXPECT_EQ(answers.Texts().size(), before);
+    EXPECT_EQ(stream.ChipTotal(), 0);
+}
+
 // "最少注数缩水" buys only bets of the filtered set unless the user allows any
 // bet of its union; then its message says how many lie outside.
 TEST_F(MainWindowTest, SmallestShrinkKeepsToTheFilteredSetByDefault) {
@@ -575,6 +621,7 @@ TEST_F(MainWindowTest, DamagedFilesChangeNothing) {
         const std::string file = fx.Dir.File(name);
         test::WriteBytes(file, noise);
         TfrmFileBase::SetFileScript([&](bool, const std::string&) { return file; });
+        if (std::string(name) != "noise.zcp") answers.Push(QMessageBox::Yes); // replace the unsaved results
         Trigger(std::string(name) == "noise.zcp" ? "actFileLoadProj" : "actLoadResult");
         EXPECT_EQ(answers.LastText().rfind(kOpenFailed, 0), 0u) << name;
         EXPECT_TRUE(IsValidUtf8(answers.LastText())) << name;
@@ -597,12 +644,14 @@ TEST_F(MainWindowTest, ResultFilesShrinksAndSelections) {
     // The smallest shrink states its lower bound; a perfect code reaches it and stops at once.
     {
         window->Entry()->SetEntryText("(0123)(0123)(0123)(0123)(0123)000");
+        answers.Push(QMessageBox::Yes); // the shrunk results are replaced
         Trigger("actChip");
         EXPECT_EQ(Count(), "1024");
         window->ResultTools()->Shrink(201);
         EXPECT_EQ(Count(), "64");
         EXPECT_EQ(answers.LastText(), "缩水处理前：1024 注\r\n缩水处理后：64 注\r\n最少注数缩水：64 注（下界 64 注）");
         window->Entry()->SetEntryText("(012)(012)(012)(012)(01)(01)(01)(01)");
+        answers.Push(QMessageBox::Yes);
         Trigger("actChip");
         window->ResultTools()->Shrink(101);
         EXPECT_EQ(Count(), "143");
