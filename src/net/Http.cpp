@@ -23,6 +23,33 @@ namespace qdg {
 
 namespace {
 
+// The cause of a failed transfer in the user's words, with the address tried.
+std::string FailureCause(CURLcode rc, const std::string& url) {
+    const std::string host = AddressHost(url);
+    switch (rc) {
+    case CURLE_COULDNT_CONNECT:
+        return "无法连接到服务器 " + host + "：连接被拒绝（服务器没有运行，或地址、端口有误）。";
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return "找不到服务器 " + host + "：名称无法解析（请检查网络连接和[系统设置]中的服务器地址）。";
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return "找不到代理服务器：名称无法解析（请检查[系统设置]中的代理服务器）。";
+    case CURLE_OPERATION_TIMEDOUT:
+        return "服务器 " + host + " 答复过慢，已放弃。";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return "与服务器 " + host + " 的连接中途断开。";
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+        return "服务器 " + host + " 的答复无法识别。";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return "服务器地址有误：" + PrintableText(url);
+    default:
+        return "连接服务器 " + host + " 失败。";
+    }
+}
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -308,11 +335,11 @@ TStatus THttpClient::PerformOnce(const std::string& url, TSink& sink, TProgress*
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CACERT_BADFILE:
-        return TStatus::Error("对不起，无法验证服务器的安全证书，已放弃连接！\r\n" + detail);
-    case CURLE_OPERATION_TIMEDOUT:
-        return TStatus::Error(std::string(kConnectFailed) + "\r\n\r\n服务器答复过慢，已放弃（" + detail + "）。");
+        return TStatus::Error("对不起，无法验证服务器 " + AddressHost(url) + " 的安全证书，已放弃连接！" +
+                              kDetailsMarker + PrintableText(detail));
     default:
-        return TStatus::Error(std::string(kConnectFailed) + "\r\n\r\n" + detail);
+        return TStatus::Error(std::string(kConnectFailed) + "\r\n\r\n" + FailureCause(rc, url) + kDetailsMarker +
+                              PrintableText(detail));
     }
     if (status >= 300 && status < 400) {
         const char* location = nullptr;
@@ -348,6 +375,15 @@ TStatus THttpClient::GetFile(const std::string& url, const std::string& file, st
     TStatus st = GetFileAt(url, dir, path.filename().string(), limit, progress, reply);
     ::close(dir);
     return st;
+}
+
+std::string AddressHost(std::string_view url) {
+    std::size_t start = url.find("://");
+    start = start == std::string_view::npos ? 0 : start + 3;
+    std::string_view rest = url.substr(start);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
+    return PrintableText(rest);
 }
 
 std::string UniqueTag() {

@@ -18,6 +18,12 @@ inline constexpr const char* kConnectFailed = "网络连接失败，请确认您
                                               "如果您通过局域网连接，请与局域网管理员联系确保数据下载权限！\r\n"
                                               "如果您安装了防火墙软件，请关闭后重试！";
 
+// Where the technical words of a failure (libcurl's own line) start in a
+// message: a window shows them only under "详细信息", a terminal prints them.
+inline constexpr const char* kDetailsMarker = "\r\n\r\n详细信息：";
+// The host (and port) of an address, without user name or path, as a message shows it.
+std::string AddressHost(std::string_view url);
+
 // How requests reach the network.
 struct TNetOptions {
     // System: the environment's http_proxy, https_proxy and no_proxy (as

@@ -61,6 +61,16 @@ TEST(HttpTest, RepliesAreTakenWholeOrRefusedWithTheirCause) {
     const TStatus none = http.GetText(closed, body);
     EXPECT_FALSE(none);
     EXPECT_EQ(none.Message().rfind(kConnectFailed, 0), 0u) << none.Message();
+    // The cause in the user's words with the address tried; libcurl's own
+    // line only after the details marker.
+    const std::string& said = none.Message();
+    const std::size_t details = said.find(kDetailsMarker);
+    ASSERT_NE(details, std::string::npos) << said;
+    EXPECT_NE(said.find("无法连接到服务器 127.0.0.1:"), std::string::npos) << said;
+    EXPECT_NE(said.find("连接被拒绝"), std::string::npos) << said;
+    EXPECT_EQ(said.substr(0, details).find("Couldn't"), std::string::npos) << said;
+    EXPECT_EQ(said.substr(0, details).find("Failed"), std::string::npos) << said;
+    EXPECT_EQ(AddressHost("https://user:pw@example.org:8443/a/b?c"), "example.org:8443");
     EXPECT_FALSE(http.GetText("file:///etc/passwd", body)) << "only http and https";
 }
 

@@ -1,5 +1,7 @@
 #include "ui/core/MessageBoxes.h"
 
+#include "net/Http.h"
+
 #include "ui/core/QtText.h"
 
 namespace qdg::ui {
@@ -17,8 +19,12 @@ const QString& Caption() {
 QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, QWidget* owner, const std::string& text,
                                     QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
-    QMessageBox box(icon, Caption(), Q(text), buttons, owner);
+    // The technical words of a network failure go under "详细信息".
+    const std::size_t details = text.find(kDetailsMarker);
+    QMessageBox box(icon, Caption(), Q(text.substr(0, details)), buttons, owner);
     box.setTextFormat(Qt::PlainText);
+    if (details != std::string::npos)
+        box.setDetailedText(Q(text.substr(details + std::string_view(kDetailsMarker).size())));
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

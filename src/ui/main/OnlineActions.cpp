@@ -4,8 +4,10 @@
 #include "config/LotteryInit.h"
 #include "config/SettingsKeys.h"
 #include "core/ProgramContext.h"
+#include "data/LotIssue.h"
 #include "net/DataService.h"
 #include "net/WebUser.h"
+#include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/entry/ChipEntry.h"
@@ -52,7 +54,7 @@ void TOnlineActions::StartOnline() {
 }
 
 void TOnlineActions::DownloadIssues() {
-    if (TOnlineCommands(window_).DownloadIssues()) ShowCurrentIssue();
+    if (TOnlineCommands(window_).DownloadIssues()) SelectCurrentIssue(false);
 }
 
 void TOnlineActions::OpenMatchUpdate() {
@@ -72,8 +74,21 @@ void TOnlineActions::CheckUpdate() {
     TOnlineCommands(window_).CheckUpdate();
 }
 
-void TOnlineActions::ShowCurrentIssue() {
+void TOnlineActions::SelectCurrentIssue(bool say) {
     entry_->RefreshIssues();
+    if (!env_.Data || !env_.Data->IsOpen()) {
+        if (say) warn_("对不起，没有打开彩票数据库！");
+        return;
+    }
+    const std::string issue = TLotIssue(*env_.Data).GetCurIssue();
+    if (!issue.empty()) entry_->SelectIssue(issue);
+    if (!say) return;
+    if (issue.empty()) {
+        warn_("数据库中没有正在销售的期号，请先下载期号开奖数据（在线更新 → 期号开奖数据下载）。");
+        return;
+    }
+    const double end = TLotIssue(*env_.Data).GetEndTime(issue);
+    InfoBox("当前销售期号：" + issue + (end > 0 ? "，" + TDatabase::FormatDate(end) + " 截止。" : "。"), window_);
 }
 
 void TOnlineActions::Purchase(bool joint) {

@@ -31,13 +31,15 @@ public:
     void UpdateMatches();
     void UpdateRules();
     void CheckUpdate();
-    // "显示当前期号": the issue list read again, on the current issue.
-    void ShowCurrentIssue();
+    // "显示当前期号": the issue list read again, on the issue on sale, which
+    // `say` names with its end of sale (or says that there is none).
+    void ShowCurrentIssue() { SelectCurrentIssue(true); }
     // "我要代购" and "发起合买" on the results' single bets.
     void BuyOnBehalf() { Purchase(false); }
     void JointPurchase() { Purchase(true); }
 
 private:
+    void SelectCurrentIssue(bool say);
     void Purchase(bool joint);
 
     QWidget* window_;

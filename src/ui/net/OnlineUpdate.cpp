@@ -399,7 +399,10 @@ bool TfrmMatchUpdate::StartUpdate() {
         return false;
     }
     if (!st) {
-        WarnBox(st.Message(), this);
+        // The window must not go on saying what it was doing.
+        const std::string& why = st.Message();
+        hint_->setText(Q("数据更新失败：" + why.substr(0, why.find("\r\n"))));
+        WarnBox(why, this);
         return false;
     }
     // Plug-ins the user agreed to are registered; like the manager's changes they load at the next start.

@@ -98,5 +98,16 @@ TEST_F(MainWindowTest, CheckDatabaseSaysTheDatabaseIsSound) {
     EXPECT_NE(answers.LastText().find("数据库完好"), std::string::npos) << answers.LastText();
 }
 
+// "显示当前期号" says which issue is on sale (or that none is), never nothing.
+TEST_F(MainWindowTest, ShowCurrentIssueSaysWhichIssue) {
+    const std::size_t before = answers.Texts().size();
+    Trigger("actShowCurIssue");
+    ASSERT_EQ(answers.Texts().size(), before + 1);
+    EXPECT_NE(answers.LastText().find("期号"), std::string::npos) << answers.LastText();
+    ASSERT_TRUE(fx.Data.Exec("UPDATE FL_Issue SET Result = '01230123', EndTime = 1"));
+    Trigger("actShowCurIssue");
+    EXPECT_NE(answers.LastText().find("没有正在销售的期号"), std::string::npos) << answers.LastText();
+}
+
 } // namespace
 } // namespace qdg::ui

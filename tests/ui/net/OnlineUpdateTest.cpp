@@ -10,10 +10,12 @@
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/UiServices.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -56,10 +58,42 @@ TEST(OnlineUpdateTest, OddsWindowStoresWhatTheServiceServes) {
     server.Set("/api/Update.jsp", {200, "[e]没有数据"});
     EXPECT_FALSE(window.StartUpdate());
     EXPECT_EQ(answers.LastText(), "[e]没有数据");
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblHint"))->text().toStdString(), "数据更新失败：[e]没有数据");
     EXPECT_EQ(ReadSettingText(keys::LastUpdate), "20250101");
     // "智能数据更新" starts the day after it.
     window.ChooseRange(0);
     EXPECT_EQ(window.StartDate()->date(), QDate(2025, 1, 2));
+}
+
+// A refused connection: the box says the cause in Chinese with the address
+// tried, libcurl's own line only under "详细信息"; the window says it failed.
+TEST(OnlineUpdateTest, ARefusedConnectionIsSaidInChinese) {
+    test::TUiFixture fx(true);
+    std::string closed;
+    {
+        test::TTestHttpServer gone;
+        closed = gone.Base(); // nothing listens there any more
+    }
+    fx.Context.DataUrl = closed;
+    TfrmMatchUpdate window(nullptr);
+    std::string text, details;
+    // The box comes after the transfer's own event loop: look until it is there.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        text = box->text().toStdString();
+        details = box->detailedText().toStdString();
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start(20);
+    EXPECT_FALSE(window.StartUpdate());
+    EXPECT_NE(text.find("无法连接到服务器 127.0.0.1:"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Couldn't"), std::string::npos) << text;
+    EXPECT_FALSE(details.empty());
+    EXPECT_NE(window.findChild<QLabel*>(QStringLiteral("lblHint"))->text().toStdString().find("数据更新失败"),
+              std::string::npos);
 }
 
 TEST(OnlineUpdateTest, SlowTransferKeepsTheWindowResponsiveAndCancelStopsIt) {
