@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 namespace fixturedesk {
 
@@ -91,8 +93,11 @@ private:
 class TValueDelegate : public QStyledItemDelegate {
 public:
     // A whole number in min..max; a date when `date`.
-    TValueDelegate(QObject* parent, int min, int max) : QStyledItemDelegate(parent), min_(min), max_(max) {}
-    explicit TValueDelegate(QObject* parent) : QStyledItemDelegate(parent), date_(true) {}
+    using TRefused = std::function<void(const QString&)>;
+    TValueDelegate(QObject* parent, int min, int max, TRefused refused)
+        : QStyledItemDelegate(parent), min_(min), max_(max), refused_(std::move(refused)) {}
+    TValueDelegate(QObject* parent, TRefused refused)
+        : QStyledItemDelegate(parent), date_(true), refused_(std::move(refused)) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
         auto* edit = new QLineEdit(parent);
@@ -106,13 +111,25 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         auto* edit = static_cast<QLineEdit*>(editor);
         double day = 0;
-        if (!edit->hasAcceptableInput() || (date_ && !ParseDateText(edit->text().toStdString(), day))) return;
-        model->setData(index, edit->text().trimmed());
+        if (edit->hasAcceptableInput() && (!date_ || ParseDateText(edit->text().toStdString(), day))) {
+            model->setData(index, edit->text().trimmed());
+            return;
+        }
+        // Said, not silently undone.
+        if (refused_)
+            refused_(date_ ? QStringLiteral("“%1”不是有效的日期（应为 yyyy-MM-dd），单元格保持原值 %2。")
+                                 .arg(edit->text(), index.data().toString())
+                           : QStringLiteral("“%1”不是 %2~%3 之间的整数，单元格保持原值 %4。")
+                                 .arg(edit->text())
+                                 .arg(min_)
+                                 .arg(max_)
+                                 .arg(index.data().toString()));
     }
 
 private:
     int min_ = 0, max_ = 0;
     bool date_ = false;
+    TRefused refused_;
 };
 
 void Warn(QWidget* owner, const std::string& text) {
@@ -158,11 +175,12 @@ TfrmFixtureDesk::TfrmFixtureDesk(QWidget* parent, TFixtureStore& store) : QDialo
     fixtures_->setItemDelegateForColumn(1, new TRefDelegate(fixtures_, leagues_));
     fixtures_->setItemDelegateForColumn(5, new TRefDelegate(fixtures_, teams_));
     fixtures_->setItemDelegateForColumn(6, new TRefDelegate(fixtures_, teams_));
-    fixtures_->setItemDelegateForColumn(2, new TValueDelegate(fixtures_, 1900, 2999));
-    fixtures_->setItemDelegateForColumn(3, new TValueDelegate(fixtures_, 0, 999));
-    fixtures_->setItemDelegateForColumn(4, new TValueDelegate(fixtures_));
-    fixtures_->setItemDelegateForColumn(7, new TValueDelegate(fixtures_, -1, 99));
-    fixtures_->setItemDelegateForColumn(8, new TValueDelegate(fixtures_, -1, 99));
+    const TValueDelegate::TRefused refused = [this](const QString& why) { status_->setText(why); };
+    fixtures_->setItemDelegateForColumn(2, new TValueDelegate(fixtures_, 1900, 2999, refused));
+    fixtures_->setItemDelegateForColumn(3, new TValueDelegate(fixtures_, 0, 999, refused));
+    fixtures_->setItemDelegateForColumn(4, new TValueDelegate(fixtures_, refused));
+    fixtures_->setItemDelegateForColumn(7, new TValueDelegate(fixtures_, -1, 99, refused));
+    fixtures_->setItemDelegateForColumn(8, new TValueDelegate(fixtures_, -1, 99, refused));
     ml->addWidget(fixtures_, 1);
     ml->addWidget(new QLabel(QStringLiteral("未赛的比赛进球数填 -1；310 结果按进球数自动计算。"), matchPage));
     pages_->addTab(matchPage, QStringLiteral("赛程"));
@@ -320,6 +338,7 @@ void TfrmFixtureDesk::AddRow() {
     }
     loading_ = false;
     modified_ = true;
+    status_->clear();
     t->scrollToItem(t->item(r, 1));
     t->setCurrentCell(r, 1);
     t->editItem(t->item(r, 1));
@@ -334,15 +353,66 @@ void TfrmFixtureDesk::DeleteRows() {
         Warn(this, "请先选择要删除的行！");
         return;
     }
+    std::sort(rows.begin(), rows.end());
+    // Each row named: a selected row may be scrolled out of view.
+    QString names;
+    for (std::size_t i = 0; i < rows.size() && i < 10; ++i)
+        names += QStringLiteral("\n") + RowText(t, rows[i]);
+    if (rows.size() > 10) names += QStringLiteral("\n……（共 %1 行）").arg(rows.size());
     if (QMessageBox::question(this, QString::fromUtf8(kTitle),
-                              QStringLiteral("确实要删除选中的 %1 行吗？").arg(rows.size())) != QMessageBox::Yes)
+                              QStringLiteral("确实要删除以下 %1 行吗？").arg(rows.size()) + names) != QMessageBox::Yes)
         return;
-    std::sort(rows.rbegin(), rows.rend());
-    for (int r : rows) {
-        if (t == fixtures_) deletedFixtures_.push_back(t->item(r, 0)->text().toLongLong());
-        t->removeRow(r);
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
+        if (t == fixtures_) deletedFixtures_.push_back(t->item(*r, 0)->text().toLongLong());
+        t->removeRow(*r);
     }
     modified_ = true;
+    status_->clear();
+}
+
+QString TfrmFixtureDesk::RowText(const QTableWidget* t, int row) {
+    QString text;
+    for (int c = 0; c < t->columnCount(); ++c)
+        if (const QTableWidgetItem* item = t->item(row, c))
+            text += (c ? QStringLiteral(" ") : QString()) + item->text();
+    return text;
+}
+
+bool TfrmFixtureDesk::SettleTeamNames() {
+    // A team without a short name would show nothing in the bet area.
+    QStringList empty;
+    std::map<QString, QStringList> byName;
+    for (int r = 0; r < teams_->rowCount(); ++r) {
+        const QString name = teams_->item(r, 1)->text().trimmed();
+        if (name.isEmpty()) continue;
+        if (teams_->item(r, 2)->text().trimmed().isEmpty()) empty << name;
+        byName[name] << teams_->item(r, 0)->text();
+    }
+    if (!empty.isEmpty()) {
+        if (QMessageBox::question(
+                this, QString::fromUtf8(kTitle),
+                QStringLiteral("以下球队没有简称（投注区显示的是简称）：\n%1\n\n要用球队名称作简称吗？"
+                               "选“否”则不保存，请先填写简称。")
+                    .arg(empty.join(QStringLiteral("、")))) != QMessageBox::Yes) {
+            status_->setText(QStringLiteral("没有保存：有球队没有简称。"));
+            return false;
+        }
+        for (int r = 0; r < teams_->rowCount(); ++r)
+            if (teams_->item(r, 2)->text().trimmed().isEmpty())
+                teams_->item(r, 2)->setText(teams_->item(r, 1)->text().trimmed());
+    }
+    QStringList twice;
+    for (const auto& [name, ids] : byName)
+        if (ids.size() > 1) twice << QStringLiteral("“%1”（编号 %2）").arg(name, ids.join(QStringLiteral("、")));
+    if (!twice.isEmpty() &&
+        QMessageBox::question(
+            this, QString::fromUtf8(kTitle),
+            QStringLiteral("以下球队名称重复：\n%1\n\n确实要这样保存吗？").arg(twice.join(QStringLiteral("\n")))) !=
+            QMessageBox::Yes) {
+        status_->setText(QStringLiteral("没有保存：球队名称重复。"));
+        return false;
+    }
+    return true;
 }
 
 TFixtureStore::TChanges TfrmFixtureDesk::Changes() const {
@@ -379,6 +449,7 @@ TFixtureStore::TChanges TfrmFixtureDesk::Changes() const {
 }
 
 bool TfrmFixtureDesk::Save() {
+    if (!SettleTeamNames()) return false;
     if (const std::string why = store_.Save(Changes()); !why.empty()) {
         Warn(this, "对不起，" + why);
         return false;

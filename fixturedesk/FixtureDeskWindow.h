@@ -38,6 +38,10 @@ private:
     // Unsaved edits: Yes saves, No drops them; false when the user stays (or the save failed).
     bool SettleEdits(const QString& question);
     TFixtureStore::TChanges Changes() const;
+    // Teams without a short name (filled from the name when the user agrees)
+    // and names given twice (saved when the user agrees); false when not.
+    bool SettleTeamNames();
+    static QString RowText(const QTableWidget* t, int row);
     QTableWidget* Current() const;
 
     TFixtureStore& store_;

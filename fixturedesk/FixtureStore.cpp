@@ -125,6 +125,9 @@ std::string TFixtureStore::Check(const TChanges& c) {
             if (!ids->insert(r.Id).second) return std::string(what) + "编号 " + std::to_string(r.Id) + " 重复！";
             if (Trimmed(r.Name).empty())
                 return std::string(what) + "名称不能为空！（编号 " + std::to_string(r.Id) + "）";
+            // The short name is what the bet area shows for a team.
+            if (rows == &c.Teams && Trimmed(r.Short).empty())
+                return "球队“" + Trimmed(r.Name) + "”的简称不能为空！（编号 " + std::to_string(r.Id) + "）";
         }
     // What goes must not leave matches without their league or team: the
     // matches after the save are the stored ones the save does not touch and

@@ -90,6 +90,19 @@ TEST_F(FixtureStoreTest, RefusedSavesChangeNothing) {
             "比赛 7：日期“2024-02-30”格式错误（应为 yyyy-mm-dd）！");
     refused([](auto& c) { c.Fixtures[0].Visit = 9; }, "比赛 7：球队不存在！");
     refused([](auto& c) { c.Fixtures[0].AwayGoals = -1; }, "比赛 7：进球数应都不小于 0，未赛的比赛两队都填 -1！");
+    refused([](auto& c) { c.Teams[1].Short = " "; }, "球队“切尔西足球俱乐部”的简称不能为空！（编号 2）");
+    refused([](auto& c) { c.Fixtures[0].Season = 3000; }, "比赛 7：赛季应为年份（如 2024）！");
+    refused([](auto& c) { c.Fixtures[0].Season = 1899; }, "比赛 7：赛季应为年份（如 2024）！");
+    refused([](auto& c) { c.Fixtures[0].Round = -1; }, "比赛 7：轮次不能为负数！");
+    refused([](auto& c) { c.Fixtures[0].League = 9; }, "比赛 7：联赛不存在！");
+    // The edges that pass: the season 2999, a 1:1 draw stored as "1".
+    {
+        TFixtureStore::TChanges edge = Current();
+        edge.Fixtures[0].Season = 2999;
+        edge.Fixtures[0].HomeGoals = edge.Fixtures[0].AwayGoals = 1;
+        EXPECT_EQ(store.Save(edge), "");
+        EXPECT_EQ(dm.QueryInt("SELECT LeagueSeason * 10 + Result310 FROM FT_FixtureDesk WHERE MatchID = 7", 0), 29991);
+    }
     // A match moved to another team in the same save frees the old one; a
     // match moved to a team that goes does not.
     TFixtureStore::TChanges c = Current();

@@ -4,8 +4,10 @@
 // missing library is said.
 #include "main/MainWindowFixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace qdg::ui {
 namespace {
@@ -28,7 +30,7 @@ TEST_F(MainWindowTest, FixtureDeskMaintainsNamesThroughTheFunctionLibrary) {
     ASSERT_TRUE(fx.Data.Exec("INSERT INTO FT_FixtureDesk (MatchID, MatchType, LeagueSeason, LeagueRound, MatchDate, "
                              "HostTeam, VisitTeam, Winning, Losing, Result310) VALUES (7, 1, 2025, 1, 45521, 1, 2, 2, "
                              "1, 3)"));
-    std::string refusal, question;
+    std::string refusal, question, deleting, noShort, twice;
     bool seen = false;
     test::WhenModal([&](QWidget* w) {
         ASSERT_NE(w, nullptr);
@@ -59,9 +61,13 @@ TEST_F(MainWindowTest, FixtureDeskMaintainsNamesThroughTheFunctionLibrary) {
             delete editor;
             return matches->item(0, column)->text().toStdString();
         };
+        auto* status = w->findChild<QLabel*>(QStringLiteral("lblStatus"));
         EXPECT_EQ(typeInto(4, "2023-02-29"), "2024-08-17");
+        EXPECT_NE(status->text().toStdString().find("“2023-02-29”不是有效的日期"), std::string::npos)
+            << status->text().toStdString();
         EXPECT_EQ(typeInto(4, "2024-8-1"), "2024-08-17");
         EXPECT_EQ(typeInto(4, "2024-09-01"), "2024-09-01");
+        EXPECT_TRUE(status->text().isEmpty()) << "a new edit: nothing is said to be saved";
         EXPECT_EQ(typeInto(7, "100"), "2");
         EXPECT_EQ(typeInto(7, "x"), "2");
         EXPECT_EQ(typeInto(7, "3"), "3");
@@ -69,11 +75,29 @@ TEST_F(MainWindowTest, FixtureDeskMaintainsNamesThroughTheFunctionLibrary) {
         // A team with matches cannot go: said, and nothing is written.
         qobject_cast<QTabWidget*>(w->findChild<QTabWidget*>(QStringLiteral("pgcDesk")))->setCurrentIndex(1);
         teams->selectRow(1);
-        AnswerBox(QMessageBox::Yes); // "确实要删除选中的 1 行吗？"
+        AnswerBox(QMessageBox::Yes, &deleting);
         test::Click(w, "btnDelete");
         EXPECT_EQ(teams->rowCount(), 1);
         AnswerBox(QMessageBox::Ok, &refusal);
         test::Click(w, "btnSave");
+        // A new team without a short name, named like another: both asked about.
+        test::Click(w, "btnAdd");
+        teams->item(1, 1)->setText(QStringLiteral("阿森纳足球俱乐部"));
+        // Two questions one after the other: each answered when it is there.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!b || !b->isVisible()) return;
+            const std::string text = b->text().toStdString();
+            const bool first = text.find("没有简称") != std::string::npos;
+            (first ? noShort : twice) = text;
+            b->button(first ? QMessageBox::Yes : QMessageBox::No)->click(); // the name as short name; not saved
+            if (!first) poll.stop();
+        });
+        poll.start(20);
+        test::Click(w, "btnSave");
+        EXPECT_EQ(teams->item(1, 2)->text().toStdString(), "阿森纳足球俱乐部");
+        EXPECT_EQ(status->text().toStdString(), "没有保存：球队名称重复。");
         // Closing with the edit still there asks; No drops it.
         AnswerBox(QMessageBox::No, &question);
         test::Click(w, "btnClose");
@@ -82,6 +106,9 @@ TEST_F(MainWindowTest, FixtureDeskMaintainsNamesThroughTheFunctionLibrary) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(refusal, "对不起，球队“切尔西足球俱乐部”还有 1 场比赛，不能删除！");
     EXPECT_EQ(question, "比赛信息已经修改，需要保存吗？");
+    EXPECT_EQ(deleting, "确实要删除以下 1 行吗？\n2 切尔西足球俱乐部 切尔西");
+    EXPECT_NE(noShort.find("没有简称"), std::string::npos) << noShort;
+    EXPECT_NE(twice.find("“阿森纳足球俱乐部”（编号 1、2）"), std::string::npos) << twice;
     EXPECT_EQ(fx.Data.QueryStr("SELECT TeamSimpName FROM FT_Teams WHERE TeamID = 1", ""), "枪手");
     EXPECT_FALSE(fx.Data.QueryIsEmpty("SELECT 1 FROM FT_Teams WHERE TeamID = 2"));
 
