@@ -77,10 +77,20 @@ std::string Number(double v) {
     return buf;
 }
 
+// A value as a label: whole numbers in full (never "8.672e+05"), others
+// with at most two decimals.
 std::string ValueLabel(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4g", v);
-    return buf;
+    char buf[48];
+    if (v == std::floor(v) && std::fabs(v) < 1e15) {
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+        return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string text = buf;
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
 }
 
 } // namespace
@@ -201,8 +211,13 @@ std::string ChartSvg(const std::string& title, const std::vector<TChartPoint>& p
                Number(gy + 3) + "\" text-anchor=\"end\">" + ValueLabel(v) + "</text>\n";
     }
     if (points.empty()) svg += "<text x=\"380\" y=\"180\" text-anchor=\"middle\">没有数据</text>\n";
-    // Labels thinned so that they never overlap, however long the range.
+    // Labels thinned so that they never overlap, however long the range; the
+    // values over the points only where each has the room of its own.
     const std::size_t every = LabelEvery(points.size(), chars, plotW);
+    std::size_t valueChars = 1;
+    for (const TChartPoint& p : points)
+        valueChars = std::max(valueChars, ValueLabel(p.Value).size());
+    const bool valueLabels = LabelEvery(points.size(), valueChars, plotW) == 1;
     std::string line;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const double px = x(i), py = y(points[i].Value);
@@ -213,7 +228,7 @@ std::string ChartSvg(const std::string& title, const std::vector<TChartPoint>& p
             line += Number(px) + "," + Number(py) + " ";
             svg += "<circle cx=\"" + Number(px) + "\" cy=\"" + Number(py) + "\" r=\"2.5\" fill=\"#FF0000\"/>\n";
         }
-        if (points.size() <= 60)
+        if (valueLabels)
             svg += "<text x=\"" + Number(px) + "\" y=\"" + Number(py - 5) + "\" text-anchor=\"middle\">" +
                    ValueLabel(points[i].Value) + "</text>\n";
         if (i % every == 0)

@@ -260,6 +260,17 @@ TEST(ChartRules, AxesTitlesAndLabels) {
         ++labels;
     EXPECT_LE(labels, 690 / (7 * 6.5) + 1) << "issue labels thinned";
     EXPECT_EQ(svg.find(">0.275<"), std::string::npos);
+    // Money over a few dozen issues: values in full, never in scientific
+    // notation, and over the points only where each has room.
+    std::vector<TChartPoint> money;
+    for (int i = 0; i < 40; ++i)
+        money.push_back({"2024" + std::to_string(100 + i), 867200.0 + i * 1234.5});
+    const std::string net = ChartSvg("net", money, false);
+    EXPECT_EQ(net.find("e+0"), std::string::npos);
+    EXPECT_EQ(net.find(">867200<"), std::string::npos) << "40 labels of 6+ characters do not fit over the points";
+    const std::string few = ChartSvg("few", {money.begin(), money.begin() + 5}, false);
+    EXPECT_NE(few.find(">867200<"), std::string::npos);
+    EXPECT_NE(few.find(">868434.5<"), std::string::npos);
 }
 
 TEST_F(HisStatTest, PatternTableAndAverageHistogram) {

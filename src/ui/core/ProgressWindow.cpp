@@ -32,6 +32,9 @@ TfrmProgress::TfrmProgress(QWidget* parent) : QDialog(parent) {
 
 void TfrmProgress::SetMax(std::int64_t max) {
     max_ = max;
+    // A new operation: an earlier cancel is not its own.
+    cancelled_ = false;
+    started_ = true;
 }
 
 void TfrmProgress::SetInfo(const std::string& info) {
@@ -42,8 +45,11 @@ void TfrmProgress::SetInfo(const std::string& info) {
 void TfrmProgress::SetPos(std::int64_t pos, bool hideAtEnd) {
     pos_ = pos;
     if (pos == 0) {
-        cancelled_ = false;
-        if (!isVisible()) show();
+        // An operation that did not announce itself with SetMax starts here;
+        // within one, a second SetPos(0) must not undo a cancel.
+        if (!started_) cancelled_ = false;
+        started_ = true;
+        if (!isVisible() && !cancelled_) show();
     }
     bar_->setValue(max_ > 0 ? static_cast<int>(std::min(pos, max_) * kBarSteps / max_) : 0);
     if (hideAtEnd && pos >= max_) Finish();
@@ -52,10 +58,13 @@ void TfrmProgress::SetPos(std::int64_t pos, bool hideAtEnd) {
 
 void TfrmProgress::Cancel() {
     cancelled_ = true;
-    Finish();
+    hide();
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
 }
 
 void TfrmProgress::Finish() {
+    started_ = false;
     hide();
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();

@@ -42,6 +42,7 @@ private:
     std::int64_t max_ = 0;
     std::int64_t pos_ = 0;
     bool cancelled_ = false;
+    bool started_ = false; // between the start of an operation and its Finish
     // Bars show at most this many steps; large maxima are scaled.
     static constexpr std::int64_t kBarSteps = 1000;
 };

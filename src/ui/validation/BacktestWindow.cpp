@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,6 +37,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <filesystem>
 
 #include <algorithm>
 
@@ -91,7 +93,9 @@ TfrmBacktest::TfrmBacktest(QWidget* parent, TFilterFactory& chain, TPrepare prep
     AddLabelled(row, this, "倍数", spnMultiple_);
     rdbProject_ = new QRadioButton(QStringLiteral("方案投注"), this);
     rdbProject_->setObjectName(QStringLiteral("rdbProject"));
-    rdbProject_->setToolTip(QStringLiteral("主窗口当前的投注与投注方式生成的投注"));
+    rdbProject_->setToolTip(
+        QStringLiteral("主窗口当前的投注与投注方式生成的投注（新方案的投注只是 1 注：回测一个过滤方案时"
+                       "通常应选“全部 65536 注”，或先在主窗口输入复式）"));
     rdbWhole_ = new QRadioButton(QStringLiteral("全部 65536 注"), this);
     rdbWhole_->setObjectName(QStringLiteral("rdbWhole"));
     auto* space = new QButtonGroup(this);
@@ -152,11 +156,7 @@ TfrmBacktest::TfrmBacktest(QWidget* parent, TFilterFactory& chain, TPrepare prep
     AddHelpButton();
     for (QPushButton* b : {save, page})
         b->setEnabled(false);
-    connect(start, &QPushButton::clicked, this, [this, save, page] {
-        const bool ran = Run();
-        save->setEnabled(ran);
-        page->setEnabled(ran);
-    });
+    connect(start, &QPushButton::clicked, this, [this] { Run(); });
     connect(save, &QPushButton::clicked, this, [this] {
         const std::string file = AskSaveFile("策略回测.csv", UiServices().Context ? UiServices().Context->DataDir : "",
                                              "csv", "CSV 文件(*.csv)|*.csv");
@@ -164,7 +164,13 @@ TfrmBacktest::TfrmBacktest(QWidget* parent, TFilterFactory& chain, TPrepare prep
     });
     connect(page, &QPushButton::clicked, this, [this] {
         const std::string file = WritePage();
-        if (!file.empty()) OpenDocument(file, this);
+        if (file.empty()) return;
+        // Where it went is said first: a browser that never starts must not leave the player with nothing.
+        const auto answer = AskBox("网页已生成：\r\n" + file +
+                                       "\r\n\r\n[是] 在浏览器中打开\r\n[否] 打开它所在的文件夹\r\n[取消] 不打开",
+                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, this);
+        if (answer == QMessageBox::Yes) OpenDocument(file, this);
+        if (answer == QMessageBox::No) OpenDocument(std::filesystem::path(file).parent_path().string(), this);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     resize(1100, 640);
@@ -219,10 +225,28 @@ bool TfrmBacktest::Run() {
     }
     if (!st) {
         if (st.Kind() != TErrorKind::Cancelled) WarnBox(kFailed + st.Message(), this);
+        // What is still shown is the last run's answer, not this one's.
+        if (!result_.Issues.empty())
+            lblVerdict_->setText(QStringLiteral("已取消（下面显示的是上次的回测结果）：") +
+                                 Q(TBacktest::Verdict(result_.Summary)));
+        else
+            lblVerdict_->setText(QStringLiteral("回测已取消。"));
         return false;
     }
     result_ = std::move(result);
     ShowResult();
+    // Saving and the page are there once a run has an answer.
+    for (const char* name : {"btnSave", "btnPage"})
+        if (auto* b = findChild<QPushButton*>(QString::fromLatin1(name))) b->setEnabled(true);
+    std::uint64_t bets = 0;
+    for (std::uint32_t n : space)
+        bets += n;
+    // A project space of a single bet is what a new project's entry gives: say so where the answer is.
+    if (rdbProject_->isChecked() && bets <= 1)
+        lblVerdict_->setText(
+            lblVerdict_->text() +
+            QStringLiteral("\n注意：投注范围是主窗口的投注，只有 %1 注；要回测过滤方案本身，请选“全部 65536 注”。")
+                .arg(bets));
     return true;
 }
 
@@ -277,7 +301,13 @@ void TfrmBacktest::ShowNetChart() {
     }
     auto* x = new QCategoryAxis;
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const std::size_t every = LabelEvery(static_cast<std::size_t>(labels.size()), 7, 900);
+    x->setTruncateLabels(false);
+    // Thinned on the width the chart really has, with room for the whole issue number.
+    std::size_t chars = 1;
+    for (const QString& label : labels)
+        chars = std::max<std::size_t>(chars, static_cast<std::size_t>(label.size()));
+    const double width = std::max(300, netChart_->width() - 140);
+    const std::size_t every = LabelEvery(static_cast<std::size_t>(labels.size()), chars + 3, width);
     for (qsizetype i = 0; i < labels.size(); i += static_cast<qsizetype>(every))
         x->append(labels[i], static_cast<double>(i));
     x->setRange(0, std::max<double>(1, static_cast<double>(labels.size() - 1)));

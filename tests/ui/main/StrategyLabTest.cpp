@@ -2,6 +2,7 @@
 // line, the sort and the selection by chance.
 #include "main/MainWindowFixture.h"
 #include "stats/LineChance.h"
+#include "ui/core/ProgressWindow.h"
 #include "ui/main/ResultActions.h"
 #include "ui/tools/ChanceSelect.h"
 #include "ui/validation/BacktestWindow.h"
@@ -10,7 +11,10 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 
 namespace qdg::ui {
 namespace {
@@ -129,6 +133,30 @@ TEST_F(MainWindowTest, BacktestWindowRunsTheChainOverPastDraws) {
     ASSERT_FALSE(page.empty());
     ASSERT_TRUE(LoadTextFile(page, text));
     EXPECT_NE(text.find("累计净收益"), std::string::npos);
+    // "生成网页" says where it wrote before anything opens.
+    answers.Push(QMessageBox::Cancel);
+    lab->findChild<QPushButton*>(QStringLiteral("btnPage"))->click();
+    EXPECT_NE(answers.LastText().find("网页已生成：\r\n" + page), std::string::npos) << answers.LastText();
+
+    // A cancelled run leaves the last answer marked as the last one.
+    auto* progress = lab->findChild<TfrmProgress*>();
+    ASSERT_NE(progress, nullptr);
+    QTimer cancel; // "取消" as soon as the run's own progress shows
+    QObject::connect(&cancel, &QTimer::timeout, progress, [progress, &cancel] {
+        if (!progress->isVisible()) return;
+        progress->Cancel();
+        cancel.stop();
+    });
+    cancel.start(0);
+    EXPECT_FALSE(lab->Run());
+    EXPECT_TRUE(lab->VerdictLabel()->text().startsWith(QStringLiteral("已取消（下面显示的是上次的回测结果）")))
+        << lab->VerdictLabel()->text().toStdString();
+
+    // A project of one bet is said to be one bet.
+    window->Entry()->SetEntryText("00000000");
+    ASSERT_TRUE(lab->Run());
+    EXPECT_TRUE(lab->VerdictLabel()->text().contains(QStringLiteral("只有 1 注")))
+        << lab->VerdictLabel()->text().toStdString();
 
     // The whole space: the nine lines of goal sum 0 or 1, every issue.
     lab->WholeSpace()->setChecked(true);
