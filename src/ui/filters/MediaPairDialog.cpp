@@ -69,7 +69,8 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
     mediaButtons->addWidget(lblMTInfo_);
     QPushButton* add = NamedButton(this, QStringLiteral("添加"), QStringLiteral("btnAddMedia"));
     QPushButton* remove = NamedButton(this, QStringLiteral("删除"), QStringLiteral("btnDeleteMedia"));
-    QPushButton* clear = NamedButton(this, QStringLiteral("清空"), QStringLiteral("btnClearMedia"));
+    QPushButton* clear = NamedButton(this, QStringLiteral("清空列表"), QStringLiteral("btnClearMedia"));
+    clear->setToolTip(QStringLiteral("清空上面的媒体列表（数据库中的媒体数据不受影响）"));
     QPushButton* load = NamedButton(this, QStringLiteral("导入"), QStringLiteral("btnLoadChip"));
     load->setToolTip(QStringLiteral("导入媒体投注文件（.mdc）或超级媒体文件（.jsm）中的媒体推荐"));
     QPushButton* exportMedia = NamedButton(this, QStringLiteral("导出"), QStringLiteral("btnSaveChip"));
@@ -144,11 +145,7 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
         more->addWidget(b);
     EditorArea()->addLayout(more);
 
-    connect(lvwMTData_, &QTreeWidget::currentItemChanged, this, [this] {
-        lblMTInfo_->setText(QStringLiteral("%1/%2")
-                                .arg(lvwMTData_->indexOfTopLevelItem(lvwMTData_->currentItem()) + 1)
-                                .arg(lvwMTData_->topLevelItemCount()));
-    });
+    connect(lvwMTData_, &QTreeWidget::currentItemChanged, this, &TfrmFltMediaPair::ShowMediaCount);
     connect(add, &QPushButton::clicked, this, [this] {
         TfrmMtChipEdit editor(this);
         editor.ShowTeams(CurrentIssue());
@@ -158,8 +155,8 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
     });
     connect(remove, &QPushButton::clicked, this, &TfrmFltMediaPair::RemoveSelectedMedia);
     connect(clear, &QPushButton::clicked, this, [this] {
-        if (media_.empty() || AskBox("确实要删除所有媒体数据吗？", QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                                     this) != QMessageBox::Yes)
+        if (media_.empty() || AskBox("确实要清空媒体列表吗？（数据库中的媒体数据不受影响）",
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
             return;
         media_.clear();
         lvwMTData_->clear();
@@ -167,6 +164,7 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
             cbxMTName_[side]->clear();
             Chosen(side);
         }
+        ShowMediaCount();
     });
     connect(issueTips, &QPushButton::clicked, this, &TfrmFltMediaPair::ImportMedia);
     connect(load, &QPushButton::clicked, this, [this] {
@@ -206,12 +204,22 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
     });
 }
 
-void TfrmFltMediaPair::AddMedia(const std::string& name, const std::string& tip) {
-    if (tip.empty()) return;
+bool TfrmFltMediaPair::AddMedia(const std::string& name, const std::string& tip) {
+    if (tip.empty()) return false;
+    // The same medium with the same tip once: a second import adds nothing.
+    if (std::find(media_.begin(), media_.end(), std::pair{name, tip}) != media_.end()) return false;
     media_.emplace_back(name, tip);
     new QTreeWidgetItem(lvwMTData_, {Q(name), Q(tip)});
     for (QComboBox* box : cbxMTName_)
         box->addItem(Q(name));
+    ShowMediaCount();
+    return true;
+}
+
+void TfrmFltMediaPair::ShowMediaCount() {
+    lblMTInfo_->setText(QStringLiteral("%1/%2")
+                            .arg(lvwMTData_->indexOfTopLevelItem(lvwMTData_->currentItem()) + 1)
+                            .arg(lvwMTData_->topLevelItemCount()));
 }
 
 void TfrmFltMediaPair::Chosen(int side) {
@@ -235,6 +243,7 @@ void TfrmFltMediaPair::RemoveSelectedMedia() {
     }
     for (int side = 0; side < 2; ++side)
         Chosen(side);
+    ShowMediaCount();
 }
 
 void TfrmFltMediaPair::ImportMediaFile(const std::string& fileName) {
@@ -261,8 +270,10 @@ void TfrmFltMediaPair::ImportMedia() {
         WarnBox("对不起，您的数据库中本期媒体推荐数据为空！", this);
         return;
     }
+    int added = 0;
     for (const auto& [name, tip] : tips)
-        AddMedia(name, tip);
+        added += AddMedia(name, tip) ? 1 : 0;
+    if (added == 0) InfoBox("本期的 " + std::to_string(tips.size()) + " 条媒体推荐都已在列表中。", this);
 }
 
 std::string TfrmFltMediaPair::PairLine(int a, int b) const {
@@ -400,6 +411,12 @@ bool TfrmFltMediaPair::SaveTemplate(const std::string& name) {
 int TfrmFltMediaPair::ApplyTemplate(const std::string& name) {
     const TMediaTemplates templates(TemplateFile());
     std::vector<std::string> lines = Lines();
+    if (lines.empty()) {
+        WarnBox("对不起，过滤条件中还没有媒体对比：请先在媒体列表中添加媒体，用“添加全部”或“按序添加”生成媒体对比，"
+                "再应用模板。",
+                this);
+        return 0;
+    }
     int changed = 0;
     std::vector<std::size_t> missing;
     for (std::size_t i = 0; i < lines.size(); ++i) {

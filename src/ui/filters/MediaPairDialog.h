@@ -27,7 +27,8 @@ public:
     std::string AssistantParams() const override;
     void BoundLimits(const std::string& line, int& lowest, int& highest) const override;
 
-    void AddMedia(const std::string& name, const std::string& tip);
+    // False when the tip is empty or the same medium with the same tip is listed already.
+    bool AddMedia(const std::string& name, const std::string& tip);
     // "删除": the selected media go, with their names in both boxes.
     void RemoveSelectedMedia();
     // The tips from the database ("本期推荐").
@@ -43,6 +44,8 @@ public:
     bool SameHit() const { return sameHit_; }
 
 private:
+    // "n/m" beside the list: the current row and the rows.
+    void ShowMediaCount();
     void Chosen(int side);
     std::string PairLine(int a, int b) const;
     // The line of two media and their tips with the item and ranges of the editor.

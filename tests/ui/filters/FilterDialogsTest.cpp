@@ -577,9 +577,18 @@ TEST(FilterDialogsTest, MediaPairDialogsBuildLinesFromTheMediaList) {
     TfrmFltMediaPair comp(nullptr, "超级媒体对比过滤");
     Click(&comp, "btnAdd");
     EXPECT_EQ(answers.LastText().rfind("对不起，请正确输入两个参与对比的媒体投注！", 0), 0u);
+    // A template needs media pairs to work on: said when there are none.
+    EXPECT_EQ(comp.ApplyTemplate("对比"), 0);
+    EXPECT_NE(answers.LastText().find("还没有媒体对比"), std::string::npos) << answers.LastText();
     comp.ImportMedia();
     ASSERT_EQ(Child<QTreeWidget>(&comp, "lvwMTData")->topLevelItemCount(), 2) << "the issue's tips";
+    EXPECT_TRUE(Child<QLabel>(&comp, "lblMTInfo")->text().endsWith(QStringLiteral("/2")));
+    // Pressed again: nothing twice, and said.
+    comp.ImportMedia();
+    EXPECT_EQ(Child<QTreeWidget>(&comp, "lvwMTData")->topLevelItemCount(), 2);
+    EXPECT_EQ(answers.LastText(), "本期的 2 条媒体推荐都已在列表中。");
     comp.AddMedia("新", "(01)3333333");
+    EXPECT_TRUE(Child<QLabel>(&comp, "lblMTInfo")->text().endsWith(QStringLiteral("/3")));
     // "按序添加" pairs rows 1 and 2, 3 and 4, …: the odd third row has no partner.
     Click(&comp, "btnAddBySort");
     EXPECT_EQ(comp.Lines(), (std::vector<std::string>{"体坛周报|11111111-足球报|22222222:-2~2|-4~4"}));
@@ -611,14 +620,15 @@ TEST(FilterDialogsTest, MediaPairDialogsBuildLinesFromTheMediaList) {
     EXPECT_EQ(Child<QComboBox>(&comp, "cbxMTName2")->count(), 1);
     EXPECT_EQ(names->itemText(0), QStringLiteral("新"));
     EXPECT_EQ(tips->text(), names->currentIndex() == 0 ? QStringLiteral("(01)3333333") : QString());
-    // "清空" asks first; No keeps the list.
+    // "清空列表" asks first, saying what it clears; No keeps the list.
     answers.Push(QMessageBox::No);
     Click(&comp, "btnClearMedia");
-    EXPECT_EQ(answers.LastText(), "确实要删除所有媒体数据吗？");
+    EXPECT_EQ(answers.LastText(), "确实要清空媒体列表吗？（数据库中的媒体数据不受影响）");
     EXPECT_EQ(list->topLevelItemCount(), 1);
     answers.Push(QMessageBox::Yes);
     Click(&comp, "btnClearMedia");
     EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(Child<QLabel>(&comp, "lblMTInfo")->text(), QStringLiteral("0/0"));
     EXPECT_EQ(names->count(), 0);
     EXPECT_TRUE(tips->text().isEmpty());
 
@@ -628,8 +638,8 @@ TEST(FilterDialogsTest, MediaPairDialogsBuildLinesFromTheMediaList) {
     ASSERT_TRUE(comp.ExportMedia(fx.Dir.File("m.mdc")));
     EXPECT_EQ(test::ReadBytes(fx.Dir.File("m.mdc")), Utf8ToGb("体坛周报|11111111\r\n新|(01)3333333\r\n"));
     comp.ImportMediaFile(fx.Dir.File("m.mdc"));
-    EXPECT_EQ(list->topLevelItemCount(), 4);
-    EXPECT_EQ(names->count(), 4);
+    EXPECT_EQ(list->topLevelItemCount(), 2) << "the same tips are not listed twice";
+    EXPECT_EQ(names->count(), 2);
     // A template without some of the pairs asks whether they go; Yes deletes their lines.
     comp.SetLines({"体坛周报|11111111-足球报|22222222:-2~2|-4~4", "新|(01)3333333-体坛周报|11111111:-1~1|-4~4"});
     answers.Push(QMessageBox::Yes);
@@ -637,7 +647,7 @@ TEST(FilterDialogsTest, MediaPairDialogsBuildLinesFromTheMediaList) {
     EXPECT_EQ(answers.LastText(), "有 1 个媒体对比未包含在模板中！\r\n要删除该部分媒体对比记录吗？");
     EXPECT_EQ(comp.Lines(), std::vector<std::string>{"体坛周报|11111111-足球报|22222222:-2~2|-4~4"});
     // More than 150 media: "添加全部" asks first, and No adds nothing.
-    for (int i = 0; i < 148; ++i)
+    for (int i = 0; i < 150; ++i)
         comp.AddMedia("m" + std::to_string(i), "00000000");
     answers.Push(QMessageBox::No);
     Click(&comp, "btnAddAll");
