@@ -5,6 +5,7 @@
 #include "cli/TerminalProgress.h"
 
 #include "bets/Chip.h"
+#include "core/AChipFunc.h"
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
 #include "core/ShareFunc.h"
@@ -33,17 +34,6 @@ struct TBacktestCli {
     TBacktestOptions Run;
 };
 
-// Adds one to the entry of every single bet of `chip` (its masks' product).
-void CountSingles(const TBinChip& chip, std::vector<std::uint32_t>& counts, int position = 0, int index = 0) {
-    if (position == kPositionCount) {
-        ++counts[static_cast<std::size_t>(index)];
-        return;
-    }
-    for (int code = 0; code < 4; ++code)
-        if (chip[static_cast<std::size_t>(position)] & (1 << code))
-            CountSingles(chip, counts, position + 1, index * 4 + code);
-}
-
 // The single bets of a result file, one entry per line of the game. A list of
 // bets is counted a line at a time as it is read, so memory stays at the
 // table whatever the file's size; other formats (reports, streams) load as usual.
@@ -64,7 +54,8 @@ bool CountResultFile(TCommandContext& ctx, const std::string& path, std::vector<
                                           PrintableText(bet.substr(0, 40)) + "”不是投注。 (" + path + ")");
             }
             first = false;
-            CountSingles(TAChipFunc::TextToChip(bet), counts);
+            ForEachSingleIndex(TAChipFunc::TextToChip(bet),
+                               [&counts](int single) { ++counts[static_cast<std::size_t>(single)]; });
         }
         if (!first) return true;
         counts.assign(kSingleBetCount, 0);

@@ -121,4 +121,34 @@ int SelectionPositions(std::string_view text);
 // hold them) codes 0-3, "*" or "#".
 bool IsDrawText(std::string_view text);
 
+// Calls `visit(index)` for every single bet of `chip` (the product of its
+// masks) in index order; nothing when a position has no code.
+template <class TVisit> void ForEachSingleIndex(const TBinChip& chip, TVisit&& visit) {
+    const auto firstFrom = [](std::uint8_t mask, int from) {
+        for (int c = from; c < 4; ++c)
+            if (mask & (1 << c)) return c;
+        return -1;
+    };
+    std::array<int, 8> codes{};
+    for (std::size_t p = 0; p < 8; ++p)
+        if ((codes[p] = firstFrom(chip[p], 0)) < 0) return;
+    for (;;) {
+        int index = 0;
+        for (int c : codes)
+            index = index * 4 + c;
+        visit(index);
+        std::size_t p = 8;
+        for (;;) {
+            if (p == 0) return;
+            --p;
+            if (const int next = firstFrom(chip[p], codes[p] + 1); next >= 0) {
+                codes[p] = next;
+                for (std::size_t q = p + 1; q < 8; ++q)
+                    codes[q] = firstFrom(chip[q], 0);
+                break;
+            }
+        }
+    }
+}
+
 } // namespace qdg

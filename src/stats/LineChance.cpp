@@ -165,11 +165,20 @@ std::string PercentText(double chance) {
     return text;
 }
 
+std::string ExpectationText(double lines) {
+    char text[32];
+    // One place from one line on; below it two significant digits, so that a
+    // small set's expectation is never shown as 0.
+    if (lines == 0 || lines >= 1)
+        std::snprintf(text, sizeof text, "%.1f", lines);
+    else
+        std::snprintf(text, sizeof text, "%.2g", lines);
+    return text;
+}
+
 std::string ChanceText(const TSetChance& chance) {
     if (!chance.Known) return "中奖概率：无赔率数据";
-    char second[32];
-    std::snprintf(second, sizeof second, "%.1f", chance.Second);
-    return "中奖概率：一等奖 " + PercentText(chance.First) + "，二等奖期望 " + second + " 注";
+    return "中奖概率：一等奖 " + PercentText(chance.First) + "，二等奖期望 " + ExpectationText(chance.Second) + " 注";
 }
 
 std::vector<int> MostProbableLines(const TLineChances& chances, const std::vector<std::uint32_t>& counts, int keep,

@@ -70,6 +70,8 @@ TSetChance SetChance(const TLineChances& chances, const std::vector<std::uint32_
                      const std::uint8_t* removes = nullptr);
 // Of a result stream.
 TStatus StreamChance(TChipStream& stream, const TLineChances& chances, TSetChance& out);
+// An expected number of lines: "12.3", or two significant digits below one ("0.031").
+std::string ExpectationText(double lines);
 // "中奖概率：一等奖 x.xx%，二等奖期望 y.y 注", or the reason there is none.
 std::string ChanceText(const TSetChance& chance);
 // A chance as a percentage with enough places to show a small one.

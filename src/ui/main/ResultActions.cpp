@@ -306,8 +306,16 @@ void TResultActions::SortResult(int tag) {
         };
     }
     TBusyCursor busy;
+    SaveUndoPoint(); // a sort is a step of its own
     const TStatus sorted = env_.Stream.SortChips(tag, progress_, key ? &key : nullptr);
     progress_->Finish();
+    // Sorted by chance, each line shows it.
+    if (sorted && (k == 11 || k == 12)) {
+        results_->Model()->SetChances(std::make_shared<TLineChances>(IssueChances()));
+        columnKey_ = chanceKey_;
+    } else if (sorted) {
+        results_->Model()->SetChances(nullptr);
+    }
     RefreshResults();
     // Cancelled: the records are as they were. Failed: say why.
     Succeeded(sorted, "对不起，投注结果排序失败！");
@@ -470,6 +478,11 @@ void TResultActions::ShowChance() {
         return;
     }
     const TLineChances& chances = IssueChances();
+    // The chance column follows the issue's odds (or goes with them).
+    if (results_->Model()->ShowsChances() && columnKey_ != chanceKey_) {
+        results_->Model()->SetChances(chances.Known() ? std::make_shared<TLineChances>(chances) : nullptr);
+        columnKey_ = chanceKey_;
+    }
     const std::string issue = "第 " + env_.Context.CurIssue + " 期";
     if (!chances.Known()) {
         chance_->setText(QStringLiteral("中奖概率：无赔率数据"));

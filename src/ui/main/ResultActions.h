@@ -95,6 +95,7 @@ private:
     void NoteResultsSaved();
     std::string ShrinkOriginalFile() const;
     std::optional<std::uint64_t> produced_;
+    std::string columnKey_; // the odds the result list's chance column shows
     void Info(const std::string& text);
     void Warn(const std::string& text);
     // True when `st` is a success; a failure is said as `what` and its reason, a cancel says nothing.

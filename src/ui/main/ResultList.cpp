@@ -29,7 +29,13 @@ int TResultModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TResultModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 2;
+    return parent.isValid() ? 0 : chances_ ? 3 : 2;
+}
+
+void TResultModel::SetChances(std::shared_ptr<const TLineChances> chances) {
+    beginResetModel();
+    chances_ = std::move(chances);
+    endResetModel();
 }
 
 std::string TResultModel::BetText(int row) const {
@@ -41,9 +47,16 @@ QVariant TResultModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count_) return {};
     if (role == Qt::DisplayRole) {
         if (index.column() == 0) return QString::number(RecordOf(index.row()) + 1);
+        if (index.column() == 2 && chances_) {
+            // A compound record's chance is its single bets' chances together.
+            const TBinChip& chip = chips_[static_cast<std::size_t>(index.row())];
+            double chance = 0;
+            ForEachSingleIndex(chip, [&](int line) { chance += chances_->Of(line); });
+            return Q(PercentText(chance));
+        }
         return Q(BetText(index.row()));
     }
-    if (role == Qt::TextAlignmentRole && index.column() == 0)
+    if (role == Qt::TextAlignmentRole && index.column() != 1)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     if (role == Qt::FontRole && index.column() == 1) return mono_;
     return {};
@@ -51,7 +64,9 @@ QVariant TResultModel::data(const QModelIndex& index, int role) const {
 
 QVariant TResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-    return section == 0 ? QStringLiteral(" 注号") : QStringLiteral(" 投注结果");
+    return section == 0   ? QStringLiteral(" 注号")
+           : section == 1 ? QStringLiteral(" 投注结果")
+                          : QStringLiteral("一等奖概率");
 }
 
 void TResultModel::LoadPage(int page) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "bets/ChipStream.h"
+#include "stats/LineChance.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -36,8 +38,13 @@ public:
     // The record number (from 0) of a row of the page.
     std::int64_t RecordOf(int row) const { return first_ + row; }
     std::string BetText(int row) const;
+    // A third column "一等奖概率" of each record under `chances` (its single
+    // bets' chances added up); null takes it away again.
+    void SetChances(std::shared_ptr<const TLineChances> chances);
+    bool ShowsChances() const { return chances_ != nullptr; }
 
 private:
+    std::shared_ptr<const TLineChances> chances_;
     TChipStream& stream_;
     std::array<TBinChip, kPageSize> chips_{};
     int count_ = 0;

@@ -85,8 +85,13 @@ void TfrmChanceSelect::ShowPreview() {
     std::vector<std::uint32_t> kept(kSingleBetCount, 0);
     for (int line : chosen)
         kept[static_cast<std::size_t>(line)] = 1;
-    lblPreview_->setText(
-        Q("将保留 " + std::to_string(chosen.size()) + " 注，" + ChanceText(SetChance(chances_, kept))));
+    const TSetChance chance = SetChance(chances_, kept);
+    std::string text = "将保留 " + std::to_string(chosen.size()) + " 注，" + ChanceText(chance);
+    // A reach above what the whole set has cannot be met: said, not shown as if it were.
+    if (!rdbCount_->isChecked() && chance.First < spnPercent_->value() / 100 - 1e-12)
+        text = "一等奖概率达不到 " + PercentText(spnPercent_->value() / 100) + "：全部 " +
+               std::to_string(chosen.size()) + " 注合计只有 " + PercentText(chance.First) + "。" + text;
+    lblPreview_->setText(Q(text));
 }
 
 } // namespace qdg::ui

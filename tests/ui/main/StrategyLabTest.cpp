@@ -63,6 +63,21 @@ TEST_F(MainWindowTest, ResultsShowTheirChanceAndSortAndSelectByIt) {
         four[static_cast<std::size_t>(TCurBet::FromText(line).Index)] = 1;
     EXPECT_EQ(chance->text().toStdString(), ChanceText(SetChance(odds, four)));
     EXPECT_NE(chance->toolTip().toStdString().find("比分赔率"), std::string::npos);
+    // Sorted by chance, each line shows its own; a small set's expectation keeps its digits.
+    TResultModel* model = window->Results()->Model();
+    ASSERT_EQ(model->columnCount(), 3);
+    EXPECT_EQ(model->data(model->index(0, 2), Qt::DisplayRole).toString().toStdString(),
+              PercentText(odds.Of(TCurBet::FromText("30000000").Index)));
+    EXPECT_EQ(chance->text().toStdString().find("二等奖期望 0.0 注"), std::string::npos)
+        << chance->text().toStdString();
+    // A sort is an undo step of its own; another sort takes the column away.
+    Trigger("actUnDo");
+    EXPECT_EQ(Bets(window->Results()), "00000000 10000000 20000000 30000000 ");
+    Trigger("actReDo");
+    EXPECT_EQ(Bets(window->Results()), "30000000 20000000 10000000 00000000 ");
+    window->findChild<QAction*>(QStringLiteral("actResultSort1"))->trigger();
+    EXPECT_EQ(model->columnCount(), 2);
+    window->findChild<QAction*>(QStringLiteral("actResultSort31"))->trigger();
 
     // The two most probable lines stay; undo brings the four back.
     test::WhenModal([](QWidget* w) {
@@ -84,6 +99,10 @@ TEST_F(MainWindowTest, ResultsShowTheirChanceAndSortAndSelectByIt) {
         ASSERT_NE(select, nullptr);
         select->Percent()->setValue(0.1);
         EXPECT_TRUE(select->ByChance()->isChecked());
+        // More than the whole set has: said.
+        select->Percent()->setValue(100);
+        EXPECT_NE(select->Preview()->text().toStdString().find("一等奖概率达不到 100.00%"), std::string::npos)
+            << select->Preview()->text().toStdString();
         select->reject(); // cancel changes nothing
     });
     Trigger("actChanceSelect");
