@@ -192,7 +192,7 @@ TStatView CodeMap(TStatCalc& calc) {
     for (int t : totals)
         view.Content += "<td><font color=\"#FF0000\">" + std::to_string(t) + "</font></td>";
     view.Content += "</tr>\r\n<tr align=\"center\"><td height=\"22\">说明</td><td "
-                    "colspan=\"12\">表格中的数字为相应号码在某期开奖结果中的出现次数。</td>";
+                    "colspan=\"5\">表格中的数字为相应号码在某期开奖结果中的出现次数。</td>";
     return view;
 }
 

@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 #include <filesystem>
 #include <functional>
@@ -397,6 +398,28 @@ TEST(IssueRangeTest, Moves) {
     }
     EXPECT_EQ(RangeStartFor(2, 30, 10), 9);
     EXPECT_EQ(RangeStartFor(0, 5, 10), 4);
+}
+
+// Every row of a fixed table spans its columns, no more: a row wider than the
+// header leaves empty columns on the right.
+TEST_F(HisStatTest, FixedTablesRowsSpanTheirColumns) {
+    for (const int tag : {2001, 2005, 2006, 2007, 2008}) {
+        const std::string content = FixedTable(calc, tag).Content;
+        std::set<int> widths;
+        for (std::size_t row = content.find("<tr"); row != std::string::npos;) {
+            const std::size_t next = content.find("<tr", row + 3);
+            const std::string tr = content.substr(row, next == std::string::npos ? std::string::npos : next - row);
+            int width = 0;
+            for (std::size_t td = tr.find("<td"); td != std::string::npos; td = tr.find("<td", td + 3)) {
+                const std::size_t end = tr.find('>', td);
+                const std::size_t span = tr.substr(td, end - td).find("colspan=\"");
+                width += span == std::string::npos ? 1 : std::stoi(tr.substr(td + span + 9));
+            }
+            widths.insert(width);
+            row = next;
+        }
+        EXPECT_EQ(widths.size(), 1u) << tag << ": " << *widths.begin() << ".." << *widths.rbegin();
+    }
 }
 
 // Issue numbers and results reach the database from the network: in a page

@@ -117,6 +117,17 @@ void TfrmStatBase::ClearBackground() {
     chart_->chart()->setBackgroundBrush(Qt::white);
     chart_->chart()->setPlotAreaBackgroundVisible(false);
     bars3d_->ClearBackground();
+    ShowBackgroundTool(false);
+}
+
+void TfrmStatBase::ShowBackgroundTool(bool hasBackground) {
+    auto* tool = findChild<QPushButton*>(QStringLiteral("btnClearBgImg"));
+    if (!tool) return;
+    // A button whose press would change nothing is off, and says why.
+    tool->setEnabled(hasBackground);
+    tool->setToolTip(hasBackground
+                         ? QStringLiteral("图表改用白色背景")
+                         : QStringLiteral("图表现在就是白色背景，没有背景图案可以清除（背景颜色在“参数设置”中选择）"));
 }
 
 void TfrmStatBase::ShowChartView() {
@@ -263,7 +274,7 @@ TfrmStatBase::TfrmStatBase(QWidget* parent, const QString& name, const QString& 
     // One handler for both, as the two buttons have always shared one.
     const auto applyChartTools = [this] {
         const bool grid = btnChartAxis_->isChecked();
-        for (QAbstractAxis* axis : chart_->chart()->axes(Qt::Vertical))
+        for (QAbstractAxis* axis : chart_->chart()->axes())
             axis->setGridLineVisible(grid);
         bars3d_->SetGrid(grid);
         if (stack_->currentWidget() != Browser()) ShowChartView();
@@ -378,6 +389,7 @@ void TfrmStatBase::ApplyChartSettings() {
     background_ = StoredColour(ReadSettingInt(keys::GraphBgColor));
     lineColor_ = StoredColour(ReadSettingInt(keys::LineColor1));
     chart_->chart()->setBackgroundBrush(background_);
+    ShowBackgroundTool(background_ != QColor(Qt::white));
     if (cbxIssueMax_->count() > 0)
         cbxIssueMin_->setCurrentIndex(
             RangeStartFor(cbxIssueMax_->currentIndex(), ReadSettingInt(keys::DefaultIssues), cbxIssueMin_->count()));
@@ -475,7 +487,8 @@ void TfrmStatBase::ShowChart(const TStatView& view, bool bars) {
         categories->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         for (qsizetype i = 0; i < labels.size(); i += static_cast<qsizetype>(every))
             categories->append(labels[i], static_cast<double>(i));
-        categories->setRange(0, std::max<double>(1, static_cast<double>(labels.size() - 1)));
+        // Half a step of room at each end: the first and last labels are never cut.
+        categories->setRange(-0.5, std::max<double>(0.5, static_cast<double>(labels.size()) - 0.5));
         categories->setLabelsAngle(upright ? -90 : 0);
         categories->setTruncateLabels(false);
         x = categories;
@@ -519,7 +532,9 @@ void TfrmStatBase::ShowChart(const TStatView& view, bool bars) {
     hi += std::max(1.0, (hi - lo) * 0.15);
     // Whole steps for whole values: a count is never stepped by 0.275.
     SetSteppedRange(y, lo, hi, 5, whole);
-    y->setGridLineVisible(btnChartAxis_->isChecked());
+    // Both ways: off hides the vertical grid lines too.
+    for (QAbstractAxis* axis : chart->axes())
+        axis->setGridLineVisible(btnChartAxis_->isChecked());
     if (view.Points.empty()) chart->setTitle(title + QStringLiteral("（统计范围内没有数据）"));
     chartTitle_ = chart->title();
     chartPoints_ = view.Points;

@@ -69,6 +69,8 @@ public:
     bool FullScreen() const { return fullScreen_ != nullptr; }
     // "清除背景图案": a plain white chart until the settings are applied again.
     void ClearBackground();
+    // "清除背景图案" on only while there is a background other than white.
+    void ShowBackgroundTool(bool hasBackground);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -134,11 +134,22 @@ TEST_F(HisStatWindowTest, ChartToolsAndFullScreen) {
         EXPECT_FALSE(threeD->isEnabled());
         EXPECT_EQ(threeD->toolTip(), TBars3D::Unavailable());
     }
+    // A white background has nothing to clear: the button is off and says so.
+    auto* clear = stat->findChild<QPushButton*>(QStringLiteral("btnClearBgImg"));
+    ASSERT_NE(clear, nullptr);
+    EXPECT_FALSE(clear->isEnabled());
+    EXPECT_NE(clear->toolTip().toStdString().find("没有背景图案"), std::string::npos);
+    ASSERT_TRUE(fx.Context.IniFile->WriteInteger("LotStat", "GraphBgColor", 0xC0C0FF));
+    stat->ApplyChartSettings();
+    ASSERT_TRUE(clear->isEnabled());
     test::Click(stat, "btnClearBgImg");
     EXPECT_EQ(stat->Chart()->chart()->backgroundBrush().color(), QColor(Qt::white));
     EXPECT_FALSE(stat->Chart()->chart()->isPlotAreaBackgroundVisible());
+    EXPECT_FALSE(clear->isEnabled());
+    // The grid off: both ways.
     test::Click(stat, "btnChartAxis");
-    EXPECT_FALSE(stat->Chart()->chart()->axes(Qt::Vertical).front()->isGridLineVisible());
+    for (QAbstractAxis* axis : stat->Chart()->chart()->axes())
+        EXPECT_FALSE(axis->isGridLineVisible());
 
     // The chart alone on the screen; F12 (the holder's action) and "恢复视窗" bring it back.
     test::Click(stat, "btnWindowScreen"); // not full screen: nothing happens
