@@ -38,7 +38,8 @@ bool TBars3D::Ensure() {
     QWidget* container = QWidget::createWindowContainer(bars_, this);
     container->setObjectName(QStringLiteral("view3D"));
     container->setFocusPolicy(Qt::StrongFocus);
-    layout_->addWidget(container);
+    container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout_->addWidget(container, 1); // the whole area, not a share of it
     return true;
 }
 

@@ -65,9 +65,12 @@ void TCodeBarChart::Rebuild() {
         series->append(set);
     }
     c->addSeries(series);
+    // Short names that fit under a bar group of a small window: "1场主" .. "4场客".
     auto* positions = new QBarCategoryAxis;
     for (int p = 1; p <= 8; ++p)
-        positions->append(PositionName(p));
+        positions->append(
+            QStringLiteral("%1场%2").arg((p + 1) / 2).arg(p % 2 ? QStringLiteral("主") : QStringLiteral("客")));
+    positions->setTruncateLabels(false);
     auto* percent = new QValueAxis;
     percent->setRange(0, 100);
     percent->setLabelFormat(QStringLiteral("%d"));

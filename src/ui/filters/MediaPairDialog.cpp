@@ -87,6 +87,9 @@ TfrmFltMediaPair::TfrmFltMediaPair(QWidget* parent, const std::string& kind)
         cbxMTName_[side] = new QComboBox(this);
         cbxMTName_[side]->setObjectName(QStringLiteral("cbxMTName%1").arg(side + 1));
         cbxMTName_[side]->setEditable(true);
+        // Media names run to a dozen characters ("示例·冷门型"): shown whole.
+        cbxMTName_[side]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        cbxMTName_[side]->setMinimumContentsLength(10);
         edtMedia_[side] = new QLineEdit(this);
         edtMedia_[side]->setObjectName(QStringLiteral("edtMedia%1").arg(side + 1));
         edtMedia_[side]->setReadOnly(true);
