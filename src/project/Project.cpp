@@ -94,6 +94,12 @@ TStatus TProject::LoadChipSet(const std::string& fileName, TChip& chip, TFileSys
     return {};
 }
 
+bool TProject::IsChipSetFile(const std::string& fileName, TFileSystem& fs) {
+    std::unique_ptr<TExtIniFile> file;
+    if (!OpenSections(fileName, fs, {"投注"}, "", file)) return false;
+    return !HasAny(*file, {"过滤", "容错"});
+}
+
 TStatus TProject::LoadFilterSet(const std::string& fileName, TFilterFactory& factory, TFileSystem& fs) {
     std::unique_ptr<TExtIniFile> file;
     if (TStatus st = OpenSections(fileName, fs, {"过滤", "容错"}, "文件中没有过滤条件（不是方案文件）", file); !st)

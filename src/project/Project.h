@@ -27,6 +27,9 @@ public:
     static TStatus LoadProject(const std::string& fileName, TChip& chip, TFilterFactory& factory,
                                TFileSystem& fs = TFileSystem::Real());
     static TStatus LoadChipSet(const std::string& fileName, TChip& chip, TFileSystem& fs = TFileSystem::Real());
+    // A bet-settings file (the "投注" section alone), which shares the
+    // projects' extension: a project dialog asks before it loads one.
+    static bool IsChipSetFile(const std::string& fileName, TFileSystem& fs = TFileSystem::Real());
     static TStatus LoadFilterSet(const std::string& fileName, TFilterFactory& factory,
                                  TFileSystem& fs = TFileSystem::Real());
 

@@ -69,7 +69,18 @@ std::string TProjectActions::AskProjectFile(bool save, const std::string& defaul
 void TProjectActions::AskLoadProject() {
     if (!ConfirmDiscard()) return;
     const std::string name = AskProjectFile(false, {}, kProjectFilter);
-    if (!name.empty()) OpenProject(name);
+    if (name.empty()) return;
+    // Bet-settings files share the extension and show in the same list: one
+    // picked here is said to be one, and loaded as what it is when wanted.
+    if (TProject::IsChipSetFile(name)) {
+        if (AskBox("“" + name +
+                       "”是投注设置文件（只有号码与投注方式，没有过滤条件），不是投注方案。\r\n\r\n"
+                       "要把它作为投注设置调出吗？（过滤条件保持不变）",
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, window_) == QMessageBox::Yes)
+            if (const TStatus st = LoadChipSet(name); !st) Warn(st.Message());
+        return;
+    }
+    OpenProject(name);
 }
 
 void TProjectActions::OpenProject(const std::string& fileName) {

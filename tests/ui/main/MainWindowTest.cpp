@@ -251,6 +251,17 @@ TEST_F(MainWindowTest, ToolbarSaveSaysItKeepsTheBetSettingsOnly) {
     const std::string bytes = GbToUtf8(test::ReadBytes(file));
     EXPECT_NE(bytes.find("[投注]"), std::string::npos);
     EXPECT_EQ(bytes.find("[过滤]"), std::string::npos);
+    // Picked in the project dialog (same extension): said to be bet settings,
+    // loaded as such on Yes, the filters left as they are.
+    window->Entry()->SetEntryText("11111111");
+    TickCommonRow(1, "0", "3");
+    const std::string filters = window->Filters()->Common()->ComposeSettings();
+    fx.Context.ProjectModified = false;
+    answers.Push(QMessageBox::Yes);
+    Trigger("actFileLoadProj");
+    EXPECT_NE(answers.LastText().find("是投注设置文件"), std::string::npos) << answers.LastText();
+    EXPECT_EQ(window->Entry()->GetEntryText(), "0(12)2(01)32(23)(02)");
+    EXPECT_EQ(window->Filters()->Common()->ComposeSettings(), filters);
 }
 
 // The file menu lists the projects saved and opened, newest first, and opens
