@@ -330,7 +330,9 @@ TEST_F(HostileServiceTest, StatementsThatSpinOrSwellAreStopped) {
          {std::string(test::kSpinForever), std::string(test::kInsertSpinning), std::string(test::kPrintfBomb),
           std::string(test::kZeroblobBomb), swell,
           std::string("INSERT INTO FL_Issue (LotIssue) SELECT LotIssue || 'x' FROM FL_Issue"),
-          std::string("INSERT INTO FL_Issue (LotIssue, Memo) VALUES ('2099003', randomblob(1000000))")}) {
+          std::string("INSERT INTO FL_Issue (LotIssue, Memo) VALUES ('2099003', randomblob(1000000))"),
+          std::string("UPDATE FL_Issue SET Memo = replace(Memo, 'm', 'mmmmmmmmmmmmmmmm')"),
+          std::string("INSERT INTO FL_Issue (LotIssue, Memo) VALUES ('2099004', char(27, 91, 50, 74))")}) {
         server.Set("/bad.sql", {200, line + "\n"});
         server.Set("/api/DownIssue.jsp", {200, server.Base() + "bad.sql"});
         TDataService::TIssueReport report;
@@ -350,6 +352,49 @@ TEST_F(HostileServiceTest, StatementsThatSpinOrSwellAreStopped) {
     EXPECT_NE(r.Committed.Message().find("第 2 行"), std::string::npos) << r.Committed.Message();
     EXPECT_TRUE(test::DatabaseState(dm) == db);
     EXPECT_EQ(dm.ExecSQLList({"INSERT INTO FL_Issue (LotIssue) VALUES ('2099010')"}), 1) << "usable again";
+}
+
+// The guard lets ordinary statements through: an allowed function, a dozen
+// updates each within a small step budget (the budget is a statement's, not
+// the file's), a file on a database already larger than the growth budget
+// (it counts growth, not size); an UPDATE that breaks a key fails as such.
+TEST_F(HostileServiceTest, TheStatementGuardLetsGoodLinesRun) {
+    {
+        TTransaction seed(dm.Db());
+        for (int i = 0; i < 5000; ++i)
+            ASSERT_TRUE(dm.Exec("INSERT INTO FL_Issue (LotIssue, Memo) VALUES (?, ?)",
+                                {std::to_string(2040000 + i), std::string(2000, 'm')}));
+        ASSERT_TRUE(seed.Commit());
+    }
+    // Larger than the growth budget of a small file (8 MB and four times the file).
+    ASSERT_GT(dm.QueryInt("PRAGMA page_count", 0) * dm.QueryInt("PRAGMA page_size", 0), 8 << 20);
+    std::string twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve += "UPDATE FL_Issue SET Sale = " + std::to_string(i) + " WHERE LotIssue = '" +
+                  std::to_string(2040000 + i) + "'\n";
+    dm.Db().SetScriptStepBudget(20000);
+    const TdmLottery::TScriptResult updates = [&] {
+        test::WriteBytes(dir.File("u.sql"), twelve);
+        return ApplyDataFile(dm, dir.File("u.sql"));
+    }();
+    ASSERT_TRUE(updates.Committed) << updates.Committed.Message();
+    EXPECT_EQ(updates.Ran, 12);
+    EXPECT_TRUE(updates.Failed.empty());
+    dm.Db().SetScriptStepBudget(TDatabase::kScriptStepBudget);
+
+    test::WriteBytes(dir.File("f.sql"),
+                     "INSERT INTO FL_Issue (LotIssue, Memo, EndTime) VALUES ('2099101', lower('ABC'), "
+                     "julianday('2025-05-01'))\n");
+    const TdmLottery::TScriptResult functions = ApplyDataFile(dm, dir.File("f.sql"));
+    ASSERT_TRUE(functions.Committed) << functions.Committed.Message();
+    EXPECT_EQ(functions.Ran, 1) << (functions.Failed.empty() ? "" : functions.Failed[0].second);
+    EXPECT_EQ(dm.QueryStr("SELECT Memo FROM FL_Issue WHERE LotIssue = '2099101'", ""), "abc");
+
+    const TdmLottery::TScriptResult key =
+        dm.RunScript({"UPDATE FL_Issue SET LotIssue = '2040001' WHERE LotIssue = '2040002'"});
+    ASSERT_TRUE(key.Committed);
+    EXPECT_EQ(key.Existing, 0) << "an update is never \"already present\"";
+    ASSERT_EQ(key.Failed.size(), 1u);
 }
 
 TEST_F(HostileServiceTest, TrickledRepliesAreGivenUp) {
