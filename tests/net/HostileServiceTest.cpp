@@ -96,6 +96,13 @@ TEST(ReplyText, ControlCharactersNeverReachTheScreen) {
     // A server's ISO-8859-1 default says nothing about the bytes.
     ASSERT_TRUE(DecodeReply(Utf8ToGb("msg=新版本"), "text/html;charset=ISO-8859-1", TReplyCode::Gb18030, text));
     EXPECT_EQ(text, "msg=新版本");
+    // gb18030 is a GB charset; a pair that is no GB character is refused under it.
+    ASSERT_TRUE(DecodeReply(Utf8ToGb("msg=新版本"), "text/plain; charset=gb18030", TReplyCode::Utf8, text));
+    EXPECT_EQ(text, "msg=新版本");
+    EXPECT_FALSE(DecodeReply("msg=\x81\x20", "text/plain; charset=gbk", TReplyCode::Utf8, text));
+    // A web page is one after leading blank lines too.
+    EXPECT_TRUE(IsHtmlReply("\r\n\r\n  \n<!DOCTYPE html><html></html>"));
+    EXPECT_FALSE(IsHtmlReply("\r\nresult=1"));
 }
 
 // The connection check before an online command: any answer from the

@@ -65,6 +65,8 @@ TEST(WebUserRules, DigestNamesRepliesAndMoney) {
         {"code=", false, 0, "", ""},
         {"<html>", false, 0, "", ""},
         {"code=1;result=;msg=x;code=0", false, 0, "", ""}, // a key twice: either reading is open
+        {"code=1;msg=x;CODE=0", false, 0, "", ""},         // the same key in another case
+        {"code=1;result=;msg=暂停销售", true, 1, "", "暂停销售"},
         {"\xEF\xBB\xBF"
          "code=0;result=A1;msg=好\x1b[2J",
          true, 0, "A1", "好?[2J"},
@@ -118,6 +120,11 @@ TEST_F(WebUserTest, LoginAndBalanceAreSigned) {
     TCurUserInfo nameless;
     EXPECT_FALSE(web.Login("12345678", "secret", nameless));
     EXPECT_FALSE(nameless.LoggedIn);
+    // Nor does one that names the member twice.
+    server.Set("/pay/login.jsp", {200, "UserID=7;user_name=112345678;nickname=x;UserID=8"});
+    TCurUserInfo twice;
+    EXPECT_FALSE(web.Login("12345678", "secret", twice));
+    EXPECT_FALSE(twice.LoggedIn);
     // The password itself never travels, only its digest inside the signature.
     for (const test::THttpRequest& r : server.Requests())
         EXPECT_EQ((r.Query + r.Body).find("secret"), std::string::npos) << r.Path;
@@ -138,7 +145,16 @@ TEST_F(WebUserTest, PurchasesAreCheckedSignedAndSentOnce) {
                   Md5Hex("11234567825021212" + std::string("33333333;01230123;33333333") + Md5Hex("secret")) +
                   "&issue=25021&chipmul=2&chipmoney=12&privacy=0&playType=303&pollType=01");
 
-    // The service's refusals come back as its message.
+    // The service's refusals come back as its message, whatever the sign of
+    // the code: only 0 is a purchase.
+    server.SetHandler([](const test::THttpRequest&) { return test::THttpReply{200, "code=1;result=;msg=暂停销售"}; });
+    const std::int64_t kept = service.Balance;
+    const TStatus paused = web.BuyAgent(user, Order(1), reply);
+    EXPECT_FALSE(paused);
+    EXPECT_EQ(paused.Message(), "暂停销售");
+    EXPECT_NE(paused.Kind(), TErrorKind::OutcomeUnknown);
+    EXPECT_EQ(service.Balance, kept);
+    server.SetHandler([this](const test::THttpRequest& r) { return service.Answer(r); });
     TOrder small = Order(1);
     EXPECT_EQ(web.BuyAgent(user, small, reply).Message(), "余额不足");
     service.OpenIssue = "25099";

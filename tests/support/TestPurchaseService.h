@@ -44,10 +44,7 @@ public:
     std::int64_t Balance = 125000; // × 10000
     std::string OpenIssue = "25021";
 
-private:
-    static constexpr const char* kUser = "112345678";
-    static constexpr const char* kPassword = "secret";
-
+    // The service's answer to a request (a test that put another handler in between hands back to it).
     THttpReply Answer(const THttpRequest& r) {
         const std::map<std::string, std::string> query = Form(r.Query), form = Form(r.Body);
         const auto field = [&](const char* k) {
@@ -89,6 +86,10 @@ private:
         Balance -= pay * 10000;
         return reply(0, "A" + std::to_string(7000 + bets), "投注成功");
     }
+
+private:
+    static constexpr const char* kUser = "112345678";
+    static constexpr const char* kPassword = "secret";
 };
 
 } // namespace qdg::test
