@@ -80,6 +80,9 @@ TEST(BacktestCommandsTest, RefusalsSayWhy) {
         EXPECT_EQ(r.Code, 1) << args[4];
         EXPECT_NE(r.Err.find(why), std::string::npos) << r.Err;
     }
+    // The largest multiple runs.
+    TRun largest = Cli({"backtest", "--project", f.project, "--db", f.db, "--multiple", "99", "--random", "0"});
+    EXPECT_EQ(largest.Code, 0) << largest.Err;
 }
 
 TEST(BacktestCommandsTest, ChanceOfAResultFile) {

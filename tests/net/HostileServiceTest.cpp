@@ -147,6 +147,20 @@ TEST_F(HostileServiceTest, ConnectionCheckTakesAnyAnswerAndOnlyThat) {
     EXPECT_FALSE(TDataService(http, closed, downloads).Reachable());
 }
 
+// Five redirects are followed, a sixth is refused.
+TEST_F(HostileServiceTest, RedirectsUpToTheLimit) {
+    for (int n = 1; n <= 6; ++n)
+        server.Set("/hop" + std::to_string(n),
+                   test::Redirect(302, server.Base() + (n == 6 ? std::string("end") : "hop" + std::to_string(n + 1))));
+    server.Set("/end", {200, "arrived"});
+    std::string body;
+    ASSERT_TRUE(http.GetText(server.Base() + "hop2", body)); // hop2 .. hop6, end: five redirects
+    EXPECT_EQ(body, "arrived");
+    const TStatus six = http.GetText(server.Base() + "hop1", body);
+    EXPECT_FALSE(six);
+    EXPECT_NE(six.Message().find("转向次数过多"), std::string::npos) << six.Message();
+}
+
 TEST_F(HostileServiceTest, SignedRequestsFollowNoRedirect) {
     test::TTestHttpServer elsewhere("127.0.0.2");
     elsewhere.Set("/pay/login.jsp", {200, "UserID=7;user_name=112345678"});

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -352,6 +353,42 @@ TEST_F(BacktestTest, IssuesTheChainCannotJudgeAndBadInput) {
     ASSERT_TRUE(TBacktest::LastDrawn(dm, 2, from, to));
     EXPECT_EQ(from, "2020003");
     EXPECT_EQ(to, "2020004");
+}
+
+// The histogram of the random nets: every net in a bin, the largest in the
+// last, whether the range divides by the bins or not (an off-by-one there
+// writes past the end).
+TEST(BacktestHistogram, EveryNetHasItsBinTheLargestTheLast) {
+    struct TCase {
+        std::vector<std::int64_t> Nets;
+        std::int64_t Own;
+        int Bins;
+    };
+    const TCase cases[] = {
+        {{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}, 50, 10}, // the range a multiple of the bins
+        {{-37, 5, 12, 999}, -400, 7},
+        {{5, 5, 5}, 5, 4}, // one value
+        {{0, 1}, 1, 20},
+    };
+    for (const TCase& c : cases) {
+        TBacktestSummary s;
+        s.RandomNets = c.Nets;
+        s.Net = c.Own;
+        std::int64_t low = 0, width = 0;
+        int own = -1;
+        const std::vector<TChartPoint> bins = TBacktest::RandomHistogram(s, c.Bins, low, width, own);
+        ASSERT_EQ(bins.size(), static_cast<std::size_t>(c.Bins));
+        double total = 0;
+        for (const TChartPoint& b : bins)
+            total += b.Value;
+        EXPECT_EQ(total, static_cast<double>(c.Nets.size()));
+        const std::int64_t largest = *std::max_element(c.Nets.begin(), c.Nets.end());
+        EXPECT_LT((largest - low) / width, c.Bins);
+        EXPECT_GE(own, 0);
+        EXPECT_LT(own, c.Bins);
+        EXPECT_LE(low + width * own, c.Own);
+        EXPECT_GT(low + width * (own + 1), c.Own);
+    }
 }
 
 } // namespace
