@@ -83,6 +83,13 @@ TStatus TChipStream::Clear() {
     return WriteHeader();
 }
 
+TStatus TChipStream::ClearKeepingReserved() {
+    const std::array<std::uint8_t, stream::kReservedSize> reserved = header_.Reserved;
+    if (TStatus st = Clear(); !st) return st;
+    header_.Reserved = reserved;
+    return WriteHeader();
+}
+
 // --- record I/O -----------------------------------------------------------------------
 
 TStatus TChipStream::WriteRecords(std::int64_t first, const TBinChip* chips, std::size_t count) {

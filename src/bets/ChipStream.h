@@ -84,6 +84,9 @@ public:
     TStatus Recount();
     // Empties the file and zeroes the counters.
     TStatus Clear();
+    // The same, the header's reserved bytes kept: the stream is refilled
+    // with its own bets (a filter run in place), not replaced by others.
+    TStatus ClearKeepingReserved();
     // Pages of 1000 records.
     int PageCount() const { return (RecCount() + kPageSize - 1) / kPageSize; }
     // True when ChipTotal is above 0 (the caller shows kEmptyResultText otherwise).

@@ -176,7 +176,9 @@ TFilterRunResult SplitStream(TChipStream& stream, const TBetJudge& judge, TChipS
             return fail(c);
         if (total > INT32_MAX) return fail(TStatus::Format(kTooManyBets));
     }
-    if (TStatus c = stream.Clear(); !c) return fail(c);
+    // The kept bets stay in the stream: its header's reserved bytes with them,
+    // as the run straight to files keeps them.
+    if (TStatus c = stream.ClearKeepingReserved(); !c) return fail(c);
     if (TStatus c = removed.Clear(); !c) return fail(c);
     if (progress) {
         progress->SetInfo(judge.Info);

@@ -138,13 +138,19 @@ TEST(FilterRunTest, StraightToFilesWritesWhatTheSplitAndSaveWrite) {
             records[5][3] = 0x03;
             ASSERT_TRUE(source.WriteAll(records, -1));
         }
+        // Header bytes another tool reserved travel with the kept bets on both paths.
+        const std::string input = dir.File("in" + std::to_string(i) + ".zsf");
+        ASSERT_TRUE(source.SaveToFile(input));
+        std::string bytes = test::ReadBytes(input);
+        bytes[20] = 'Q';
+        test::WriteBytes(input, bytes);
+        ASSERT_TRUE(source.LoadFromFile(input));
+        ASSERT_EQ(source.Header().Reserved[4], 'Q');
         for (const char* ext : {".zsf", ".txt"}) {
             const std::string tag = std::to_string(i) + ext;
             // The split in place and the save of both streams.
             TChipStream stream(TBlockFile::InMemory()), removed(TBlockFile::InMemory());
-            ASSERT_TRUE(stream.WriteAll(test::All(source), source.ChipTotal()));
-            stream.SetFsCount(source.FsCount());
-            ASSERT_TRUE(stream.WriteHeader());
+            ASSERT_TRUE(stream.LoadFromFile(input));
             const TFilterRunResult split = SplitStream(stream, chain, removed, "x");
             ASSERT_TRUE(split.Completed) << tag;
             ASSERT_TRUE(TChipStream::SaveTogether({{&removed, dir.File("r1" + tag)}, {&stream, dir.File("k1" + tag)}},
