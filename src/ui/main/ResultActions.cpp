@@ -103,34 +103,30 @@ bool TResultActions::LoadResult(const std::string& fileName) {
     return true;
 }
 
-void TResultActions::NoteResultsSaved() {
+std::optional<std::uint64_t> TResultActions::Print() const {
     std::uint64_t print = 0;
-    if (env_.Stream.Fingerprint(print))
-        savedResults_ = print;
-    else
-        savedResults_.reset();
+    if (!env_.Stream.Fingerprint(print)) return std::nullopt;
+    return print;
+}
+
+void TResultActions::NoteResultsSaved() {
+    savedResults_ = Print();
 }
 
 void TResultActions::NoteProduced() {
-    std::uint64_t print = 0;
-    if (env_.Stream.Fingerprint(print))
-        produced_ = print;
-    else
-        produced_.reset();
+    produced_ = Print();
 }
 
 bool TResultActions::ConfirmReplace(const std::string& command, bool onlyChanged) {
     if (!env_.Stream.CheckNotEmpty() || ResultsSaved()) return true;
-    std::uint64_t print = 0;
-    if (onlyChanged && produced_ && env_.Stream.Fingerprint(print) && print == *produced_) return true;
+    if (onlyChanged && produced_ && Print() == produced_) return true;
     return AskBox("当前的 " + std::to_string(env_.Stream.ChipTotal()) + " 注投注结果没有保存，“" + command +
                       "”将替换它们（之后可用“撤销”(Ctrl+Z) 找回）。\r\n\r\n确实要继续吗？",
                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, window_) == QMessageBox::Yes;
 }
 
 bool TResultActions::ResultsSaved() {
-    std::uint64_t print = 0;
-    return savedResults_ && env_.Stream.Fingerprint(print) && print == *savedResults_;
+    return savedResults_ && Print() == savedResults_;
 }
 
 bool TResultActions::SaveResult(const std::string& fileName) {

@@ -93,6 +93,8 @@ public:
 
 private:
     void NoteResultsSaved();
+    // The results' fingerprint; none when the stream cannot be read.
+    std::optional<std::uint64_t> Print() const;
     std::string ShrinkOriginalFile() const;
     std::optional<std::uint64_t> produced_;
     std::string columnKey_; // the odds the result list's chance column shows
