@@ -3,6 +3,7 @@
 #include "core/Encoding.h"
 #include "core/TextUtil.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -351,10 +352,15 @@ void ScanStatement(std::string_view sql, std::string& first, bool& query, bool& 
             std::size_t j = i;
             while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_'))
                 ++j;
-            const std::string word = AsciiLower(sql.substr(i, j - i));
-            if (first.empty()) first = word;
-            if (word == "select" || word == "with") query = true;
-            if (word == "x" && j < sql.size() && sql[j] == '\'') blob = true;
+            // Compared without a copy: this runs for every word of every line of a large file.
+            const std::string_view word = sql.substr(i, j - i);
+            const auto is = [word](std::string_view lower) {
+                return word.size() == lower.size() && std::equal(word.begin(), word.end(), lower.begin(),
+                                                                 [](char a, char b) { return (a | 0x20) == b; });
+            };
+            if (first.empty()) first = AsciiLower(word);
+            if (is("select") || is("with")) query = true;
+            if (is("x") && j < sql.size() && sql[j] == '\'') blob = true;
             i = j;
             continue;
         }
