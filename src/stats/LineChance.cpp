@@ -154,26 +154,27 @@ TStatus StreamChance(TChipStream& stream, const TLineChances& chances, TSetChanc
     return {};
 }
 
-std::string PercentText(double chance) {
-    const double percent = chance * 100;
-    char text[32];
-    // Two places as a rule; a small chance keeps two significant digits.
-    if (percent == 0 || percent >= 0.01)
-        std::snprintf(text, sizeof text, "%.2f%%", percent);
+namespace {
+
+// `value` with `places` decimals from `threshold` on; below it (but not 0)
+// two significant digits, so that a small figure never reads as 0.
+std::string FixedOrSignificant(double value, double threshold, int places, const char* suffix) {
+    char text[40];
+    if (value == 0 || value >= threshold)
+        std::snprintf(text, sizeof text, "%.*f%s", places, value, suffix);
     else
-        std::snprintf(text, sizeof text, "%.2g%%", percent);
+        std::snprintf(text, sizeof text, "%.2g%s", value, suffix);
     return text;
 }
 
+} // namespace
+
+std::string PercentText(double chance) {
+    return FixedOrSignificant(chance * 100, 0.01, 2, "%");
+}
+
 std::string ExpectationText(double lines) {
-    char text[32];
-    // One place from one line on; below it two significant digits, so that a
-    // small set's expectation is never shown as 0.
-    if (lines == 0 || lines >= 1)
-        std::snprintf(text, sizeof text, "%.1f", lines);
-    else
-        std::snprintf(text, sizeof text, "%.2g", lines);
-    return text;
+    return FixedOrSignificant(lines, 1, 1, "");
 }
 
 std::string ChanceText(const TSetChance& chance) {
