@@ -4,7 +4,6 @@
 #include "core/TextUtil.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -348,9 +347,10 @@ void ScanStatement(std::string_view sql, std::string& first, bool& query, bool& 
             i = j + 1;
             continue;
         }
-        if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+        const auto letter = [](char x) { return (x >= 'A' && x <= 'Z') || (x >= 'a' && x <= 'z') || x == '_'; };
+        if (letter(c)) {
             std::size_t j = i;
-            while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_'))
+            while (j < sql.size() && (letter(sql[j]) || (sql[j] >= '0' && sql[j] <= '9')))
                 ++j;
             // Compared without a copy: this runs for every word of every line of a large file.
             const std::string_view word = sql.substr(i, j - i);

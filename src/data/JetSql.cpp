@@ -10,32 +10,31 @@ namespace qdg {
 
 namespace {
 
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string DayText(double day) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.17g", day);
     return buf;
 }
 
-// Position of a keyword (whole word, case-insensitive) outside quotes, from `from`.
+bool IsWordChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Position of a keyword (whole word, ASCII case-insensitive, given in upper
+// case) outside quotes, from `from`. Runs on every line of a downloaded file:
+// no copy of the line.
 std::size_t FindKeyword(const std::string& sql, std::string_view word, std::size_t from = 0) {
-    const std::string upper = Upper(sql);
     bool quoted = false;
     for (std::size_t i = from; i + word.size() <= sql.size(); ++i) {
         if (sql[i] == '\'') quoted = !quoted;
-        if (quoted) continue;
-        if (upper.compare(i, word.size(), word) != 0) continue;
-        const bool startOk = i == 0 || !(std::isalnum(static_cast<unsigned char>(sql[i - 1])) || sql[i - 1] == '_');
+        if (quoted || (sql[i] & ~0x20) != word[0]) continue;
+        if (i > 0 && IsWordChar(sql[i - 1])) continue;
         const std::size_t end = i + word.size();
-        const bool endOk =
-            end == sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_');
-        if (startOk && endOk) return i;
+        if (end < sql.size() && IsWordChar(sql[end])) continue;
+        bool same = true;
+        for (std::size_t k = 1; same && k < word.size(); ++k)
+            same = (sql[i + k] & ~0x20) == word[k];
+        if (same) return i;
     }
     return std::string::npos;
 }
@@ -43,47 +42,47 @@ std::size_t FindKeyword(const std::string& sql, std::string_view word, std::size
 } // namespace
 
 std::optional<std::string> TranslateJet(std::string_view statement) {
-    std::string sql(TrimView(statement));
-    while (!sql.empty() && sql.back() == ';')
-        sql.pop_back();
+    std::string_view in = TrimView(statement);
+    while (!in.empty() && in.back() == ';')
+        in.remove_suffix(1);
 
     // Literals: quoted dates and #dates# become day numbers; quotes must close.
-    std::string out;
-    for (std::size_t i = 0; i < sql.size(); ++i) {
-        const char c = sql[i];
+    std::string sql;
+    sql.reserve(in.size() + 16);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const char c = in[i];
         if (c == '\'') {
             std::size_t j = i + 1;
-            std::string text;
+            bool doubled = false;
             for (;; ++j) {
-                if (j >= sql.size()) return std::nullopt;
-                if (sql[j] == '\'') {
-                    if (j + 1 < sql.size() && sql[j + 1] == '\'') {
-                        text += '\'';
-                        ++j;
-                        continue;
-                    }
-                    break;
+                if (j >= in.size()) return std::nullopt;
+                if (in[j] != '\'') continue;
+                if (j + 1 < in.size() && in[j + 1] == '\'') {
+                    doubled = true;
+                    ++j;
+                    continue;
                 }
-                text += sql[j];
+                break;
             }
+            const std::string_view raw = in.substr(i + 1, j - i - 1);
             double day;
-            if (TDatabase::ParseDate(text, day) && text.size() >= 8)
-                out += DayText(day);
+            // Only a literal of date length is parsed; most are names and codes.
+            if (raw.size() >= 8 && !doubled && TDatabase::ParseDate(raw, day))
+                sql += DayText(day);
             else
-                out.append(sql, i, j - i + 1);
+                sql.append(in, i, j - i + 1);
             i = j;
         } else if (c == '#') {
-            std::size_t j = sql.find('#', i + 1);
+            const std::size_t j = in.find('#', i + 1);
             double day;
-            if (j == std::string::npos || !TDatabase::ParseDate(std::string_view(sql).substr(i + 1, j - i - 1), day))
+            if (j == std::string_view::npos || !TDatabase::ParseDate(in.substr(i + 1, j - i - 1), day))
                 return std::nullopt;
-            out += DayText(day);
+            sql += DayText(day);
             i = j;
         } else {
-            out += c;
+            sql += c;
         }
     }
-    sql = out;
 
     // SELECT TOP n ... -> SELECT ... LIMIT n
     if (std::size_t sel = FindKeyword(sql, "SELECT"); sel != std::string::npos) {
