@@ -35,6 +35,14 @@ bool TBars3D::Ensure() {
     bars_->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetFrontHigh);
     bars_->setBarThickness(1.0f);
     bars_->setBarSpacing(QSizeF(0.4, 0.6));
+    // A bar graph's camera always aims at the floor, which Qt puts in the
+    // middle of the window with the bars above it: drawn larger, the bars fill
+    // the upper half and the floor's labels the lower.
+    bars_->scene()->activeCamera()->setZoomLevel(112);
+    // Labels about as tall as the window's text rather than a few pixels.
+    QFont font = bars_->activeTheme()->font();
+    font.setPointSize(40);
+    bars_->activeTheme()->setFont(font);
     QWidget* container = QWidget::createWindowContainer(bars_, this);
     container->setObjectName(QStringLiteral("view3D"));
     container->setFocusPolicy(Qt::StrongFocus);
