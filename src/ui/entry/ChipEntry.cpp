@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -70,8 +71,11 @@ TfraChipEntry::TfraChipEntry(QWidget* parent) : QWidget(parent) {
     connect(menu_.InputCodes, &QAction::triggered, this, [this] { fraChip_->InputCodes(); });
 
     layout->addWidget(fraChip_, 1, 0, 1, 3);
-    layout->addWidget(lblChipInfo_, 2, 0, 1, 2);
-    layout->addWidget(btnChipMenu_, 2, 2, Qt::AlignRight);
+    // A row of its own: a long bet summary must not widen the issue box's columns.
+    auto* infoRow = new QHBoxLayout;
+    infoRow->addWidget(lblChipInfo_, 1);
+    infoRow->addWidget(btnChipMenu_);
+    layout->addLayout(infoRow, 2, 0, 1, 3);
     connect(cbxIssue_, &QComboBox::currentIndexChanged, this, [this] { IssueChanged(); });
 }
 

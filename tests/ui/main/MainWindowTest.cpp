@@ -484,6 +484,16 @@ TEST_F(MainWindowTest, FitsSmallScreensAndRemembersItsSize) {
     window->show();
     EXPECT_EQ(window->size(), size);
 
+    // The issue box stays where it is when a long bet summary appears below it.
+    auto* issueBox = window->Entry()->IssueBox();
+    const auto issueAt = [&] {
+        QApplication::processEvents();
+        return issueBox->mapTo(window.get(), QPoint(0, 0));
+    };
+    const QPoint before = issueAt();
+    window->Entry()->SetEntryText("(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)");
+    EXPECT_EQ(issueAt(), before);
+
     if (!test::ShotsWanted()) return;
     window->Entry()->RefreshIssues();
     window->Entry()->SetEntryText("3(01)2(123)0(13)1(02)");
