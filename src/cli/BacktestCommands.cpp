@@ -129,6 +129,9 @@ void Backtest(TCommandContext& ctx, TBacktestCli& opt) {
         UserError(ctx, "对不起，请先设置过滤条件！");
         return;
     }
+    // The kinds that read or carry one issue's data are prepared for each
+    // judged issue: the project's own issue need not have its odds yet.
+    host.Factory.Data.PastIssue = true;
     if (!PrepareChain(ctx, host.Factory)) return;
     std::vector<std::uint32_t> space;
     if (!InputSpace(ctx, opt.WholeSpace ? nullptr : &chip, stream, space)) return;
@@ -181,7 +184,9 @@ void AddBacktestCommands(CLI::App& app, TCommandContext& ctx) {
     backtest->add_option("--multiple", opt->Run.Multiple, "bet multiple (default 1)")
         ->check(CLI::Range(1, kBacktestMaxMultiple));
     backtest->add_flag("--whole-space", opt->WholeSpace, "judge all 65536 lines instead of the project's bets");
-    backtest->add_option("--random", opt->Run.Random, "random selections of the same size (default 100)")
+    backtest
+        ->add_option("--random", opt->Run.Random,
+                     "random selections of the same size (default 1000; a verdict needs at least 200)")
         ->check(CLI::Range(0, kBacktestMaxRandom));
     backtest->add_option("--seed", opt->Run.Seed, "seed of the random selections (default 1)");
     backtest->add_option("--csv", opt->Csv, "also write the table and the summary there (CSV, GB18030)");

@@ -25,8 +25,9 @@ bool TEuroBetFilter::ParseConditions() {
     }
     const TEuroBetSettings& v = parsed.Value();
     std::string odds = v.Odds;
-    // Settings that start with their parts carry no odds: they are the issue's, from the database.
-    if (odds.empty()) {
+    // Settings that start with their parts carry no odds: they are the issue's,
+    // from the database; so are a past issue's, whatever the settings carry.
+    if (odds.empty() || PastIssue()) {
         if (!Data || !Data->Db) {
             Problem = "设置中没有赔率，也没有彩票数据库可读取本期胜负赔率。";
             return false;

@@ -129,6 +129,7 @@ bool TFilter::Prepare() {
     TolOn = SupTolOn = false;
     TolMin = TolMax = SupTolMin = SupTolMax = 0;
     Problem.clear();
+    FixedIssueData.clear();
     return ParseTolerance() && ParseConditions();
 }
 

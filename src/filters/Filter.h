@@ -96,6 +96,12 @@ public:
     // True for kinds whose preparation reads what belongs to Data->Issue (its
     // odds, the draws before it): judging another issue prepares them again.
     virtual bool ReadsIssue() const { return false; }
+    // Judging a past issue (Data->PastIssue): settings data of one issue comes from Data->Issue.
+    bool PastIssue() const { return Data && Data->PastIssue; }
+    // What the last preparation for a past issue had to take from the settings
+    // as they stand although it belongs to one issue (a tip without a medium,
+    // a pattern without its distance); empty when nothing.
+    std::string FixedIssueData;
     // Builds the condition table from Settings. A plain filter has none and
     // cannot be prepared.
     [[nodiscard]] virtual bool ParseConditions() { return false; }

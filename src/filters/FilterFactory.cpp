@@ -132,6 +132,8 @@ TFilter* TFilterFactory::GetFilter(std::string_view name) {
 
 bool TFilterFactory::PrepareAll(const TAskContinue& ask) {
     for (const auto& f : filters_) {
+        // Judging past issues, these are prepared for each issue in turn.
+        if (Data.PastIssue && PreparedPerIssue(*f)) continue;
         if (f->Prepare()) continue;
         const TFilterKind* kind = FindKind(f->Name);
         const bool notBuilt = kind && !kind->Create && kind->Row != kPluginKindRow;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filters/Filter.h"
+#include "filters/FilterData.h"
 #include "filters/Grammar.h"
 
 #include <memory>
@@ -31,6 +32,9 @@ struct TFilterKind {
     std::unique_ptr<TFilter> (*Create)();
     const char* HelpPage;
     const TLineGrammar* Grammar;
+    // What of one issue the settings carry: the strategy lab takes it from
+    // the issue it judges.
+    TCarriedData Carries;
 };
 
 // Every kind, the built-in ones in the factory's lookup order, then the
@@ -48,5 +52,11 @@ int HelpTopicOf(const TFilterKind& kind);
 int HelpTopicOf(std::string_view name);
 // "built", "plug-in" or "not built".
 const char* KindStatus(const TFilterKind& kind);
+// What the settings of the kind named carry (Nothing for an unknown one).
+TCarriedData CarriedDataOf(std::string_view name);
+// Whether a chain prepares the filter again for each issue it judges: it
+// reads the issue's data, or its settings carry one issue's data while a
+// past issue is judged (Data->PastIssue).
+bool PreparedPerIssue(const TFilter& filter);
 
 } // namespace qdg

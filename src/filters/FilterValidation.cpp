@@ -6,6 +6,7 @@
 #include "core/FileSystem.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
+#include "filters/FilterKinds.h"
 
 #include <algorithm>
 
@@ -248,14 +249,14 @@ bool TFilterValidation::WalkHistory(TdmLottery& db, const std::string& from, con
         }
         chain.Data.Issue = issues[i].Issue;
         for (int f = 0; f < chain.Count(); ++f)
-            if (chain.Item(f)->ReadsIssue()) judges[static_cast<std::size_t>(f)] = chain.Item(f)->Prepare();
+            if (PreparedPerIssue(*chain.Item(f))) judges[static_cast<std::size_t>(f)] = chain.Item(f)->Prepare();
         visit(issues[i], TCurBet::FromText(issues[i].Result), judges);
     }
     chain.Data.Issue = ownIssue;
     // Each was prepared for its own issue before: only a database changed
     // meanwhile fails here, which the chain's next preparation reports.
     for (int f = 0; f < chain.Count(); ++f)
-        if (chain.Item(f)->ReadsIssue()) (void)chain.Item(f)->Prepare();
+        if (PreparedPerIssue(*chain.Item(f))) (void)chain.Item(f)->Prepare();
     if (progress) progress->SetPos(static_cast<std::int64_t>(issues.size()), true);
     if (cancelled) problem = kCancelled;
     return !cancelled;

@@ -2,6 +2,7 @@
 
 #include "core/KindNames.h"
 #include "core/TextUtil.h"
+#include "data/LotIssue.h"
 #include "data/Odds.h"
 #include "filters/HitGrammar.h"
 
@@ -142,6 +143,30 @@ int TShotNumFilter::AccuracyRanges(std::vector<std::string>& lines, const TBinCh
 
 TCodeInheritFilter::TCodeInheritFilter() {
     Name = kind::kCodeInherit;
+}
+
+bool TCodeInheritFilter::ParseConditions() {
+    if (PastIssue()) {
+        if (!Data->Db) {
+            Problem = "没有彩票数据库可读取历史开奖号码。";
+            return false;
+        }
+        for (std::string& line : Lines) {
+            TParsed<TInheritLine> parsed = TInheritGrammar::Parse(line);
+            if (!parsed) continue; // refused below, with its reason
+            TInheritLine v = parsed.Value();
+            // The picker's first row is the issue just before the one bet on.
+            const std::string draw = Trim(TLotIssue(*Data->Db).GetIssueResult(Data->Issue, v.History + 1));
+            if (draw.size() != 8 || draw.find_first_not_of("0123") != std::string::npos) {
+                Problem =
+                    "第 " + Data->Issue + " 期之前第 " + std::to_string(v.History + 1) + " 期没有完整的开奖号码。";
+                return false;
+            }
+            v.Pattern.Text = draw;
+            line = TInheritGrammar::Format(v);
+        }
+    }
+    return THitRangeFilter::ParseConditions();
 }
 
 bool TCodeInheritFilter::ParseLine(std::string_view line, TCondition& c) const {

@@ -73,6 +73,9 @@ protected:
 class TCodeInheritFilter : public THitRangeFilter {
 public:
     TCodeInheritFilter();
+    // For a past issue, each pattern is the draw its history index picks
+    // counting back from that issue.
+    bool ParseConditions() override;
 
 protected:
     bool ParseLine(std::string_view line, TCondition& c) const override;

@@ -6,6 +6,7 @@
 #include "core/KindNames.h"
 #include "core/TextUtil.h"
 #include "data/Media.h"
+#include "data/MediaStat.h"
 #include "filters/MediaGrammar.h"
 
 namespace qdg {
@@ -14,6 +15,22 @@ namespace {
 
 bool Has(const TBinChip& tip, std::size_t p, std::size_t code) {
     return (tip[p] >> code) & 1;
+}
+
+// The tip `medium` gave for the issue judged (a past issue); false with the
+// filter's Problem set when it gave none.
+bool IssueTip(TFilter& filter, const std::string& medium, TBinChip& tip) {
+    if (!filter.Data || !filter.Data->Db) {
+        filter.Problem = "没有彩票数据库可读取本期媒体推荐。";
+        return false;
+    }
+    for (const TIssueTipRow& row : TMediaStat(*filter.Data->Db).IssueTips(filter.Data->Issue, 0, false))
+        if (row.MediaName == medium && TAChipFunc::IsReadableBetText(row.Commend)) {
+            tip = TAChipFunc::TextToChip(row.Commend);
+            return true;
+        }
+    filter.Problem = "第 " + filter.Data->Issue + " 期没有媒体“" + medium + "”的推荐。";
+    return false;
 }
 
 } // namespace
@@ -75,6 +92,13 @@ bool TSupMTFilter::ParseConditions() {
         if (!v.On) continue; // kept in the settings, not judged
         TCondition c;
         c.Tip = v.Tip.Masks;
+        if (PastIssue()) {
+            // The tip the medium gave for the issue judged, not the one saved.
+            if (v.Medium.empty())
+                FixedIssueData = "没有媒体名称的推荐";
+            else if (!IssueTip(*this, v.Medium, c.Tip))
+                return false;
+        }
         c.HitMin = v.Hits.Min;
         c.HitMax = v.Hits.Max;
         c.TolMin = v.Tolerance.Min;
@@ -112,6 +136,8 @@ TMtSameHitFlt::TMtSameHitFlt() {
 bool TSupMCompFlt::ParseLine(const std::string& line, TCondition& c) const {
     const TParsed<TMediaPairLine> parsed = TMediaCompGrammar::Parse(line);
     if (!parsed) return false;
+    c.NameA = parsed.Value().NameA;
+    c.NameB = parsed.Value().NameB;
     c.A = parsed.Value().TipA.Masks;
     c.B = parsed.Value().TipB.Masks;
     c.Min = parsed.Value().Bounds.Min;
@@ -124,6 +150,8 @@ bool TSupMCompFlt::ParseLine(const std::string& line, TCondition& c) const {
 bool TMtSameHitFlt::ParseLine(const std::string& line, TCondition& c) const {
     const TParsed<TMediaPairLine> parsed = TSameHitGrammar::Parse(line);
     if (!parsed) return false;
+    c.NameA = parsed.Value().NameA;
+    c.NameB = parsed.Value().NameB;
     c.Item = parsed.Value().ItemKind();
     c.A = parsed.Value().TipA.Masks;
     c.B = parsed.Value().TipB.Masks;
@@ -159,6 +187,14 @@ int TMtSameHitFlt::Value(const TCondition& c, const TBinChip& bet) const {
     return TLotFunc::SameHitCount(bet, c.A, c.B, c.Item == 0 ? 0 : c.Item);
 }
 
+bool TSupMCompFlt::PastIssueTips(TCondition& c) {
+    if (c.NameA.empty() || c.NameB.empty()) {
+        FixedIssueData = "没有媒体名称的推荐";
+        return true;
+    }
+    return IssueTip(*this, c.NameA, c.A) && IssueTip(*this, c.NameB, c.B);
+}
+
 bool TSupMCompFlt::ParseConditions() {
     Conditions.clear();
     if (!ParseTolerance()) return false;
@@ -172,6 +208,7 @@ bool TSupMCompFlt::ParseConditions() {
         TCondition c;
         if (!ParseLine(line, c)) return Refuse(line);
         c.Line = raw;
+        if (PastIssue() && !PastIssueTips(c)) return false;
         const TSplitTable t = TSplitTable::Of(Contributions(c));
         if (hasSuper_)
             AddLevelFails(t, [&c](int d) {

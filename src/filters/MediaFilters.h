@@ -45,7 +45,8 @@ public:
     TSupMCompFlt();
     struct TCondition {
         TBinChip A{}, B{};
-        int Item = 0; // same-hit: 0 same right, 1 same wrong, 2 both
+        std::string NameA, NameB; // the media, whose tips a past issue takes from its own
+        int Item = 0;             // same-hit: 0 same right, 1 same wrong, 2 both
         std::int32_t Min = 0, Max = 0, SupMin = 0, SupMax = 0;
         std::string Line;
     };
@@ -61,6 +62,8 @@ protected:
     virtual bool ParseLine(const std::string& line, TCondition& c) const;
     // The per-position contributions of a condition's value.
     virtual TSplitTable::TContributions Contributions(const TCondition& c) const;
+    // A past issue's own tips of the condition's media; false (Problem set) when it has none.
+    bool PastIssueTips(TCondition& c);
     bool hasSuper_ = true;
 };
 

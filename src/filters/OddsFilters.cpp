@@ -27,7 +27,8 @@ bool TOddsFilter::ParseConditions() {
     if (!ParseTolerance()) return false;
     // Settings that start with a condition carry no odds: they are the issue's, from the database.
     const bool stored = !TOddsHeaderGrammar::IsCondition(Lines.front());
-    const std::string odds = TOddsHeaderGrammar::Read(stored ? Lines.front() : IssueOdds());
+    // A past issue is judged with its own odds, never the grid saved with the settings.
+    const std::string odds = TOddsHeaderGrammar::Read(stored && !PastIssue() ? Lines.front() : IssueOdds());
     if (odds.empty()) return false;
     if (!ParseOdds(odds)) return false;
     ResetCounts();

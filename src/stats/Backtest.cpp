@@ -3,6 +3,7 @@
 #include "core/Encoding.h"
 #include "data/LotIssue.h"
 #include "filters/FilterFactory.h"
+#include "filters/FilterKinds.h"
 #include "filters/FilterRun.h"
 #include "filters/FilterValidation.h"
 #include "stats/LineChance.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <set>
 
 namespace qdg {
 
@@ -94,10 +96,23 @@ TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<
     s.InputBets = total;
     s.Random = o.Random;
 
+    // Each issue is judged with what was known before its draw: data the
+    // settings carry for one issue (odds, tips, a past draw) is the judged
+    // issue's. The flag is the chain's until the walk ends; then the kinds
+    // that carry such data are prepared from their settings again.
+    struct TPastIssue {
+        TFilterFactory& Chain;
+        explicit TPastIssue(TFilterFactory& c) : Chain(c) { Chain.Data.PastIssue = true; }
+        ~TPastIssue() {
+            Chain.Data.PastIssue = false;
+            for (int f = 0; f < Chain.Count(); ++f)
+                if (CarriedDataOf(Chain.Item(f)->Name) != TCarriedData::Nothing) (void)Chain.Item(f)->Prepare();
+        }
+    } past(chain);
     // Settings-only chains judge every issue alike: their verdict is made once.
     bool readsIssue = false;
     for (int f = 0; f < chain.Count(); ++f)
-        readsIssue = readsIssue || chain.Item(f)->ReadsIssue();
+        readsIssue = readsIssue || PreparedPerIssue(*chain.Item(f));
     const TNeededIndices needed = NeededOf(space);
     std::vector<std::uint8_t> removes(kSingleBetCount, 0);
     std::int64_t kept = 0;
@@ -120,6 +135,7 @@ TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<
 
     const std::string from = std::min(o.From, o.To), to = std::max(o.From, o.To);
     std::string problem;
+    std::set<std::string> fixedData;
     const bool walked = TFilterValidation::WalkHistory(
         db, from, to, chain,
         [&](const TLotIssueInfo& info, const TCurBet& draw, const std::vector<bool>& judges) {
@@ -140,6 +156,9 @@ TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<
                 return;
             }
             if (readsIssue) judge();
+            for (int f = 0; f < chain.Count(); ++f)
+                if (const std::string& fixed = chain.Item(f)->FixedIssueData; !fixed.empty())
+                    fixedData.insert(chain.Item(f)->Name + "（" + fixed + "）");
             const int d = draw.Index;
             std::int64_t firstRecords = space[static_cast<std::size_t>(d)], secondRecords = 0;
             row.FirstLines = removes[static_cast<std::size_t>(d)] ? 0 : firstRecords;
@@ -193,6 +212,8 @@ TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<
         return TStatus::NotFound(problem);
     }
 
+    for (const std::string& name : fixedData)
+        s.FixedData += (s.FixedData.empty() ? "" : "、") + name;
     s.Issues = static_cast<int>(out.Issues.size());
     std::int64_t high = 0;
     int dry = 0;
@@ -225,40 +246,90 @@ TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<
     s.Net = s.Winnings - s.Cost;
     s.Return = s.Cost > 0 ? static_cast<double>(s.Winnings) / static_cast<double>(s.Cost) : 0;
     s.Brier = s.WithOdds > 0 ? brier / s.WithOdds : 0;
+    bool all = s.Judged > 0, none = s.Judged > 0;
+    for (const TBacktestIssue& row : out.Issues) {
+        if (!row.Judged) continue;
+        all = all && row.Kept == total;
+        none = none && row.Kept == 0;
+    }
+    s.KeptAll = all;
+    s.KeptNone = none;
     if (randoms > 0) {
         s.RandomNets = randomCum;
-        std::int64_t atLeast = 0, firstSum = 0;
+        std::int64_t atLeast = 0, atMost = 0, firstSum = 0;
         for (std::size_t r = 0; r < randoms; ++r) {
             s.RandomPrizeHits.push_back(randomFirst[r] + randomSecond[r]);
             atLeast += randomFirst[r] >= s.FirstHits ? 1 : 0;
+            atMost += randomFirst[r] <= s.FirstHits ? 1 : 0;
             firstSum += randomFirst[r];
         }
         s.NetBetter = BetterThan(s.Net, s.RandomNets);
         s.HitsBetter = BetterThan(s.FirstHits + s.SecondHits, s.RandomPrizeHits);
-        s.FirstPValue = static_cast<double>(atLeast) / static_cast<double>(randoms);
+        // The strategy itself counts as one of the R + 1: p is never below 1 / (R + 1).
+        s.PBetter = static_cast<double>(1 + atLeast) / static_cast<double>(randoms + 1);
+        s.PWorse = static_cast<double>(1 + atMost) / static_cast<double>(randoms + 1);
         s.RandomMeanFirstHits = static_cast<double>(firstSum) / static_cast<double>(randoms);
     }
     return {};
 }
 
+TBacktest::TVerdict TBacktest::Judge(const TBacktestSummary& s) {
+    if (s.Judged == 0) return TVerdict::NoIssues;
+    if (!s.FixedData.empty()) return TVerdict::FixedData;
+    if (s.KeptNone) return TVerdict::KeepsNothing;
+    if (s.KeptAll) return TVerdict::KeepsAll;
+    if (s.Random == 0) return TVerdict::NotCompared;
+    if (s.Random < kBacktestMinRandom) return TVerdict::TooFewRandom;
+    if (s.PBetter <= kBacktestLevel) return TVerdict::Better;
+    if (s.PWorse <= kBacktestLevel) return TVerdict::Worse;
+    return TVerdict::NoDifference;
+}
+
+namespace {
+
+std::string PText(double p) {
+    return Fixed(p, 4);
+}
+
+} // namespace
+
 std::string TBacktest::Verdict(const TBacktestSummary& s) {
-    if (s.Judged == 0) return "区间内没有能够回测的期号。";
     std::string text;
-    if (s.Random == 0) {
-        text = "未与随机选号对比。";
-    } else if (s.NetBetter >= 95) {
-        text = s.FirstPValue <= 0.05
-                   ? "过滤策略明显好于同注数的随机选号：净收益和一等奖命中都明显更多。"
-                   : "过滤策略的净收益明显好于同注数的随机选号，一等奖命中次数与随机选号没有明显差别。";
-    } else if (s.NetBetter <= 5) {
-        text = "过滤策略不如同注数的随机选号：过滤条件滤掉中奖号码的次数比随机选号还多。";
-    } else {
-        text = "过滤策略与同注数的随机选号没有明显差别：过滤只是减少了投注成本，并没有提高中奖机会。";
+    switch (Judge(s)) {
+    case TVerdict::NoIssues:
+        return "区间内没有能够回测的期号。";
+    case TVerdict::FixedData:
+        text = "设置中含有固定数据，回测结果不可信：" + s.FixedData +
+               " 的设置保存的是某一期的数据，无法换成各期自己的数据，不作结论。";
+        break;
+    case TVerdict::KeepsNothing:
+        text = "过滤策略在回测的每一期都滤掉了全部投注：一注也没有买，无从与随机选号比较。";
+        break;
+    case TVerdict::KeepsAll:
+        text = "过滤策略在回测的每一期都保留了全部投注：等于买下整个投注范围，没有可以检验的过滤效果。";
+        break;
+    case TVerdict::NotCompared:
+        text = "未与随机选号对比，不作结论。";
+        break;
+    case TVerdict::TooFewRandom:
+        text = "随机对比次数太少（至少 " + std::to_string(kBacktestMinRandom) + " 次），不作结论。";
+        break;
+    case TVerdict::Better:
+        text = "过滤策略的一等奖命中明显多于同注数的随机选号（p(好于)=" + PText(s.PBetter) + "，不大于 0.05）。";
+        break;
+    case TVerdict::Worse:
+        text = "过滤策略的一等奖命中明显少于同注数的随机选号（p(不如)=" + PText(s.PWorse) +
+               "，不大于 0.05）：过滤条件滤掉开奖号码的次数比随机选号还多。";
+        break;
+    case TVerdict::NoDifference:
+        text = "过滤策略的一等奖命中与同注数的随机选号没有明显差别（p(好于)=" + PText(s.PBetter) +
+               "，p(不如)=" + PText(s.PWorse) + "，都大于 0.05）。";
+        break;
     }
-    if (s.Random > 0)
-        text += "净收益好于 " + Fixed(s.NetBetter, 1) + "% 的随机同注数选号，中奖注数好于 " + Fixed(s.HitsBetter, 1) +
-                "%；随机选号平均中一等奖 " + Fixed(s.RandomMeanFirstHits, 2) + " 次，本策略 " +
-                std::to_string(s.FirstHits) + " 次。";
+    if (s.Random > 0 && !s.KeptNone && !s.KeptAll)
+        text += "检验的是一等奖命中次数：本策略 " + std::to_string(s.FirstHits) + " 次，" + std::to_string(s.Random) +
+                " 个同注数随机选号平均 " + Fixed(s.RandomMeanFirstHits, 2) + " 次。净收益好于 " +
+                Fixed(s.NetBetter, 1) + "% 的随机选号（仅供参考，不是检验）。";
     if (s.PrizeUnknown > 0) text += std::to_string(s.PrizeUnknown) + " 期奖金未知，未计入金额。";
     if (s.Judged < s.Issues)
         text += std::to_string(s.Issues - s.Judged) + " 期因过滤条件无法设置或开奖号码不完整未参加回测。";
@@ -278,9 +349,15 @@ std::string TBacktest::SummaryText(const TBacktestSummary& s) {
     t += "最长未中=" + std::to_string(s.LongestDry) + " 期\n";
     t += "最大回撤=" + std::to_string(s.MaxDrawdown) + "\n";
     if (s.Random > 0) {
-        t += "随机对比=净收益好于 " + Fixed(s.NetBetter, 1) + "% 的随机同注数选号，中奖注数好于 " +
-             Fixed(s.HitsBetter, 1) + "%（" + std::to_string(s.Random) + " 次随机选号）\n";
-        t += "p=" + Fixed(s.FirstPValue, 3) + "\n";
+        t += "随机对比=" + std::to_string(s.Random) + " 个同注数随机选号，平均一等奖 " +
+             Fixed(s.RandomMeanFirstHits, 2) + " 次\n";
+        t += "检验=一等奖命中次数与随机选号比较（单侧，p = (1 + 随机选号中命中不少于/不多于本策略的个数) / (随机选号数 "
+             "+ "
+             "1)）\n";
+        t += "p(好于)=" + PText(s.PBetter) + "\n";
+        t += "p(不如)=" + PText(s.PWorse) + "\n";
+        t += "净收益排位=好于 " + Fixed(s.NetBetter, 1) + "% 的随机选号（仅供参考）\n";
+        t += "中奖注数排位=好于 " + Fixed(s.HitsBetter, 1) + "% 的随机选号（仅供参考）\n";
     } else {
         t += "随机对比=未对比\n";
     }

@@ -19,12 +19,15 @@ class TFilterFactory;
 struct TBacktestOptions {
     std::string From, To;   // drawn issues between them, either order (walked oldest first)
     int Multiple = 1;       // 1..99
-    int Random = 100;       // random strategies; 0: none
+    int Random = 1000;      // random strategies; 0: none (no verdict below kBacktestMinRandom)
     std::uint64_t Seed = 1; // the same seed draws the same random strategies
 };
 
 inline constexpr int kBacktestMaxMultiple = 99;
 inline constexpr int kBacktestMaxRandom = 10000;
+// Fewer random strategies cannot make p small enough for a verdict to mean much.
+inline constexpr int kBacktestMinRandom = 200;
+inline constexpr double kBacktestLevel = 0.05;
 inline constexpr std::int64_t kYuanPerBet = 2;
 
 struct TBacktestIssue {
@@ -61,14 +64,22 @@ struct TBacktestSummary {
     int LongestDry = 0;           // judged issues in a row without a prize
     std::int64_t MaxDrawdown = 0; // largest fall of the cumulative net from its high
     std::int64_t InputBets = 0;   // bets of the input space
+    bool KeptAll = false;         // every judged issue kept the whole input space
+    bool KeptNone = false;        // every judged issue kept nothing
+    // Filters whose settings hold one issue's data that the back-test could
+    // not replace by each issue's own (joined by "、"): no verdict then.
+    std::string FixedData;
 
     // Against chance (Random strategies).
     int Random = 0;
     std::vector<std::int64_t> RandomNets; // each random strategy's net
     std::vector<std::int64_t> RandomPrizeHits;
-    double NetBetter = 0;   // percent of random strategies the strategy beats on net (ties count half)
-    double HitsBetter = 0;  // the same on prize-winning bets (first and second prize)
-    double FirstPValue = 1; // share of random strategies with at least as many first-prize hits
+    double NetBetter = 0;  // percent of random strategies the strategy beats on net (ties count half): information only
+    double HitsBetter = 0; // the same on prize-winning bets (first and second prize)
+    // The test the verdict rests on: first-prize hits against the random
+    // strategies, one-sided each way, (1 + as many or more) / (R + 1) and
+    // (1 + as many or fewer) / (R + 1).
+    double PBetter = 1, PWorse = 1;
     double RandomMeanFirstHits = 0;
 
     // Predicted against actual, over the judged issues with odds.
@@ -100,7 +111,22 @@ public:
     // The last `count` drawn issues: `from` the oldest, `to` the newest.
     static TStatus LastDrawn(TdmLottery& db, int count, std::string& from, std::string& to);
 
-    // Plain words on the result: does the strategy do better than chance?
+    enum class TVerdict {
+        NoIssues,
+        FixedData,
+        KeepsNothing,
+        KeepsAll,
+        NotCompared,
+        TooFewRandom,
+        Better,
+        Worse,
+        NoDifference
+    };
+    // Which verdict the summary supports: better or worse only where its p is
+    // at most kBacktestLevel.
+    static TVerdict Judge(const TBacktestSummary& s);
+    // Plain words on the result: does the strategy do better than chance,
+    // with what was tested.
     static std::string Verdict(const TBacktestSummary& s);
     // The summary lines "成本=…" to "Brier=…", LF-separated.
     static std::string SummaryText(const TBacktestSummary& s);

@@ -255,9 +255,11 @@ TEST_F(BacktestTest, AgainstChanceTheRanksAreRepeatableAndHonest) {
     o.Seed = 7;
     const TBacktestResult lucky = Run(o, whole);
     EXPECT_EQ(lucky.Summary.FirstHits, 4);
-    EXPECT_EQ(lucky.Summary.FirstPValue, 0);
+    // No random set of five lines holds a draw: the strategy is one of 201, so p is 1/201, not 0.
+    EXPECT_DOUBLE_EQ(lucky.Summary.PBetter, 1.0 / 201);
+    EXPECT_DOUBLE_EQ(lucky.Summary.PWorse, 1.0);
     EXPECT_EQ(lucky.Summary.NetBetter, 100);
-    EXPECT_NE(TBacktest::Verdict(lucky.Summary).find("明显好于"), std::string::npos);
+    EXPECT_EQ(TBacktest::Judge(lucky.Summary), TBacktest::TVerdict::Better);
     ASSERT_EQ(lucky.Summary.RandomNets.size(), 200u);
     TBacktestResult again;
     ASSERT_TRUE(TBacktest::Run(dm, chain, whole, o, again));
@@ -268,10 +270,10 @@ TEST_F(BacktestTest, AgainstChanceTheRanksAreRepeatableAndHonest) {
     Keep({"01010101", "02020202", "03030303", "32323232", "31313131"});
     const TBacktestResult cut = Run(o, whole);
     EXPECT_EQ(cut.Summary.FirstHits, 0);
-    EXPECT_EQ(cut.Summary.FirstPValue, 1);
+    EXPECT_DOUBLE_EQ(cut.Summary.PBetter, 1.0);
     EXPECT_GT(cut.Summary.NetBetter, 40);
     EXPECT_LT(cut.Summary.NetBetter, 60);
-    EXPECT_NE(TBacktest::Verdict(cut.Summary).find("没有明显差别"), std::string::npos);
+    EXPECT_EQ(TBacktest::Judge(cut.Summary), TBacktest::TVerdict::NoDifference);
 }
 
 TEST_F(BacktestTest, RandomSetsHitAsOftenAsTheirShareOfTheSpace) {
@@ -306,6 +308,72 @@ TEST_F(BacktestTest, RandomSetsHitAsOftenAsTheirShareOfTheSpace) {
     for (std::int64_t hits : r.Summary.RandomPrizeHits)
         prizes += static_cast<double>(hits);
     EXPECT_NEAR(prizes / 4000 - firstMean, 4 * 4 * 0.75, 0.1);
+}
+
+// Two lines in the space, the chain keeps the draw's: a random pick of one
+// holds the draw half of the time, so ties with the strategy's hits are
+// common and both p count them, with the strategy as one of the R + 1.
+TEST_F(BacktestTest, PCountsTiesAndTheStrategyItself) {
+    std::vector<std::uint32_t> space(kSingleBetCount, 0);
+    for (const char* line : {"00000000", "11111111", "12312312", "22222222", "33333333", "02020202"})
+        space[static_cast<std::size_t>(IndexOf(line))] = 1;
+    // Holds 00000000 and 22222222 (kept), not 11111111 (no prizes: still a hit) nor 12312312.
+    Keep({"00000000", "11111111", "33333333"});
+    TBacktestOptions o;
+    o.From = "2020001";
+    o.To = "2020004";
+    o.Random = 300;
+    const TBacktestResult r = Run(o, space);
+    const TBacktestSummary& s = r.Summary;
+    EXPECT_EQ(s.FirstHits, 2);
+    int atLeast = 0, atMost = 0;
+    for (std::int64_t hits : s.RandomPrizeHits) { // no neighbours in the space: prize hits are first hits
+        atLeast += hits >= 2;
+        atMost += hits <= 2;
+    }
+    EXPECT_GT(atLeast, 0);
+    EXPECT_GT(atMost, atLeast / 2);
+    EXPECT_DOUBLE_EQ(s.PBetter, (1.0 + atLeast) / 301);
+    EXPECT_DOUBLE_EQ(s.PWorse, (1.0 + atMost) / 301);
+    EXPECT_EQ(TBacktest::Judge(s), TBacktest::TVerdict::NoDifference);
+}
+
+// The verdict follows its test and says nothing where there is nothing to test.
+TEST(BacktestVerdict, FollowsPAndNamesWhatWasTested) {
+    using V = TBacktest::TVerdict;
+    struct TCase {
+        int Judged, Random;
+        double Better, Worse;
+        bool All, None;
+        V Expected;
+        const char* Says;
+    };
+    const TCase cases[] = {
+        {0, 1000, 0.001, 1, false, false, V::NoIssues, "没有能够回测"},
+        {30, 1000, 0.001, 1, false, true, V::KeepsNothing, "滤掉了全部投注"},
+        {30, 1000, 0.001, 1, true, false, V::KeepsAll, "保留了全部投注"},
+        {30, 0, 1, 1, false, false, V::NotCompared, "未与随机选号对比"},
+        {30, 199, 0.005, 1, false, false, V::TooFewRandom, "至少 200 次"},
+        {30, 399, 0.05, 1, false, false, V::Better, "明显多于"}, // p exactly at the level: 20/400
+        {30, 399, 0.0525, 1, false, false, V::NoDifference, "没有明显差别"},
+        {30, 1000, 1, 0.05, false, false, V::Worse, "明显少于"},
+        {30, 1000, 0.3, 0.8, false, false, V::NoDifference, "p(不如)=0.8000"},
+    };
+    for (const TCase& c : cases) {
+        TBacktestSummary s;
+        s.Issues = 30;
+        s.Judged = c.Judged;
+        s.Random = c.Random;
+        s.PBetter = c.Better;
+        s.PWorse = c.Worse;
+        s.KeptAll = c.All;
+        s.KeptNone = c.None;
+        EXPECT_EQ(TBacktest::Judge(s), c.Expected) << c.Says;
+        const std::string text = TBacktest::Verdict(s);
+        EXPECT_NE(text.find(c.Says), std::string::npos) << text;
+        // Nothing said about cost: a filter that keeps everything reduces none.
+        EXPECT_EQ(text.find("减少了投注成本"), std::string::npos) << text;
+    }
 }
 
 class CancelAt : public TSilentProgress {

@@ -105,9 +105,9 @@ TfrmBacktest::TfrmBacktest(QWidget* parent, TFilterFactory& chain, TPrepare prep
     row->addWidget(new QLabel(QStringLiteral("投注范围"), this));
     row->addWidget(rdbProject_);
     row->addWidget(rdbWhole_);
-    spnRandom_ = SpinBox(this, "spnRandom", 0, kBacktestMaxRandom, 100);
+    spnRandom_ = SpinBox(this, "spnRandom", 0, kBacktestMaxRandom, 1000);
     spnRandom_->setSuffix(QStringLiteral(" 次"));
-    spnRandom_->setToolTip(QStringLiteral("每期从同一投注范围随机选出同样注数的次数；0 不作对比"));
+    spnRandom_->setToolTip(QStringLiteral("每期从同一投注范围随机选出同样注数的次数；少于 200 次不作结论，0 不作对比"));
     AddLabelled(row, this, "随机对比", spnRandom_);
     spnSeed_ = SpinBox(this, "spnSeed", 1, 999999, 1);
     spnSeed_->setToolTip(QStringLiteral("种子相同，随机选号相同，回测可以重现"));
