@@ -145,36 +145,38 @@ TCodeInheritFilter::TCodeInheritFilter() {
     Name = kind::kCodeInherit;
 }
 
+std::string TCodeInheritFilter::PastDraw(int history) const {
+    // The picker's first row is the issue just before the one bet on.
+    const std::string draw = Trim(TLotIssue(*Data->Db).GetIssueResult(Data->Issue, history + 1));
+    return draw.size() == 8 && draw.find_first_not_of("0123") == std::string::npos ? draw : std::string();
+}
+
 bool TCodeInheritFilter::ParseConditions() {
     if (PastIssue()) {
         if (!Data->Db) {
             Problem = "没有彩票数据库可读取历史开奖号码。";
             return false;
         }
-        for (std::string& line : Lines) {
-            TParsed<TInheritLine> parsed = TInheritGrammar::Parse(line);
-            if (!parsed) continue; // refused below, with its reason
-            TInheritLine v = parsed.Value();
-            // The picker's first row is the issue just before the one bet on.
-            const std::string draw = Trim(TLotIssue(*Data->Db).GetIssueResult(Data->Issue, v.History + 1));
-            if (draw.size() != 8 || draw.find_first_not_of("0123") != std::string::npos) {
-                Problem =
-                    "第 " + Data->Issue + " 期之前第 " + std::to_string(v.History + 1) + " 期没有完整的开奖号码。";
+        for (const std::string& line : Lines)
+            if (const TParsed<TInheritLine> parsed = TInheritGrammar::Parse(line);
+                parsed && PastDraw(parsed.Value().History).empty()) {
+                Problem = "第 " + Data->Issue + " 期之前第 " + std::to_string(parsed.Value().History + 1) +
+                          " 期没有完整的开奖号码。";
                 return false;
             }
-            v.Pattern.Text = draw;
-            line = TInheritGrammar::Format(v);
-        }
     }
     return THitRangeFilter::ParseConditions();
 }
 
 bool TCodeInheritFilter::ParseLine(std::string_view line, TCondition& c) const {
-    const TParsed<TInheritLine> parsed = TInheritGrammar::Parse(line);
+    TParsed<TInheritLine> parsed = TInheritGrammar::Parse(line);
     if (!parsed) return false;
-    c.Masks = parsed.Value().Masks();
-    c.Min = parsed.Value().Bounds.Min;
-    c.Max = parsed.Value().Bounds.Max;
+    TInheritLine v = parsed.Value();
+    // A past issue is judged against the draw the index picks counting back from it.
+    if (PastIssue() && !ParseSelection(PastDraw(v.History), v.Pattern).empty()) return false;
+    c.Masks = v.Masks();
+    c.Min = v.Bounds.Min;
+    c.Max = v.Bounds.Max;
     return true;
 }
 

@@ -79,6 +79,10 @@ public:
 
 protected:
     bool ParseLine(std::string_view line, TCondition& c) const override;
+
+private:
+    // The full draw `history` + 1 issues before Data->Issue; empty when none.
+    std::string PastDraw(int history) const;
 };
 
 // "平均命中过滤": "2.8~4.8", then one compound selection per line; the average

@@ -143,8 +143,13 @@ TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<
             row.Issue = info.Issue;
             row.Result = info.Result;
             for (int f = 0; f < chain.Count(); ++f)
-                if (!judges[static_cast<std::size_t>(f)])
-                    row.Unprepared += (row.Unprepared.empty() ? "" : "、") + chain.Item(f)->Name;
+                if (!judges[static_cast<std::size_t>(f)]) {
+                    // The filter and, where it says, why: "波胆赔率过滤（第 N 期没有波胆赔率数据）".
+                    std::string why = chain.Item(f)->Problem;
+                    if (why.ends_with("。")) why.resize(why.size() - std::string_view("。").size());
+                    row.Unprepared += (row.Unprepared.empty() ? "" : "、") + chain.Item(f)->Name +
+                                      (why.empty() ? "" : "（" + why + "）");
+                }
             row.Judged = row.Unprepared.empty();
             // A draw with fewer than eight codes (an issue called off in part) cannot be bet on.
             const bool whole = info.Result.size() >= 8 && info.Result.find_first_not_of("0123") >= 8;

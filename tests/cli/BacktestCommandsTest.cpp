@@ -44,10 +44,11 @@ TEST(BacktestCommandsTest, TheTableAndTheSummaryOfAProject) {
     TRun r = Cli({"backtest", "--project", f.project, "--db", f.db, "--last", "3", "--random", "50", "--seed", "3",
                   "--csv", f.dir.File("b.csv")});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    for (const char* line : {"2026001\t00000000\t2\t4\t保留\t1\t1010\t1006\t0.0031%\n",
-                             "2026002\t00000003\t2\t4\t滤除\t2\t20\t16\t无赔率数据\n",
-                             "2026003\t11111111\t2\t4\t滤除\t0\t0\t-4\t无赔率数据\n", "成本=12\n", "奖金=1030\n",
-                             "净收益=1018\n", "一等奖=1\n", "二等奖=3\n", "随机对比=", "p(好于)=", "p(不如)=", "Brier="})
+    for (const char* line :
+         {"2026001\t00000000\t2\t4\t保留\t1\t1010\t1006\t0.0031%\n",
+          "2026002\t00000003\t2\t4\t滤除\t2\t20\t16\t无赔率数据\n",
+          "2026003\t11111111\t2\t4\t滤除\t0\t0\t-4\t无赔率数据\n", "成本=12\n", "奖金=1030\n", "净收益=1018\n",
+          "一等奖=1\n", "二等奖=3\n", "随机对比=", "p(好于)=", "p(不如)=", "Brier="})
         EXPECT_NE(r.Out.find(line), std::string::npos) << line << "\n" << r.Out;
     // The same seed draws the same random selections.
     EXPECT_EQ(

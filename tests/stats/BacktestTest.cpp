@@ -4,6 +4,8 @@
 #include "core/AChipFunc.h"
 #include "data/DataModule.h"
 #include "filters/FilterFactory.h"
+#include "filters/FilterKinds.h"
+#include "filters/HitFilters.h"
 
 #include "support/TempDir.h"
 
@@ -374,6 +376,83 @@ TEST(BacktestVerdict, FollowsPAndNamesWhatWasTested) {
         // Nothing said about cost: a filter that keeps everything reduces none.
         EXPECT_EQ(text.find("减少了投注成本"), std::string::npos) << text;
     }
+}
+
+// Settings that carry one issue's data (a past draw picked by its distance,
+// an odds grid, a medium's tip) judge each past issue with that issue's own
+// data: with the saved data, the issue the settings were made for would look
+// foreseen.
+class BacktestIssueDataTest : public BacktestTest {
+protected:
+    TFilter* Add(const char* kind, const std::string& settings) {
+        chain.Add(CreateFilter(kind));
+        TFilter* f = chain.Item(chain.Count() - 1);
+        f->Settings = settings;
+        return f;
+    }
+    TBacktestResult RunFrom(const char* from) {
+        TBacktestOptions o;
+        o.From = from;
+        o.To = "2020004";
+        o.Random = 0;
+        chain.Data.PastIssue = true;
+        return Run(o, whole);
+    }
+    static std::vector<std::string> Marks(const TBacktestResult& r) {
+        std::vector<std::string> marks;
+        for (const TBacktestIssue& row : r.Issues)
+            marks.push_back(!row.Judged ? "未回测：" + row.Unprepared : row.DrawKept() ? "保留" : "滤除");
+        return marks;
+    }
+};
+
+TEST_F(BacktestIssueDataTest, AHistoryPatternIsTheDrawBeforeTheJudgedIssue) {
+    // 11111122 shares six positions with the draw before it; no other draw does.
+    ASSERT_TRUE(dm.Exec("UPDATE FL_Issue SET Result = '11111122' WHERE LotIssue = '2020003'"));
+    // Made for 2020005: the draw just before it (2020004's) at six hits or more.
+    TFilter* inherit = Add("号码遗传过滤", "YC0:22222222:6~8");
+    const TBacktestResult r = RunFrom("2020001");
+    EXPECT_EQ(Marks(r), (std::vector<std::string>{"未回测：号码遗传过滤（第 2020001 期之前第 1 期没有完整的开奖号码）",
+                                                  "滤除", "保留", "滤除"}));
+    EXPECT_EQ(r.Issues[1].Kept, 277); // 28·9 + 8·3 + 1 lines within two codes of 00000000
+    EXPECT_EQ(TBacktest::Judge(r.Summary), TBacktest::TVerdict::NotCompared);
+    // Prepared from its saved settings again afterwards.
+    EXPECT_FALSE(chain.Data.PastIssue);
+    EXPECT_TRUE(inherit->Judge(TCurBet::FromText("22222200")) == 0);
+    EXPECT_TRUE(inherit->Judge(TCurBet::FromText("11111111")) != 0);
+}
+
+TEST_F(BacktestIssueDataTest, AnOddsGridSavedWithTheSettingsGivesWayToEachIssuesOdds) {
+    // The saved grid prices 0:0 of the first match at 10, every other score at
+    // 20: with it the condition would remove the 4096 lines of 0:0 there. Each
+    // issue's own odds are all 20; 2020002 has none.
+    std::string grid = MatchScores([](int h, int a) { return h == 0 && a == 0 ? 10 : 20; });
+    const std::string uniform = MatchScores([](int, int) { return 20; });
+    grid += "|" + uniform + "|" + uniform + "|" + uniform;
+    Add("波胆赔率过滤", grid + "\r\nK|赔率和:YYYY:80~80");
+    const TBacktestResult r = RunFrom("2020001");
+    ASSERT_EQ(r.Issues.size(), 4u);
+    EXPECT_EQ(r.Issues[0].Kept, 65536);
+    EXPECT_EQ(Marks(r)[1], "未回测：波胆赔率过滤（第 2020002 期没有波胆赔率数据）");
+    EXPECT_EQ(r.Issues[3].Kept, 65536);
+}
+
+TEST_F(BacktestIssueDataTest, AMediumsSavedTipGivesWayToItsTipOfEachIssue) {
+    // The tip saved is the one 体坛 gave for 2020004: it holds that draw.
+    ASSERT_TRUE(dm.Exec("INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES "
+                        "('2020003', '体坛', '12312312'), ('2020004', '体坛', '00000000')"));
+    Add("超级媒体过滤", "Y|体坛|22222222|8-8|8-8|保留");
+    const TBacktestResult r = RunFrom("2020002");
+    EXPECT_EQ(Marks(r),
+              (std::vector<std::string>{"未回测：超级媒体过滤（第 2020002 期没有媒体“体坛”的推荐）", "保留", "滤除"}));
+    EXPECT_TRUE(r.Summary.FixedData.empty());
+
+    // A tip without its medium cannot be replaced: no verdict on it.
+    chain.Clear();
+    Add("超级媒体过滤", "Y||22222222|8-8|8-8|保留");
+    const TBacktestResult fixed = RunFrom("2020003");
+    EXPECT_EQ(TBacktest::Judge(fixed.Summary), TBacktest::TVerdict::FixedData);
+    EXPECT_NE(TBacktest::Verdict(fixed.Summary).find("设置中含有固定数据，回测结果不可信"), std::string::npos);
 }
 
 class CancelAt : public TSilentProgress {
