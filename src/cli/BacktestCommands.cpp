@@ -17,6 +17,7 @@
 #include "stats/LineChance.h"
 
 #include <CLI/CLI.hpp>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -175,8 +176,16 @@ void AddBacktestCommands(CLI::App& app, TCommandContext& ctx) {
     auto* backtest = app.add_subcommand("backtest", "What a project's filter strategy would have cost and won over "
                                                     "past draws, against random selections of the same size");
     backtest->add_option("--project", opt->Data.Project, "project file (.zcp)")->required();
-    auto* from = backtest->add_option("--from", opt->From, "the oldest issue of the range");
-    auto* to = backtest->add_option("--to", opt->To, "the newest issue of the range");
+    // An issue number is digits only: "2025020x" would compare as a range bound and quietly move it.
+    const CLI::Validator issueNumber(
+        [](const std::string& text) {
+            return !text.empty() && text.size() <= 16 && text.find_first_not_of("0123456789") == std::string::npos
+                       ? std::string()
+                       : "期号只能由数字组成：" + PrintableText(text);
+        },
+        "ISSUE");
+    auto* from = backtest->add_option("--from", opt->From, "the oldest issue of the range")->check(issueNumber);
+    auto* to = backtest->add_option("--to", opt->To, "the newest issue of the range")->check(issueNumber);
     backtest->add_option("--last", opt->Last, "the last N drawn issues (default 30)")
         ->check(CLI::Range(1, 100000))
         ->excludes(from)
@@ -188,7 +197,8 @@ void AddBacktestCommands(CLI::App& app, TCommandContext& ctx) {
         ->add_option("--random", opt->Run.Random,
                      "random selections of the same size (default 1000; a verdict needs at least 200)")
         ->check(CLI::Range(0, kBacktestMaxRandom));
-    backtest->add_option("--seed", opt->Run.Seed, "seed of the random selections (default 1)");
+    backtest->add_option("--seed", opt->Run.Seed, "seed of the random selections, 0 to 2^63-1 (default 1)")
+        ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{INT64_MAX}));
     backtest->add_option("--csv", opt->Csv, "also write the table and the summary there (CSV, GB18030)");
     AddDataOptions(backtest, opt->Data);
     backtest->callback([&ctx, opt] { Backtest(ctx, *opt); });

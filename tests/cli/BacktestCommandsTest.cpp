@@ -75,6 +75,9 @@ TEST(BacktestCommandsTest, RefusalsSayWhy) {
          "没有已开奖的期号"},
         {{"backtest", "--project", f.project, "--db", f.db, "--multiple", "100"}, "--multiple"},
         {{"backtest", "--project", f.project, "--db", f.db, "--last", "3", "--from", "2026001"}, "excludes"},
+        {{"backtest", "--project", f.project, "--db", f.db, "--from", "2026001x"}, "期号只能由数字组成"},
+        {{"backtest", "--project", f.project, "--db", f.db, "--seed", "9223372036854775808"}, "--seed"},
+        {{"backtest", "--project", f.project, "--db", f.db, "--seed", "-1"}, "--seed"},
     };
     for (const auto& [args, why] : cases) {
         TRun r = Cli(args);
@@ -82,7 +85,8 @@ TEST(BacktestCommandsTest, RefusalsSayWhy) {
         EXPECT_NE(r.Err.find(why), std::string::npos) << r.Err;
     }
     // The largest multiple runs.
-    TRun largest = Cli({"backtest", "--project", f.project, "--db", f.db, "--multiple", "99", "--random", "0"});
+    TRun largest = Cli({"backtest", "--project", f.project, "--db", f.db, "--multiple", "99", "--random", "0", "--seed",
+                        "9223372036854775807"});
     EXPECT_EQ(largest.Code, 0) << largest.Err;
 }
 
