@@ -139,7 +139,12 @@ TEST_F(MainWindowTest, BacktestWindowRunsTheChainOverPastDraws) {
     const std::string summary = lab->Summary()->toPlainText().toStdString();
     EXPECT_NE(summary.find("成本：12\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find("净收益：998\n"), std::string::npos) << summary;
-    EXPECT_FALSE(lab->VerdictLabel()->text().isEmpty());
+    // Twenty random strategies are too few for a verdict, and the summary says what p tests.
+    EXPECT_TRUE(lab->VerdictLabel()->text().contains(QStringLiteral("随机对比次数太少")))
+        << lab->VerdictLabel()->text().toStdString();
+    EXPECT_NE(summary.find("检验：一等奖命中次数与随机选号比较"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("p(好于)："), std::string::npos) << summary;
+    test::Shoot(lab, "strategy-lab");
     EXPECT_EQ(lab->NetChart()->chart()->series().size(), 2); // the strategy and the median random one
     EXPECT_EQ(lab->RandomChart()->chart()->series().size(), 1);
 
