@@ -292,15 +292,14 @@ TStatus TIssueRecords::CheckOdds(TOddsKind kind, std::string_view text, int* mis
     };
     if (TrimView(text).empty()) return done({});
     if (kind == TOddsKind::Score) {
-        TScoreOdds odds{};
-        if (!TEuroBet::ParseBetScore(text, odds)) return TStatus::Format("对不起，波胆赔率格式不正确，请检查！");
-        // Only the scores the text names are checked: the others are not offered.
-        for (std::size_t m = 0; m < odds.size(); ++m)
-            for (std::size_t s = 0; s < odds[m].size(); ++s)
-                if (odds[m][s] != 0)
-                    if (TStatus st = CheckOddsValue(odds[m][s], TEuroBet::ScoreCell(m, s), missing); !st)
-                        return done(st);
-        return done({});
+        // Only the scores the text names are checked, each as written: the others are not offered.
+        TStatus first;
+        const TStatus read = TEuroBet::ForEachScoreCell(text, [&](std::size_t m, int home, int away, TOdds v) {
+            if (first && v != 0)
+                first = CheckOddsValue(v, TEuroBet::ScoreCell(m, static_cast<std::size_t>(home * 10 + away)), missing);
+        });
+        if (!read) return TStatus::Format("对不起，波胆赔率格式不正确，请检查！");
+        return done(first);
     }
     if (kind == TOddsKind::GoalCount) {
         TGoalOdds odds{};

@@ -163,8 +163,8 @@ TBet310Odds TEuroBet::ParseBet310(std::string_view text) {
     return odds;
 }
 
-TStatus TEuroBet::ParseBetScore(std::string_view text, TScoreOdds& odds) {
-    odds = TScoreOdds{};
+TStatus TEuroBet::ForEachScoreCell(std::string_view text,
+                                   const std::function<void(std::size_t match, int home, int away, TOdds v)>& fn) {
     std::size_t k = 0;
     std::string bad;
     ForEachPiece(text, ';', [&](std::string_view match) {
@@ -172,19 +172,41 @@ TStatus TEuroBet::ParseBetScore(std::string_view text, TScoreOdds& odds) {
         const std::size_t at = k++;
         return ForEachPiece(match, ',', [&](std::string_view raw) {
             const std::string_view item = TrimView(raw);
-            if (item.size() < 3) return true;
+            if (item.size() < 3 || item[1] != ':') return true;
             const int home = item[0] - '0', away = item[2] - '0';
-            if (home < 0 || home > 4 || away < 0 || away > 4) return true;
+            if (home < 0 || home > 9 || away < 0 || away > 9) return true;
             TOdds v = 0;
             if (!ToFixed(item.size() > 4 ? item.substr(4) : std::string_view(), v)) {
                 bad = std::string(item);
                 return false;
             }
-            odds[at][static_cast<std::size_t>(home * 10 + away)] = v;
+            fn(at, home, away, v);
             return true;
         });
     });
     if (!bad.empty()) return TStatus::Error("score odds: not a number in \"" + bad + "\"");
+    return {};
+}
+
+TStatus TEuroBet::ParseBetScore(std::string_view text, TScoreOdds& odds) {
+    odds = TScoreOdds{};
+    // Cells beyond three goals add their chances (inverse odds) to their "3" cell.
+    std::array<std::array<double, 16>, 4> beyond{};
+    TStatus st = ForEachScoreCell(text, [&](std::size_t m, int home, int away, TOdds v) {
+        if (home <= 3 && away <= 3) {
+            odds[m][static_cast<std::size_t>(home * 10 + away)] = v;
+            return;
+        }
+        if (v > 0) beyond[m][static_cast<std::size_t>(std::min(home, 3) * 4 + std::min(away, 3))] += 1.0 / double(v);
+    });
+    if (!st) return st;
+    for (std::size_t m = 0; m < 4; ++m)
+        for (std::size_t cell = 0; cell < 16; ++cell) {
+            if (beyond[m][cell] <= 0) continue;
+            TOdds& v = odds[m][cell / 4 * 10 + cell % 4];
+            const double inverse = beyond[m][cell] + (v > 0 ? 1.0 / double(v) : 0.0);
+            v = static_cast<TOdds>(std::llround(1.0 / inverse));
+        }
     return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,8 +54,13 @@ public:
 
     // "w#d#l#w#d#l..." (twelve values). A malformed match reads as 0.
     static TBet310Odds ParseBet310(std::string_view text);
-    // "1:0-7.5,2:0-9,...;...": a malformed number fails.
+    // "1:0-7.5,2:0-9,...;...": a malformed number fails. A side's goals
+    // beyond three count as "3": the cells 3:0, 4:0, 5:0 … fold into the one
+    // of 3:0, whose odds are then those of any of them (1 / Σ 1/odds).
     static TStatus ParseBetScore(std::string_view text, TScoreOdds& odds);
+    // Each cell "h:a-odds" (h, a single digits) of the four matches as written, unfolded.
+    static TStatus ForEachScoreCell(std::string_view text,
+                                    const std::function<void(std::size_t match, int home, int away, TOdds v)>& fn);
     // "a,b,c,d;..." (eight positions): a malformed number fails.
     static TStatus ParseBetJqs(std::string_view text, TGoalOdds& odds);
 

@@ -3,6 +3,8 @@
 
 #include "core/AChipFunc.h"
 #include "data/DataModule.h"
+#include "data/IssueRecords.h"
+#include "data/Odds.h"
 #include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
 #include "filters/HitFilters.h"
@@ -77,6 +79,30 @@ TEST(LineChanceTest, ScoreOddsLoseTheirMarginAndLinesMultiplyTheirMatches) {
     const TSetChance single = SetChance(c, one);
     EXPECT_DOUBLE_EQ(single.First, c.Of(IndexOf("01230123")));
     EXPECT_DOUBLE_EQ(single.Second, 2 * c.NearOf(IndexOf("01230123")));
+}
+
+// A side's goals beyond three are "3": 4:4 joins 3:3, 4:0 and 5:0 join 3:0,
+// in the chances and in the odds the score kinds read.
+TEST(LineChanceTest, ScoresBeyondThreeGoalsFoldIntoThree) {
+    const std::string match = MatchScores([](int, int) { return 20; }) + "4:4-40,5:0-10,4:0-40";
+    const TLineChances c = TLineChances::FromTexts(FourMatches(match), "");
+    ASSERT_TRUE(c.Known());
+    const double sum = 16.0 / 20 + 1.0 / 40 + 1.0 / 10 + 1.0 / 40;
+    EXPECT_NEAR(c.Matches()[0][3 * 4 + 3], (1.0 / 20 + 1.0 / 40) / sum, 1e-6);
+    EXPECT_NEAR(c.Matches()[0][3 * 4 + 0], (1.0 / 20 + 1.0 / 10 + 1.0 / 40) / sum, 1e-6);
+    EXPECT_NEAR(c.Matches()[0][1 * 4 + 2], (1.0 / 20) / sum, 1e-6);
+
+    TScoreOdds odds{};
+    ASSERT_TRUE(TEuroBet::ParseBetScore(match, odds));
+    TOdds third = 0, fifth = 0;
+    ASSERT_TRUE(TEuroBet::ToFixed("13.3333", third)); // 1 / (1/20 + 1/40)
+    ASSERT_TRUE(TEuroBet::ToFixed("5.7143", fifth));  // 1 / (1/20 + 1/10 + 1/40)
+    EXPECT_EQ(odds[0][33], third);
+    EXPECT_EQ(odds[0][30], fifth);
+    EXPECT_EQ(odds[0][40], 0); // nothing left beyond three
+    // Each cell is checked as written: 4:4 at 0.5 is out of range even though its fold would not be.
+    EXPECT_FALSE(TIssueRecords::CheckOdds(TOddsKind::Score, MatchScores([](int, int) { return 20; }) + "4:4-0.5"));
+    EXPECT_TRUE(TIssueRecords::CheckOdds(TOddsKind::Score, match));
 }
 
 TEST(LineChanceTest, GoalOddsStandInWhereScoreOddsAreMissingAndNothingIsMadeUp) {
