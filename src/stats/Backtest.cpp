@@ -116,14 +116,18 @@ TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<
     const TNeededIndices needed = NeededOf(space);
     std::vector<std::uint8_t> removes(kSingleBetCount, 0);
     std::int64_t kept = 0;
+    int keptLines = 0;
     auto judge = [&] {
         if (chain.Count() > 0)
             chain.JudgeAll(needed, removes);
         else
             std::fill(removes.begin(), removes.end(), 0);
         kept = 0;
-        for (std::size_t i = 0; i < space.size(); ++i)
+        keptLines = 0;
+        for (std::size_t i = 0; i < space.size(); ++i) {
             kept += removes[i] ? 0 : space[i];
+            keptLines += !removes[i] && space[i] > 0;
+        }
     };
     if (!readsIssue) judge();
 
@@ -186,6 +190,10 @@ TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<
                 const TSetChance c = SetChance(chances, space, removes.data());
                 row.Chance = c.First;
                 row.Expected = c.Second;
+                // Buying the favourites instead: as many of the space's most probable lines.
+                if (keptLines > 0)
+                    for (int line : MostProbableLines(chances, space, keptLines, 0))
+                        row.FavouritesKept = row.FavouritesKept || line == d;
             }
 
             for (std::size_t r = 0; r < randoms; ++r) {
@@ -241,6 +249,8 @@ TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<
         if (row.Chance) {
             ++s.WithOdds;
             s.PredictedFirst += *row.Chance;
+            s.PredictedFirstSd += *row.Chance * (1 - *row.Chance);
+            s.FavouritesFirst += row.FavouritesKept ? 1 : 0;
             s.PredictedSecond += *row.Expected;
             s.ActualFirst += row.DrawKept() ? 1 : 0;
             s.ActualSecond += row.SecondLines;
@@ -251,6 +261,38 @@ TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<
     s.Net = s.Winnings - s.Cost;
     s.Return = s.Cost > 0 ? static_cast<double>(s.Winnings) / static_cast<double>(s.Cost) : 0;
     s.Brier = s.WithOdds > 0 ? brier / s.WithOdds : 0;
+    s.PredictedFirstSd = std::sqrt(s.PredictedFirstSd);
+    if (s.WithOdds > 0) {
+        const double rate = static_cast<double>(s.ActualFirst) / s.WithOdds;
+        if (rate > 0 && rate < 1) s.BrierSkill = 1 - s.Brier / (rate * (1 - rate));
+    }
+    // The intervals: the priced issues drawn again with replacement.
+    std::vector<const TBacktestIssue*> priced;
+    for (const TBacktestIssue& row : out.Issues)
+        if (row.Judged && row.PrizeKnown) priced.push_back(&row);
+    if (!priced.empty()) {
+        std::mt19937_64 resample(o.Seed ^ 0x9E3779B97F4A7C15ULL);
+        std::vector<std::int64_t> nets(kBootstrap);
+        std::vector<double> returns(kBootstrap);
+        for (int b = 0; b < kBootstrap; ++b) {
+            std::int64_t cost = 0, won = 0;
+            for (std::size_t i = 0; i < priced.size(); ++i) {
+                const TBacktestIssue& row =
+                    *priced[static_cast<std::size_t>(Uniform(resample) * static_cast<double>(priced.size()))];
+                cost += row.Cost;
+                won += row.Winnings;
+            }
+            nets[static_cast<std::size_t>(b)] = won - cost;
+            returns[static_cast<std::size_t>(b)] = cost > 0 ? static_cast<double>(won) / static_cast<double>(cost) : 0;
+        }
+        std::sort(nets.begin(), nets.end());
+        std::sort(returns.begin(), returns.end());
+        const std::size_t lo = kBootstrap / 40, hi = kBootstrap - 1 - kBootstrap / 40; // 2.5 % and 97.5 %
+        s.NetLow = nets[lo];
+        s.NetHigh = nets[hi];
+        s.ReturnLow = returns[lo];
+        s.ReturnHigh = returns[hi];
+    }
     bool all = s.Judged > 0, none = s.Judged > 0;
     for (const TBacktestIssue& row : out.Issues) {
         if (!row.Judged) continue;
@@ -349,6 +391,11 @@ std::string TBacktest::SummaryText(const TBacktestSummary& s) {
     t += "奖金=" + std::to_string(s.Winnings) + "\n";
     t += "净收益=" + std::to_string(s.Net) + "\n";
     t += "回报率=" + Fixed(s.Return * 100, 2) + "%\n";
+    if (s.Judged > s.PrizeUnknown) {
+        t += "净收益95%区间=" + std::to_string(s.NetLow) + " 至 " + std::to_string(s.NetHigh) + "（按期重抽样 " +
+             std::to_string(kBootstrap) + " 次）\n";
+        t += "回报率95%区间=" + Fixed(s.ReturnLow * 100, 2) + "% 至 " + Fixed(s.ReturnHigh * 100, 2) + "%\n";
+    }
     t += "一等奖=" + std::to_string(s.FirstHits) + "\n";
     t += "二等奖=" + std::to_string(s.SecondHits) + "\n";
     t += "最长未中=" + std::to_string(s.LongestDry) + " 期\n";
@@ -367,10 +414,19 @@ std::string TBacktest::SummaryText(const TBacktestSummary& s) {
         t += "随机对比=未对比\n";
     }
     if (s.WithOdds > 0) {
+        const double low = std::max(0.0, s.PredictedFirst - 1.96 * s.PredictedFirstSd);
         t += "预测一等奖=" + Fixed(s.PredictedFirst, 3) + "（实际 " + std::to_string(s.ActualFirst) + "，" +
-             std::to_string(s.WithOdds) + " 期有赔率）\n";
+             std::to_string(s.WithOdds) + " 期有赔率；赔率可信时实际次数约 95% 落在 " + Fixed(low, 2) + " 至 " +
+             Fixed(s.PredictedFirst + 1.96 * s.PredictedFirstSd, 2) + "）\n";
         t += "预测二等奖=" + Fixed(s.PredictedSecond, 1) + "（实际 " + std::to_string(s.ActualSecond) + "）\n";
         t += "Brier=" + Fixed(s.Brier, 4) + "\n";
+        t += "Brier技能分=" +
+             (s.BrierSkill ? Fixed(*s.BrierSkill, 3) + "（与每期都报本区间的保留率相比，大于 0 才是赔率多告诉了些什么）"
+                           : std::string("无法计算（区间内开奖号码全被保留或全被滤除）")) +
+             "\n";
+        t += "按概率选同注数=一等奖 " + std::to_string(s.FavouritesFirst) + " 次（本策略 " +
+             std::to_string(s.ActualFirst) + " 次，同 " + std::to_string(s.WithOdds) +
+             " 期，每期买同样多注最可能的号码）\n";
     } else {
         t += "Brier=无赔率数据\n";
     }

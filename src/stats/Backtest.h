@@ -29,6 +29,7 @@ inline constexpr int kBacktestMaxRandom = 10000;
 inline constexpr int kBacktestMinRandom = 200;
 inline constexpr double kBacktestLevel = 0.05;
 inline constexpr std::int64_t kYuanPerBet = 2;
+inline constexpr int kBootstrap = 1000;
 
 struct TBacktestIssue {
     std::string Issue, Result;
@@ -47,6 +48,7 @@ struct TBacktestIssue {
     std::int64_t Winnings = 0, Net = 0;
     std::optional<double> Chance;   // the kept set's first-prize chance from the odds
     std::optional<double> Expected; // its expected 7-hit lines
+    bool FavouritesKept = false;    // the draw among as many of the most probable lines (with odds)
     std::int64_t CumulativeNet = 0; // over the priced issues so far
     std::int64_t RandomMedianCumulativeNet = 0;
 
@@ -82,13 +84,24 @@ struct TBacktestSummary {
     double PBetter = 1, PWorse = 1;
     double RandomMeanFirstHits = 0;
 
+    // How sure the money sums are: 95 % intervals of the net and the return
+    // from resampling the priced issues (kBootstrap resamples, seeded).
+    std::int64_t NetLow = 0, NetHigh = 0;
+    double ReturnLow = 0, ReturnHigh = 0;
+
     // Predicted against actual, over the judged issues with odds.
     int WithOdds = 0;
     double PredictedFirst = 0;
+    double PredictedFirstSd = 0; // sqrt of Σ p(1 - p): the spread of the actual count if the odds are right
     int ActualFirst = 0;
     double PredictedSecond = 0;
     std::int64_t ActualSecond = 0;
     double Brier = 0;
+    // Against always forecasting the range's own rate of kept draws: above 0
+    // the odds told more than that; unknown when that rate is 0 or 1.
+    std::optional<double> BrierSkill;
+    // The second baseline: the same number of the most probable lines.
+    int FavouritesFirst = 0; // issues with odds whose draw they held
 };
 
 struct TBacktestResult {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <set>
 
@@ -266,6 +267,24 @@ TEST_F(BacktestTest, CostWinningsAndTheSumsOfAKnownSet) {
     EXPECT_EQ(s.ActualFirst, 1);
     const double p = 5.0 / 65536;
     EXPECT_NEAR(s.Brier, ((p - 1) * (p - 1) + 2 * p * p) / 3, 1e-12);
+    // Against always forecasting the range's rate of kept draws (1 of 3).
+    ASSERT_TRUE(s.BrierSkill);
+    EXPECT_NEAR(*s.BrierSkill, 1 - s.Brier / (1.0 / 3 * 2.0 / 3), 1e-12);
+    EXPECT_NEAR(s.PredictedFirstSd, std::sqrt(3 * p * (1 - p)), 1e-15);
+    // Equal odds everywhere: the "most probable" five are the first five by
+    // index, 00000000 to 00000011, which hold 2020001's draw only.
+    EXPECT_EQ(s.FavouritesFirst, 1);
+    // The resampled sums lie between three times the smallest and the largest issue net.
+    std::int64_t least = INT64_MAX, most = INT64_MIN;
+    for (const TBacktestIssue& row : r.Issues)
+        if (row.PrizeKnown) {
+            least = std::min(least, row.Net);
+            most = std::max(most, row.Net);
+        }
+    EXPECT_GE(s.NetLow, 3 * least);
+    EXPECT_LE(s.NetHigh, 3 * most);
+    EXPECT_LT(s.NetLow, s.NetHigh);
+    EXPECT_LE(s.ReturnLow, s.Return);
     const std::string text = TBacktest::SummaryText(s);
     for (const char* line : {"成本=60\n", "奖金=205000\n", "净收益=204940\n", "回报率=341666.67%\n", "一等奖=1\n",
                              "二等奖=3\n", "随机对比=未对比\n", "Brier="})
