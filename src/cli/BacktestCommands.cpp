@@ -32,6 +32,7 @@ struct TBacktestCli {
     std::string From, To, Csv, Results;
     int Last = 0;
     bool WholeSpace = false;
+    bool ClearLog = false;
     TBacktestOptions Run;
 };
 
@@ -138,6 +139,14 @@ void Backtest(TCommandContext& ctx, TBacktestCli& opt) {
     if (!InputSpace(ctx, opt.WholeSpace ? nullptr : &chip, stream, space)) return;
 
     TBacktestOptions run = opt.Run;
+    if (const std::string file = db.Db().FileName(); !file.empty()) {
+        run.LogFile = TBacktestLog::FileOf(file);
+        if (opt.ClearLog)
+            if (TStatus st = TBacktestLog::Clear(run.LogFile); !st) {
+                UserError(ctx, "qdg-cli: " + st.Message());
+                return;
+            }
+    }
     if (!opt.From.empty() || !opt.To.empty()) {
         run.From = opt.From.empty() ? std::string() : opt.From;
         run.To = opt.To.empty() ? std::string("\xff") : opt.To;
@@ -199,6 +208,9 @@ void AddBacktestCommands(CLI::App& app, TCommandContext& ctx) {
         ->check(CLI::Range(0, kBacktestMaxRandom));
     backtest->add_option("--seed", opt->Run.Seed, "seed of the random selections, 0 to 2^63-1 (default 1)")
         ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{INT64_MAX}));
+    backtest->add_flag("--clear-log", opt->ClearLog,
+                       "forget the strategies back-tested on this database before this run (their p no longer "
+                       "corrects this one's)");
     backtest->add_option("--csv", opt->Csv, "also write the table and the summary there (CSV, GB18030)");
     AddDataOptions(backtest, opt->Data);
     backtest->callback([&ctx, opt] { Backtest(ctx, *opt); });

@@ -447,6 +447,11 @@ TDatabase::TScriptOutcome TDatabase::ExecScriptStatement(std::string_view sql, s
     return TScriptOutcome::Failed;
 }
 
+std::string TDatabase::FileName() const {
+    const char* file = db_ ? sqlite3_db_filename(db_, "main") : nullptr;
+    return file ? file : "";
+}
+
 std::int64_t TDatabase::SizeBytes() {
     if (!db_ || !pageCount_) return -1;
     std::int64_t pages = -1;

@@ -39,6 +39,8 @@ public:
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     sqlite3* Handle() const { return db_; }
+    // The main database's file; empty for an in-memory or closed one.
+    std::string FileName() const;
     // How long a statement waits for another connection's lock (2 s when opened).
     void SetBusyTimeout(int milliseconds);
 

@@ -1,6 +1,8 @@
 #include "stats/Backtest.h"
 
 #include "core/Encoding.h"
+#include "core/FileSystem.h"
+#include "core/TextUtil.h"
 #include "data/LotIssue.h"
 #include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <set>
 
@@ -68,6 +72,67 @@ void DrawRandom(std::mt19937_64& rng, std::int64_t total, std::int64_t kept, std
 }
 
 } // namespace
+
+double TBacktestLog::Holm(const std::vector<double>& ps, std::size_t at) {
+    std::vector<std::size_t> order(ps.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&ps](std::size_t a, std::size_t b) { return ps[a] < ps[b]; });
+    double adjusted = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        adjusted = std::max(adjusted, std::min(1.0, static_cast<double>(order.size() - k) * ps[order[k]]));
+        if (order[k] == at) return adjusted;
+    }
+    return 1;
+}
+
+TStatus TBacktestLog::Record(const std::string& file, const TEntry& entry, std::vector<TEntry>& range) {
+    range.clear();
+    std::string bytes, out;
+    if (TFileSystem::Real().Exists(file))
+        if (TStatus st = TFileSystem::Real().ReadAll(file, bytes); !st) return st;
+    for (const std::string& line : SplitLines(bytes)) {
+        const std::vector<std::string> f = SplitText(line, "\t");
+        if (f.size() != 5) continue; // not ours: dropped
+        TEntry e{f[0], f[1], f[2], std::atof(f[3].c_str()), std::atof(f[4].c_str())};
+        if (e.From == entry.From && e.To == entry.To && e.Strategy == entry.Strategy) continue;
+        if (e.From == entry.From && e.To == entry.To) range.push_back(e);
+        out += line + "\n";
+    }
+    range.push_back(entry);
+    char ps[64];
+    std::snprintf(ps, sizeof ps, "%.17g\t%.17g", entry.PBetter, entry.PWorse);
+    out += entry.From + "\t" + entry.To + "\t" + entry.Strategy + "\t" + ps + "\n";
+    return TFileSystem::Real().WriteAtomic(file, out);
+}
+
+TStatus TBacktestLog::Clear(const std::string& file) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (ec) return TStatus::Error("无法删除回测记录 " + file + "：" + ec.message());
+    return {};
+}
+
+std::string TBacktest::StrategyKey(const TFilterFactory& chain, const std::vector<std::uint32_t>& space) {
+    // FNV-1a over the text of the chain and the counts of the space.
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    const auto add = [&h](std::string_view bytes) {
+        for (unsigned char c : bytes)
+            h = (h ^ c) * 0x100000001b3ULL;
+        h = (h ^ 0xFF) * 0x100000001b3ULL; // a separator no text holds
+    };
+    for (int f = 0; f < chain.Count(); ++f) {
+        add(chain.Item(f)->Name);
+        add(chain.Item(f)->Settings);
+        add(std::to_string(chain.Item(f)->InTotal));
+    }
+    add(std::to_string(chain.TotalOn) + ":" + std::to_string(chain.TotalMin) + "~" + std::to_string(chain.TotalMax));
+    for (std::uint32_t n : space)
+        add(std::string_view(reinterpret_cast<const char*>(&n), sizeof n));
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
 
 TStatus TBacktest::LastDrawn(TdmLottery& db, int count, std::string& from, std::string& to) {
     std::vector<TLotIssueInfo> issues;
@@ -317,6 +382,25 @@ TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<
         s.PWorse = static_cast<double>(1 + atMost) / static_cast<double>(randoms + 1);
         s.RandomMeanFirstHits = static_cast<double>(firstSum) / static_cast<double>(randoms);
     }
+    s.PBetterHolm = s.PBetter;
+    s.PWorseHolm = s.PWorse;
+    if (!o.LogFile.empty() && randoms > 0) {
+        std::vector<TBacktestLog::TEntry> range;
+        const TStatus logged =
+            TBacktestLog::Record(o.LogFile, {from, to, StrategyKey(chain, space), s.PBetter, s.PWorse}, range);
+        if (!logged) {
+            s.LogProblem = logged.Message();
+        } else {
+            std::vector<double> better, worse;
+            for (const TBacktestLog::TEntry& e : range) {
+                better.push_back(e.PBetter);
+                worse.push_back(e.PWorse);
+            }
+            s.Strategies = static_cast<int>(range.size());
+            s.PBetterHolm = TBacktestLog::Holm(better, range.size() - 1);
+            s.PWorseHolm = TBacktestLog::Holm(worse, range.size() - 1);
+        }
+    }
     return {};
 }
 
@@ -327,8 +411,8 @@ TBacktest::TVerdict TBacktest::Judge(const TBacktestSummary& s) {
     if (s.KeptAll) return TVerdict::KeepsAll;
     if (s.Random == 0) return TVerdict::NotCompared;
     if (s.Random < kBacktestMinRandom) return TVerdict::TooFewRandom;
-    if (s.PBetter <= kBacktestLevel) return TVerdict::Better;
-    if (s.PWorse <= kBacktestLevel) return TVerdict::Worse;
+    if (s.PBetterHolm <= kBacktestLevel) return TVerdict::Better;
+    if (s.PWorseHolm <= kBacktestLevel) return TVerdict::Worse;
     return TVerdict::NoDifference;
 }
 
@@ -362,21 +446,24 @@ std::string TBacktest::Verdict(const TBacktestSummary& s) {
         text = "随机对比次数太少（至少 " + std::to_string(kBacktestMinRandom) + " 次），不作结论。";
         break;
     case TVerdict::Better:
-        text = "过滤策略的一等奖命中明显多于同注数的随机选号（p(好于)=" + PText(s.PBetter) + "，不大于 0.05）。";
+        text = "过滤策略的一等奖命中明显多于同注数的随机选号（p(好于)=" + PText(s.PBetterHolm) + "，不大于 0.05）。";
         break;
     case TVerdict::Worse:
-        text = "过滤策略的一等奖命中明显少于同注数的随机选号（p(不如)=" + PText(s.PWorse) +
+        text = "过滤策略的一等奖命中明显少于同注数的随机选号（p(不如)=" + PText(s.PWorseHolm) +
                "，不大于 0.05）：过滤条件滤掉开奖号码的次数比随机选号还多。";
         break;
     case TVerdict::NoDifference:
-        text = "过滤策略的一等奖命中与同注数的随机选号没有明显差别（p(好于)=" + PText(s.PBetter) +
-               "，p(不如)=" + PText(s.PWorse) + "，都大于 0.05）。";
+        text = "过滤策略的一等奖命中与同注数的随机选号没有明显差别（p(好于)=" + PText(s.PBetterHolm) +
+               "，p(不如)=" + PText(s.PWorseHolm) + "，都大于 0.05）。";
         break;
     }
     if (s.Random > 0 && !s.KeptNone && !s.KeptAll)
         text += "检验的是一等奖命中次数：本策略 " + std::to_string(s.FirstHits) + " 次，" + std::to_string(s.Random) +
                 " 个同注数随机选号平均 " + Fixed(s.RandomMeanFirstHits, 2) + " 次。净收益好于 " +
                 Fixed(s.NetBetter, 1) + "% 的随机选号（仅供参考，不是检验）。";
+    if (s.Strategies > 1 && !s.KeptNone && !s.KeptAll)
+        text += "本区间已回测 " + std::to_string(s.Strategies) +
+                " 个不同策略，p 已按策略个数校正（Holm）：试得越多，碰巧显得好的越多。";
     if (s.PrizeUnknown > 0) text += std::to_string(s.PrizeUnknown) + " 期奖金未知，未计入金额。";
     if (s.Judged < s.Issues)
         text += std::to_string(s.Issues - s.Judged) + " 期因过滤条件无法设置或开奖号码不完整未参加回测。";
@@ -408,6 +495,12 @@ std::string TBacktest::SummaryText(const TBacktestSummary& s) {
              "1)）\n";
         t += "p(好于)=" + PText(s.PBetter) + "\n";
         t += "p(不如)=" + PText(s.PWorse) + "\n";
+        if (s.Strategies > 0)
+            t += "本区间已回测=" + std::to_string(s.Strategies) +
+                 " 个不同策略；按此校正（Holm）后 p(好于)=" + PText(s.PBetterHolm) +
+                 "，p(不如)=" + PText(s.PWorseHolm) + "\n";
+        else if (!s.LogProblem.empty())
+            t += "本区间已回测=未能记录（" + s.LogProblem + "），p 未按其他策略校正\n";
         t += "净收益排位=好于 " + Fixed(s.NetBetter, 1) + "% 的随机选号（仅供参考）\n";
         t += "中奖注数排位=好于 " + Fixed(s.HitsBetter, 1) + "% 的随机选号（仅供参考）\n";
     } else {

@@ -21,6 +21,9 @@ struct TBacktestOptions {
     int Multiple = 1;       // 1..99
     int Random = 1000;      // random strategies; 0: none (no verdict below kBacktestMinRandom)
     std::uint64_t Seed = 1; // the same seed draws the same random strategies
+    // The log of the strategies back-tested on this database (TBacktestLog);
+    // empty: none kept, no correction for other strategies tried.
+    std::string LogFile;
 };
 
 inline constexpr int kBacktestMaxMultiple = 99;
@@ -82,6 +85,12 @@ struct TBacktestSummary {
     // strategies, one-sided each way, (1 + as many or more) / (R + 1) and
     // (1 + as many or fewer) / (R + 1).
     double PBetter = 1, PWorse = 1;
+    // Many strategies tried on the same issues: the distinct ones in the log
+    // for this range (this one included; 0 when no log is kept), and both p
+    // corrected for them (Holm). The verdict rests on these.
+    int Strategies = 0;
+    double PBetterHolm = 1, PWorseHolm = 1;
+    std::string LogProblem; // why the log could not be kept, when it could not
     double RandomMeanFirstHits = 0;
 
     // How sure the money sums are: 95 % intervals of the net and the return
@@ -109,6 +118,24 @@ struct TBacktestResult {
     TBacktestSummary Summary;
 };
 
+// The strategies back-tested on one database: one line per issue range and
+// strategy (a fingerprint of its chain and input space) with its two p, in
+// a text file beside the database. A strategy run again replaces its line.
+class TBacktestLog {
+public:
+    struct TEntry {
+        std::string From, To, Strategy;
+        double PBetter = 1, PWorse = 1;
+    };
+    // The log file of a database file.
+    static std::string FileOf(const std::string& database) { return database + ".backtests"; }
+    // Adds or replaces the entry and returns the entries of its range.
+    static TStatus Record(const std::string& file, const TEntry& entry, std::vector<TEntry>& range);
+    static TStatus Clear(const std::string& file);
+    // Holm's step-down correction of ps[at] among all of `ps`.
+    static double Holm(const std::vector<double>& ps, std::size_t at);
+};
+
 class TBacktest {
 public:
     // Walks the drawn issues of the range. `space` holds how often each of
@@ -121,6 +148,8 @@ public:
     static TStatus Run(TdmLottery& db, TFilterFactory& chain, const std::vector<std::uint32_t>& space,
                        const TBacktestOptions& options, TBacktestResult& out, TProgress* progress = nullptr);
 
+    // A fingerprint of the strategy: the chain's kinds, settings and totals, and the input space.
+    static std::string StrategyKey(const TFilterFactory& chain, const std::vector<std::uint32_t>& space);
     // The last `count` drawn issues: `from` the oldest, `to` the newest.
     static TStatus LastDrawn(TdmLottery& db, int count, std::string& from, std::string& to);
 

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace qdg::cli {
 namespace {
 
@@ -64,6 +66,17 @@ TEST(BacktestCommandsTest, TheTableAndTheSummaryOfAProject) {
     ASSERT_EQ(whole.Code, 0) << whole.Err;
     EXPECT_NE(whole.Out.find("2026002\t00000003\t9\t18\t滤除\t"), std::string::npos) << whole.Out;
     EXPECT_EQ(whole.Out.find("2026001\t"), std::string::npos);
+
+    // The same chain on the whole space is a second strategy of the range
+    // the first run used; the log beside the database remembers both, until cleared.
+    const std::vector<std::string> again{"backtest", "--project", f.project,  "--db", f.db,
+                                         "--last",   "3",         "--random", "50",   "--whole-space"};
+    TRun second = Cli(again);
+    EXPECT_NE(second.Out.find("本区间已回测=2 个不同策略"), std::string::npos) << second.Out;
+    std::vector<std::string> cleared = again;
+    cleared.push_back("--clear-log");
+    EXPECT_NE(Cli(cleared).Out.find("本区间已回测=1 个不同策略"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(f.db + ".backtests"));
 }
 
 TEST(BacktestCommandsTest, RefusalsSayWhy) {

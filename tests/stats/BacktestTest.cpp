@@ -204,9 +204,13 @@ protected:
 
     void Keep(std::initializer_list<const char*> lines) {
         std::set<int> keep;
-        for (const char* line : lines)
+        std::string settings; // what tells one strategy from another in the log
+        for (const char* line : lines) {
             keep.insert(IndexOf(line));
+            settings += std::string(line) + "\n";
+        }
         chain.Add(std::make_unique<TKeepLines>(keep));
+        chain.Item(chain.Count() - 1)->Settings = settings;
     }
 
     TBacktestResult Run(const TBacktestOptions& o, const std::vector<std::uint32_t>& space) {
@@ -300,7 +304,9 @@ TEST_F(BacktestTest, AgainstChanceTheRanksAreRepeatableAndHonest) {
     o.To = "2020004";
     o.Random = 200;
     o.Seed = 7;
+    o.LogFile = TBacktestLog::FileOf(dir.File("qdg.db"));
     const TBacktestResult lucky = Run(o, whole);
+    EXPECT_EQ(lucky.Summary.Strategies, 1);
     EXPECT_EQ(lucky.Summary.FirstHits, 4);
     // No random set of five lines holds a draw: the strategy is one of 201, so p is 1/201, not 0.
     EXPECT_DOUBLE_EQ(lucky.Summary.PBetter, 1.0 / 201);
@@ -321,6 +327,14 @@ TEST_F(BacktestTest, AgainstChanceTheRanksAreRepeatableAndHonest) {
     EXPECT_GT(cut.Summary.NetBetter, 40);
     EXPECT_LT(cut.Summary.NetBetter, 60);
     EXPECT_EQ(TBacktest::Judge(cut.Summary), TBacktest::TVerdict::NoDifference);
+    EXPECT_EQ(cut.Summary.Strategies, 2);
+    // The lucky set again, the second strategy of the range: its p is doubled.
+    chain.Clear();
+    Keep({"00000000", "11111111", "12312312", "22222222", "33333333"});
+    const TBacktestResult twice = Run(o, whole);
+    EXPECT_EQ(twice.Summary.Strategies, 2);
+    EXPECT_DOUBLE_EQ(twice.Summary.PBetterHolm, 2.0 / 201);
+    EXPECT_NE(TBacktest::Verdict(twice.Summary).find("本区间已回测 2 个不同策略"), std::string::npos);
 }
 
 TEST_F(BacktestTest, RandomSetsHitAsOftenAsTheirShareOfTheSpace) {
@@ -411,8 +425,8 @@ TEST(BacktestVerdict, FollowsPAndNamesWhatWasTested) {
         s.Issues = 30;
         s.Judged = c.Judged;
         s.Random = c.Random;
-        s.PBetter = c.Better;
-        s.PWorse = c.Worse;
+        s.PBetter = s.PBetterHolm = c.Better;
+        s.PWorse = s.PWorseHolm = c.Worse;
         s.KeptAll = c.All;
         s.KeptNone = c.None;
         EXPECT_EQ(TBacktest::Judge(s), c.Expected) << c.Says;
@@ -498,6 +512,31 @@ TEST_F(BacktestIssueDataTest, AMediumsSavedTipGivesWayToItsTipOfEachIssue) {
     const TBacktestResult fixed = RunFrom("2020003");
     EXPECT_EQ(TBacktest::Judge(fixed.Summary), TBacktest::TVerdict::FixedData);
     EXPECT_NE(TBacktest::Verdict(fixed.Summary).find("设置中含有固定数据，回测结果不可信"), std::string::npos);
+}
+
+// Many strategies tried on one range: each p is corrected for the others in
+// the log, so the best of many is not called better by luck.
+TEST(BacktestVerdict, HolmCorrectsForTheStrategiesTriedOnTheRange) {
+    // Three p: 0.01, 0.04, 0.03. Sorted 0.01, 0.03, 0.04: ×3, ×2, ×1, never decreasing.
+    const std::vector<double> ps{0.01, 0.04, 0.03};
+    EXPECT_DOUBLE_EQ(TBacktestLog::Holm(ps, 0), 0.03);
+    EXPECT_DOUBLE_EQ(TBacktestLog::Holm(ps, 2), 0.06);
+    EXPECT_DOUBLE_EQ(TBacktestLog::Holm(ps, 1), 0.06); // 0.04 ×1, raised to the one before it
+    EXPECT_DOUBLE_EQ(TBacktestLog::Holm({0.5, 0.9}, 1), 1.0);
+
+    test::TTempDir dir;
+    const std::string log = TBacktestLog::FileOf(dir.File("qdg.db"));
+    std::vector<TBacktestLog::TEntry> range;
+    ASSERT_TRUE(TBacktestLog::Record(log, {"2020001", "2020004", "a", 0.01, 1}, range));
+    ASSERT_TRUE(TBacktestLog::Record(log, {"2020001", "2020009", "b", 0.5, 0.5}, range)); // another range
+    ASSERT_TRUE(TBacktestLog::Record(log, {"2020001", "2020004", "c", 0.04, 1}, range));
+    ASSERT_TRUE(TBacktestLog::Record(log, {"2020001", "2020004", "a", 0.03, 1}, range)); // run again: replaced
+    ASSERT_EQ(range.size(), 2u);
+    EXPECT_EQ(range.back().Strategy, "a");
+    EXPECT_DOUBLE_EQ(range.back().PBetter, 0.03);
+    ASSERT_TRUE(TBacktestLog::Clear(log));
+    ASSERT_TRUE(TBacktestLog::Record(log, {"2020001", "2020004", "c", 0.04, 1}, range));
+    EXPECT_EQ(range.size(), 1u);
 }
 
 class CancelAt : public TSilentProgress {

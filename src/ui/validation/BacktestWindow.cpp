@@ -152,6 +152,8 @@ TfrmBacktest::TfrmBacktest(QWidget* parent, TFilterFactory& chain, TPrepare prep
     QPushButton* save = AddButton(QStringLiteral("保 存"), QStringLiteral("btnSave"), true);
     save->setToolTip(QStringLiteral("逐期结果与汇总保存为 CSV 文件"));
     QPushButton* page = AddButton(QStringLiteral("生成网页"), QStringLiteral("btnPage"), true);
+    QPushButton* forget = AddButton(QStringLiteral("清除回测记录"), QStringLiteral("btnClearLog"), true);
+    forget->setToolTip(QStringLiteral("忘记在本数据库上回测过的策略：之后的 p 不再按它们校正"));
     QPushButton* close = AddButton(QStringLiteral("关 闭"), QStringLiteral("btnClose"));
     AddHelpButton();
     for (QPushButton* b : {save, page})
@@ -172,8 +174,26 @@ TfrmBacktest::TfrmBacktest(QWidget* parent, TFilterFactory& chain, TPrepare prep
         if (answer == QMessageBox::Yes) OpenDocument(file, this);
         if (answer == QMessageBox::No) OpenDocument(std::filesystem::path(file).parent_path().string(), this);
     });
+    connect(forget, &QPushButton::clicked, this, [this] {
+        const std::string log = LogFile();
+        if (log.empty()) return;
+        if (AskBox("清除回测记录后，之前在本数据库上回测过的策略不再计入校正，之后的结论会显得更“明显”。\r\n"
+                   "只有换了一段从未用来挑选策略的期号时才应清除。确实要清除吗？",
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
+            return;
+        if (TStatus st = TBacktestLog::Clear(log); !st)
+            WarnBox(st.Message(), this);
+        else
+            InfoBox("回测记录已清除。", this);
+    });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     resize(1100, 640);
+}
+
+std::string TfrmBacktest::LogFile() const {
+    if (!UiServices().Data) return {};
+    const std::string db = UiServices().Data->Db().FileName();
+    return db.empty() ? std::string() : TBacktestLog::FileOf(db);
 }
 
 void TfrmBacktest::FillIssues() {
@@ -216,6 +236,7 @@ bool TfrmBacktest::Run() {
     o.Multiple = spnMultiple_->value();
     o.Random = spnRandom_->value();
     o.Seed = static_cast<std::uint64_t>(spnSeed_->value());
+    o.LogFile = LogFile();
     TBacktestResult result;
     TStatus st;
     {

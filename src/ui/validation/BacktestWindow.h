@@ -64,6 +64,8 @@ public:
     TfrmProgress* Progress() const { return progress_; }
 
 private:
+    // The log of strategies back-tested on the open database; empty without one.
+    std::string LogFile() const;
     void ShowResult();
     void ShowNetChart();
     void ShowRandomChart();
