@@ -127,8 +127,16 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
             return;
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        char economics[256];
+        std::snprintf(economics, sizeof economics,
+                      "buying every line returns: %.1f%% on average (first and second prizes; the prize fund is "
+                      "%.0f%% of the sales)\nhome/draw/away: odds %.1f/%.1f/%.1f%%, results %.1f/%.1f/%.1f%%\n",
+                      counts.BuyAllReturn * 100, kPrizeShare * 100, counts.OddsShares[0] * 100,
+                      counts.OddsShares[1] * 100, counts.OddsShares[2] * 100, counts.ResultShares[0] * 100,
+                      counts.ResultShares[1] * 100, counts.ResultShares[2] * 100);
         ctx.Out << "issues added: " << counts.Issues << "\nodds added: " << counts.Odds
-                << "\nmedia tips added: " << counts.Tips << "\nseconds: " << seconds << "\n";
+                << "\nmedia tips added: " << counts.Tips << "\n"
+                << economics << "seconds: " << seconds << "\n";
     });
 
     auto* exportCmd = db->add_subcommand(

@@ -1,6 +1,7 @@
 #include "data/DemoData.h"
 
 #include "core/AChipFunc.h"
+#include "core/ChipTypes.h"
 #include "data/Database.h"
 #include "data/LotIssue.h"
 
@@ -124,6 +125,8 @@ TStatus BuildDemo(TdmLottery& dm, const TDemoOptions& options, TDemoCounts& coun
     std::size_t learned = 0; // matches folded into the strengths so far: all before the issue
     double homeAvg = 1.5, awayAvg = 1.2;
     std::map<int, int> serial;
+    std::array<double, 3> carried{}; // funds nobody won, kept for the next issue
+    double buyAll = 0;
     TTransaction transaction(dm.Db());
     if (!transaction.Begun()) return transaction.Begun();
     for (const auto& four : picks) {
@@ -149,13 +152,17 @@ TStatus BuildDemo(TdmLottery& dm, const TDemoOptions& options, TDemoCounts& coun
         std::array<std::array<double, 4>, 8> goalProbs{};
         for (std::size_t k = 0; k < 4; ++k) {
             const TMatch& m = matches[four[k]];
-            auto rate = [&](std::int64_t team, bool attack, double avg) {
+            // A side's scoring and conceding against the average of all its
+            // matches, home and away alike; the home factor enters once, through
+            // the home and away averages.
+            const double overall = (homeAvg + awayAvg) / 2;
+            auto rate = [&](std::int64_t team, bool attack) {
                 const TStrength& s = strength[team];
                 const double prior = 5; // matches' worth of league average for sides with little history
-                return ((attack ? s.For : s.Against) + prior * avg) / (s.Weight + prior) / avg;
+                return ((attack ? s.For : s.Against) + prior * overall) / (s.Weight + prior) / overall;
             };
-            const double lh = homeAvg * rate(m.Host, true, homeAvg) * rate(m.Visit, false, homeAvg);
-            const double la = awayAvg * rate(m.Visit, true, awayAvg) * rate(m.Host, false, awayAvg);
+            const double lh = homeAvg * rate(m.Host, true) * rate(m.Visit, false);
+            const double la = awayAvg * rate(m.Visit, true) * rate(m.Host, false);
             const auto ph = GoalDistribution(lh), pa = GoalDistribution(la);
             goalProbs[2 * k] = ph;
             goalProbs[2 * k + 1] = pa;
@@ -168,6 +175,13 @@ TStatus BuildDemo(TdmLottery& dm, const TDemoOptions& options, TDemoCounts& coun
                     (h > a ? win : h == a ? draw : loss) += p;
                 }
             bet310 += (k ? "#" : "") + Odds(win) + "#" + Odds(draw) + "#" + Odds(loss);
+            const double whole = win + draw + loss;
+            counts.OddsShares[0] += win / whole;
+            counts.OddsShares[1] += draw / whole;
+            counts.OddsShares[2] += loss / whole;
+            ++(m.HomeGoals > m.AwayGoals    ? counts.ResultShares[0]
+               : m.HomeGoals == m.AwayGoals ? counts.ResultShares[1]
+                                            : counts.ResultShares[2]);
             static const char* kLabels[] = {"1:0", "2:0", "2:1", "3:0", "3:1", "3:2", "0:0", "1:1",
                                             "2:2", "3:3", "0:1", "0:2", "1:2", "0:3", "1:3", "2:3"};
             std::string scores;
@@ -186,12 +200,58 @@ TStatus BuildDemo(TdmLottery& dm, const TDemoOptions& options, TDemoCounts& coun
                 betJqs += (c ? "," : "") + Odds(goalProbs[p][c]);
         }
 
-        // Prizes: fewer winners when the favourites lost.
+        // The pool (see DemoData.h): winners from the drawn line's popularity.
         std::uniform_int_distribution<int> sale(2000000, 9000000);
-        const int sales = sale(rng);
-        const int count1 = static_cast<int>(rng() % 40), count2 = count1 * 8 + static_cast<int>(rng() % 200) + 5;
-        const int count3 = count2 * 6 + static_cast<int>(rng() % 1500) + 50;
-        const int pool = sales / 2;
+        const std::int64_t sales = sale(rng);
+        const double tickets = static_cast<double>(sales) / 2;
+        // Popularity per match cell, normalised per match: a line's is the product.
+        std::array<std::array<double, 16>, 4> popular{};
+        for (std::size_t k = 0; k < 4; ++k) {
+            double z = 0;
+            for (std::size_t cell = 0; cell < 16; ++cell)
+                z += popular[k][cell] =
+                    std::pow(goalProbs[2 * k][cell / 4] * goalProbs[2 * k + 1][cell % 4], kFavouriteBias);
+            for (double& q : popular[k])
+                q /= z;
+        }
+        const auto popularity = [&popular](const std::string& line) {
+            double q = 1;
+            for (std::size_t k = 0; k < 4; ++k)
+                q *= popular[k][static_cast<std::size_t>((line[2 * k] - '0') * 4 + (line[2 * k + 1] - '0'))];
+            return (1 - kQuickPicks) * q + kQuickPicks / kSingleBetCount;
+        };
+        // The public's share on the draw, its 24 neighbours and the 252 lines two codes away.
+        double near1 = 0, near2 = 0;
+        for (std::size_t a = 0; a < 8; ++a)
+            for (char ca = '0'; ca <= '3'; ++ca) {
+                if (ca == result[a]) continue;
+                std::string one = result;
+                one[a] = ca;
+                near1 += popularity(one);
+                for (std::size_t b = a + 1; b < 8; ++b)
+                    for (char cb = '0'; cb <= '3'; ++cb) {
+                        if (cb == result[b]) continue;
+                        std::string two = one;
+                        two[b] = cb;
+                        near2 += popularity(two);
+                    }
+            }
+        const auto winners = [&rng, tickets](double share) {
+            std::poisson_distribution<std::int64_t> draw(tickets * share);
+            return draw(rng);
+        };
+        const std::int64_t count1 = winners(popularity(result)), count2 = winners(near1), count3 = winners(near2);
+        const double fund = kPrizeShare * static_cast<double>(sales);
+        std::array<double, 3> funds{fund * kFirstShare + carried[0], fund * kSecondShare + carried[1],
+                                    fund * kThirdShare + carried[2]};
+        const std::array<std::int64_t, 3> counted{count1, count2, count3};
+        std::array<std::int64_t, 3> bonus{};
+        for (std::size_t r = 0; r < 3; ++r) {
+            bonus[r] = counted[r] > 0 ? static_cast<std::int64_t>(funds[r] / static_cast<double>(counted[r])) : 0;
+            if (r == 0) bonus[r] = std::min(bonus[r], kFirstCap);
+            carried[r] = counted[r] > 0 ? 0 : funds[r];
+        }
+        buyAll += static_cast<double>(bonus[0] + 24 * bonus[1]) / (2.0 * kSingleBetCount);
         const std::string issueText = issue;
         // Any failed statement abandons the whole demo: the transaction rolls back.
         TStatus st;
@@ -201,11 +261,8 @@ TStatus BuildDemo(TdmLottery& dm, const TDemoOptions& options, TDemoCounts& coun
             st = dm.Exec("INSERT INTO FL_Issue (LotIssue, EndTime, Result, Sale, Count1, Count2, Count3, Bonus1, "
                          "Bonus2, Bonus3, "
                          "Memo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                         {issueText, firstDay - 1 + 20.0 / 24, result, std::int64_t{sales}, std::int64_t{count1},
-                          std::int64_t{count2}, std::int64_t{count3},
-                          std::int64_t{count1 ? std::min(pool * 7 / 10 / count1, 5000000) : 0},
-                          std::int64_t{pool * 2 / 10 / std::max(count2, 1)},
-                          std::int64_t{pool / 10 / std::max(count3, 1)}, std::string("演示数据")});
+                         {issueText, firstDay - 1 + 20.0 / 24, result, sales, count1, count2, count3, bonus[0],
+                          bonus[1], bonus[2], std::string("演示数据")});
         for (std::size_t k = 0; k < 4; ++k) {
             const TMatch& m = matches[four[k]];
             if (st)
@@ -238,6 +295,14 @@ TStatus BuildDemo(TdmLottery& dm, const TDemoOptions& options, TDemoCounts& coun
     if (TStatus st = transaction.Commit(); !st) {
         counts = {};
         return st;
+    }
+    if (counts.Issues > 0) {
+        counts.BuyAllReturn = buyAll / counts.Issues;
+        const double results = counts.ResultShares[0] + counts.ResultShares[1] + counts.ResultShares[2];
+        for (std::size_t i = 0; i < 3; ++i) {
+            counts.OddsShares[i] /= results;
+            counts.ResultShares[i] /= results;
+        }
     }
     return TLotIssue(dm).StatNew(); // hit counts, odds sums and ranks of the drawn issues
 }

@@ -64,6 +64,18 @@ TEST(DemoDataTest, RealLeagueResultsGiveSeveralHundredIssues) {
     ASSERT_TRUE(BuildDemo(dm, TDemoOptions{1, 0}, counts));
     EXPECT_GT(counts.Issues, 300);
     EXPECT_GT(dm.QueryInt("SELECT COUNT(*) FROM FL_Bet310 WHERE Bet310Sum > 0", 0), 300);
+    // A pool's economics: buying every line loses on average, returning no
+    // more than the first and second prizes' share of the sales.
+    EXPECT_GT(counts.BuyAllReturn, 0.2);
+    EXPECT_LE(counts.BuyAllReturn, kPrizeShare * (kFirstShare + kSecondShare));
+    // The odds keep home advantage: home, draw and away within three points of the results.
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(counts.OddsShares[i], counts.ResultShares[i], 0.03) << i;
+    EXPECT_GT(counts.ResultShares[0], counts.ResultShares[2]);
+    // Each prize is its fund over its winners: never more than the whole fund of an issue's sales
+    // and what earlier issues left to it.
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FL_Issue WHERE Count1 = 0 AND Bonus1 <> 0", -1), 0);
+    EXPECT_EQ(dm.QueryInt("SELECT COUNT(*) FROM FL_Issue WHERE Bonus2 * Count2 > Sale", -1), 0);
 }
 
 } // namespace
