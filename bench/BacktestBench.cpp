@@ -138,6 +138,37 @@ void BM_Backtest(benchmark::State& state) {
 }
 BENCHMARK(BM_Backtest)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Walk-forward fitting: before each of the 378 issues the chain's ranges are
+// fitted from the 30 draws before it at 90 % coverage, with 1,000 random
+// strategies; beside it the plain back-test with the same randoms.
+void BM_WalkForward(benchmark::State& state) {
+    TFilterFactory chain;
+    BuildChain(chain, false);
+    const std::vector<TLotIssueInfo>& issues = Lab().Issues;
+    const std::vector<std::uint32_t> space(kSingleBetCount, 1);
+    TBacktestOptions o;
+    o.From = issues.front().Issue;
+    o.To = issues.back().Issue;
+    o.Random = 1000;
+    TBacktestResult r;
+    double plain = 0, walk = 0;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        bench::Require(TBacktest::Run(Lab().Db, chain, space, o, r), "the plain back-test");
+        plain = Ms(begin);
+        o.WalkForward = 30;
+        o.Coverage = 90;
+        begin = std::chrono::steady_clock::now();
+        bench::Require(TBacktest::Run(Lab().Db, chain, space, o, r), "the walk-forward back-test");
+        walk = Ms(begin);
+        o.WalkForward = 0;
+    }
+    state.counters["issues"] = static_cast<double>(r.Summary.Judged);
+    state.counters["plain_ms"] = plain;
+    state.counters["walk_forward_ms"] = walk;
+}
+BENCHMARK(BM_WalkForward)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The chance of the whole space (65,536 lines) under an issue's odds, against
 // the sum over pairs (a line and each line one code away), timed over 256
 // lines and scaled.

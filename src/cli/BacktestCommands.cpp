@@ -208,6 +208,15 @@ void AddBacktestCommands(CLI::App& app, TCommandContext& ctx) {
         ->check(CLI::Range(0, kBacktestMaxRandom));
     backtest->add_option("--seed", opt->Run.Seed, "seed of the random selections, 0 to 2^63-1 (default 1)")
         ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{INT64_MAX}));
+    auto* walk = backtest
+                     ->add_option("--walk-forward", opt->Run.WalkForward,
+                                  "before each issue, fit the chain's ranges from the W drawn issues before it "
+                                  "(out of sample; the summary also shows one fit on the whole range)")
+                     ->check(CLI::Range(1, kBacktestMaxWindow));
+    opt->Run.Coverage = 90;
+    backtest->add_option("--coverage", opt->Run.Coverage, "percent of those draws the fitted ranges keep (default 90)")
+        ->check(CLI::Range(1, 100))
+        ->needs(walk);
     backtest->add_flag("--clear-log", opt->ClearLog,
                        "forget the strategies back-tested on this database before this run (their p no longer "
                        "corrects this one's)");

@@ -76,6 +76,13 @@ void TFilterFactory::Add(std::unique_ptr<TFilter> filter) {
     filters_.push_back(std::move(filter));
 }
 
+std::unique_ptr<TFilter> TFilterFactory::TakeLast() {
+    if (filters_.empty()) return nullptr;
+    std::unique_ptr<TFilter> last = std::move(filters_.back());
+    filters_.pop_back();
+    return last;
+}
+
 void TFilterFactory::Clear() {
     filters_.clear();
     Unticked.clear();

@@ -52,6 +52,8 @@ public:
     int Count() const { return static_cast<int>(filters_.size()); }
     TFilter* Item(int index) const;
     void Add(std::unique_ptr<TFilter> filter);
+    // Removes and returns the last filter (null when none).
+    std::unique_ptr<TFilter> TakeLast();
     void Clear();
 
     // The chain's filter of that kind, or a new one appended. Unknown names

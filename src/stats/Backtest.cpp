@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -144,6 +145,119 @@ TStatus TBacktest::LastDrawn(TdmLottery& db, int count, std::string& from, std::
     return {};
 }
 
+namespace {
+
+// The chain's settings fitted to `draws` at `coverage` percent, each filter by
+// its own batch fitting; false (the filter's name and problem in `why`) when
+// one cannot be prepared with them.
+bool FitChain(TFilterFactory& chain, const std::vector<std::string>& original, const TArrBinChipF& draws, int coverage,
+              std::string& why) {
+    TBatFltSet set;
+    set.Bets = draws;
+    set.Coverage = coverage * 100;
+    for (std::size_t f = 0; f < original.size(); ++f) {
+        TFilter& filter = *chain.Item(static_cast<int>(f));
+        std::vector<std::string> lines = TFilter::SplitSettings(original[f]);
+        filter.AutoSet(lines, set);
+        std::string settings;
+        for (const std::string& line : lines)
+            settings += (settings.empty() ? "" : "\r\n") + line;
+        filter.Settings = settings;
+        if (!filter.Prepare()) {
+            why = filter.Name + (filter.Problem.empty() ? "" : "（" + filter.Problem + "）");
+            return false;
+        }
+    }
+    return true;
+}
+
+// A filter that fits ranges per issue: the settings are the issue's, not the saved ones.
+class TFittedFilter : public TFilter {
+public:
+    TFittedFilter() { Name = "滚动拟合"; }
+    bool ReadsIssue() const override { return true; }
+    bool ParseConditions() override { return Fit(); }
+    void Evaluate(const TCurBet&, int& base, int& super) const override { base = super = 0; }
+    std::function<bool()> Fit;
+};
+
+} // namespace
+
+TStatus TBacktest::WalkForward(TdmLottery& db, TFilterFactory& chain, const std::vector<std::uint32_t>& space,
+                               const TBacktestOptions& o, TBacktestResult& out, TProgress* progress) {
+    std::vector<TLotIssueInfo> drawn;
+    if (!TLotIssue(db).GetDrawnRange("", "\xff", drawn)) return TStatus::Error("对不起，读取开奖数据失败！");
+    const auto whole = [](const std::string& r) { return r.size() >= 8 && r.find_first_not_of("0123") >= 8; };
+    std::vector<std::string> original;
+    for (int f = 0; f < chain.Count(); ++f)
+        original.push_back(chain.Item(f)->Settings);
+    const int filters = chain.Count();
+    const auto restore = [&] {
+        while (chain.Count() > filters)
+            (void)chain.TakeLast();
+        for (int f = 0; f < filters; ++f) {
+            chain.Item(f)->Settings = original[static_cast<std::size_t>(f)];
+            (void)chain.Item(f)->Prepare();
+        }
+    };
+    const std::string from = std::min(o.From, o.To), to = std::max(o.From, o.To);
+
+    // In-sample: fitted once on the range's own draws, then judged as usual.
+    TArrBinChipF rangeDraws;
+    for (const TLotIssueInfo& info : drawn)
+        if (info.Issue >= from && info.Issue <= to && whole(info.Result))
+            rangeDraws.push_back(TAChipFunc::TextToChip(info.Result));
+    TBacktestOptions plain = o;
+    plain.WalkForward = 0;
+    plain.LogFile.clear();
+    std::string why;
+    TBacktestResult inSample;
+    if (!rangeDraws.empty() && FitChain(chain, original, rangeDraws, o.Coverage, why)) {
+        const TStatus st = Run(db, chain, space, plain, inSample, progress);
+        if (!st) {
+            restore();
+            return st;
+        }
+    }
+
+    // Out-of-sample: before each issue the ranges are fitted from the draws
+    // strictly before it. A filter of the chain's own does the fitting where
+    // the walk prepares the issue's filters, so an issue that cannot be fitted
+    // is not judged and says why.
+    std::string issue;
+    auto fitted = std::make_unique<TFittedFilter>();
+    TFittedFilter* fitter = fitted.get();
+    fitter->Settings = std::to_string(o.WalkForward) + ":" + std::to_string(o.Coverage); // a strategy of its own
+    fitter->Fit = [&]() {
+        const std::string& current = chain.Data.Issue;
+        TArrBinChipF before;
+        for (auto it = drawn.rbegin(); it != drawn.rend() && static_cast<int>(before.size()) < o.WalkForward; ++it)
+            if (it->Issue < current && whole(it->Result)) before.push_back(TAChipFunc::TextToChip(it->Result));
+        if (static_cast<int>(before.size()) < o.WalkForward) {
+            fitter->Problem = "第 " + current + " 期之前不足 " + std::to_string(o.WalkForward) + " 期开奖号码";
+            return false;
+        }
+        std::string problem;
+        if (!FitChain(chain, original, before, o.Coverage, problem)) {
+            fitter->Problem = "拟合后无法设置：" + problem;
+            return false;
+        }
+        return true;
+    };
+    chain.Add(std::move(fitted));
+    plain.LogFile = o.LogFile;
+    const TStatus st = Run(db, chain, space, plain, out, progress);
+    restore();
+    if (!st) return st;
+    TBacktestSummary& s = out.Summary;
+    s.WalkForward = o.WalkForward;
+    s.Coverage = o.Coverage;
+    s.InSampleNet = inSample.Summary.Net;
+    s.InSampleReturn = inSample.Summary.Return;
+    s.InSampleFirstHits = inSample.Summary.FirstHits;
+    return {};
+}
+
 TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<std::uint32_t>& space,
                        const TBacktestOptions& o, TBacktestResult& out, TProgress* progress) {
     out = {};
@@ -151,6 +265,10 @@ TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<
         return TStatus::Format("投注倍数应为 1 至 " + std::to_string(kBacktestMaxMultiple) + "。");
     if (o.Random < 0 || o.Random > kBacktestMaxRandom)
         return TStatus::Format("随机对比次数应为 0 至 " + std::to_string(kBacktestMaxRandom) + "。");
+    if (o.WalkForward < 0 || o.WalkForward > kBacktestMaxWindow)
+        return TStatus::Format("滚动拟合的期数应为 0 至 " + std::to_string(kBacktestMaxWindow) + "。");
+    if (o.Coverage < 1 || o.Coverage > 100) return TStatus::Format("拟合覆盖率应为 1 至 100。");
+    if (o.WalkForward > 0) return WalkForward(db, chain, space, o, out, progress);
     if (space.size() != static_cast<std::size_t>(kSingleBetCount))
         return TStatus::Format("投注范围不是 65536 注的计数表。");
     std::int64_t total = 0;
@@ -523,6 +641,11 @@ std::string TBacktest::SummaryText(const TBacktestSummary& s) {
     } else {
         t += "Brier=无赔率数据\n";
     }
+    if (s.WalkForward > 0)
+        t += "滚动拟合=每期用之前 " + std::to_string(s.WalkForward) + " 期开奖号码按 " + std::to_string(s.Coverage) +
+             "% 覆盖率拟合范围（样本外，以上各项均为此结果）；用整个区间的开奖号码一次拟合（样本内）：净收益 " +
+             std::to_string(s.InSampleNet) + "，回报率 " + Fixed(s.InSampleReturn * 100, 2) + "%，一等奖 " +
+             std::to_string(s.InSampleFirstHits) + " 次\n";
     t += "结论=" + Verdict(s) + "\n";
     return t;
 }

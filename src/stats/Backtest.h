@@ -21,6 +21,11 @@ struct TBacktestOptions {
     int Multiple = 1;       // 1..99
     int Random = 1000;      // random strategies; 0: none (no verdict below kBacktestMinRandom)
     std::uint64_t Seed = 1; // the same seed draws the same random strategies
+    // Walk-forward fitting: before each issue, the chain's ranges are fitted
+    // (the batch assistant's fitting) from the WalkForward drawn issues before
+    // it at Coverage percent; 0: the ranges as set.
+    int WalkForward = 0;
+    int Coverage = 100;
     // The log of the strategies back-tested on this database (TBacktestLog);
     // empty: none kept, no correction for other strategies tried.
     std::string LogFile;
@@ -33,6 +38,7 @@ inline constexpr int kBacktestMinRandom = 200;
 inline constexpr double kBacktestLevel = 0.05;
 inline constexpr std::int64_t kYuanPerBet = 2;
 inline constexpr int kBootstrap = 1000;
+inline constexpr int kBacktestMaxWindow = 1000;
 
 struct TBacktestIssue {
     std::string Issue, Result;
@@ -91,6 +97,13 @@ struct TBacktestSummary {
     int Strategies = 0;
     double PBetterHolm = 1, PWorseHolm = 1;
     std::string LogProblem; // why the log could not be kept, when it could not
+
+    // Walk-forward runs: the same chain fitted once on the draws of the whole
+    // range (in-sample), for comparison with the issue-by-issue fitting.
+    int WalkForward = 0, Coverage = 100;
+    std::int64_t InSampleNet = 0;
+    double InSampleReturn = 0;
+    int InSampleFirstHits = 0;
     double RandomMeanFirstHits = 0;
 
     // How sure the money sums are: 95 % intervals of the net and the return
@@ -148,6 +161,9 @@ public:
     static TStatus Run(TdmLottery& db, TFilterFactory& chain, const std::vector<std::uint32_t>& space,
                        const TBacktestOptions& options, TBacktestResult& out, TProgress* progress = nullptr);
 
+    // Run with walk-forward fitting (options.WalkForward > 0).
+    static TStatus WalkForward(TdmLottery& db, TFilterFactory& chain, const std::vector<std::uint32_t>& space,
+                               const TBacktestOptions& options, TBacktestResult& out, TProgress* progress);
     // A fingerprint of the strategy: the chain's kinds, settings and totals, and the input space.
     static std::string StrategyKey(const TFilterFactory& chain, const std::vector<std::uint32_t>& space);
     // The last `count` drawn issues: `from` the oldest, `to` the newest.

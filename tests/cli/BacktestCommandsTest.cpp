@@ -77,6 +77,17 @@ TEST(BacktestCommandsTest, TheTableAndTheSummaryOfAProject) {
     cleared.push_back("--clear-log");
     EXPECT_NE(Cli(cleared).Out.find("本区间已回测=1 个不同策略"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(f.db + ".backtests"));
+
+    // Walk-forward: the first issue has no draw before it to fit from.
+    TRun walk = Cli({"backtest", "--project", f.project, "--db", f.db, "--last", "3", "--random", "0", "--walk-forward",
+                     "1", "--coverage", "100"});
+    ASSERT_EQ(walk.Code, 0) << walk.Err;
+    EXPECT_NE(walk.Out.find("2026001\t00000000\t未回测：滚动拟合（第 2026001 期之前不足 1 期开奖号码）"),
+              std::string::npos)
+        << walk.Out;
+    EXPECT_NE(walk.Out.find("滚动拟合=每期用之前 1 期开奖号码按 100% 覆盖率拟合范围"), std::string::npos);
+    EXPECT_EQ(Cli({"backtest", "--project", f.project, "--db", f.db, "--coverage", "50"}).Code,
+              1); // needs --walk-forward
 }
 
 TEST(BacktestCommandsTest, RefusalsSayWhy) {

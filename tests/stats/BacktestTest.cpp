@@ -539,6 +539,32 @@ TEST(BacktestVerdict, HolmCorrectsForTheStrategiesTriedOnTheRange) {
     EXPECT_EQ(range.size(), 1u);
 }
 
+// Walk-forward: before each issue the ranges are fitted from the draws before
+// it, so an issue is never judged with ranges its own draw helped to fit.
+TEST_F(BacktestIssueDataTest, WalkForwardFitsEachIssueFromTheDrawsBeforeIt) {
+    TFilter* sum = Add("号码和值过滤", "进球和值:YYYYYYYY:0~24");
+    TBacktestOptions o;
+    o.From = "2020001";
+    o.To = "2020004";
+    o.Random = 0;
+    o.WalkForward = 1;
+    o.Coverage = 100;
+    const TBacktestResult r = Run(o, whole);
+    ASSERT_EQ(r.Issues.size(), 4u);
+    EXPECT_EQ(Marks(r)[0], "未回测：滚动拟合（第 2020001 期之前不足 1 期开奖号码）");
+    // Fitted to the one draw before: sums 0, then 8, then 15 (the draws' own are 8, 15, 16).
+    EXPECT_EQ(r.Issues[1].Kept, 1);    // only 00000000 sums to 0
+    EXPECT_EQ(r.Issues[2].Kept, 3823); // lines of eight codes 0-3 summing to 8
+    EXPECT_EQ(r.Issues[3].Kept, 5328); // ... to 15
+    EXPECT_EQ(r.Summary.FirstHits, 0);
+    // Fitted once on the whole range (sums 0 to 16), every draw is kept: what hindsight shows.
+    EXPECT_EQ(r.Summary.InSampleFirstHits, 4);
+    EXPECT_NE(TBacktest::SummaryText(r.Summary).find("滚动拟合=每期用之前 1 期开奖号码"), std::string::npos);
+    // The chain is as it was.
+    EXPECT_EQ(chain.Count(), 1);
+    EXPECT_EQ(sum->Settings, "进球和值:YYYYYYYY:0~24");
+}
+
 class CancelAt : public TSilentProgress {
 public:
     explicit CancelAt(std::int64_t at) : at_(at) {}

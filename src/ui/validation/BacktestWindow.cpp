@@ -112,6 +112,19 @@ TfrmBacktest::TfrmBacktest(QWidget* parent, TFilterFactory& chain, TPrepare prep
     spnSeed_ = SpinBox(this, "spnSeed", 1, 999999, 1);
     spnSeed_->setToolTip(QStringLiteral("种子相同，随机选号相同，回测可以重现"));
     AddLabelled(row, this, "种子", spnSeed_);
+    spnWalk_ = SpinBox(this, "spnWalk", 0, kBacktestMaxWindow, 0);
+    spnWalk_->setSuffix(QStringLiteral(" 期"));
+    spnWalk_->setSpecialValueText(QStringLiteral("不拟合"));
+    spnWalk_->setToolTip(
+        QStringLiteral("滚动拟合：每期之前用这么多期开奖号码重新拟合过滤条件的范围（批量过滤助手的拟合），"
+                       "看方案在没见过的期号上是否仍然有效；汇总中同时给出用整个区间一次拟合的结果"));
+    AddLabelled(row, this, "滚动拟合", spnWalk_);
+    spnCoverage_ = SpinBox(this, "spnCoverage", 1, 100, 90);
+    spnCoverage_->setSuffix(QStringLiteral(" %"));
+    spnCoverage_->setToolTip(QStringLiteral("拟合出的范围要覆盖的开奖号码比例"));
+    AddLabelled(row, this, "覆盖率", spnCoverage_);
+    spnCoverage_->setEnabled(false);
+    connect(spnWalk_, &QSpinBox::valueChanged, this, [this](int w) { spnCoverage_->setEnabled(w > 0); });
     row->addStretch(1);
     QPushButton* start = NamedButton(this, QStringLiteral("开始回测"), QStringLiteral("btnStart"));
     row->addWidget(start);
@@ -237,6 +250,8 @@ bool TfrmBacktest::Run() {
     o.Random = spnRandom_->value();
     o.Seed = static_cast<std::uint64_t>(spnSeed_->value());
     o.LogFile = LogFile();
+    o.WalkForward = spnWalk_->value();
+    o.Coverage = spnCoverage_->value();
     TBacktestResult result;
     TStatus st;
     {

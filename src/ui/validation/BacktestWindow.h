@@ -80,6 +80,8 @@ private:
     QSpinBox* spnMultiple_;
     QSpinBox* spnRandom_;
     QSpinBox* spnSeed_;
+    QSpinBox* spnWalk_ = nullptr;
+    QSpinBox* spnCoverage_ = nullptr;
     QRadioButton* rdbProject_;
     QRadioButton* rdbWhole_;
     QLabel* lblVerdict_;
