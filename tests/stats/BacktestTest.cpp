@@ -186,6 +186,25 @@ private:
     std::string missing_;
 };
 
+// Reads its issue's data and removes every bet at `at`, none elsewhere.
+class TEmptiesIssue : public TFilter {
+public:
+    explicit TEmptiesIssue(std::string at) : at_(std::move(at)) { Name = "清空"; }
+    bool ReadsIssue() const override { return true; }
+    bool ParseConditions() override {
+        empty_ = Data && Data->Issue == at_;
+        return true;
+    }
+    void Evaluate(const TCurBet&, int& base, int& super) const override {
+        base = empty_ ? 1 : 0;
+        super = 0;
+    }
+
+private:
+    std::string at_;
+    bool empty_ = false;
+};
+
 class BacktestTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -563,6 +582,69 @@ TEST_F(BacktestIssueDataTest, WalkForwardFitsEachIssueFromTheDrawsBeforeIt) {
     // The chain is as it was.
     EXPECT_EQ(chain.Count(), 1);
     EXPECT_EQ(sum->Settings, "进球和值:YYYYYYYY:0~24");
+}
+
+// The back-test's own rules, each where a slip would hide.
+TEST_F(BacktestTest, TheRulesOfJudgingAnIssue) {
+    TBacktestOptions o;
+    o.From = "2020001";
+    o.To = "2020004";
+    o.Random = 0;
+    // A chain whose first filter reads the issue and removes everything there,
+    // then a settings-only filter: nothing is kept at that issue, all elsewhere.
+    chain.Add(std::make_unique<TEmptiesIssue>("2020003"));
+    Keep({"00000000", "12312312", "22222222"});
+    TBacktestResult r = Run(o, whole);
+    ASSERT_EQ(r.Issues.size(), 4u);
+    EXPECT_EQ(r.Issues[2].Kept, 0);
+    EXPECT_FALSE(r.Issues[2].DrawKept());
+    EXPECT_EQ(r.Issues[3].Kept, 3);
+
+    // A draw with a "*" (a match called off) is not judged.
+    ASSERT_TRUE(dm.Exec("UPDATE FL_Issue SET Result = '2222222*' WHERE LotIssue = '2020004'"));
+    r = Run(o, whole);
+    EXPECT_FALSE(r.Issues[3].Judged);
+    EXPECT_EQ(r.Issues[3].Unprepared, "开奖号码不完整");
+    ASSERT_TRUE(dm.Exec("UPDATE FL_Issue SET Result = '22222222' WHERE LotIssue = '2020004'"));
+
+    // Second prizes stored as 0: known while no kept line has 7 hits, unknown once one has.
+    ASSERT_TRUE(dm.Exec("UPDATE FL_Issue SET Bonus2 = 0 WHERE LotIssue = '2020004'"));
+    chain.Clear();
+    Keep({"22222222"});
+    EXPECT_TRUE(Run(o, whole).Issues[3].PrizeKnown);
+    chain.Clear();
+    Keep({"22222223"}); // 7 hits on 22222222
+    r = Run(o, whole);
+    EXPECT_FALSE(r.Issues[3].PrizeKnown);
+    EXPECT_EQ(r.Issues[3].SecondLines, 1);
+
+    // The prize-hit rank counts second prizes too: the 24 lines next to every
+    // draw win no first prize but beat random sets of their size on prize hits.
+    chain.Clear();
+    std::set<int> near;
+    for (const char* draw : {"00000000", "11111111", "12312312", "22222222"})
+        for (int p = 0; p < 8; ++p)
+            for (char code = '0'; code <= '3'; ++code) {
+                std::string line = draw;
+                if (line[static_cast<std::size_t>(p)] == code) continue;
+                line[static_cast<std::size_t>(p)] = code;
+                near.insert(IndexOf(line));
+            }
+    chain.Add(std::make_unique<TKeepLines>(near));
+    o.Random = 200;
+    r = Run(o, whole);
+    EXPECT_EQ(r.Summary.FirstHits, 0);
+    EXPECT_GT(r.Summary.HitsBetter, 99);
+
+    // The draw history judges an issue by the draws strictly before it: at
+    // 2020003 its own draw is no past draw, and is kept.
+    chain.Clear();
+    chain.Add(CreateFilter("开奖历史过滤"));
+    chain.Item(0)->Settings = "D0";
+    o.Random = 0;
+    r = Run(o, whole);
+    EXPECT_TRUE(r.Issues[2].DrawKept());
+    EXPECT_EQ(r.Issues[2].Kept, 65536 - 2); // 00000000 and 11111111 removed
 }
 
 class CancelAt : public TSilentProgress {
