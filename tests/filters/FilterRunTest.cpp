@@ -167,6 +167,24 @@ TEST(FilterRunTest, StraightToFilesWritesWhatTheSplitAndSaveWrite) {
             EXPECT_GT(split.Removed, 0) << tag;
             EXPECT_EQ(test::ReadBytes(dir.File("k2" + tag)), test::ReadBytes(dir.File("k1" + tag))) << tag;
             EXPECT_EQ(test::ReadBytes(dir.File("r2" + tag)), test::ReadBytes(dir.File("r1" + tag))) << tag;
+            if (std::string(ext) == ".zsf") {
+                // The kept stream carries the reserved bytes on; the removed one starts clean.
+                EXPECT_EQ(test::ReadBytes(dir.File("k2" + tag))[20], 'Q') << tag;
+                EXPECT_EQ(test::ReadBytes(dir.File("r2" + tag))[20], '\0') << tag;
+            }
+            // One step per bet and file written: twice the bets with a removed file, once without.
+            TSilentProgress progress;
+            ASSERT_TRUE(FilterToFiles(source, TBetJudge{&chain, nullptr, ""}, dir.File("k3" + tag),
+                                      dir.File("r3" + tag), "x", TFileSystem::Real(), &progress)
+                            .Completed);
+            const std::int64_t bets = straight.Kept + straight.Removed;
+            EXPECT_EQ(progress.Max(), 2 * bets) << tag;
+            EXPECT_EQ(progress.GetPos(), progress.Max()) << tag;
+            ASSERT_TRUE(FilterToFiles(source, TBetJudge{&chain, nullptr, ""}, dir.File("k4" + tag), "", "x",
+                                      TFileSystem::Real(), &progress)
+                            .Completed);
+            EXPECT_EQ(progress.Max(), bets) << tag;
+            EXPECT_EQ(progress.GetPos(), progress.Max()) << tag;
         }
     }
 }

@@ -76,6 +76,16 @@ TEST(ProjectTest, ModelTextIsTheFilesTextAndLoadsItsFilters) {
     EXPECT_TRUE(back.TotalOn);
     EXPECT_EQ(back.TotalMax, 2);
 
+    // A chain with no filter saves and loads back as none.
+    TFilterFactory none;
+    std::string emptyText;
+    ASSERT_TRUE(TProject::ProjectText(chip, none, emptyText));
+    TFilterFactory emptyBack;
+    emptyBack.GetFilter("常用过滤");
+    ASSERT_TRUE(TProject::LoadFilterSetText(emptyText, emptyBack));
+    EXPECT_EQ(emptyBack.Count(), 0);
+    EXPECT_FALSE(emptyBack.TotalOn);
+
     TFilterFactory untouched;
     const TStatus foreign = TProject::LoadFilterSetText("[投注]\r\n号码=0\r\n", untouched);
     EXPECT_FALSE(foreign);
