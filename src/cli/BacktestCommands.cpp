@@ -14,6 +14,7 @@
 #include "filters/FilterRun.h"
 #include "project/Project.h"
 #include "stats/Backtest.h"
+#include "stats/BacktestReport.h"
 #include "stats/LineChance.h"
 
 #include <CLI/CLI.hpp>
@@ -163,10 +164,10 @@ void Backtest(TCommandContext& ctx, TBacktestCli& opt) {
     }
     ctx.Out << "期号\t开奖号码\t保留注数\t成本\t开奖号码去留\t7场命中\t奖金\t净收益\t一等奖概率\n";
     for (const TBacktestIssue& row : result.Issues)
-        ctx.Out << TBacktest::IssueLine(row) << "\n";
-    ctx.Out << TBacktest::SummaryText(result.Summary);
+        ctx.Out << TBacktestReport::IssueLine(row) << "\n";
+    ctx.Out << TBacktestReport::SummaryText(result.Summary);
     if (opt.Csv.empty()) return;
-    if (TStatus st = TFileSystem::Real().WriteAtomic(opt.Csv, Utf8ToGb(TBacktest::Csv(result))); !st)
+    if (TStatus st = TFileSystem::Real().WriteAtomic(opt.Csv, Utf8ToGb(TBacktestReport::Csv(result))); !st)
         UserError(ctx, "qdg-cli: " + st.Message());
 }
 

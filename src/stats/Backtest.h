@@ -183,23 +183,6 @@ public:
     // Which verdict the summary supports: better or worse only where its p is
     // at most kBacktestLevel.
     static TVerdict Judge(const TBacktestSummary& s);
-    // Plain words on the result: does the strategy do better than chance,
-    // with what was tested.
-    static std::string Verdict(const TBacktestSummary& s);
-    // The summary lines "成本=…" to "Brier=…", LF-separated.
-    static std::string SummaryText(const TBacktestSummary& s);
-    // One tab-separated line per issue, as qdg-cli prints it.
-    static std::string IssueLine(const TBacktestIssue& row);
-    // The whole result as CSV (header, issues, summary), UTF-8 text.
-    static std::string Csv(const TBacktestResult& r);
-    // The content of a page (UTF-8): the verdict, the summary, the charts of
-    // the cumulative net and of the random strategies' nets, the table.
-    static std::string Html(const TBacktestResult& r);
-    // The random strategies' nets in `bins` bins of `width` from `low`, and
-    // the bin the strategy's net falls in.
-    static std::vector<TChartPoint> RandomHistogram(const TBacktestSummary& s, int bins, std::int64_t& low,
-                                                    std::int64_t& width, int& strategyBin);
-
     static constexpr const char* kInfo = "正在进行策略回测，请稍等 ...";
     static constexpr const char* kCancelled = "策略回测被取消！";
     static constexpr const char* kPrizeUnknown = "奖金未知";

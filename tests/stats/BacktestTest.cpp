@@ -1,4 +1,5 @@
 #include "stats/Backtest.h"
+#include "stats/BacktestReport.h"
 #include "stats/LineChance.h"
 
 #include "core/AChipFunc.h"
@@ -269,11 +270,12 @@ TEST_F(BacktestTest, CostWinningsAndTheSumsOfAKnownSet) {
     EXPECT_NEAR(*a.Expected, 5 * 24.0 / 65536, 1e-15);
     EXPECT_FALSE(r.Issues[1].PrizeKnown); // no prizes stored
     EXPECT_FALSE(r.Issues[1].Chance.has_value());
-    EXPECT_EQ(TBacktest::IssueLine(r.Issues[1]), "2020002\t11111111\t5\t20\t滤除\t0\t奖金未知\t奖金未知\t无赔率数据");
+    EXPECT_EQ(TBacktestReport::IssueLine(r.Issues[1]),
+              "2020002\t11111111\t5\t20\t滤除\t0\t奖金未知\t奖金未知\t无赔率数据");
     EXPECT_EQ(r.Issues[2].Net, -20);
     EXPECT_EQ(r.Issues[3].SecondLines, 1);
     EXPECT_EQ(r.Issues[3].Winnings, 1000);
-    EXPECT_EQ(TBacktest::IssueLine(r.Issues[3]), "2020004\t22222222\t5\t20\t滤除\t1\t1000\t980\t0.0076%");
+    EXPECT_EQ(TBacktestReport::IssueLine(r.Issues[3]), "2020004\t22222222\t5\t20\t滤除\t1\t1000\t980\t0.0076%");
 
     const TBacktestSummary& s = r.Summary;
     EXPECT_EQ(s.Issues, 4);
@@ -308,11 +310,11 @@ TEST_F(BacktestTest, CostWinningsAndTheSumsOfAKnownSet) {
     EXPECT_LE(s.NetHigh, 3 * most);
     EXPECT_LT(s.NetLow, s.NetHigh);
     EXPECT_LE(s.ReturnLow, s.Return);
-    const std::string text = TBacktest::SummaryText(s);
+    const std::string text = TBacktestReport::SummaryText(s);
     for (const char* line : {"成本=60\n", "奖金=205000\n", "净收益=204940\n", "回报率=341666.67%\n", "一等奖=1\n",
                              "二等奖=3\n", "随机对比=未对比\n", "Brier="})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
-    EXPECT_NE(TBacktest::Csv(r).find("2020001,00000000,5,20,保留,2,204000,203980,"), std::string::npos);
+    EXPECT_NE(TBacktestReport::Csv(r).find("2020001,00000000,5,20,保留,2,204000,203980,"), std::string::npos);
 }
 
 TEST_F(BacktestTest, AgainstChanceTheRanksAreRepeatableAndHonest) {
@@ -353,7 +355,7 @@ TEST_F(BacktestTest, AgainstChanceTheRanksAreRepeatableAndHonest) {
     const TBacktestResult twice = Run(o, whole);
     EXPECT_EQ(twice.Summary.Strategies, 2);
     EXPECT_DOUBLE_EQ(twice.Summary.PBetterHolm, 2.0 / 201);
-    EXPECT_NE(TBacktest::Verdict(twice.Summary).find("本区间已回测 2 个不同策略"), std::string::npos);
+    EXPECT_NE(TBacktestReport::Verdict(twice.Summary).find("本区间已回测 2 个不同策略"), std::string::npos);
 }
 
 TEST_F(BacktestTest, RandomSetsHitAsOftenAsTheirShareOfTheSpace) {
@@ -449,7 +451,7 @@ TEST(BacktestVerdict, FollowsPAndNamesWhatWasTested) {
         s.KeptAll = c.All;
         s.KeptNone = c.None;
         EXPECT_EQ(TBacktest::Judge(s), c.Expected) << c.Says;
-        const std::string text = TBacktest::Verdict(s);
+        const std::string text = TBacktestReport::Verdict(s);
         EXPECT_NE(text.find(c.Says), std::string::npos) << text;
         // Nothing said about cost: a filter that keeps everything reduces none.
         EXPECT_EQ(text.find("减少了投注成本"), std::string::npos) << text;
@@ -530,7 +532,7 @@ TEST_F(BacktestIssueDataTest, AMediumsSavedTipGivesWayToItsTipOfEachIssue) {
     Add("超级媒体过滤", "Y||22222222|8-8|8-8|保留");
     const TBacktestResult fixed = RunFrom("2020003");
     EXPECT_EQ(TBacktest::Judge(fixed.Summary), TBacktest::TVerdict::FixedData);
-    EXPECT_NE(TBacktest::Verdict(fixed.Summary).find("设置中含有固定数据，回测结果不可信"), std::string::npos);
+    EXPECT_NE(TBacktestReport::Verdict(fixed.Summary).find("设置中含有固定数据，回测结果不可信"), std::string::npos);
 }
 
 // Many strategies tried on one range: each p is corrected for the others in
@@ -578,7 +580,7 @@ TEST_F(BacktestIssueDataTest, WalkForwardFitsEachIssueFromTheDrawsBeforeIt) {
     EXPECT_EQ(r.Summary.FirstHits, 0);
     // Fitted once on the whole range (sums 0 to 16), every draw is kept: what hindsight shows.
     EXPECT_EQ(r.Summary.InSampleFirstHits, 4);
-    EXPECT_NE(TBacktest::SummaryText(r.Summary).find("滚动拟合=每期用之前 1 期开奖号码"), std::string::npos);
+    EXPECT_NE(TBacktestReport::SummaryText(r.Summary).find("滚动拟合=每期用之前 1 期开奖号码"), std::string::npos);
     // The chain is as it was.
     EXPECT_EQ(chain.Count(), 1);
     EXPECT_EQ(sum->Settings, "进球和值:YYYYYYYY:0~24");
@@ -667,10 +669,10 @@ TEST_F(BacktestTest, IssuesTheChainCannotJudgeAndBadInput) {
     ASSERT_EQ(r.Issues.size(), 4u);
     EXPECT_FALSE(r.Issues[2].Judged);
     EXPECT_EQ(r.Issues[2].Unprepared, "赔率");
-    EXPECT_EQ(TBacktest::IssueLine(r.Issues[2]), "2020003\t12312312\t未回测：赔率");
+    EXPECT_EQ(TBacktestReport::IssueLine(r.Issues[2]), "2020003\t12312312\t未回测：赔率");
     EXPECT_EQ(r.Summary.Judged, 3);
     EXPECT_EQ(r.Summary.Cost, 4); // 2020001 and 2020004 (2020002 has no prizes)
-    EXPECT_NE(TBacktest::Verdict(r.Summary).find("1 期因过滤条件无法设置"), std::string::npos);
+    EXPECT_NE(TBacktestReport::Verdict(r.Summary).find("1 期因过滤条件无法设置"), std::string::npos);
     // The chain is prepared for its own issue again.
     EXPECT_EQ(chain.Data.Issue, "2020005");
 
@@ -715,7 +717,7 @@ TEST(BacktestHistogram, EveryNetHasItsBinTheLargestTheLast) {
         s.Net = c.Own;
         std::int64_t low = 0, width = 0;
         int own = -1;
-        const std::vector<TChartPoint> bins = TBacktest::RandomHistogram(s, c.Bins, low, width, own);
+        const std::vector<TChartPoint> bins = TBacktestReport::RandomHistogram(s, c.Bins, low, width, own);
         ASSERT_EQ(bins.size(), static_cast<std::size_t>(c.Bins));
         double total = 0;
         for (const TChartPoint& b : bins)

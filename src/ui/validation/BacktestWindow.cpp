@@ -6,6 +6,7 @@
 #include "data/LotIssue.h"
 #include "filters/FilterFactory.h"
 #include "filters/FilterValidation.h"
+#include "stats/BacktestReport.h"
 #include "stats/LineChance.h"
 #include "stats/StatPages.h"
 #include "ui/core/BusyCursor.h"
@@ -264,7 +265,7 @@ bool TfrmBacktest::Run() {
         // What is still shown is the last run's answer, not this one's.
         if (!result_.Issues.empty())
             lblVerdict_->setText(QStringLiteral("已取消（下面显示的是上次的回测结果）：") +
-                                 Q(TBacktest::Verdict(result_.Summary)));
+                                 Q(TBacktestReport::Verdict(result_.Summary)));
         else
             lblVerdict_->setText(QStringLiteral("回测已取消。"));
         return false;
@@ -287,27 +288,28 @@ bool TfrmBacktest::Run() {
 }
 
 void TfrmBacktest::ShowResult() {
-    lblVerdict_->setText(Q(TBacktest::Verdict(result_.Summary)));
+    lblVerdict_->setText(Q(TBacktestReport::Verdict(result_.Summary)));
     table_->setRowCount(static_cast<int>(result_.Issues.size()));
     for (int r = 0; r < table_->rowCount(); ++r) {
-        // The table shows what qdg-cli prints, one cell per field.
-        const std::string line = TBacktest::IssueLine(result_.Issues[static_cast<std::size_t>(r)]);
-        std::size_t at = 0;
+        // The cells of the issue's typed row, as qdg-cli prints them.
+        const std::vector<std::string> fields =
+            TBacktestReport::IssueFields(result_.Issues[static_cast<std::size_t>(r)]);
         for (int c = 0; c < table_->columnCount(); ++c) {
-            const std::size_t tab = line.find('\t', at);
-            const std::string cell = at == std::string::npos ? std::string() : line.substr(at, tab - at);
+            const std::string cell = c < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(c)] : "";
             auto* item = new QTableWidgetItem(Q(cell));
             item->setTextAlignment(Qt::AlignCenter);
-            if (c == 4 && cell == "保留") item->setForeground(Qt::red);
+            if (c == 4 && result_.Issues[static_cast<std::size_t>(r)].Judged &&
+                result_.Issues[static_cast<std::size_t>(r)].DrawKept())
+                item->setForeground(Qt::red);
             table_->setItem(r, c, item);
-            at = tab == std::string::npos ? std::string::npos : tab + 1;
         }
         // An issue the chain could not judge spans the row with its reason.
         if (!result_.Issues[static_cast<std::size_t>(r)].Judged) table_->setSpan(r, 2, 1, table_->columnCount() - 2);
     }
     // The lines qdg-cli prints, read as "name：value".
     QStringList lines;
-    for (const QString& line : Q(TBacktest::SummaryText(result_.Summary)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString& line :
+         Q(TBacktestReport::SummaryText(result_.Summary)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         lines << QString(line).replace(line.indexOf(QLatin1Char('=')), 1, QStringLiteral("："));
     summary_->setPlainText(lines.join(QLatin1Char('\n')));
     ShowNetChart();
@@ -369,7 +371,7 @@ void TfrmBacktest::ShowRandomChart() {
     }
     std::int64_t low = 0, width = 0;
     int mark = -1;
-    const std::vector<TChartPoint> bins = TBacktest::RandomHistogram(s, 20, low, width, mark);
+    const std::vector<TChartPoint> bins = TBacktestReport::RandomHistogram(s, 20, low, width, mark);
     chart->setTitle(QStringLiteral("%1 次随机选号的净收益分布（红色：本策略 %2 元所在区间）").arg(s.Random).arg(s.Net));
     auto* set = new QBarSet(QStringLiteral("随机选号次数"));
     set->setColor(QColor(0x33, 0x66, 0xCC));
@@ -400,7 +402,7 @@ void TfrmBacktest::ShowRandomChart() {
 }
 
 bool TfrmBacktest::SaveCsv(const std::string& file) {
-    return SucceededOrWarn(SaveTextFile(file, TBacktest::Csv(result_)), "对不起，回测结果保存失败！", this);
+    return SucceededOrWarn(SaveTextFile(file, TBacktestReport::Csv(result_)), "对不起，回测结果保存失败！", this);
 }
 
 std::string TfrmBacktest::WritePage() {
@@ -414,7 +416,7 @@ std::string TfrmBacktest::WritePage() {
     const std::string caption = "策略回测 " + S(cbxFrom_->currentText()) + " 至 " + S(cbxTo_->currentText());
     const TStatus st =
         WriteStatPage(file, LoadStatTemplate(TShareFunc::AppPath("Soft/StatMod.htm")), caption,
-                      "<tr><td>" + TBacktest::Html(result_) + "</td></tr>"); // the template's table holds rows
+                      "<tr><td>" + TBacktestReport::Html(result_) + "</td></tr>"); // the template's table holds rows
     if (!SucceededOrWarn(st, "对不起，无法写入网页“" + file + "”！", this)) return {};
     return file;
 }
