@@ -61,6 +61,15 @@ void BuildChain(TFilterFactory& chain, bool readsIssue) {
     bench::Require(chain.PrepareAll(), "preparing the chain");
 }
 
+// Every demo issue, with `randoms` random strategies.
+TBacktestOptions AllIssues(int randoms) {
+    TBacktestOptions o;
+    o.From = Lab().Issues.front().Issue;
+    o.To = Lab().Issues.back().Issue;
+    o.Random = randoms;
+    return o;
+}
+
 double Ms(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
@@ -110,10 +119,7 @@ void BM_Backtest(benchmark::State& state) {
     BuildChain(chain, readsIssue);
     const std::vector<TLotIssueInfo>& issues = Lab().Issues;
     const std::vector<std::uint32_t> space(kSingleBetCount, 1);
-    TBacktestOptions o;
-    o.From = issues.front().Issue;
-    o.To = issues.back().Issue;
-    o.Random = 100;
+    const TBacktestOptions o = AllIssues(100);
     TBacktestResult r;
     double engine = 0, naive = 0;
     constexpr std::size_t kNaiveIssues = 8;
@@ -144,12 +150,8 @@ BENCHMARK(BM_Backtest)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisec
 void BM_WalkForward(benchmark::State& state) {
     TFilterFactory chain;
     BuildChain(chain, false);
-    const std::vector<TLotIssueInfo>& issues = Lab().Issues;
     const std::vector<std::uint32_t> space(kSingleBetCount, 1);
-    TBacktestOptions o;
-    o.From = issues.front().Issue;
-    o.To = issues.back().Issue;
-    o.Random = 1000;
+    TBacktestOptions o = AllIssues(1000);
     TBacktestResult r;
     double plain = 0, walk = 0;
     for (auto _ : state) {
