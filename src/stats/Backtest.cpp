@@ -367,10 +367,19 @@ TStatus TBacktest::Run(TdmLottery& db, TFilterFactory& chain, const std::vector<
                 const TSetChance c = SetChance(chances, space, removes.data());
                 row.Chance = c.First;
                 row.Expected = c.Second;
-                // Buying the favourites instead: as many of the space's most probable lines.
-                if (keptLines > 0)
-                    for (int line : MostProbableLines(chances, space, keptLines, 0))
-                        row.FavouritesKept = row.FavouritesKept || line == d;
+                // Buying the favourites instead: as many of the space's most probable
+                // lines (ties in index order, as MostProbableLines takes them). The
+                // draw is among them when fewer lines than that come before it.
+                if (keptLines > 0 && space[static_cast<std::size_t>(d)] > 0) {
+                    const double own = chances.Of(d);
+                    int before = 0;
+                    for (int i = 0; i < kSingleBetCount && before < keptLines; ++i)
+                        if (space[static_cast<std::size_t>(i)] > 0) {
+                            const double p = chances.Of(i);
+                            before += p > own || (p == own && i < d);
+                        }
+                    row.FavouritesKept = before < keptLines;
+                }
             }
 
             for (std::size_t r = 0; r < randoms; ++r) {
