@@ -74,66 +74,74 @@ std::string TBacktestReport::Verdict(const TBacktestSummary& s) {
     return text;
 }
 
-std::string TBacktestReport::SummaryText(const TBacktestSummary& s) {
-    std::string t;
-    t += "期数=" + std::to_string(s.Issues) + "（回测 " + std::to_string(s.Judged) + " 期，奖金未知 " +
-         std::to_string(s.PrizeUnknown) + " 期）\n";
-    t += "成本=" + std::to_string(s.Cost) + "\n";
-    t += "奖金=" + std::to_string(s.Winnings) + "\n";
-    t += "净收益=" + std::to_string(s.Net) + "\n";
-    t += "回报率=" + Fixed(s.Return * 100, 2) + "%\n";
+std::vector<std::pair<std::string, std::string>> TBacktestReport::SummaryLines(const TBacktestSummary& s) {
+    std::vector<std::pair<std::string, std::string>> t;
+    const auto add = [&t](const char* name, std::string value) { t.emplace_back(name, std::move(value)); };
+    add("期数", std::to_string(s.Issues) + "（回测 " + std::to_string(s.Judged) + " 期，奖金未知 " +
+                    std::to_string(s.PrizeUnknown) + " 期）");
+    add("成本", std::to_string(s.Cost));
+    add("奖金", std::to_string(s.Winnings));
+    add("净收益", std::to_string(s.Net));
+    add("回报率", Fixed(s.Return * 100, 2) + "%");
     if (s.Judged > s.PrizeUnknown) {
-        t += "净收益95%区间=" + std::to_string(s.NetLow) + " 至 " + std::to_string(s.NetHigh) + "（按期重抽样 " +
-             std::to_string(kBootstrap) + " 次）\n";
-        t += "回报率95%区间=" + Fixed(s.ReturnLow * 100, 2) + "% 至 " + Fixed(s.ReturnHigh * 100, 2) + "%\n";
+        add("净收益95%区间", std::to_string(s.NetLow) + " 至 " + std::to_string(s.NetHigh) + "（按期重抽样 " +
+                                 std::to_string(kBootstrap) + " 次）");
+        add("回报率95%区间", Fixed(s.ReturnLow * 100, 2) + "% 至 " + Fixed(s.ReturnHigh * 100, 2) + "%");
     }
-    t += "一等奖=" + std::to_string(s.FirstHits) + "\n";
-    t += "二等奖=" + std::to_string(s.SecondHits) + "\n";
-    t += "最长未中=" + std::to_string(s.LongestDry) + " 期\n";
-    t += "最大回撤=" + std::to_string(s.MaxDrawdown) + "\n";
+    add("一等奖", std::to_string(s.FirstHits));
+    add("二等奖", std::to_string(s.SecondHits));
+    add("最长未中", std::to_string(s.LongestDry) + " 期");
+    add("最大回撤", std::to_string(s.MaxDrawdown));
     if (s.Random > 0) {
-        t += "随机对比=" + std::to_string(s.Random) + " 个同注数随机选号，平均一等奖 " +
-             Fixed(s.RandomMeanFirstHits, 2) + " 次\n";
-        t += "检验=一等奖命中次数与随机选号比较（单侧，p = (1 + 随机选号中命中不少于/不多于本策略的个数) / (随机选号数 "
-             "+ "
-             "1)）\n";
-        t += "p(好于)=" + PText(s.PBetter) + "\n";
-        t += "p(不如)=" + PText(s.PWorse) + "\n";
+        add("随机对比",
+            std::to_string(s.Random) + " 个同注数随机选号，平均一等奖 " + Fixed(s.RandomMeanFirstHits, 2) + " 次");
+        add("检验",
+            "一等奖命中次数与随机选号比较（单侧，p = (1 + 随机选号中命中不少于/不多于本策略的个数) / (随机选号数 "
+            "+ "
+            "1)）");
+        add("p(好于)", PText(s.PBetter));
+        add("p(不如)", PText(s.PWorse));
         if (s.Strategies > 0)
-            t += "本区间已回测=" + std::to_string(s.Strategies) +
-                 " 个不同策略；按此校正（Holm）后 p(好于)=" + PText(s.PBetterHolm) +
-                 "，p(不如)=" + PText(s.PWorseHolm) + "\n";
+            add("本区间已回测", std::to_string(s.Strategies) + " 个不同策略；按此校正（Holm）后 p(好于)=" +
+                                    PText(s.PBetterHolm) + "，p(不如)=" + PText(s.PWorseHolm));
         else if (!s.LogProblem.empty())
-            t += "本区间已回测=未能记录（" + s.LogProblem + "），p 未按其他策略校正\n";
-        t += "净收益排位=好于 " + Fixed(s.NetBetter, 1) + "% 的随机选号（仅供参考）\n";
-        t += "中奖注数排位=好于 " + Fixed(s.HitsBetter, 1) + "% 的随机选号（仅供参考）\n";
+            add("本区间已回测", "未能记录（" + s.LogProblem + "），p 未按其他策略校正");
+        add("净收益排位", "好于 " + Fixed(s.NetBetter, 1) + "% 的随机选号（仅供参考）");
+        add("中奖注数排位", "好于 " + Fixed(s.HitsBetter, 1) + "% 的随机选号（仅供参考）");
     } else {
-        t += "随机对比=未对比\n";
+        add("随机对比", "未对比");
     }
     if (s.WithOdds > 0) {
         const double low = std::max(0.0, s.PredictedFirst - 1.96 * s.PredictedFirstSd);
-        t += "预测一等奖=" + Fixed(s.PredictedFirst, 3) + "（实际 " + std::to_string(s.ActualFirst) + "，" +
-             std::to_string(s.WithOdds) + " 期有赔率；赔率可信时实际次数约 95% 落在 " + Fixed(low, 2) + " 至 " +
-             Fixed(s.PredictedFirst + 1.96 * s.PredictedFirstSd, 2) + "）\n";
-        t += "预测二等奖=" + Fixed(s.PredictedSecond, 1) + "（实际 " + std::to_string(s.ActualSecond) + "）\n";
-        t += "Brier=" + Fixed(s.Brier, 4) + "\n";
-        t += "Brier技能分=" +
-             (s.BrierSkill ? Fixed(*s.BrierSkill, 3) + "（与每期都报本区间的保留率相比，大于 0 才是赔率多告诉了些什么）"
-                           : std::string("无法计算（区间内开奖号码全被保留或全被滤除）")) +
-             "\n";
-        t += "按概率选同注数=一等奖 " + std::to_string(s.FavouritesFirst) + " 次（本策略 " +
-             std::to_string(s.ActualFirst) + " 次，同 " + std::to_string(s.WithOdds) +
-             " 期，每期买同样多注最可能的号码）\n";
+        add("预测一等奖", Fixed(s.PredictedFirst, 3) + "（实际 " + std::to_string(s.ActualFirst) + "，" +
+                              std::to_string(s.WithOdds) + " 期有赔率；赔率可信时实际次数约 95% 落在 " + Fixed(low, 2) +
+                              " 至 " + Fixed(s.PredictedFirst + 1.96 * s.PredictedFirstSd, 2) + "）");
+        add("预测二等奖", Fixed(s.PredictedSecond, 1) + "（实际 " + std::to_string(s.ActualSecond) + "）");
+        add("Brier", Fixed(s.Brier, 4));
+        add("Brier技能分",
+            (s.BrierSkill ? Fixed(*s.BrierSkill, 3) + "（与每期都报本区间的保留率相比，大于 0 才是赔率多告诉了些什么）"
+                          : std::string("无法计算（区间内开奖号码全被保留或全被滤除）")));
+        add("按概率选同注数", "一等奖 " + std::to_string(s.FavouritesFirst) + " 次（本策略 " +
+                                  std::to_string(s.ActualFirst) + " 次，同 " + std::to_string(s.WithOdds) +
+                                  " 期，每期买同样多注最可能的号码）");
     } else {
-        t += "Brier=无赔率数据\n";
+        add("Brier", "无赔率数据");
     }
     if (s.WalkForward > 0)
-        t += "滚动拟合=每期用之前 " + std::to_string(s.WalkForward) + " 期开奖号码按 " + std::to_string(s.Coverage) +
-             "% 覆盖率拟合范围（样本外，以上各项均为此结果）；用整个区间的开奖号码一次拟合（样本内）：净收益 " +
-             std::to_string(s.InSampleNet) + "，回报率 " + Fixed(s.InSampleReturn * 100, 2) + "%，一等奖 " +
-             std::to_string(s.InSampleFirstHits) + " 次\n";
-    t += "结论=" + Verdict(s) + "\n";
+        add("滚动拟合",
+            "每期用之前 " + std::to_string(s.WalkForward) + " 期开奖号码按 " + std::to_string(s.Coverage) +
+                "% 覆盖率拟合范围（样本外，以上各项均为此结果）；用整个区间的开奖号码一次拟合（样本内）：净收益 " +
+                std::to_string(s.InSampleNet) + "，回报率 " + Fixed(s.InSampleReturn * 100, 2) + "%，一等奖 " +
+                std::to_string(s.InSampleFirstHits) + " 次");
+    add("结论", Verdict(s));
     return t;
+}
+
+std::string TBacktestReport::SummaryText(const TBacktestSummary& s) {
+    std::string text;
+    for (const auto& [name, value] : SummaryLines(s))
+        text += name + "=" + value + "\n";
+    return text;
 }
 
 namespace {
@@ -198,10 +206,8 @@ std::string TBacktestReport::Csv(const TBacktestResult& r) {
         csv += "\r\n";
     }
     csv += "\r\n";
-    for (const std::string& line : SplitLines(SummaryText(r.Summary))) {
-        const std::size_t eq = line.find('=');
-        csv += CsvField(line.substr(0, eq)) + "," + CsvField(line.substr(eq + 1), true) + "\r\n";
-    }
+    for (const auto& [name, value] : SummaryLines(r.Summary))
+        csv += CsvField(name) + "," + CsvField(value, true) + "\r\n";
     return csv;
 }
 
@@ -229,11 +235,8 @@ std::string TBacktestReport::Html(const TBacktestResult& r) {
     std::string html = "<p><b>" + Xml(Verdict(s)) +
                        "</b></p>\r\n<table border=\"1\" cellspacing=\"0\" "
                        "cellpadding=\"3\" align=\"center\">\r\n";
-    for (const std::string& line : SplitLines(SummaryText(s))) {
-        const std::size_t eq = line.find('=');
-        if (line.starts_with("结论=")) continue;
-        html += "<tr><td>" + Xml(line.substr(0, eq)) + "</td><td>" + Xml(line.substr(eq + 1)) + "</td></tr>\r\n";
-    }
+    for (const auto& [name, value] : SummaryLines(s))
+        if (name != "结论") html += "<tr><td>" + Xml(name) + "</td><td>" + Xml(value) + "</td></tr>\r\n";
     html += "</table>\r\n";
     std::vector<TChartPoint> own, random;
     for (const TBacktestIssue& row : r.Issues) {

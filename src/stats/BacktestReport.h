@@ -3,6 +3,7 @@
 #include "stats/Backtest.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qdg {
@@ -14,7 +15,9 @@ public:
     // Plain words on the result: does the strategy do better than chance,
     // with what was tested.
     static std::string Verdict(const TBacktestSummary& s);
-    // The summary lines "成本=…" to "Brier=…", LF-separated.
+    // The summary: names and values, "期数" to "结论".
+    static std::vector<std::pair<std::string, std::string>> SummaryLines(const TBacktestSummary& s);
+    // The same as lines "name=value", LF-separated, as qdg-cli prints them.
     static std::string SummaryText(const TBacktestSummary& s);
     // One tab-separated line per issue, as qdg-cli prints it.
     static std::string IssueLine(const TBacktestIssue& row);

@@ -307,10 +307,10 @@ void TfrmBacktest::ShowResult() {
         if (!result_.Issues[static_cast<std::size_t>(r)].Judged) table_->setSpan(r, 2, 1, table_->columnCount() - 2);
     }
     // The lines qdg-cli prints, read as "name：value".
+    // The summary's names and values, read as "name：value".
     QStringList lines;
-    for (const QString& line :
-         Q(TBacktestReport::SummaryText(result_.Summary)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        lines << QString(line).replace(line.indexOf(QLatin1Char('=')), 1, QStringLiteral("："));
+    for (const auto& [name, value] : TBacktestReport::SummaryLines(result_.Summary))
+        lines << Q(name) + QStringLiteral("：") + Q(value);
     summary_->setPlainText(lines.join(QLatin1Char('\n')));
     ShowNetChart();
     ShowRandomChart();
