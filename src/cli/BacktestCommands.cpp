@@ -128,38 +128,30 @@ void Backtest(TCommandContext& ctx, TBacktestCli& opt) {
                        opt.WholeSpace ? TProject::LoadFilterSet(opt.Data.Project, host.Factory)
                                       : TProject::LoadProject(opt.Data.Project, chip, host.Factory)))
         return;
-    if (host.Factory.Count() == 0) {
-        UserError(ctx, "对不起，请先设置过滤条件！");
-        return;
-    }
     // The kinds that read or carry one issue's data are prepared for each
     // judged issue: the project's own issue need not have its odds yet.
     host.Factory.Data.PastIssue = true;
     if (!PrepareChain(ctx, host.Factory)) return;
-    std::vector<std::uint32_t> space;
-    if (!InputSpace(ctx, opt.WholeSpace ? nullptr : &chip, stream, space)) return;
-
-    TBacktestOptions run = opt.Run;
+    TBacktestRequest request;
+    if (!InputSpace(ctx, opt.WholeSpace ? nullptr : &chip, stream, request.Space)) return;
+    request.From = opt.From;
+    request.To = opt.To;
+    request.Last = opt.Last > 0 ? opt.Last : 30;
+    request.Options = opt.Run;
     if (const std::string file = db.Db().FileName(); !file.empty()) {
-        run.LogFile = TBacktestLog::FileOf(file);
+        request.Options.LogFile = TBacktestLog::FileOf(file);
         if (opt.ClearLog)
-            if (TStatus st = TBacktestLog::Clear(run.LogFile); !st) {
+            if (TStatus st = TBacktestLog::Clear(request.Options.LogFile); !st) {
                 UserError(ctx, "qdg-cli: " + st.Message());
                 return;
             }
     }
-    if (!opt.From.empty() || !opt.To.empty()) {
-        run.From = opt.From.empty() ? std::string() : opt.From;
-        run.To = opt.To.empty() ? std::string("\xff") : opt.To;
-    } else if (TStatus st = TBacktest::LastDrawn(db, opt.Last > 0 ? opt.Last : 30, run.From, run.To); !st) {
-        UserError(ctx, "qdg-cli: " + st.Message());
-        return;
-    }
     TInterruptCancels interrupt;
     TBacktestResult result;
-    if (TStatus st = TBacktest::Run(db, host.Factory, space, run, result, CliProgress()); !st) {
-        UserError(ctx,
-                  st.Kind() == TErrorKind::Cancelled ? std::string(TBacktest::kCancelled) : "qdg-cli: " + st.Message());
+    if (TStatus st = TBacktest::RunRequest(db, host.Factory, request, result, CliProgress()); !st) {
+        UserError(ctx, st.Kind() == TErrorKind::Cancelled ? std::string(TBacktest::kCancelled)
+                       : st.Kind() == TErrorKind::Format && host.Factory.Count() == 0 ? st.Message()
+                                                                                      : "qdg-cli: " + st.Message());
         return;
     }
     ctx.Out << "期号\t开奖号码\t保留注数\t成本\t开奖号码去留\t7场命中\t奖金\t净收益\t一等奖概率\n";

@@ -129,6 +129,20 @@ std::string TBacktest::StrategyKey(const TFilterFactory& chain, const std::vecto
     return text;
 }
 
+TStatus TBacktest::RunRequest(TdmLottery& db, TFilterFactory& chain, const TBacktestRequest& request,
+                              TBacktestResult& out, TProgress* progress) {
+    out = {};
+    if (chain.Count() == 0) return TStatus::Format("对不起，请先设置过滤条件！");
+    TBacktestOptions o = request.Options;
+    if (!request.From.empty() || !request.To.empty()) {
+        o.From = request.From;
+        o.To = request.To.empty() ? std::string("\xff") : request.To;
+    } else if (TStatus st = LastDrawn(db, request.Last, o.From, o.To); !st) {
+        return st;
+    }
+    return Run(db, chain, request.Space, o, out, progress);
+}
+
 TStatus TBacktest::LastDrawn(TdmLottery& db, int count, std::string& from, std::string& to) {
     std::vector<TLotIssueInfo> issues;
     if (!TLotIssue(db).GetDrawnRange("", "\xff", issues)) return TStatus::Error("对不起，读取开奖数据失败！");

@@ -149,8 +149,22 @@ public:
     static double Holm(const std::vector<double>& ps, std::size_t at);
 };
 
+// One back-test as either front end asks for it: the input space, the range
+// (From and To, either open; both empty: the last `Last` drawn issues) and
+// the options. The chain is prepared by the caller for past issues
+// (Data.PastIssue set before PrepareAll).
+struct TBacktestRequest {
+    std::vector<std::uint32_t> Space;
+    std::string From, To;
+    int Last = 30;
+    TBacktestOptions Options;
+};
+
 class TBacktest {
 public:
+    // Checks the request, settles its range and runs it.
+    static TStatus RunRequest(TdmLottery& db, TFilterFactory& chain, const TBacktestRequest& request,
+                              TBacktestResult& out, TProgress* progress = nullptr);
     // Walks the drawn issues of the range. `space` holds how often each of
     // the kSingleBetCount lines occurs in the input (the project's bets or
     // the whole space). Each issue is judged by the chain as the history

@@ -224,9 +224,11 @@ void TfrmBacktest::FillIssues() {
         cbxTo_->addItem(Q(issue));
     }
     if (issues.empty()) return;
-    cbxTo_->setCurrentIndex(0);
-    cbxFrom_->setCurrentText(
-        Q(TFilterValidation::RangeStart(issues, issues.front(), ReadSettingInt(keys::DefaultIssues))));
+    // The default range as qdg-cli picks it: the last drawn issues, as many as the settings say.
+    std::string from, to;
+    if (!TBacktest::LastDrawn(*UiServices().Data, ReadSettingInt(keys::DefaultIssues), from, to)) return;
+    cbxTo_->setCurrentText(Q(to));
+    cbxFrom_->setCurrentText(Q(from));
 }
 
 bool TfrmBacktest::Run() {
@@ -239,14 +241,15 @@ bool TfrmBacktest::Run() {
         WarnBox("对不起，请先设置过滤条件！", this);
         return false;
     }
-    std::vector<std::uint32_t> space;
+    TBacktestRequest request;
+    std::vector<std::uint32_t>& space = request.Space;
     if (rdbWhole_->isChecked())
         space.assign(kSingleBetCount, 1);
     else if (!projectSpace_(space))
         return false;
-    TBacktestOptions o;
-    o.From = S(cbxFrom_->currentText());
-    o.To = S(cbxTo_->currentText());
+    request.From = S(cbxFrom_->currentText());
+    request.To = S(cbxTo_->currentText());
+    TBacktestOptions& o = request.Options;
     o.Multiple = spnMultiple_->value();
     o.Random = spnRandom_->value();
     o.Seed = static_cast<std::uint64_t>(spnSeed_->value());
@@ -257,7 +260,7 @@ bool TfrmBacktest::Run() {
     TStatus st;
     {
         TBusyCursor busy;
-        st = TBacktest::Run(*UiServices().Data, chain_, space, o, result, progress_);
+        st = TBacktest::RunRequest(*UiServices().Data, chain_, request, result, progress_);
         progress_->Finish();
     }
     if (!st) {
