@@ -133,6 +133,17 @@ TStatus TBacktest::RunRequest(TdmLottery& db, TFilterFactory& chain, const TBack
                               TBacktestResult& out, TProgress* progress) {
     out = {};
     if (chain.Count() == 0) return TStatus::Format("对不起，请先设置过滤条件！");
+    chain.Data.PastIssue = true;
+    std::string refused;
+    const bool prepared = chain.PrepareAll([&](const std::string& question) {
+        if (request.Ask && request.Ask(question)) return true;
+        refused = UnpreparedStatement(question);
+        return false;
+    });
+    if (!prepared) {
+        chain.Data.PastIssue = false;
+        return request.Ask ? TStatus::Cancelled(refused) : TStatus::Format(refused);
+    }
     TBacktestOptions o = request.Options;
     if (!request.From.empty() || !request.To.empty()) {
         o.From = request.From;

@@ -5,6 +5,7 @@
 #include "stats/StatTables.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -150,19 +151,22 @@ public:
 };
 
 // One back-test as either front end asks for it: the input space, the range
-// (From and To, either open; both empty: the last `Last` drawn issues) and
-// the options. The chain is prepared by the caller for past issues
-// (Data.PastIssue set before PrepareAll).
+// (From and To, either open; both empty: the last `Last` drawn issues), the
+// options, and who is asked whether to go on without a filter that cannot be
+// prepared (null: nobody, the run is refused naming it).
 struct TBacktestRequest {
     std::vector<std::uint32_t> Space;
     std::string From, To;
     int Last = 30;
     TBacktestOptions Options;
+    std::function<bool(const std::string& question)> Ask;
 };
 
 class TBacktest {
 public:
-    // Checks the request, settles its range and runs it.
+    // Prepares the chain for past issues (the kinds that read or carry one
+    // issue's data are prepared per issue), checks the request, settles its
+    // range and runs it. Declining a question ends with kind Cancelled.
     static TStatus RunRequest(TdmLottery& db, TFilterFactory& chain, const TBacktestRequest& request,
                               TBacktestResult& out, TProgress* progress = nullptr);
     // Walks the drawn issues of the range. `space` holds how often each of

@@ -108,6 +108,14 @@ TEST(BacktestCommandsTest, RefusalsSayWhy) {
         EXPECT_EQ(r.Code, 1) << args[4];
         EXPECT_NE(r.Err.find(why), std::string::npos) << r.Err;
     }
+    // A filter that cannot be prepared is named, and nothing runs.
+    const std::string bad = f.dir.File("bad.zcp");
+    test::WriteBytes(bad, Utf8ToGb("[投注]\r\n彩票期号=2026004\r\n投注复式=0,0,0,0,0,0,0,0123\r\n"
+                                   "投注方式=全排列\r\n[过滤]\r\n号码和值过滤=进球和值:YYYYYYYY:9~1\r\n"));
+    TRun refused = Cli({"backtest", "--project", bad, "--db", f.db, "--random", "0"});
+    EXPECT_EQ(refused.Code, 1);
+    EXPECT_NE(refused.Err.find("号码和值过滤"), std::string::npos) << refused.Err;
+    EXPECT_EQ(refused.Out.find("期号\t"), std::string::npos);
     // The largest multiple runs.
     TRun largest = Cli({"backtest", "--project", f.project, "--db", f.db, "--multiple", "99", "--random", "0", "--seed",
                         "9223372036854775807"});

@@ -386,9 +386,8 @@ void TfrmMain::RunChain(TFilterFactory& chain) {
         Info(result.Text);
 }
 
-bool TfrmMain::PrepareChainAsked(bool pastIssues) {
-    // The strategy lab judges past issues: kinds with one issue's data are prepared per issue.
-    env_.Factory.Data = {env_.Data, env_.Context.CurIssue, pastIssues};
+bool TfrmMain::PrepareChainAsked() {
+    env_.Factory.Data = {env_.Data, env_.Context.CurIssue};
     if (!filters_->BuildChain(env_.Factory)) {
         Warn("对不起，生成过滤对象时发生错误！");
         return false;
@@ -423,7 +422,14 @@ bool TfrmMain::ProjectSpace(std::vector<std::uint32_t>& space) {
 void TfrmMain::OpenBacktest() {
     if (!backtest_)
         backtest_ = new TfrmBacktest(
-            this, env_.Factory, [this] { return PrepareChainAsked(true); },
+            this, env_.Factory,
+            [this] {
+                // Prepared by the back-test itself, for past issues.
+                env_.Factory.Data = {env_.Data, env_.Context.CurIssue};
+                if (filters_->BuildChain(env_.Factory)) return true;
+                Warn("对不起，生成过滤对象时发生错误！");
+                return false;
+            },
             [this](std::vector<std::uint32_t>& space) { return ProjectSpace(space); });
     backtest_->FillIssues();
     backtest_->show();

@@ -142,7 +142,7 @@ private:
     void OpenValidation(int mode);
     // The rows' chain for the issue bet on, prepared (asking about filters
     // that cannot be); false when declined or when it cannot be built.
-    bool PrepareChainAsked(bool pastIssues = false);
+    bool PrepareChainAsked();
     // "策略回测" on the chain of the rows and the entry's bets.
     void OpenBacktest();
     // The entry's bets by the chosen method, counted per line, without

@@ -17,9 +17,11 @@
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 
+#include <QAbstractTableModel>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBrush>
 #include <QButtonGroup>
 #include <QCategoryAxis>
 #include <QChart>
@@ -35,7 +37,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <filesystem>
@@ -43,6 +45,41 @@
 #include <algorithm>
 
 namespace qdg::ui {
+
+// The per-issue rows of the result, typed, in the cells qdg-cli prints.
+class TIssueModel : public QAbstractTableModel {
+public:
+    static constexpr int kColumns = 9;
+    using QAbstractTableModel::QAbstractTableModel;
+    void Show(const std::vector<TBacktestIssue>* rows) {
+        beginResetModel();
+        rows_ = rows;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() || !rows_ ? 0 : static_cast<int>(rows_->size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!rows_ || !index.isValid()) return {};
+        const TBacktestIssue& row = (*rows_)[static_cast<std::size_t>(index.row())];
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+        if (role == Qt::ForegroundRole && index.column() == 4 && row.Judged && row.DrawKept()) return QBrush(Qt::red);
+        if (role != Qt::DisplayRole) return {};
+        const std::vector<std::string> fields = TBacktestReport::IssueFields(row);
+        return index.column() < static_cast<int>(fields.size()) ? Q(fields[static_cast<std::size_t>(index.column())])
+                                                                : QString();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const char* const kHeads[kColumns] = {"期号",    "开奖号码", "保留注数", "成本",      "开奖号码去留",
+                                                     "7场命中", "奖金",     "净收益",   "一等奖概率"};
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns) return {};
+        return QString::fromUtf8(kHeads[section]);
+    }
+
+private:
+    const std::vector<TBacktestIssue>* rows_ = nullptr;
+};
 
 namespace {
 
@@ -140,12 +177,10 @@ TfrmBacktest::TfrmBacktest(QWidget* parent, TFilterFactory& chain, TPrepare prep
     Body()->addWidget(lblVerdict_);
 
     pages_ = new QTabWidget(this);
-    table_ = new QTableWidget(0, 9, pages_);
+    issues_ = new TIssueModel(this);
+    table_ = new QTableView(pages_);
     table_->setObjectName(QStringLiteral("tblIssues"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("期号"), QStringLiteral("开奖号码"), QStringLiteral("保留注数"),
-                                       QStringLiteral("成本"), QStringLiteral("开奖号码去留"),
-                                       QStringLiteral("7场命中"), QStringLiteral("奖金"), QStringLiteral("净收益"),
-                                       QStringLiteral("一等奖概率")});
+    table_->setModel(issues_);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -247,6 +282,9 @@ bool TfrmBacktest::Run() {
         space.assign(kSingleBetCount, 1);
     else if (!projectSpace_(space))
         return false;
+    request.Ask = [this](const std::string& question) {
+        return AskBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
+    };
     request.From = S(cbxFrom_->currentText());
     request.To = S(cbxTo_->currentText());
     TBacktestOptions& o = request.Options;
@@ -292,24 +330,11 @@ bool TfrmBacktest::Run() {
 
 void TfrmBacktest::ShowResult() {
     lblVerdict_->setText(Q(TBacktestReport::Verdict(result_.Summary)));
-    table_->setRowCount(static_cast<int>(result_.Issues.size()));
-    for (int r = 0; r < table_->rowCount(); ++r) {
-        // The cells of the issue's typed row, as qdg-cli prints them.
-        const std::vector<std::string> fields =
-            TBacktestReport::IssueFields(result_.Issues[static_cast<std::size_t>(r)]);
-        for (int c = 0; c < table_->columnCount(); ++c) {
-            const std::string cell = c < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(c)] : "";
-            auto* item = new QTableWidgetItem(Q(cell));
-            item->setTextAlignment(Qt::AlignCenter);
-            if (c == 4 && result_.Issues[static_cast<std::size_t>(r)].Judged &&
-                result_.Issues[static_cast<std::size_t>(r)].DrawKept())
-                item->setForeground(Qt::red);
-            table_->setItem(r, c, item);
-        }
-        // An issue the chain could not judge spans the row with its reason.
-        if (!result_.Issues[static_cast<std::size_t>(r)].Judged) table_->setSpan(r, 2, 1, table_->columnCount() - 2);
-    }
-    // The lines qdg-cli prints, read as "name：value".
+    issues_->Show(&result_.Issues);
+    table_->clearSpans();
+    // An issue the chain could not judge spans the row with its reason.
+    for (int r = 0; r < static_cast<int>(result_.Issues.size()); ++r)
+        if (!result_.Issues[static_cast<std::size_t>(r)].Judged) table_->setSpan(r, 2, 1, TIssueModel::kColumns - 2);
     // The summary's names and values, read as "name：value".
     QStringList lines;
     for (const auto& [name, value] : TBacktestReport::SummaryLines(result_.Summary))

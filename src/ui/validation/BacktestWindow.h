@@ -15,7 +15,7 @@ class QPlainTextEdit;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 
 namespace qdg {
 class TFilterFactory;
@@ -55,7 +55,7 @@ public:
     QSpinBox* Randoms() const { return spnRandom_; }
     QSpinBox* Seed() const { return spnSeed_; }
     QRadioButton* WholeSpace() const { return rdbWhole_; }
-    QTableWidget* Table() const { return table_; }
+    QTableView* Table() const { return table_; }
     QLabel* VerdictLabel() const { return lblVerdict_; }
     QPlainTextEdit* Summary() const { return summary_; }
     QChartView* NetChart() const { return netChart_; }
@@ -86,7 +86,8 @@ private:
     QRadioButton* rdbWhole_;
     QLabel* lblVerdict_;
     QTabWidget* pages_;
-    QTableWidget* table_;
+    QTableView* table_;
+    class TIssueModel* issues_;
     QChartView* netChart_;
     QChartView* randomChart_;
     QPlainTextEdit* summary_;

@@ -129,8 +129,10 @@ TEST_F(MainWindowTest, BacktestWindowRunsTheChainOverPastDraws) {
     EXPECT_EQ(lab->ToBox()->currentText().toStdString(), "26100");
     lab->Randoms()->setValue(20);
     ASSERT_TRUE(lab->Run());
-    ASSERT_EQ(lab->Table()->rowCount(), 3);
-    const auto cell = [lab](int r, int c) { return lab->Table()->item(r, c)->text().toStdString(); };
+    ASSERT_EQ(lab->Table()->model()->rowCount(), 3);
+    const auto cell = [lab](int r, int c) {
+        return lab->Table()->model()->index(r, c).data().toString().toStdString();
+    };
     EXPECT_EQ(cell(2, 0), "26100");
     EXPECT_EQ(cell(2, 2), "2");
     EXPECT_EQ(cell(2, 4), "保留");
