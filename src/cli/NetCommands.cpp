@@ -13,6 +13,7 @@
 #include "data/Database.h"
 #include "data/LotIssue.h"
 #include "net/DataService.h"
+#include "net/OddsUpdate.h"
 #include "net/WebUser.h"
 #include "plugins/PluginRegistry.h"
 
@@ -165,24 +166,12 @@ void RunOdds(TCommandContext& ctx, const TNetCliOptions& opt) {
     for (const TUpdateRecord& r : report.Records)
         ctx.Out << "file\t" << r.DataType << "\t" << PrintableText(r.Url) << "\t" << PrintableText(r.LocalPath) << "\n";
     // Plug-ins come only with --accept-plugins, which names this consent.
-    if (!report.Plugins.empty()) {
-        TExtIniFile ini(SettingsFile());
-        TPluginRegistry registry(ini, TShareFunc::AppPath(""), TShareFunc::DataFolder() + "Com/Flt/");
-        for (const std::string& file : report.Plugins) {
-            TDllFltInfo info;
-            if (TStatus st = registry.AddFilter(file, info); !st)
-                report.Problems.push_back(file + "：" + st.Message());
-            else
-                ctx.Out << "plugin\t" << info.Name << "\t" << file << "\n";
-        }
-    }
-    // Only a run that applied what it was given moves the last update on.
-    if (report.Problems.empty()) {
-        TExtIniFile ini(SettingsFile());
-        if (TStatus st = ini.WriteString(keys::LastUpdate.Section, keys::LastUpdate.Key, DayToYmd(today)); !st)
-            report.Problems.push_back(st.Message());
-        ctx.Out << "恭喜，本次赔率及媒体数据下载成功！\n";
-    }
+    TExtIniFile ini(SettingsFile());
+    const TOddsUpdateFinish done =
+        FinishOddsUpdate(report, ini, TShareFunc::AppPath(""), TShareFunc::DataFolder() + "Com/Flt/", today);
+    for (const TDllFltInfo& info : done.Registered)
+        ctx.Out << "plugin\t" << info.Name << "\t" << info.File << "\n";
+    if (done.Applied) ctx.Out << "恭喜，本次赔率及媒体数据下载成功！\n";
     PrintProblems(ctx, report.Problems);
 }
 

@@ -1,7 +1,11 @@
 // The data service commands end to end against the loopback test service:
 // what is stored, what is refused, and the database unchanged on refusal.
 #include "net/DataService.h"
+#include "net/OddsUpdate.h"
 
+#include "config/ExtIniFile.h"
+#include "config/LotteryInit.h"
+#include "config/SettingsKeys.h"
 #include "core/ProgramContext.h"
 #include "data/Database.h"
 #include "support/TempDir.h"
@@ -214,6 +218,43 @@ TEST_F(DataServiceTest, ScriptsUpdateCheckAndNews) {
     EXPECT_EQ(news, "今日开售 2025001 期");
     server.Set("/api/news.txt", {200, "\xFF\xFE"});
     EXPECT_FALSE(service.News(news));
+}
+
+// What follows an odds update, for both front ends: the date moves on only
+// when everything was applied, and a failed write is said, never dropped.
+TEST(DataServiceRules, AnOddsUpdateMovesTheLastUpdateOnlyWhenWhole) {
+    test::TTempDir dir;
+    const int today = 46000;
+    {
+        TExtIniFile ini(dir.File("s.ini"));
+        TDataService::TOddsReport report;
+        report.Problems.push_back("b.sql：拒绝");
+        EXPECT_FALSE(FinishOddsUpdate(report, ini, dir.Path(), dir.File("Flt/"), today).Applied);
+        EXPECT_EQ(ReadSetting(ini, keys::LastUpdate), "");
+        EXPECT_EQ(report.Problems.size(), 1u);
+    }
+    {
+        TExtIniFile ini(dir.File("s.ini"));
+        TDataService::TOddsReport report;
+        report.Plugins.push_back(dir.File("missing.so")); // cannot be registered: not whole
+        EXPECT_FALSE(FinishOddsUpdate(report, ini, dir.Path(), dir.File("Flt/"), today).Applied);
+        EXPECT_EQ(ReadSetting(ini, keys::LastUpdate), "");
+        EXPECT_EQ(report.Problems.size(), 1u);
+    }
+    {
+        TExtIniFile ini(dir.File("s.ini"));
+        TDataService::TOddsReport report;
+        EXPECT_TRUE(FinishOddsUpdate(report, ini, dir.Path(), dir.File("Flt/"), today).Applied);
+        EXPECT_EQ(ReadSetting(TExtIniFile(dir.File("s.ini")), keys::LastUpdate), DayToYmd(today));
+        EXPECT_TRUE(report.Problems.empty());
+    }
+    {
+        TExtIniFile ini(dir.File("no-folder/s.ini")); // a settings file that cannot be written
+        TDataService::TOddsReport report;
+        EXPECT_TRUE(FinishOddsUpdate(report, ini, dir.Path(), dir.File("Flt/"), today).Applied);
+        ASSERT_EQ(report.Problems.size(), 1u);
+        EXPECT_NE(report.Problems[0].find("上次更新日期未能保存"), std::string::npos);
+    }
 }
 
 TEST(DataServiceRules, StatementsDatesAndAddresses) {

@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/LotIssue.h"
 #include "data/WorkerConnection.h"
+#include "net/OddsUpdate.h"
 #include "plugins/PluginRegistry.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
@@ -405,25 +406,22 @@ bool TfrmMatchUpdate::StartUpdate() {
         WarnBox(why, this);
         return false;
     }
-    // Plug-ins the user agreed to are registered; like the manager's changes they load at the next start.
-    std::string registered;
-    for (const std::string& file : report.Plugins) {
-        const TProgramContext* ctx = UiServices().Context;
-        if (!ctx || !ctx->IniFile) continue;
-        TPluginRegistry registry(*ctx->IniFile, ctx->AppDir, ctx->DataDir + "Com/Flt/");
-        TDllFltInfo info;
-        if (TStatus reg = registry.AddFilter(file, info); !reg)
-            report.Problems.push_back(file + "：" + reg.Message());
-        else
-            registered += "\r\n" + info.Name + "（" + file + "）";
+    // Plug-ins the user agreed to are registered (like the manager's changes they
+    // load at the next start) and the last update moves on, as qdg-cli does it.
+    const TProgramContext* ctx = UiServices().Context;
+    if (!ctx || !ctx->IniFile) {
+        ShowProblems(this, report.Problems);
+        return false;
     }
+    const TOddsUpdateFinish finished =
+        FinishOddsUpdate(report, *ctx->IniFile, ctx->AppDir, ctx->DataDir + "Com/Flt/", Today());
+    std::string registered;
+    for (const TDllFltInfo& info : finished.Registered)
+        registered += "\r\n" + info.Name + "（" + info.File + "）";
     if (!registered.empty()) InfoBox("以下过滤插件已注册，在软件重新启动后生效：" + registered, this);
+    if (finished.Applied) InfoBox("恭喜，本次赔率及媒体数据下载成功！", this);
     ShowProblems(this, report.Problems);
-    if (!report.Problems.empty()) return false;
-    if (const TProgramContext* ctx = UiServices().Context; ctx && ctx->IniFile)
-        (void)ctx->IniFile->WriteString(keys::LastUpdate.Section, keys::LastUpdate.Key, DayToYmd(Today()));
-    InfoBox("恭喜，本次赔率及媒体数据下载成功！", this);
-    return true;
+    return finished.Applied && report.Problems.empty();
 }
 
 } // namespace qdg::ui
