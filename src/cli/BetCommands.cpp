@@ -10,6 +10,9 @@
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
 #include "core/ShareFunc.h"
+#include "core/TextUtil.h"
+#include "data/Fixtures.h"
+#include "data/OddsSort.h"
 
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -26,6 +29,7 @@ struct TBetOptions {
     int Want = 7;
     double Seconds = 5;
     int Tag = 1;
+    std::string Issue, Db; // the odds sorts: whose odds, from which database
     bool Any = false, WithinSet = false;
 };
 
@@ -202,18 +206,40 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             UserError(ctx, "qdg-cli: " + st.Message());
     });
 
-    auto* sort = app.add_subcommand("sort", "Sort a result: tag 1 by bet, 21/22 by number of single bets");
-    sort->add_option("--tag", opt->Tag, "1 (按字母顺序), 21 (注数由小到大) or 22 (注数由大到小)")->required();
+    auto* sort = app.add_subcommand(
+        "sort", "Sort a result: tag 1 by bet, 3-10 by an issue's odds, 21/22 by number of single bets");
+    sort->add_option("--tag", opt->Tag,
+                     "1 (按字母顺序), 3/4 波胆赔率和, 5/6 波胆赔率积, 7/8 进球数赔率和, 9/10 进球数赔率积, "
+                     "21 (注数由小到大) or 22 (注数由大到小)")
+        ->required();
+    sort->add_option("--issue", opt->Issue, "the issue whose odds the tags 3-10 read");
+    sort->add_option("--db", opt->Db, "lottery database (default: Data/qdg.db beside the program)");
     sort->add_option("IN", opt->In, "input file")->required();
     sort->add_option("OUT", opt->Out, "output file")->required();
     sort->callback([&ctx, opt] {
-        if (opt->Tag != 1 && opt->Tag != 21 && opt->Tag != 22) {
-            UserError(ctx, "qdg-cli: sort tag must be 1, 21 or 22 (the odds sorts need an issue's odds)");
+        const bool odds = IsOddsSort(opt->Tag) && opt->Tag < 20;
+        if (opt->Tag != 1 && opt->Tag != 21 && opt->Tag != 22 && !odds) {
+            UserError(ctx, "qdg-cli: sort tag must be 1, 3-10, 21 or 22");
             return;
+        }
+        TSortKeyFn key;
+        if (odds) {
+            if (opt->Issue.empty()) {
+                UserError(ctx, "qdg-cli: the odds sorts (tags 3-10) need --issue N");
+                return;
+            }
+            TdmLottery db;
+            if (!OpenExistingDatabase(ctx, db, opt->Db)) return;
+            const TOddsKind kind = OddsSortKind(opt->Tag);
+            if (!OddsSortKey(opt->Tag, TLotFixtures(db).GetOdds(opt->Issue, kind), key)) {
+                UserError(ctx, "qdg-cli: 第 " + PrintableText(opt->Issue) + " 期没有完整的" +
+                                   (kind == TOddsKind::Score ? "波胆赔率" : "进球数赔率"));
+                return;
+            }
         }
         TChipStream stream(WorkFile());
         if (!LoadStream(ctx, stream, opt->In)) return;
-        if (TStatus st = stream.SortChips(opt->Tag, CliProgress()); !st) {
+        if (TStatus st = stream.SortChips(opt->Tag, CliProgress(), key ? &key : nullptr); !st) {
             UserError(ctx, st.Kind() == TErrorKind::Cancelled ? std::string("qdg-cli: sort cancelled") : st.Message());
             return;
         }

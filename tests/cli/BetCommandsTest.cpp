@@ -54,6 +54,33 @@ TEST_F(BetCommandsTest, GenerateStatConvertExpandCombine) {
     EXPECT_EQ(test::ReadBytes(F("d.txt")), "01203220\r\n");
 }
 
+// The odds sorts read the named issue's odds from the database, as the window's do.
+TEST_F(BetCommandsTest, SortsByAnIssuesOdds) {
+    std::string first, uniform;
+    for (int h = 0; h < 4; ++h)
+        for (int a = 0; a < 4; ++a) {
+            const std::string cell = std::to_string(h) + ":" + std::to_string(a) + "-";
+            first += cell + std::to_string(10 * h + a + 2) + ",";
+            uniform += cell + "20,";
+        }
+    test::WriteBytes(F("s.sql"), "INSERT INTO FL_Issue (LotIssue, Result) VALUES ('2026001', '')\n"
+                                 "INSERT INTO FL_Bet310 (LotIssue, BetScore) VALUES ('2026001', '" +
+                                     first + ";" + uniform + ";" + uniform + ";" + uniform + "')\n");
+    ASSERT_EQ(Cli({"db", "--db", F("q.db"), "exec-script", F("s.sql")}).Code, 0);
+    test::WriteBytes(F("r.txt"), "30000000\r\n00000000\r\n10000000\r\n");
+    // The first match's score decides: 0:0 at 2, 1:0 at 12, 3:0 at 32.
+    TRun up = Cli({"sort", "--tag", "3", "--issue", "2026001", "--db", F("q.db"), F("r.txt"), F("up.txt")});
+    ASSERT_EQ(up.Code, 0) << up.Err;
+    EXPECT_EQ(test::ReadBytes(F("up.txt")), "00000000\r\n10000000\r\n30000000\r\n");
+    ASSERT_EQ(Cli({"sort", "--tag", "4", "--issue", "2026001", "--db", F("q.db"), F("r.txt"), F("down.txt")}).Code, 0);
+    EXPECT_EQ(test::ReadBytes(F("down.txt")), "30000000\r\n10000000\r\n00000000\r\n");
+    // Goal odds the issue does not have, or no issue named: refused with the reason.
+    TRun none = Cli({"sort", "--tag", "7", "--issue", "2026001", "--db", F("q.db"), F("r.txt"), F("x.txt")});
+    EXPECT_EQ(none.Code, 1);
+    EXPECT_NE(none.Err.find("没有完整的进球数赔率"), std::string::npos) << none.Err;
+    EXPECT_NE(Cli({"sort", "--tag", "3", F("r.txt"), F("x.txt")}).Err.find("--issue"), std::string::npos);
+}
+
 TEST_F(BetCommandsTest, ShrinkPrintsTheCountsBeforeAndAfter) {
     ASSERT_EQ(Cli({"generate", "--chip", "0123,0123,01,0,0,0,0,0", F("r.zsf")}).Code, 0);
     TRun r = Cli({"shrink", "--code", "8", F("r.zsf"), F("s.txt")});

@@ -12,6 +12,7 @@
 #include "core/TextFiles.h"
 #include "data/Fixtures.h"
 #include "data/Odds.h"
+#include "data/OddsSort.h"
 #include "filters/FilterRun.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/FileBase.h"
@@ -252,38 +253,21 @@ void TResultActions::SortResult(int tag) {
     if (env_.Stream.RecCount() < 2) return;
     const int k = tag % 20;
     TSortKeyFn key;
-    if (k >= 3 && k <= 10) {
-        const bool score = k <= 6;
+    if (IsOddsSort(tag)) {
+        const TOddsKind kind = OddsSortKind(tag);
         std::string text;
-        if (env_.Data)
-            text = TLotFixtures(*env_.Data)
-                       .GetOdds(env_.Context.CurIssue, score ? TOddsKind::Score : TOddsKind::GoalCount);
+        if (env_.Data) text = TLotFixtures(*env_.Data).GetOdds(env_.Context.CurIssue, kind);
         if (text.empty()) {
-            const TOddsKind kind = score ? TOddsKind::Score : TOddsKind::GoalCount;
-            if (AskBox(score ? "本期波胆赔率数据为空，要立即进行赔率数据编辑吗？"
-                             : "本期进球数赔率数据为空，要立即进行赔率数据编辑吗？",
+            if (AskBox(kind == TOddsKind::Score ? "本期波胆赔率数据为空，要立即进行赔率数据编辑吗？"
+                                                : "本期进球数赔率数据为空，要立即进行赔率数据编辑吗？",
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No, window_) != QMessageBox::Yes ||
                 !env_.Data || !EditIssueOdds(window_, env_.Context.CurIssue, kind))
                 return;
             text = TLotFixtures(*env_.Data).GetOdds(env_.Context.CurIssue, kind);
         }
-        const bool sum = k == 3 || k == 4 || k == 7 || k == 8;
-        if (score) {
-            auto odds = std::make_shared<TScoreOdds>();
-            if (!TEuroBet::ParseBetScore(text, *odds)) return;
-            key = [odds, sum](const TBinChip& bet) {
-                const TResultMasks all{1, 1, 1, 1};
-                const TCodeChip codes = TAChipFunc::ChipToCodes(bet);
-                return sum ? TEuroBet::ScoreOddsSum(*odds, codes, all) : TEuroBet::ScoreOddsProduct(*odds, codes, all);
-            };
-        } else {
-            auto odds = std::make_shared<TGoalOdds>();
-            if (!TEuroBet::ParseBetJqs(text, *odds)) return;
-            key = [odds, sum](const TBinChip& bet) {
-                const TSelection all{1, 1, 1, 1, 1, 1, 1, 1};
-                const TCodeChip codes = TAChipFunc::ChipToCodes(bet);
-                return sum ? TEuroBet::GoalOddsSum(*odds, codes, all) : TEuroBet::GoalOddsProduct(*odds, codes, all);
-            };
+        if (!OddsSortKey(tag, text, key)) {
+            Warn("对不起，本期赔率数据不完整或格式不正确，无法按赔率排序！");
+            return;
         }
     }
     if (k == 11 || k == 12) {
