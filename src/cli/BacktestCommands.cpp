@@ -79,7 +79,7 @@ void Chance(TCommandContext& ctx, const TBacktestCli& opt) {
         UserError(ctx, "qdg-cli: no issue on sale; name one with --issue");
         return;
     }
-    if (db.QueryIsEmpty("SELECT 1 FROM FL_Issue WHERE LotIssue = ?", {issue})) {
+    if (!TLotIssue(db).Exists(issue)) {
         UserError(ctx, "qdg-cli: 数据库中没有第 " + issue + " 期");
         return;
     }

@@ -8,7 +8,9 @@
 #include "data/DemoData.h"
 #include "data/Fixtures.h"
 #include "data/IssueRecords.h"
+#include "data/LotIssue.h"
 #include "data/MatchImport.h"
+#include "data/MediaStat.h"
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -205,17 +207,9 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     media->callback([&ctx, opt] {
         TdmLottery dm;
         if (!OpenExistingDatabase(ctx, dm, opt->Db)) return;
-        std::vector<std::vector<TDbValue>> rows;
-        if (TStatus st = dm.QueryRows(
-                "SELECT MediaName, Commend, MatchNum FROM FL_MediaCommend WHERE LotIssue = ? ORDER BY MediaName",
-                {opt->Issue}, rows);
-            !st) {
-            UserError(ctx, "qdg-cli: " + st.Message());
-            return;
-        }
-        for (const auto& row : rows)
-            ctx.Out << TdmLottery::ValueText(row[0]) << " " << TdmLottery::ValueText(row[1]) << " "
-                    << TdmLottery::ValueText(row[2]) << "\n";
+        for (const TIssueTipRow& row : TMediaStat(dm).IssueTips(opt->Issue, 0, false))
+            ctx.Out << row.MediaName << " " << row.Commend << " "
+                    << (row.MatchNum < 0 ? std::string() : std::to_string(row.MatchNum)) << "\n";
     });
 
     auto* issues = db->add_subcommand("issues", "List issues, newest first: issue, end of sale, draw result");
@@ -223,18 +217,14 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     issues->callback([&ctx, opt] {
         TdmLottery dm;
         if (!OpenExistingDatabase(ctx, dm, opt->Db)) return;
-        std::vector<std::vector<TDbValue>> rows;
-        if (TStatus st = dm.QueryRows("SELECT LotIssue, EndTime, Result FROM FL_Issue ORDER BY LotIssue DESC LIMIT ?",
-                                      {std::int64_t{opt->Limit}}, rows);
-            !st) {
+        std::vector<TLotIssueInfo> latest;
+        if (TStatus st = TLotIssue(dm).Latest(opt->Limit, latest); !st) {
             UserError(ctx, "qdg-cli: " + st.Message());
             return;
         }
-        for (const auto& row : rows) {
-            const auto* end = std::get_if<double>(&row[1]);
-            ctx.Out << TdmLottery::ValueText(row[0]) << " " << (end ? TDatabase::FormatDate(*end) : std::string("-"))
-                    << " " << TdmLottery::ValueText(row[2]) << "\n";
-        }
+        for (const TLotIssueInfo& info : latest)
+            ctx.Out << info.Issue << " " << (info.EndTime > 0 ? TDatabase::FormatDate(info.EndTime) : std::string("-"))
+                    << " " << info.Result << "\n";
     });
 } // namespace qdg::cli
 

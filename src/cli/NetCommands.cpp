@@ -139,7 +139,7 @@ void RunOdds(TCommandContext& ctx, const TNetCliOptions& opt) {
     if (opt.Smart) {
         double lastMedia = 0;
         const std::string issue = TLotIssue(dm).GetLastMediaIssue();
-        if (!issue.empty()) lastMedia = dm.QueryFloat("SELECT EndTime FROM FL_Issue WHERE LotIssue = ?", 0, {issue});
+        if (!issue.empty()) lastMedia = TLotIssue(dm).GetEndTime(issue);
         UpdateRangeDates(TUpdateRange::Smart, today, ReadSetting(TExtIniFile(SettingsFile()), keys::LastUpdate),
                          static_cast<int>(lastMedia), start, end);
     } else if (!YmdToDay(opt.From, start) || !YmdToDay(opt.To, end)) {

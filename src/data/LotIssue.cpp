@@ -132,6 +132,30 @@ bool TLotIssue::GetDrawnRange(const std::string& a, const std::string& b, std::v
     return true;
 }
 
+bool TLotIssue::Exists(const std::string& issue) {
+    return !dm_.QueryIsEmpty("SELECT 1 FROM FL_Issue WHERE LotIssue = ?", {issue});
+}
+
+bool TLotIssue::OnSale(const std::string& issue, double today) {
+    return !dm_.QueryIsEmpty("SELECT 1 FROM FL_Issue WHERE LotIssue = ? AND EndTime >= ?", {issue, today});
+}
+
+TStatus TLotIssue::Latest(int limit, std::vector<TLotIssueInfo>& issues) {
+    issues.clear();
+    std::vector<std::vector<TDbValue>> rows;
+    if (TStatus st =
+            dm_.QueryRows(std::string("SELECT ") + kIssueColumns + " FROM FL_Issue ORDER BY LotIssue DESC LIMIT ?",
+                          {std::int64_t{limit}}, rows);
+        !st)
+        return st;
+    for (const auto& row : rows) {
+        TLotIssueInfo info;
+        FillInfo(row, info);
+        issues.push_back(std::move(info));
+    }
+    return {};
+}
+
 std::string TLotIssue::GetLastMediaIssue() {
     return dm_.QueryStr("SELECT MAX(LotIssue) FROM FL_MediaCommend WHERE FsCount > 0", "");
 }

@@ -51,6 +51,11 @@ public:
     // The drawn issues between a and b (both included), in the direction given.
     bool GetDrawnRange(const std::string& a, const std::string& b, std::vector<TLotIssueInfo>& issues);
     std::string GetLastMediaIssue();
+    bool Exists(const std::string& issue);
+    // Whether the issue exists and its sale ends on day `today` or later.
+    bool OnSale(const std::string& issue, double today);
+    // The newest `limit` issues, drawn or not, newest first.
+    TStatus Latest(int limit, std::vector<TLotIssueInfo>& issues);
 
     // Recomputes the data derived from draw results: media hit counts, odds
     // sums and ranks, match outcomes; StatAll from scratch, StatNew what is missing.

@@ -2,6 +2,7 @@
 
 #include "core/Encoding.h"
 #include "core/TextUtil.h"
+#include "data/LotIssue.h"
 #include "net/DataService.h"
 #include "net/Http.h"
 
@@ -118,7 +119,7 @@ TStatus CheckOrder(TdmLottery& dm, TOrder& order, bool joint, double today) {
     if (order.Multiple < 1 || order.Multiple > 99) return TStatus::Format("对不起，投注倍数应在 1～99 之间！");
     if (order.Privacy < 0 || order.Privacy > 3) return TStatus::Format("对不起，方案保密方式无效！");
     const std::string issue = Trim(order.Issue);
-    if (issue.empty() || dm.QueryIsEmpty("SELECT 1 FROM FL_Issue WHERE LotIssue = ? AND EndTime >= ?", {issue, today}))
+    if (issue.empty() || !TLotIssue(dm).OnSale(issue, today))
         return TStatus::Format("对不起，第 " + issue + " 期不存在或已经截止销售，不能投注！");
     order.Issue = issue;
     if (!joint) return TStatus();
