@@ -3,6 +3,7 @@
 #include "bets/CombineIndex.h"
 #include "core/AChipFunc.h"
 #include "core/ChipExpand.h"
+#include "core/Hash.h"
 
 #include <algorithm>
 #include <climits>
@@ -175,12 +176,9 @@ TStatus TChipStream::CombineChips(TProgress* progress) {
 
 TStatus TChipStream::Fingerprint(std::uint64_t& out) {
     // FNV-1a over the header's counts and every record byte.
+    // Its own starting value since the first version: stored fingerprints must still match.
     std::uint64_t h = 1469598103934665603ULL;
-    auto add = [&h](const void* data, std::size_t n) {
-        const auto* b = static_cast<const std::uint8_t*>(data);
-        for (std::size_t i = 0; i < n; ++i)
-            h = (h ^ b[i]) * 1099511628211ULL;
-    };
+    auto add = [&h](const void* data, std::size_t n) { FnvAdd(h, data, n); };
     const std::int32_t counts[3] = {header_.ChipTotal, header_.RecCount, header_.FsCount};
     add(counts, sizeof counts);
     TStatus st = ForEachChunk([&add](const TBinChip* chips, std::size_t n) {

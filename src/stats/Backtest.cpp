@@ -2,6 +2,7 @@
 
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
+#include "core/Hash.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
 #include "filters/FilterFactory.h"
@@ -109,12 +110,12 @@ TStatus TBacktestLog::Clear(const std::string& file) {
 }
 
 std::string TBacktest::StrategyKey(const TFilterFactory& chain, const std::vector<std::uint32_t>& space) {
-    // FNV-1a over the text of the chain and the counts of the space.
-    std::uint64_t h = 0xcbf29ce484222325ULL;
+    // Over the text of the chain and the counts of the space.
+    std::uint64_t h = kFnvOffset;
     const auto add = [&h](std::string_view bytes) {
-        for (unsigned char c : bytes)
-            h = (h ^ c) * 0x100000001b3ULL;
-        h = (h ^ 0xFF) * 0x100000001b3ULL; // a separator no text holds
+        FnvAdd(h, bytes.data(), bytes.size());
+        const unsigned char separator = 0xFF; // a byte no UTF-8 text holds
+        FnvAdd(h, &separator, 1);
     };
     for (int f = 0; f < chain.Count(); ++f) {
         add(chain.Item(f)->Name);
