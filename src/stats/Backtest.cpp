@@ -13,9 +13,9 @@
 #include "stats/StatPages.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -90,15 +90,23 @@ TStatus TBacktestLog::Record(const std::string& file, const TEntry& entry, std::
     for (const std::string& line : SplitLines(bytes)) {
         const std::vector<std::string> f = SplitText(line, "\t");
         if (f.size() != 5) continue; // not ours: dropped
-        TEntry e{f[0], f[1], f[2], std::atof(f[3].c_str()), std::atof(f[4].c_str())};
+        TEntry e{f[0], f[1], f[2], 1, 1};
+        // Written and read without the locale: a window under a comma locale and qdg-cli share the file.
+        const auto number = [](const std::string& text, double& v) {
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            return ec == std::errc() && end == text.data() + text.size() && v >= 0 && v <= 1;
+        };
+        if (!number(f[3], e.PBetter) || !number(f[4], e.PWorse)) continue; // not ours: dropped
         if (e.From == entry.From && e.To == entry.To && e.Strategy == entry.Strategy) continue;
         if (e.From == entry.From && e.To == entry.To) range.push_back(e);
         out += line + "\n";
     }
     range.push_back(entry);
     char ps[64];
-    std::snprintf(ps, sizeof ps, "%.17g\t%.17g", entry.PBetter, entry.PWorse);
-    out += entry.From + "\t" + entry.To + "\t" + entry.Strategy + "\t" + ps + "\n";
+    char* end = std::to_chars(ps, ps + 30, entry.PBetter).ptr;
+    *end++ = '\t';
+    end = std::to_chars(end, ps + sizeof ps - 1, entry.PWorse).ptr;
+    out += entry.From + "\t" + entry.To + "\t" + entry.Strategy + "\t" + std::string(ps, end) + "\n";
     return TFileSystem::Real().WriteAtomic(file, out);
 }
 

@@ -555,6 +555,11 @@ TEST(BacktestVerdict, HolmCorrectsForTheStrategiesTriedOnTheRange) {
     ASSERT_EQ(range.size(), 2u);
     EXPECT_EQ(range.back().Strategy, "a");
     EXPECT_DOUBLE_EQ(range.back().PBetter, 0.03);
+    // Numbers with a point whatever the locale; a line that is not ours is dropped.
+    EXPECT_NE(test::ReadBytes(log).find("2020001\t2020004\ta\t0.03\t1\n"), std::string::npos);
+    test::WriteBytes(log, test::ReadBytes(log) + "2020001\t2020004\td\t0,5\t1\n");
+    ASSERT_TRUE(TBacktestLog::Record(log, {"2020001", "2020004", "a", 0.03, 1}, range));
+    EXPECT_EQ(range.size(), 2u);
     ASSERT_TRUE(TBacktestLog::Clear(log));
     ASSERT_TRUE(TBacktestLog::Record(log, {"2020001", "2020004", "c", 0.04, 1}, range));
     EXPECT_EQ(range.size(), 1u);
