@@ -240,7 +240,10 @@ TStatus TBacktest::WalkForward(TdmLottery& db, TFilterFactory& chain, const std:
     plain.LogFile.clear();
     std::string why;
     TBacktestResult inSample;
-    if (!rangeDraws.empty() && FitChain(chain, original, rangeDraws, o.Coverage, why)) {
+    if (rangeDraws.empty()) {
+        why = "区间内没有完整的开奖号码";
+    } else if (FitChain(chain, original, rangeDraws, o.Coverage, why)) {
+        why.clear();
         const TStatus st = Run(db, chain, space, plain, inSample, progress);
         if (!st) {
             restore();
@@ -252,7 +255,6 @@ TStatus TBacktest::WalkForward(TdmLottery& db, TFilterFactory& chain, const std:
     // strictly before it. A filter of the chain's own does the fitting where
     // the walk prepares the issue's filters, so an issue that cannot be fitted
     // is not judged and says why.
-    std::string issue;
     auto fitted = std::make_unique<TFittedFilter>();
     TFittedFilter* fitter = fitted.get();
     fitter->Settings = std::to_string(o.WalkForward) + ":" + std::to_string(o.Coverage); // a strategy of its own
@@ -283,6 +285,7 @@ TStatus TBacktest::WalkForward(TdmLottery& db, TFilterFactory& chain, const std:
     s.InSampleNet = inSample.Summary.Net;
     s.InSampleReturn = inSample.Summary.Return;
     s.InSampleFirstHits = inSample.Summary.FirstHits;
+    s.InSampleProblem = why;
     return {};
 }
 

@@ -105,6 +105,7 @@ struct TBacktestSummary {
     std::int64_t InSampleNet = 0;
     double InSampleReturn = 0;
     int InSampleFirstHits = 0;
+    std::string InSampleProblem; // why the one fit could not be made; the in-sample figures are then unknown
     double RandomMeanFirstHits = 0;
 
     // How sure the money sums are: 95 % intervals of the net and the return

@@ -127,12 +127,15 @@ std::vector<std::pair<std::string, std::string>> TBacktestReport::SummaryLines(c
     } else {
         add("Brier", "无赔率数据");
     }
-    if (s.WalkForward > 0)
-        add("滚动拟合",
-            "每期用之前 " + std::to_string(s.WalkForward) + " 期开奖号码按 " + std::to_string(s.Coverage) +
-                "% 覆盖率拟合范围（样本外，以上各项均为此结果）；用整个区间的开奖号码一次拟合（样本内）：净收益 " +
-                std::to_string(s.InSampleNet) + "，回报率 " + Fixed(s.InSampleReturn * 100, 2) + "%，一等奖 " +
-                std::to_string(s.InSampleFirstHits) + " 次");
+    if (s.WalkForward > 0) {
+        std::string inSample = s.InSampleProblem.empty() ? "净收益 " + std::to_string(s.InSampleNet) + "，回报率 " +
+                                                               Fixed(s.InSampleReturn * 100, 2) + "%，一等奖 " +
+                                                               std::to_string(s.InSampleFirstHits) + " 次"
+                                                         : "未能进行（" + s.InSampleProblem + "）";
+        add("滚动拟合", "每期用之前 " + std::to_string(s.WalkForward) + " 期开奖号码按 " + std::to_string(s.Coverage) +
+                            "% 覆盖率拟合范围（样本外，以上各项均为此结果）；用整个区间的开奖号码一次拟合（样本内）：" +
+                            inSample);
+    }
     add("结论", Verdict(s));
     return t;
 }

@@ -586,6 +586,13 @@ TEST_F(BacktestIssueDataTest, WalkForwardFitsEachIssueFromTheDrawsBeforeIt) {
     // Fitted once on the whole range (sums 0 to 16), every draw is kept: what hindsight shows.
     EXPECT_EQ(r.Summary.InSampleFirstHits, 4);
     EXPECT_NE(TBacktestReport::SummaryText(r.Summary).find("滚动拟合=每期用之前 1 期开奖号码"), std::string::npos);
+    EXPECT_TRUE(r.Summary.InSampleProblem.empty());
+    // No whole draw in the range: the one fit is said not to be made, never shown as zeros.
+    ASSERT_TRUE(dm.Exec("UPDATE FL_Issue SET Result = '2222222*' WHERE LotIssue = '2020004'"));
+    o.From = o.To = "2020004";
+    const TBacktestResult cut = Run(o, whole);
+    EXPECT_EQ(cut.Summary.InSampleProblem, "区间内没有完整的开奖号码");
+    EXPECT_NE(TBacktestReport::SummaryText(cut.Summary).find("一次拟合（样本内）：未能进行"), std::string::npos);
     // The chain is as it was.
     EXPECT_EQ(chain.Count(), 1);
     EXPECT_EQ(sum->Settings, "进球和值:YYYYYYYY:0~24");
