@@ -11,11 +11,8 @@
 #include "core/ShareFunc.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
-#include "filters/FilterRun.h"
 #include "project/Project.h"
-#include "stats/Backtest.h"
-#include "stats/BacktestReport.h"
-#include "stats/LineChance.h"
+#include "workbench/Workbench.h"
 
 #include <CLI/CLI.hpp>
 #include <climits>
@@ -128,30 +125,28 @@ void Backtest(TCommandContext& ctx, TBacktestCli& opt) {
                        opt.WholeSpace ? TProject::LoadFilterSet(opt.Data.Project, host.Factory)
                                       : TProject::LoadProject(opt.Data.Project, chip, host.Factory)))
         return;
-    // The kinds that read or carry one issue's data are prepared for each
-    // judged issue: the project's own issue need not have its odds yet.
-    host.Factory.Data.PastIssue = true;
-    if (!PrepareChain(ctx, host.Factory)) return;
+    // No one is asked: a filter that cannot be prepared stops the run, naming it.
+    TFixedAnswers answers(false, false);
+    TWorkbench bench = CliWorkbench(&db, nullptr, answers);
     TBacktestRequest request;
     if (!InputSpace(ctx, opt.WholeSpace ? nullptr : &chip, stream, request.Space)) return;
     request.From = opt.From;
     request.To = opt.To;
     request.Last = opt.Last > 0 ? opt.Last : 30;
     request.Options = opt.Run;
-    if (const std::string file = db.Db().FileName(); !file.empty()) {
-        request.Options.LogFile = TBacktestLog::FileOf(file);
-        if (opt.ClearLog)
-            if (TStatus st = TBacktestLog::Clear(request.Options.LogFile); !st) {
-                UserError(ctx, "qdg-cli: " + st.Message());
-                return;
-            }
-    }
+    if (opt.ClearLog)
+        if (TStatus st = bench.ClearBacktestLog(); !st) {
+            UserError(ctx, "qdg-cli: " + st.Message());
+            return;
+        }
     TInterruptCancels interrupt;
     TBacktestResult result;
-    if (TStatus st = TBacktest::RunRequest(db, host.Factory, request, result, CliProgress()); !st) {
-        UserError(ctx, st.Kind() == TErrorKind::Cancelled ? std::string(TBacktest::kCancelled)
-                       : st.Kind() == TErrorKind::Format && host.Factory.Count() == 0 ? st.Message()
-                                                                                      : "qdg-cli: " + st.Message());
+    if (TStatus st = bench.Backtest(host.Factory, request, result, CliProgress()); !st) {
+        // A cancel, or a filter that cannot be prepared (no one is asked here), says so as it stands.
+        UserError(ctx,
+                  st.Kind() == TErrorKind::Cancelled || (st.Kind() == TErrorKind::Format && host.Factory.Count() == 0)
+                      ? st.Message()
+                      : "qdg-cli: " + st.Message());
         return;
     }
     ctx.Out << "期号\t开奖号码\t保留注数\t成本\t开奖号码去留\t7场命中\t奖金\t净收益\t一等奖概率\n";

@@ -11,8 +11,6 @@
 #include "core/FileSystem.h"
 #include "core/ShareFunc.h"
 #include "core/TextUtil.h"
-#include "data/Fixtures.h"
-#include "data/OddsSort.h"
 
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -207,35 +205,47 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
     });
 
     auto* sort = app.add_subcommand(
-        "sort", "Sort a result: tag 1 by bet, 3-10 by an issue's odds, 21/22 by number of single bets");
+        "sort",
+        "Sort a result: tag 1 by bet, 3-10 by an issue's odds, 11/12 by chance, 21/22 by number of single bets");
     sort->add_option("--tag", opt->Tag,
                      "1 (按字母顺序), 3/4 波胆赔率和, 5/6 波胆赔率积, 7/8 进球数赔率和, 9/10 进球数赔率积, "
-                     "21 (注数由小到大) or 22 (注数由大到小)")
+                     "11/12 概率 (由小到大/由大到小), 21 (注数由小到大) or 22 (注数由大到小)")
         ->required();
-    sort->add_option("--issue", opt->Issue, "the issue whose odds the tags 3-10 read");
+    sort->add_option("--issue", opt->Issue, "the issue whose odds the tags 3-12 read");
     sort->add_option("--db", opt->Db, "lottery database (default: Data/qdg.db beside the program)");
     sort->add_option("IN", opt->In, "input file")->required();
     sort->add_option("OUT", opt->Out, "output file")->required();
     sort->callback([&ctx, opt] {
-        const bool odds = IsOddsSort(opt->Tag) && opt->Tag < 20;
-        if (opt->Tag != 1 && opt->Tag != 21 && opt->Tag != 22 && !odds) {
-            UserError(ctx, "qdg-cli: sort tag must be 1, 3-10, 21 or 22");
-            return;
-        }
+        TdmLottery db;
+        TFixedAnswers answers(false, false);
         TSortKeyFn key;
-        if (odds) {
-            if (opt->Issue.empty()) {
-                UserError(ctx, "qdg-cli: the odds sorts (tags 3-10) need --issue N");
-                return;
-            }
-            TdmLottery db;
+        TSortOutcome sorted = CliWorkbench(nullptr, nullptr, answers).SortKey(opt->Tag, opt->Issue, key);
+        // The odds and chance sorts read the issue's odds from the database.
+        if (sorted.Problem == TSortProblem::NoDatabase) {
             if (!OpenExistingDatabase(ctx, db, opt->Db)) return;
-            const TOddsKind kind = OddsSortKind(opt->Tag);
-            if (!OddsSortKey(opt->Tag, TLotFixtures(db).GetOdds(opt->Issue, kind), key)) {
-                UserError(ctx, "qdg-cli: 第 " + PrintableText(opt->Issue) + " 期没有完整的" +
-                                   (kind == TOddsKind::Score ? "波胆赔率" : "进球数赔率"));
-                return;
-            }
+            sorted = CliWorkbench(&db, nullptr, answers).SortKey(opt->Tag, opt->Issue, key);
+        }
+        const char* odds = sorted.Odds == TOddsKind::Score ? "波胆赔率" : "进球数赔率";
+        switch (sorted.Problem) {
+        case TSortProblem::None:
+            break;
+        case TSortProblem::BadTag:
+            UserError(ctx, "qdg-cli: sort tag must be 1, 3-12, 21 or 22");
+            return;
+        case TSortProblem::NoIssue:
+            UserError(ctx, "qdg-cli: the odds and chance sorts (tags 3-12) need --issue N");
+            return;
+        case TSortProblem::NoOdds:
+        case TSortProblem::BadOdds:
+            UserError(ctx, "qdg-cli: 第 " + PrintableText(opt->Issue) + " 期没有完整的" + odds);
+            return;
+        case TSortProblem::NoChances:
+            UserError(ctx,
+                      "qdg-cli: 第 " + PrintableText(opt->Issue) + " 期无赔率数据（没有完整的比分赔率或进球数赔率）");
+            return;
+        case TSortProblem::NoDatabase:
+        case TSortProblem::Failed:
+            return;
         }
         TChipStream stream(WorkFile());
         if (!LoadStream(ctx, stream, opt->In)) return;

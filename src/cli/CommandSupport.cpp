@@ -24,6 +24,10 @@ std::unique_ptr<TBlockFile> WorkFile() {
     return file ? std::move(file) : TBlockFile::InMemory();
 }
 
+TWorkbenchPlaces CliPlaces() {
+    return {TShareFunc::AppPath(""), TShareFunc::DataFolder() + "Com/Flt/", TShareFunc::DataFolder() + "Download/"};
+}
+
 bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& path) {
     if (!TFileSystem::Real().Exists(path)) return UserError(ctx, "qdg-cli: file not found: " + path);
     if (TStatus st = stream.LoadFromFile(path); !st) {

@@ -2,6 +2,7 @@
 
 #include "bets/ChipStream.h"
 #include "cli/Commands.h"
+#include "workbench/Workbench.h"
 
 #include <string>
 
@@ -33,6 +34,14 @@ bool OpenExistingDatabase(TCommandContext& ctx, TdmLottery& dm, const std::strin
 std::string DatabasePath(const std::string& chosen);
 
 bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& path);
+
+// Where qdg-cli's workbench keeps plug-ins and downloads: the data folder.
+TWorkbenchPlaces CliPlaces();
+// A workbench over `db` (may be null) and `settings` (may be null) whose
+// questions are answered by the command's flags.
+inline TWorkbench CliWorkbench(TdmLottery* db, TSettingsBase* settings, TFixedAnswers& answers) {
+    return TWorkbench(db, settings, CliPlaces(), answers);
+}
 
 // Saves by extension (".txt" compact lines, else the raw stream).
 bool SaveStream(TCommandContext& ctx, TChipStream& stream, const std::string& path);

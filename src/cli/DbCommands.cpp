@@ -64,7 +64,9 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
             ctx.ExitCode = kExitUserError;
             return;
         }
-        const TdmLottery::TScriptResult r = dm.RunScriptFile(opt->File);
+        TFixedAnswers answers(false, false);
+        TdmLottery::TScriptResult r;
+        (void)CliWorkbench(&dm, nullptr, answers).RunStatements(opt->File, r);
         for (const auto& [line, why] : r.Failed)
             ctx.Err << "qdg-cli: line " << line << ": " << why << "\n";
         if (!r.Committed) ctx.Err << "qdg-cli: " << r.Committed.Message() << "\n";

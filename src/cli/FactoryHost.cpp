@@ -77,13 +77,9 @@ bool ProjectLoaded(TCommandContext& ctx, const std::string& project, const TStat
 }
 
 bool PrepareChain(TCommandContext& ctx, TFilterFactory& chain) {
-    std::string unprepared;
-    if (chain.PrepareAll([&unprepared](const std::string& q) {
-            unprepared = UnpreparedStatement(q);
-            return false;
-        }))
-        return true;
-    return UserError(ctx, unprepared);
+    TFixedAnswers answers(false, false);
+    const std::string declined = CliWorkbench(chain.Data.Db, nullptr, answers).Prepare(chain);
+    return declined.empty() || UserError(ctx, declined);
 }
 
 } // namespace qdg::cli

@@ -33,17 +33,14 @@ namespace {
 
 // Runs the chain over `stream`; a filter that cannot be prepared stops the run.
 bool Filter(TCommandContext& ctx, TChipStream& stream, TFilterFactory& factory, const TFilterOptions& opt) {
-    std::string unprepared;
-    auto ask = [&unprepared](const std::string& question) {
-        unprepared = UnpreparedStatement(question);
-        return false;
-    };
-    // Kept and removed bets go straight to their files; the removed file is
-    // replaced first, so a new kept file always has its removed file beside it.
-    TFilterRunResult r = RunFilterToFiles(stream, factory, opt.Out, opt.Removed, std::to_string(stream.ChipTotal()),
-                                          TFileSystem::Real(), CliProgress(), ask);
-    if (!unprepared.empty()) {
-        UserError(ctx, unprepared);
+    // No one is asked: a filter that cannot be prepared stops the run, naming it.
+    TFixedAnswers answers(false, false);
+    const TFilterOutcome outcome =
+        CliWorkbench(factory.Data.Db, nullptr, answers)
+            .FilterToFiles(stream, factory, opt.Out, opt.Removed, TFileSystem::Real(), CliProgress());
+    const TFilterRunResult& r = outcome.Run;
+    if (!outcome.Unprepared.empty()) {
+        UserError(ctx, outcome.Unprepared);
         return false;
     }
     if (!r.Completed) {

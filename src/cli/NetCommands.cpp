@@ -12,8 +12,6 @@
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/LotIssue.h"
-#include "net/DataService.h"
-#include "net/OddsUpdate.h"
 #include "net/WebUser.h"
 #include "plugins/PluginRegistry.h"
 
@@ -67,7 +65,8 @@ void PrintProblems(TCommandContext& ctx, const std::vector<std::string>& problem
 
 void RunUpdateCheck(TCommandContext& ctx, const TNetCliOptions& opt) {
     THttpClient http = Client();
-    TDataService service(http, BaseUrl(opt), TShareFunc::DataFolder() + "Download/");
+    TFixedAnswers answers(false, false);
+    TDataService service = CliWorkbench(nullptr, nullptr, answers).Service(http, BaseUrl(opt));
     TUpdateInfo info;
     if (TStatus st = service.CheckUpdate(info); !st) {
         Failed(ctx, st);
@@ -80,9 +79,11 @@ void RunIssues(TCommandContext& ctx, const TNetCliOptions& opt) {
     TdmLottery dm;
     if (!OpenDatabase(ctx, dm, opt.Db)) return;
     THttpClient http = Client();
-    TDataService service(http, BaseUrl(opt), TShareFunc::DataFolder() + "Download/");
+    TFixedAnswers answers(false, false);
+    const TWorkbench bench = CliWorkbench(&dm, nullptr, answers);
+    TDataService service = bench.Service(http, BaseUrl(opt));
     TDataService::TIssueReport report;
-    if (TStatus st = service.DownloadIssues(dm, report, CliProgress()); !st) {
+    if (TStatus st = bench.DownloadIssues(service, dm, report, CliProgress()); !st) {
         Failed(ctx, st);
         return;
     }
@@ -107,9 +108,11 @@ void RunScriptCommand(TCommandContext& ctx, const TNetCliOptions& opt, const cha
     TdmLottery dm;
     if (!OpenDatabase(ctx, dm, opt.Db)) return;
     THttpClient http = Client();
-    TDataService service(http, BaseUrl(opt), TShareFunc::DataFolder() + "Download/");
+    TFixedAnswers answers(false, false);
+    const TWorkbench bench = CliWorkbench(&dm, nullptr, answers);
+    TDataService service = bench.Service(http, BaseUrl(opt));
     TdmLottery::TScriptResult result;
-    const TStatus st = service.RunScript(dm, path, result, CliProgress());
+    const TStatus st = bench.RunScript(service, dm, path, result, CliProgress());
     if (!st) {
         Failed(ctx, st);
         return;
@@ -150,34 +153,33 @@ void RunOdds(TCommandContext& ctx, const TNetCliOptions& opt) {
         return;
     }
     THttpClient http = Client();
-    const std::string downloads = TShareFunc::DataFolder() + "Download/";
-    TDataService service(http, BaseUrl(opt), downloads);
-    TDataService::TOddsReport report;
     // --accept-plugins is the user's consent to every plug-in the list names.
-    TDataService::TAcceptPlugin accept;
-    if (opt.AcceptPlugins) accept = [](const TUpdateRecord&) { return true; };
-    if (TStatus st = service.UpdateOdds(dm, start, end, accept, report, CliProgress()); !st) {
-        Failed(ctx, st);
+    TFixedAnswers answers(false, opt.AcceptPlugins);
+    TExtIniFile ini(SettingsFile());
+    TWorkbench bench = CliWorkbench(&dm, &ini, answers);
+    TDataService service = bench.Service(http, BaseUrl(opt));
+    TOddsOutcome outcome = bench.UpdateOdds(service, dm, start, end, CliProgress());
+    if (!outcome.Status) {
+        Failed(ctx, outcome.Status);
         return;
     }
+    const TDataService::TOddsReport& report = outcome.Report;
     ctx.Out << "from=" << DayToYmd(start) << "\nto=" << DayToYmd(end) << "\nfiles=" << report.Records.size()
             << "\napplied=" << report.Applied << "\nstatements=" << report.Statements
             << "\nexisting=" << report.Existing << "\n";
     for (const TUpdateRecord& r : report.Records)
         ctx.Out << "file\t" << r.DataType << "\t" << PrintableText(r.Url) << "\t" << PrintableText(r.LocalPath) << "\n";
-    // Plug-ins come only with --accept-plugins, which names this consent.
-    TExtIniFile ini(SettingsFile());
-    const TOddsUpdateFinish done =
-        FinishOddsUpdate(report, ini, TShareFunc::AppPath(""), TShareFunc::DataFolder() + "Com/Flt/", today);
-    for (const TDllFltInfo& info : done.Registered)
+    bench.FinishOdds(outcome, today);
+    for (const TDllFltInfo& info : outcome.Finish.Registered)
         ctx.Out << "plugin\t" << info.Name << "\t" << info.File << "\n";
-    if (done.Applied) ctx.Out << "恭喜，本次赔率及媒体数据下载成功！\n";
+    if (outcome.Finish.Applied) ctx.Out << "恭喜，本次赔率及媒体数据下载成功！\n";
     PrintProblems(ctx, report.Problems);
 }
 
 void RunNews(TCommandContext& ctx, const TNetCliOptions& opt) {
     THttpClient http = Client();
-    TDataService service(http, BaseUrl(opt), TShareFunc::DataFolder() + "Download/");
+    TFixedAnswers answers(false, false);
+    TDataService service = CliWorkbench(nullptr, nullptr, answers).Service(http, BaseUrl(opt));
     std::string text;
     if (TStatus st = service.News(text); !st) {
         Failed(ctx, st);

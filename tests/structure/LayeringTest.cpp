@@ -20,8 +20,8 @@ const fs::path kSource = QDG_SOURCE_DIR;
 // The layers, lowest first. A folder may include its own files and those of
 // lower layers; folders of one layer may not include each other.
 const std::map<std::string, int> kLayer = {
-    {"core", 0},  {"config", 1},  {"bets", 2}, {"data", 3}, {"filters", 4}, {"plugins", 5},
-    {"stats", 6}, {"project", 7}, {"net", 8},  {"cli", 9},  {"ui", 9},      {"app", 10},
+    {"core", 0},    {"config", 1}, {"bets", 2},      {"data", 3}, {"filters", 4}, {"plugins", 5}, {"stats", 6},
+    {"project", 7}, {"net", 8},    {"workbench", 9}, {"cli", 10}, {"ui", 10},     {"app", 11},
 };
 
 std::string ReadFile(const fs::path& p) {
@@ -116,6 +116,32 @@ TEST(LayeringTest, WindowsDoNoFileWork) {
                     << file.lexically_relative(kSource).string() << ":" << n << ": " << r;
         }
     }
+    EXPECT_GT(files, 0);
+}
+
+// The window and qdg-cli reach the back-test, the data service, the odds
+// update and the filter run through the workbench only, so that the two
+// front ends cannot drift apart in what a use-case does.
+TEST(LayeringTest, FrontEndsReachTheUseCasesThroughTheWorkbench) {
+    const char* refused[] = {"\"stats/Backtest.h\"",  "\"net/DataService.h\"",   "\"net/OddsUpdate.h\"",
+                             "\"data/OddsSort.h\"",   "TBacktest::Run",          "TBacktestLog::Clear",
+                             "qdg::RunFilter(",       "RunFilterToFiles(",       "FinishOddsUpdate(",
+                             "TDataService service(", "TDataService(",           "OddsSortKey(",
+                             "service.UpdateOdds(",   "service.DownloadIssues(", "service.RunScript(",
+                             "RunScriptFile(",        "TBacktest::LastDrawn"};
+    int files = 0;
+    for (const char* folder : {"ui", "cli", "app"})
+        for (const fs::path& file : SourceFiles(kSource / "src" / folder)) {
+            ++files;
+            std::istringstream in(ReadFile(file));
+            std::string line;
+            for (int n = 1; std::getline(in, line); ++n) {
+                const std::string code = line.substr(0, line.find("//"));
+                for (const char* r : refused)
+                    EXPECT_EQ(code.find(r), std::string::npos)
+                        << file.lexically_relative(kSource).string() << ":" << n << ": " << r;
+            }
+        }
     EXPECT_GT(files, 0);
 }
 

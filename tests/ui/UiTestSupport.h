@@ -3,6 +3,7 @@
 #include "core/ProgramContext.h"
 #include "data/DataModule.h"
 #include "support/TempDir.h"
+#include "workbench/Workbench.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -50,6 +51,9 @@ public:
     TdmLottery Data;
     std::string Opened; // the last document the windows opened
     int HelpTopic = 0;  // the last help topic shown
+    // The use-cases over Data (when opened) and the settings; windows ask through their own boxes.
+    TFixedAnswers NoOne{false, false};
+    std::unique_ptr<TWorkbench> Bench;
 };
 
 // Three draws before the issue on sale: 26001 01230123, 26002 33333333 and 26100 00001111.

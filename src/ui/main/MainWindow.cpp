@@ -26,6 +26,7 @@
 #include "ui/bets/FsKeepSet.h"
 #include "ui/bets/MethodDialogs.h"
 #include "ui/config/SettingsWindow.h"
+#include "ui/core/BoxQuestions.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
@@ -70,7 +71,13 @@
 namespace qdg::ui {
 
 TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
-    : QMainWindow(parent), env_(env), chip_(env.Stream, env.Context.AppDir + "Matrix/") {
+    : QMainWindow(parent), env_(env), questions_(std::make_unique<TBoxQuestions>(this)),
+      bench_(std::make_unique<TWorkbench>(
+          env.Data, env.Context.IniFile.get(),
+          TWorkbenchPlaces{env.Context.AppDir, env.Context.DataDir + "Com/Flt/", env.Context.DataDir + "Download/"},
+          *questions_)),
+      chip_(env.Stream, env.Context.AppDir + "Matrix/") {
+    env_.Bench = bench_.get();
     setObjectName(QStringLiteral("frmMain"));
     RememberGeometry(this);
     UiServices().RunChain = [this](TFilterFactory& chain) { RunChain(chain); };
@@ -365,14 +372,11 @@ void TfrmMain::RunChain(TFilterFactory& chain) {
     TChipStream removed(env_.Context.FltBetFile);
     if (!Succeeded(removed.OpenStatus(), "对不起，过滤结果文件无法打开！")) return;
     bool snapshot = false;
-    const TAskContinue ask = [this](const std::string& question) {
-        return AskBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
-    };
     TFilterRunResult result;
     {
         TBusyCursor busy;
         if (env_.Stream.ChipTotal() > 0 && chain.Count() > 0) snapshot = resultTools_->SaveUndoPoint(false);
-        result = qdg::RunFilter(env_.Stream, chain, removed, before, progress_, ask);
+        result = bench_->Filter(env_.Stream, chain, removed, before, progress_).Run;
         progress_->Finish();
     }
     if (snapshot) resultTools_->SetUndoEnabled(true);
@@ -392,10 +396,7 @@ bool TfrmMain::PrepareChainAsked() {
         Warn("对不起，生成过滤对象时发生错误！");
         return false;
     }
-    const TAskContinue ask = [this](const std::string& question) {
-        return AskBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
-    };
-    return env_.Factory.PrepareAll(ask);
+    return bench_->Prepare(env_.Factory).empty();
 }
 
 bool TfrmMain::ProjectSpace(std::vector<std::uint32_t>& space) {
@@ -422,11 +423,11 @@ bool TfrmMain::ProjectSpace(std::vector<std::uint32_t>& space) {
 void TfrmMain::OpenBacktest() {
     if (!backtest_)
         backtest_ = new TfrmBacktest(
-            this, env_.Factory,
-            [this] {
+            this, *bench_, env_.Factory.Env(),
+            [this](TFilterFactory& chain) {
                 // Prepared by the back-test itself, for past issues.
-                env_.Factory.Data = {env_.Data, env_.Context.CurIssue};
-                if (filters_->BuildChain(env_.Factory)) return true;
+                chain.Data = {env_.Data, env_.Context.CurIssue};
+                if (filters_->BuildChain(chain)) return true;
                 Warn("对不起，生成过滤对象时发生错误！");
                 return false;
             },

@@ -21,6 +21,7 @@ class TProgramContext;
 class TUnDoList;
 class TdmLottery;
 class TPluginRegistry;
+class TWorkbench;
 } // namespace qdg
 
 namespace qdg::ui {
@@ -38,6 +39,7 @@ class TProjectActions;
 class TResultActions;
 class TToolActions;
 class TfrmProgress;
+class TBoxQuestions;
 
 // What the main window works on; all owned by main() and alive as long as the window.
 struct TMainEnv {
@@ -46,6 +48,9 @@ struct TMainEnv {
     TUnDoList& Undo;
     TFilterFactory& Factory;
     TdmLottery* Data = nullptr;
+    // The use-cases over Data and the context's settings, asking through the
+    // main window's boxes; made by the window itself.
+    TWorkbench* Bench = nullptr;
 };
 
 // The main window: bet entry, method panel and filters on the left, the
@@ -171,6 +176,8 @@ private:
     void ProjectChanged();
 
     TMainEnv env_;
+    std::unique_ptr<TBoxQuestions> questions_;
+    std::unique_ptr<TWorkbench> bench_;
     TChip chip_;
     TfraChipEntry* entry_;
     TfraFilterPanel* filters_;

@@ -5,7 +5,6 @@
 #include "config/SettingsKeys.h"
 #include "core/ProgramContext.h"
 #include "data/LotIssue.h"
-#include "net/DataService.h"
 #include "net/WebUser.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
@@ -18,6 +17,7 @@
 #include "ui/net/NetTask.h"
 #include "ui/net/OnlineUpdate.h"
 #include "ui/net/Purchase.h"
+#include "workbench/Workbench.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -34,10 +34,11 @@ TOnlineActions::TOnlineActions(QWidget* window, TMainEnv& env, TfraChipEntry* en
 void TOnlineActions::StartOnline() {
     // The news text in the background; a failed or empty fetch keeps the program's own line.
     const TNetOptions options = NetOptions();
-    const std::string base = DataServiceUrl(), folder = DownloadFolder();
+    const std::string base = DataServiceUrl();
+    const TWorkbenchPlaces places = env_.Bench->Places();
     QPointer<TfraNewsLine> news(results_->NewsLine());
-    NetJobs().Start(options, [base, folder, news](THttpClient& http) {
-        TDataService service(http, base, folder);
+    NetJobs().Start(options, [base, places, news](THttpClient& http) {
+        TDataService service = TWorkbench::Service(http, base, places);
         std::string text;
         if (!service.News(text) || text.empty()) return;
         QMetaObject::invokeMethod(
@@ -50,28 +51,29 @@ void TOnlineActions::StartOnline() {
     // Once after the first show, when the user asked for it in the settings.
     const TProgramContext& ctx = env_.Context;
     if (ctx.IniFile && ReadBoolSetting(*ctx.IniFile, keys::AutoUpdate))
-        QTimer::singleShot(1000, this, [this] { TOnlineCommands::CheckUpdateInBackground(window_); });
+        QTimer::singleShot(1000, this,
+                           [this] { TOnlineCommands::CheckUpdateInBackground(window_, env_.Bench->Places()); });
 }
 
 void TOnlineActions::DownloadIssues() {
-    if (TOnlineCommands(window_).DownloadIssues()) SelectCurrentIssue(false);
+    if (TOnlineCommands(window_, *env_.Bench).DownloadIssues()) SelectCurrentIssue(false);
 }
 
 void TOnlineActions::OpenMatchUpdate() {
-    TfrmMatchUpdate update(window_);
+    TfrmMatchUpdate update(window_, *env_.Bench);
     update.exec();
 }
 
 void TOnlineActions::UpdateMatches() {
-    TOnlineCommands(window_).UpdateMatches();
+    TOnlineCommands(window_, *env_.Bench).UpdateMatches();
 }
 
 void TOnlineActions::UpdateRules() {
-    TOnlineCommands(window_).UpdateRules();
+    TOnlineCommands(window_, *env_.Bench).UpdateRules();
 }
 
 void TOnlineActions::CheckUpdate() {
-    TOnlineCommands(window_).CheckUpdate();
+    TOnlineCommands(window_, *env_.Bench).CheckUpdate();
 }
 
 void TOnlineActions::SelectCurrentIssue(bool say) {

@@ -12,7 +12,6 @@
 #include "core/TextFiles.h"
 #include "data/Fixtures.h"
 #include "data/Odds.h"
-#include "data/OddsSort.h"
 #include "filters/FilterRun.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/FileBase.h"
@@ -27,6 +26,7 @@
 #include "ui/main/ResultList.h"
 #include "ui/tools/ChanceSelect.h"
 #include "ui/validation/ReportWindow.h"
+#include "workbench/Workbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -253,37 +253,27 @@ void TResultActions::SortResult(int tag) {
     if (env_.Stream.RecCount() < 2) return;
     const int k = tag % 20;
     TSortKeyFn key;
-    if (IsOddsSort(tag)) {
-        const TOddsKind kind = OddsSortKind(tag);
-        std::string text;
-        if (env_.Data) text = TLotFixtures(*env_.Data).GetOdds(env_.Context.CurIssue, kind);
-        if (text.empty()) {
-            if (AskBox(kind == TOddsKind::Score ? "本期波胆赔率数据为空，要立即进行赔率数据编辑吗？"
-                                                : "本期进球数赔率数据为空，要立即进行赔率数据编辑吗？",
-                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No, window_) != QMessageBox::Yes ||
-                !env_.Data || !EditIssueOdds(window_, env_.Context.CurIssue, kind))
-                return;
-            text = TLotFixtures(*env_.Data).GetOdds(env_.Context.CurIssue, kind);
-        }
-        if (!OddsSortKey(tag, text, key)) {
-            Warn("对不起，本期赔率数据不完整或格式不正确，无法按赔率排序！");
-            return;
-        }
-    }
-    if (k == 11 || k == 12) {
-        const TLineChances& chances = IssueChances();
-        if (!chances.Known()) {
-            Warn(kNoChances);
-            return;
-        }
-        // Chances as whole numbers that keep their order (1e18 fits 63 bits).
-        auto table = std::make_shared<std::vector<std::int64_t>>(kSingleBetCount);
-        for (int i = 0; i < kSingleBetCount; ++i)
-            (*table)[static_cast<std::size_t>(i)] = std::llround(chances.Of(i) * 1e18);
-        key = [table](const TBinChip& bet) {
-            int index = 0;
-            return SingleBetIndex(bet, index) ? (*table)[static_cast<std::size_t>(index)] : std::int64_t{0};
-        };
+    TSortOutcome wanted = env_.Bench->SortKey(tag, env_.Context.CurIssue, key);
+    // Missing odds can be entered on the spot, then the sort goes on.
+    if (wanted.Problem == TSortProblem::NoOdds &&
+        AskBox(wanted.Odds == TOddsKind::Score ? "本期波胆赔率数据为空，要立即进行赔率数据编辑吗？"
+                                               : "本期进球数赔率数据为空，要立即进行赔率数据编辑吗？",
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No, window_) == QMessageBox::Yes &&
+        env_.Data && EditIssueOdds(window_, env_.Context.CurIssue, wanted.Odds))
+        wanted = env_.Bench->SortKey(tag, env_.Context.CurIssue, key);
+    switch (wanted.Problem) {
+    case TSortProblem::None:
+        break;
+    case TSortProblem::NoChances:
+        Warn(kNoChances);
+        return;
+    case TSortProblem::BadOdds:
+    case TSortProblem::NoIssue:
+    case TSortProblem::NoDatabase:
+        Warn(k == 11 || k == 12 ? std::string(kNoChances) : "对不起，本期赔率数据不完整或格式不正确，无法按赔率排序！");
+        return;
+    default: // the odds not entered when asked
+        return;
     }
     TBusyCursor busy;
     SaveUndoPoint(); // a sort is a step of its own

@@ -7,7 +7,6 @@
 #include "data/Database.h"
 #include "data/LotIssue.h"
 #include "data/WorkerConnection.h"
-#include "net/OddsUpdate.h"
 #include "plugins/PluginRegistry.h"
 #include "ui/core/HelpTopics.h"
 #include "ui/core/MessageBoxes.h"
@@ -63,14 +62,9 @@ std::string DataServiceUrl() {
     return ctx ? ctx->DataUrl : std::string();
 }
 
-std::string DownloadFolder() {
-    const TProgramContext* ctx = UiServices().Context;
-    return ctx ? ctx->DataDir + "Download/" : std::string();
-}
-
 TOnlineCommands::TOnline TOnlineCommands::CheckOnline() {
     THttpClient http(TDataService::CheckOptions(NetOptions()));
-    TDataService service(http, DataServiceUrl(), DownloadFolder());
+    TDataService service = bench_.Service(http, DataServiceUrl());
     bool reachable = false, cancelled = false;
     (void)RunNetJob(owner_, QStringLiteral("正在检查网络连接，请稍候 ..."), http, [&](TProgress* p) {
         reachable = service.Reachable();
@@ -81,7 +75,7 @@ TOnlineCommands::TOnline TOnlineCommands::CheckOnline() {
 }
 
 bool TOnlineCommands::DownloadIssues() {
-    TdmLottery* dm = UiServices().Data;
+    TdmLottery* dm = bench_.Db();
     if (!dm) {
         WarnBox("对不起，没有打开彩票数据库！", owner_);
         return false;
@@ -96,11 +90,12 @@ bool TOnlineCommands::DownloadIssues() {
         break;
     }
     THttpClient http(NetOptions());
-    TDataService service(http, DataServiceUrl(), DownloadFolder());
+    TDataService service = bench_.Service(http, DataServiceUrl());
     TDataService::TIssueReport report;
     const TStatus st =
         RunNetJob(owner_, QStringLiteral("正在下载彩票期号及开奖数据，请稍候 ..."), http, [&](TProgress* p) {
-            return WithOwnConnection(*dm, [&](TdmLottery& own) { return service.DownloadIssues(own, report, p); });
+            return WithOwnConnection(*dm,
+                                     [&](TdmLottery& own) { return bench_.DownloadIssues(service, own, report, p); });
         });
     if (st.Kind() == TErrorKind::Cancelled) return false;
     if (!st) {
@@ -126,16 +121,16 @@ bool TOnlineCommands::DownloadIssues() {
 }
 
 void TOnlineCommands::RunScript(const char* path, const char* success, const char* failure) {
-    TdmLottery* dm = UiServices().Data;
+    TdmLottery* dm = bench_.Db();
     if (!dm) {
         WarnBox("对不起，没有打开彩票数据库！", owner_);
         return;
     }
     THttpClient http(NetOptions());
-    TDataService service(http, DataServiceUrl(), DownloadFolder());
+    TDataService service = bench_.Service(http, DataServiceUrl());
     TdmLottery::TScriptResult result;
     const TStatus st = RunNetJob(owner_, QStringLiteral("正在下载数据，请稍候 ..."), http, [&](TProgress* p) {
-        return WithOwnConnection(*dm, [&](TdmLottery& own) { return service.RunScript(own, path, result, p); });
+        return WithOwnConnection(*dm, [&](TdmLottery& own) { return bench_.RunScript(service, own, path, result, p); });
     });
     if (st.Kind() == TErrorKind::Cancelled) return;
     if (!st && result.Ran == 0 && result.Failed.empty()) {
@@ -199,7 +194,7 @@ void TOnlineCommands::CheckUpdate() {
         break;
     }
     THttpClient http(NetOptions());
-    TDataService service(http, DataServiceUrl(), DownloadFolder());
+    TDataService service = bench_.Service(http, DataServiceUrl());
     TUpdateInfo info;
     const TStatus st = RunNetJob(owner_, QStringLiteral("正在检查软件升级信息，请稍候 ..."), http,
                                  [&](TProgress*) { return service.CheckUpdate(info); });
@@ -211,12 +206,12 @@ void TOnlineCommands::CheckUpdate() {
     ShowUpdateInfo(owner_, info, false);
 }
 
-void TOnlineCommands::CheckUpdateInBackground(QWidget* owner) {
+void TOnlineCommands::CheckUpdateInBackground(QWidget* owner, const TWorkbenchPlaces& places) {
     const TNetOptions options = NetOptions();
-    const std::string base = DataServiceUrl(), folder = DownloadFolder();
+    const std::string base = DataServiceUrl();
     QPointer<QWidget> target(owner);
-    NetJobs().Start(options, [base, folder, target](THttpClient& http) {
-        TDataService service(http, base, folder);
+    NetJobs().Start(options, [base, places, target](THttpClient& http) {
+        TDataService service = TWorkbench::Service(http, base, places);
         TUpdateInfo info;
         // The automatic check stays silent, offline or not.
         if (!service.Reachable() || !service.CheckUpdate(info)) return;
@@ -229,8 +224,9 @@ void TOnlineCommands::CheckUpdateInBackground(QWidget* owner) {
     });
 }
 
-TfrmMatchUpdate::TfrmMatchUpdate(QWidget* parent)
-    : TfrmDialogShell(parent, QStringLiteral("frmMatchUpdate"), QStringLiteral("赔率及媒体数据更新"), kHelpNetUpdate) {
+TfrmMatchUpdate::TfrmMatchUpdate(QWidget* parent, const TWorkbench& bench)
+    : TfrmDialogShell(parent, QStringLiteral("frmMatchUpdate"), QStringLiteral("赔率及媒体数据更新"), kHelpNetUpdate),
+      questions_(this), bench_(bench.AskingThrough(questions_)) {
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("数据更新日期范围："), this), 0, 0);
     cbxRange_ = new QComboBox(this);
@@ -293,7 +289,7 @@ void TfrmMatchUpdate::ChooseRange(int index) {
     int lastMedia = 0;
     if (const TProgramContext* ctx = UiServices().Context; ctx && ctx->IniFile)
         last = ReadSetting(*ctx->IniFile, keys::LastUpdate);
-    if (TdmLottery* dm = UiServices().Data) {
+    if (TdmLottery* dm = bench_.Db()) {
         TLotIssue issues(*dm);
         if (const std::string issue = issues.GetLastMediaIssue(); !issue.empty())
             lastMedia = static_cast<int>(issues.GetEndTime(issue));
@@ -344,7 +340,7 @@ void TfrmMatchUpdate::reject() {
 }
 
 bool TfrmMatchUpdate::StartUpdate() {
-    TdmLottery* dm = UiServices().Data;
+    TdmLottery* dm = bench_.Db();
     if (!dm) {
         WarnBox("对不起，没有打开彩票数据库！", this);
         return false;
@@ -355,23 +351,8 @@ bool TfrmMatchUpdate::StartUpdate() {
         return false;
     }
     THttpClient http(NetOptions());
-    TDataService service(http, DataServiceUrl(), DownloadFolder());
-    TDataService::TOddsReport report;
-    // A plug-in in the list is downloaded only after the user agreed to that file and its source.
-    const TDataService::TAcceptPlugin accept = [this](const TUpdateRecord& r) {
-        bool yes = false;
-        QMetaObject::invokeMethod(
-            this,
-            [&] {
-                yes = AskBox("数据更新列表中有一个过滤插件：\r\n" + r.LocalPath + "\r\n来源：" + PrintableText(r.Url) +
-                                 "\r\n\r\n插件是会在本程序中运行的代码，只应安装您信任的来源提供的插件。\r\n"
-                                 "要下载并注册这个插件吗？",
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
-            },
-            Qt::BlockingQueuedConnection);
-        return yes;
-    };
-
+    TDataService service = bench_.Service(http, DataServiceUrl());
+    TOddsOutcome outcome;
     running_ = true;
     http_ = &http;
     btnStart_->setEnabled(false);
@@ -382,8 +363,10 @@ bool TfrmMatchUpdate::StartUpdate() {
     TUpdateMonitor monitor;
     const TStatus st = RunOffThread(
         [&] {
+            // A plug-in in the list is downloaded only after the user agreed to that file and its source.
             return WithOwnConnection(*dm, [&](TdmLottery& own) {
-                return service.UpdateOdds(own, start, end, accept, report, &download_, &monitor);
+                outcome = bench_.UpdateOdds(service, own, start, end, &download_, &monitor);
+                return outcome.Status;
             });
         },
         [this, &monitor] { ShowMonitor(monitor.Snapshot()); });
@@ -408,13 +391,9 @@ bool TfrmMatchUpdate::StartUpdate() {
     }
     // Plug-ins the user agreed to are registered (like the manager's changes they
     // load at the next start) and the last update moves on, as qdg-cli does it.
-    const TProgramContext* ctx = UiServices().Context;
-    if (!ctx || !ctx->IniFile) {
-        ShowProblems(this, report.Problems);
-        return false;
-    }
-    const TOddsUpdateFinish finished =
-        FinishOddsUpdate(report, *ctx->IniFile, ctx->AppDir, ctx->DataDir + "Com/Flt/", Today());
+    bench_.FinishOdds(outcome, Today());
+    const TOddsUpdateFinish& finished = outcome.Finish;
+    const TDataService::TOddsReport& report = outcome.Report;
     std::string registered;
     for (const TDllFltInfo& info : finished.Registered)
         registered += "\r\n" + info.Name + "（" + info.File + "）";

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "net/DataService.h"
+#include "ui/core/BoxQuestions.h"
 #include "ui/core/DialogShell.h"
 #include "ui/net/NetTask.h"
+#include "workbench/Workbench.h"
 
 #include <QPointer>
 #include <functional>
@@ -20,12 +21,15 @@ namespace qdg::ui {
 // Where the data service is and how to reach it, from the program's settings.
 TNetOptions NetOptions();
 std::string DataServiceUrl();
-std::string DownloadFolder();
 
 // The commands of the menu "在线更新(&U)" that need no window of their own.
 class TOnlineCommands {
 public:
-    explicit TOnlineCommands(QWidget* owner) : owner_(owner) {}
+    // The downloads go through `bench`, asking over `owner`.
+    TOnlineCommands(QWidget* owner, const TWorkbench& bench)
+        : owner_(owner), questions_(owner), bench_(bench.AskingThrough(questions_)) {}
+    TOnlineCommands(const TOnlineCommands&) = delete;
+    TOnlineCommands& operator=(const TOnlineCommands&) = delete;
 
     // "期号开奖数据下载": true when the user asked to show the current issue again.
     bool DownloadIssues();
@@ -36,7 +40,7 @@ public:
     // offered as its download address in the browser.
     void CheckUpdate();
     // The automatic check after start: in the background, silent unless a newer version exists.
-    static void CheckUpdateInBackground(QWidget* owner);
+    static void CheckUpdateInBackground(QWidget* owner, const TWorkbenchPlaces& places);
     // What a reply says (shared by both checks).
     static void ShowUpdateInfo(QWidget* owner, const TUpdateInfo& info, bool automatic);
 
@@ -49,13 +53,15 @@ public:
 private:
     void RunScript(const char* path, const char* success, const char* failure);
     QWidget* owner_;
+    TBoxQuestions questions_;
+    TWorkbench bench_;
 };
 
 // "赔率及媒体数据更新": odds and media tips of a date range.
 class TfrmMatchUpdate : public TfrmDialogShell {
     Q_OBJECT
 public:
-    explicit TfrmMatchUpdate(QWidget* parent);
+    TfrmMatchUpdate(QWidget* parent, const TWorkbench& bench);
 
     // The range choices: "智能数据更新", "本日数据", "本周数据", "本月数据", "自定义日期范围".
     void ChooseRange(int index);
@@ -94,6 +100,8 @@ private:
     bool running_ = false;
     THttpClient* http_ = nullptr;
     TSharedProgress download_;
+    TBoxQuestions questions_;
+    TWorkbench bench_;
 };
 
 } // namespace qdg::ui

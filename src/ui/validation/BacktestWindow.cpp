@@ -115,8 +115,10 @@ void ClearChart(QChart* chart) {
 
 } // namespace
 
-TfrmBacktest::TfrmBacktest(QWidget* parent, TFilterFactory& chain, TPrepare prepare, TSpace projectSpace)
-    : TfrmDialogShell(parent, QStringLiteral("frmBacktest"), QStringLiteral("策略回测"), kHelpBacktest), chain_(chain),
+TfrmBacktest::TfrmBacktest(QWidget* parent, const TWorkbench& bench, TFilterEnv chainEnv, TPrepare prepare,
+                           TSpace projectSpace)
+    : TfrmDialogShell(parent, QStringLiteral("frmBacktest"), QStringLiteral("策略回测"), kHelpBacktest),
+      questions_(this), bench_(bench.AskingThrough(questions_)), chain_(std::move(chainEnv)),
       prepare_(std::move(prepare)), projectSpace_(std::move(projectSpace)), progress_(new TfrmProgress(this)) {
     setModal(false);
     auto* row = new QHBoxLayout;
@@ -224,13 +226,12 @@ TfrmBacktest::TfrmBacktest(QWidget* parent, TFilterFactory& chain, TPrepare prep
         if (answer == QMessageBox::No) OpenDocument(std::filesystem::path(file).parent_path().string(), this);
     });
     connect(forget, &QPushButton::clicked, this, [this] {
-        const std::string log = LogFile();
-        if (log.empty()) return;
+        if (bench_.BacktestLog().empty()) return;
         if (AskBox("清除回测记录后，之前在本数据库上回测过的策略不再计入校正，之后的结论会显得更“明显”。\r\n"
                    "只有换了一段从未用来挑选策略的期号时才应清除。确实要清除吗？",
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes)
             return;
-        if (TStatus st = TBacktestLog::Clear(log); !st)
+        if (TStatus st = bench_.ClearBacktestLog(); !st)
             WarnBox(st.Message(), this);
         else
             InfoBox("回测记录已清除。", this);
@@ -239,18 +240,12 @@ TfrmBacktest::TfrmBacktest(QWidget* parent, TFilterFactory& chain, TPrepare prep
     resize(1100, 640);
 }
 
-std::string TfrmBacktest::LogFile() const {
-    if (!UiServices().Data) return {};
-    const std::string db = UiServices().Data->Db().FileName();
-    return db.empty() ? std::string() : TBacktestLog::FileOf(db);
-}
-
 void TfrmBacktest::FillIssues() {
     cbxFrom_->clear();
     cbxTo_->clear();
-    if (!UiServices().Data) return;
+    if (!bench_.Db()) return;
     std::vector<TLotIssueInfo> drawn;
-    if (!TLotIssue(*UiServices().Data).GetDrawnRange("", "\xff", drawn)) return;
+    if (!TLotIssue(*bench_.Db()).GetDrawnRange("", "\xff", drawn)) return;
     std::vector<std::string> issues;
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
         issues.push_back(it->Issue);
@@ -261,17 +256,17 @@ void TfrmBacktest::FillIssues() {
     if (issues.empty()) return;
     // The default range as qdg-cli picks it: the last drawn issues, as many as the settings say.
     std::string from, to;
-    if (!TBacktest::LastDrawn(*UiServices().Data, ReadSettingInt(keys::DefaultIssues), from, to)) return;
+    if (!bench_.DefaultBacktestRange(ReadSettingInt(keys::DefaultIssues), from, to)) return;
     cbxTo_->setCurrentText(Q(to));
     cbxFrom_->setCurrentText(Q(from));
 }
 
 bool TfrmBacktest::Run() {
-    if (!UiServices().Data || cbxFrom_->count() == 0) {
+    if (!bench_.Db() || cbxFrom_->count() == 0) {
         WarnBox(std::string(kFailed) + "没有已开奖的期号。", this);
         return false;
     }
-    if (!prepare_()) return false;
+    if (!prepare_(chain_)) return false;
     if (chain_.Count() == 0) {
         WarnBox("对不起，请先设置过滤条件！", this);
         return false;
@@ -282,23 +277,19 @@ bool TfrmBacktest::Run() {
         space.assign(kSingleBetCount, 1);
     else if (!projectSpace_(space))
         return false;
-    request.Ask = [this](const std::string& question) {
-        return AskBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
-    };
     request.From = S(cbxFrom_->currentText());
     request.To = S(cbxTo_->currentText());
     TBacktestOptions& o = request.Options;
     o.Multiple = spnMultiple_->value();
     o.Random = spnRandom_->value();
     o.Seed = static_cast<std::uint64_t>(spnSeed_->value());
-    o.LogFile = LogFile();
     o.WalkForward = spnWalk_->value();
     o.Coverage = spnCoverage_->value();
     TBacktestResult result;
     TStatus st;
     {
         TBusyCursor busy;
-        st = TBacktest::RunRequest(*UiServices().Data, chain_, request, result, progress_);
+        st = bench_.Backtest(chain_, request, result, progress_);
         progress_->Finish();
     }
     if (!st) {

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "stats/Backtest.h"
+#include "filters/FilterFactory.h"
+#include "ui/core/BoxQuestions.h"
 #include "ui/core/DialogShell.h"
+#include "workbench/Workbench.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,12 +33,14 @@ class TfrmProgress;
 class TfrmBacktest : public TfrmDialogShell {
     Q_OBJECT
 public:
-    // Builds and prepares the chain (asking about filters that cannot be);
-    // false when the user declined.
-    using TPrepare = std::function<bool()>;
+    // Builds the main window's chain into the window's own copy (prepared
+    // here for past issues); false when it cannot be built (said why).
+    using TPrepare = std::function<bool(TFilterFactory& chain)>;
     // The project's bets as counts per line; false with the reason said.
     using TSpace = std::function<bool(std::vector<std::uint32_t>& space)>;
-    TfrmBacktest(QWidget* parent, TFilterFactory& chain, TPrepare prepare, TSpace projectSpace);
+    // The window works on a chain of its own (made with `chainEnv`), never on
+    // the main window's: that one may change while this window stays open.
+    TfrmBacktest(QWidget* parent, const TWorkbench& bench, TFilterEnv chainEnv, TPrepare prepare, TSpace projectSpace);
 
     // Both lists hold every drawn issue, newest first: "至" the newest, "从"
     // the default number of issues back.
@@ -64,13 +68,13 @@ public:
     TfrmProgress* Progress() const { return progress_; }
 
 private:
-    // The log of strategies back-tested on the open database; empty without one.
-    std::string LogFile() const;
     void ShowResult();
     void ShowNetChart();
     void ShowRandomChart();
 
-    TFilterFactory& chain_;
+    TBoxQuestions questions_;
+    TWorkbench bench_;
+    TFilterFactory chain_;
     TPrepare prepare_;
     TSpace projectSpace_;
     TBacktestResult result_;

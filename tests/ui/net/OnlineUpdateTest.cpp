@@ -40,7 +40,7 @@ TEST(OnlineUpdateTest, OddsWindowStoresWhatTheServiceServes) {
     server.Set("/api/Update.jsp",
                {200, List("<ROW DataType=\"1\" UpdateURL=\"" + server.Base() + "tips.sql\" LocalPath=\"tips.sql\"/>")});
     TScriptedAnswers answers;
-    TfrmMatchUpdate window(nullptr);
+    TfrmMatchUpdate window(nullptr, *fx.Bench);
     EXPECT_EQ(window.Range()->currentText().toStdString(), "智能数据更新");
     window.ChooseRange(1);
     EXPECT_EQ(window.StartDate()->date(), QDate::currentDate());
@@ -75,7 +75,7 @@ TEST(OnlineUpdateTest, ARefusedConnectionIsSaidInChinese) {
         closed = gone.Base(); // nothing listens there any more
     }
     fx.Context.DataUrl = closed;
-    TfrmMatchUpdate window(nullptr);
+    TfrmMatchUpdate window(nullptr, *fx.Bench);
     std::string text, details;
     // The box comes after the transfer's own event loop: look until it is there.
     QTimer poll;
@@ -108,7 +108,7 @@ TEST(OnlineUpdateTest, SlowTransferKeepsTheWindowResponsiveAndCancelStopsIt) {
     server.Set("/api/Update.jsp",
                {200, List("<ROW DataType=\"1\" UpdateURL=\"" + server.Base() + "slow.sql\" LocalPath=\"slow.sql\"/>")});
     TScriptedAnswers answers;
-    TfrmMatchUpdate window(nullptr);
+    TfrmMatchUpdate window(nullptr, *fx.Bench);
     window.show();
     int ticks = 0;
     QTimer clock;
@@ -146,7 +146,7 @@ TEST(OnlineUpdateTest, ProgressShowsWhatRuns) {
                           "fast.sql\" LocalPath=\"media/2026/fast.sql\"/><ROW DataType=\"1\" UpdateURL=\"" +
                           server.Base() + "slow.sql\" LocalPath=\"media/2026/slow.sql\"/>")});
     TScriptedAnswers answers;
-    TfrmMatchUpdate window(nullptr);
+    TfrmMatchUpdate window(nullptr, *fx.Bench);
     window.show();
     std::string seenHint, firstRow, secondRow;
     int rows = 0, downloaded = 0, applied = 0;
@@ -210,34 +210,34 @@ TEST(OnlineUpdateTest, IssueDownloadAndUpdateCheck) {
     server.Set("/a.sql", {200, "INSERT INTO FL_Issue (flid, Result) VALUES ('27001', '')\n"});
     server.Set("/api/DownIssue.jsp", {200, server.Base() + "a.sql"});
     answers.Push(QMessageBox::Yes);
-    EXPECT_TRUE(TOnlineCommands(nullptr).DownloadIssues());
+    EXPECT_TRUE(TOnlineCommands(nullptr, *fx.Bench).DownloadIssues());
     EXPECT_EQ(answers.LastText(), "彩票期号及开奖数据更新成功，感谢使用！\r\n需要立即刷新到当前彩票期号吗？");
     EXPECT_FALSE(fx.Data.QueryIsEmpty("SELECT 1 FROM FL_Issue WHERE LotIssue = '27001'"));
     // The same again stores nothing (the issue exists): said so.
-    EXPECT_FALSE(TOnlineCommands(nullptr).DownloadIssues());
+    EXPECT_FALSE(TOnlineCommands(nullptr, *fx.Bench).DownloadIssues());
     EXPECT_EQ(answers.LastText(),
               "彩票数据更新完毕，但本次未更新任何数据！\r\n可能您的彩票期号已经更新，或者服务商未提供最新数据下载！");
     // One file of two failing is said as such, never as success.
     server.Set("/b.sql", {200, "INSERT INTO FL_Issue (flid, Result) VALUES ('27002', '')\n"});
     server.Set("/api/DownIssue.jsp", {200, server.Base() + "b.sql;" + server.Base() + "gone.sql"});
-    EXPECT_FALSE(TOnlineCommands(nullptr).DownloadIssues());
+    EXPECT_FALSE(TOnlineCommands(nullptr, *fx.Bench).DownloadIssues());
     EXPECT_EQ(answers.LastText().rfind("已更新 1 个文件，1 个文件失败：", 0), 0u) << answers.LastText();
     server.Set("/api/DownIssue.jsp", {200, "ftp://elsewhere/a.sql"});
-    EXPECT_FALSE(TOnlineCommands(nullptr).DownloadIssues());
+    EXPECT_FALSE(TOnlineCommands(nullptr, *fx.Bench).DownloadIssues());
     EXPECT_EQ(answers.LastText(), "对不起，数据更新失败！\r\n请检查网络连接是否正常，或请稍后再试！");
 
     // A newer version is offered as its address; nothing is run.
     server.Set("/api/isUpdated.jsp", {200, "result=9;ver=1.07;url=https://x.example/qdg.tgz;msg=必须升级"});
     answers.Push(QMessageBox::Yes);
-    TOnlineCommands(nullptr).CheckUpdate();
+    TOnlineCommands(nullptr, *fx.Bench).CheckUpdate();
     EXPECT_NE(answers.LastText().find("目前的最新版本是 V1.07，这是必须安装的升级。"), std::string::npos)
         << answers.LastText();
     EXPECT_EQ(fx.Opened, "https://x.example/qdg.tgz");
     server.Set("/api/isUpdated.jsp", {200, "result=1;ver=1.07;url=/bin/sh;msg="});
-    TOnlineCommands(nullptr).CheckUpdate();
+    TOnlineCommands(nullptr, *fx.Bench).CheckUpdate();
     EXPECT_NE(answers.LastText().find("没有有效的下载地址"), std::string::npos) << answers.LastText();
     server.Set("/api/isUpdated.jsp", {200, "result=0;msg="});
-    TOnlineCommands(nullptr).CheckUpdate();
+    TOnlineCommands(nullptr, *fx.Bench).CheckUpdate();
     EXPECT_EQ(answers.LastText(), "对不起，在线升级失败！");
 }
 
@@ -253,24 +253,24 @@ TEST(OnlineUpdateTest, ConnectionCheckComesFirst) {
         closed = gone.Base();
     }
     fx.Context.DataUrl = closed;
-    EXPECT_EQ(TOnlineCommands(nullptr).CheckOnline(), TOnlineCommands::TOnline::No);
-    EXPECT_FALSE(TOnlineCommands(nullptr).DownloadIssues());
+    EXPECT_EQ(TOnlineCommands(nullptr, *fx.Bench).CheckOnline(), TOnlineCommands::TOnline::No);
+    EXPECT_FALSE(TOnlineCommands(nullptr, *fx.Bench).DownloadIssues());
     EXPECT_EQ(answers.LastText(), "网络忙或计算机未联网，请稍后再试！");
     answers.Push(QMessageBox::No);
-    TOnlineCommands(nullptr).CheckUpdate();
+    TOnlineCommands(nullptr, *fx.Bench).CheckUpdate();
     EXPECT_EQ(answers.LastText(),
               "连接失败，请确认接入互联网或稍后再试！\r\n如果您使用代理服务器连接，请在[系统设置]里设置代理服务"
               "器信息！\r\n\r\n需要继续执行吗？");
     // Yes goes on, and the check's own failure follows.
     answers.Push(QMessageBox::Yes);
-    TOnlineCommands(nullptr).CheckUpdate();
+    TOnlineCommands(nullptr, *fx.Bench).CheckUpdate();
     EXPECT_NE(answers.LastText().find("网络连接失败"), std::string::npos) << answers.LastText();
 
     // A service that answers anything, even "not found", is a network that works;
     // the check asks for its address and nothing else.
     test::TTestHttpServer server;
     fx.Context.DataUrl = server.Base();
-    EXPECT_EQ(TOnlineCommands(nullptr).CheckOnline(), TOnlineCommands::TOnline::Yes);
+    EXPECT_EQ(TOnlineCommands(nullptr, *fx.Bench).CheckOnline(), TOnlineCommands::TOnline::Yes);
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests().front().Method, "GET");
     EXPECT_EQ(server.Requests().front().Path, "/");

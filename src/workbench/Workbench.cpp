@@ -1,0 +1,193 @@
+#include "workbench/Workbench.h"
+
+#include "data/DataModule.h"
+#include "data/Fixtures.h"
+#include "data/OddsSort.h"
+#include "filters/CurBet.h"
+#include "filters/FilterFactory.h"
+
+#include <cmath>
+#include <memory>
+
+namespace qdg {
+
+bool TFixedAnswers::GoOnWithout(const std::string& question) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    asked_.push_back(question);
+    return goOn_;
+}
+
+bool TFixedAnswers::InstallPlugin(const TUpdateRecord& record) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    asked_.push_back(record.LocalPath);
+    return plugins_;
+}
+
+std::vector<std::string> TFixedAnswers::Asked() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return asked_;
+}
+
+TWorkbench::TWorkbench(TdmLottery* db, TSettingsBase* settings, TWorkbenchPlaces places, TQuestions& questions)
+    : db_(db), settings_(settings), places_(std::move(places)), questions_(questions) {}
+
+namespace {
+
+// The question put to the user; a "no" leaves the statement in `declined`.
+TAskContinue Asking(TQuestions& questions, std::string& declined) {
+    return [&questions, &declined](const std::string& question) {
+        if (questions.GoOnWithout(question)) return true;
+        declined = UnpreparedStatement(question);
+        return false;
+    };
+}
+
+} // namespace
+
+TFilterOutcome TWorkbench::Filter(TChipStream& stream, TFilterFactory& chain, TChipStream& removed,
+                                  const std::string& beforeText, TProgress* progress) {
+    TFilterOutcome out;
+    out.Run = RunFilter(stream, chain, removed, beforeText, progress, Asking(questions_, out.Unprepared));
+    return out;
+}
+
+TFilterOutcome TWorkbench::FilterToFiles(TChipStream& input, TFilterFactory& chain, const std::string& keptFile,
+                                         const std::string& removedFile, TFileSystem& fs, TProgress* progress) {
+    TFilterOutcome out;
+    out.Run = RunFilterToFiles(input, chain, keptFile, removedFile, std::to_string(input.ChipTotal()), fs, progress,
+                               Asking(questions_, out.Unprepared));
+    return out;
+}
+
+std::string TWorkbench::Prepare(TFilterFactory& chain) {
+    std::string declined;
+    if (chain.PrepareAll(Asking(questions_, declined))) return {};
+    return declined.empty() ? std::string(kRunPrepareFailed) : declined;
+}
+
+std::string TWorkbench::BacktestLog() const {
+    if (!db_) return {};
+    const std::string file = db_->Db().FileName();
+    return file.empty() ? std::string() : TBacktestLog::FileOf(file);
+}
+
+TStatus TWorkbench::ClearBacktestLog() const {
+    const std::string log = BacktestLog();
+    return log.empty() ? TStatus() : TBacktestLog::Clear(log);
+}
+
+TStatus TWorkbench::DefaultBacktestRange(int count, std::string& from, std::string& to) const {
+    if (!db_) return TStatus::NotFound(kNoDatabase);
+    return TBacktest::LastDrawn(*db_, count, from, to);
+}
+
+TStatus TWorkbench::Backtest(TFilterFactory& chain, TBacktestRequest request, TBacktestResult& out,
+                             TProgress* progress) {
+    out = {};
+    if (!db_) return TStatus::NotFound(kNoDatabase);
+    request.Options.LogFile = BacktestLog();
+    TQuestions& questions = questions_;
+    request.Ask = [&questions](const std::string& question) { return questions.GoOnWithout(question); };
+    return TBacktest::RunRequest(*db_, chain, request, out, progress);
+}
+
+TLineChances TWorkbench::Chances(const std::string& issue) const {
+    return db_ && !issue.empty() ? TLineChances::ForIssue(*db_, issue) : TLineChances();
+}
+
+TSortOutcome TWorkbench::SortKey(int tag, const std::string& issue, TSortKeyFn& key) const {
+    TSortOutcome out;
+    key = nullptr;
+    const int k = tag % 20;
+    // 1 by bet; 3..12 and 23..32 by odds or chance; 21/22 by number of single bets.
+    if (tag != 1 && (tag < 3 || tag > 12) && (tag < 21 || tag > 32)) {
+        out.Problem = TSortProblem::BadTag;
+        return out;
+    }
+    const bool chances = k == 11 || k == 12;
+    if (!IsOddsSort(tag) && !chances) return out;
+    if (issue.empty()) {
+        out.Problem = TSortProblem::NoIssue;
+        return out;
+    }
+    if (!db_) {
+        out.Problem = TSortProblem::NoDatabase;
+        return out;
+    }
+    if (chances) {
+        const TLineChances lines = Chances(issue);
+        if (!lines.Known()) {
+            out.Problem = TSortProblem::NoChances;
+            return out;
+        }
+        // Chances as whole numbers that keep their order (1e18 fits 63 bits).
+        auto table = std::make_shared<std::vector<std::int64_t>>(kSingleBetCount);
+        for (int i = 0; i < kSingleBetCount; ++i)
+            (*table)[static_cast<std::size_t>(i)] = std::llround(lines.Of(i) * 1e18);
+        key = [table](const TBinChip& bet) {
+            int index = 0;
+            return SingleBetIndex(bet, index) ? (*table)[static_cast<std::size_t>(index)] : std::int64_t{0};
+        };
+        return out;
+    }
+    out.Odds = OddsSortKind(tag);
+    const std::string text = TLotFixtures(*db_).GetOdds(issue, out.Odds);
+    if (text.empty())
+        out.Problem = TSortProblem::NoOdds;
+    else if (!OddsSortKey(tag, text, key))
+        out.Problem = TSortProblem::BadOdds;
+    return out;
+}
+
+TSortOutcome TWorkbench::Sort(TChipStream& stream, int tag, const std::string& issue, TProgress* progress) const {
+    TSortKeyFn key;
+    TSortOutcome out = SortKey(tag, issue, key);
+    if (out.Problem != TSortProblem::None) return out;
+    out.Status = stream.SortChips(tag, progress, key ? &key : nullptr);
+    if (!out.Status) out.Problem = TSortProblem::Failed;
+    return out;
+}
+
+TDataService TWorkbench::Service(THttpClient& http, const std::string& base, const TWorkbenchPlaces& places) {
+    return TDataService(http, base, places.DownloadDir);
+}
+
+TStatus TWorkbench::RunScript(TDataService& service, TdmLottery& db, const std::string& path,
+                              TdmLottery::TScriptResult& result, TProgress* progress) const {
+    return service.RunScript(db, path, result, progress);
+}
+
+TStatus TWorkbench::DownloadIssues(TDataService& service, TdmLottery& db, TDataService::TIssueReport& report,
+                                   TProgress* progress) const {
+    return service.DownloadIssues(db, report, progress);
+}
+
+TOddsOutcome TWorkbench::UpdateOdds(TDataService& service, TdmLottery& db, int start, int end, TProgress* progress,
+                                    TUpdateMonitor* monitor) {
+    TOddsOutcome out;
+    TQuestions& questions = questions_;
+    const TDataService::TAcceptPlugin accept = [&questions](const TUpdateRecord& r) {
+        return questions.InstallPlugin(r);
+    };
+    out.Status = service.UpdateOdds(db, start, end, accept, out.Report, progress, monitor);
+    return out;
+}
+
+void TWorkbench::FinishOdds(TOddsOutcome& outcome, int today) {
+    if (!outcome.Status) return;
+    if (!settings_) {
+        // Nowhere to register a plug-in or keep the date: not a whole update.
+        outcome.Report.Problems.push_back("没有设置文件：插件未注册，上次更新日期未保存。");
+        outcome.Finish = {};
+        return;
+    }
+    outcome.Finish = FinishOddsUpdate(outcome.Report, *settings_, places_.ProgramDir, places_.UserPluginDir, today);
+}
+
+TStatus TWorkbench::RunStatements(const std::string& file, TdmLottery::TScriptResult& result) const {
+    if (!db_) return TStatus::NotFound(kNoDatabase);
+    result = db_->RunScriptFile(file);
+    return {};
+}
+
+} // namespace qdg

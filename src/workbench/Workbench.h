@@ -1,0 +1,164 @@
+#pragma once
+
+#include "bets/ChipStream.h"
+#include "core/Progress.h"
+#include "core/Status.h"
+#include "data/Odds.h"
+#include "filters/FilterRun.h"
+#include "net/DataService.h"
+#include "net/OddsUpdate.h"
+#include "stats/Backtest.h"
+#include "stats/BacktestReport.h"
+#include "stats/LineChance.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qdg {
+
+class TdmLottery;
+class TFileSystem;
+class TFilterFactory;
+class TSettingsBase;
+
+// What a use-case asks the user. The window answers with message boxes (on
+// its own thread, also when a worker asks); qdg-cli answers from its flags
+// and never waits for input. A "no" ends the use-case with the reason.
+class TQuestions {
+public:
+    virtual ~TQuestions() = default;
+    // A filter of the chain cannot be prepared (`question` names it and why): go on without it?
+    virtual bool GoOnWithout(const std::string& question) = 0;
+    // The update list names a plug-in, code that would run in this program: download and register it?
+    virtual bool InstallPlugin(const TUpdateRecord& record) = 0;
+};
+
+// Answers fixed beforehand (qdg-cli's flags, tests); each question is kept.
+class TFixedAnswers final : public TQuestions {
+public:
+    TFixedAnswers(bool goOn, bool plugins) : goOn_(goOn), plugins_(plugins) {}
+    bool GoOnWithout(const std::string& question) override;
+    bool InstallPlugin(const TUpdateRecord& record) override;
+    std::vector<std::string> Asked() const;
+
+private:
+    bool goOn_, plugins_;
+    mutable std::mutex mutex_; // the plug-in question comes from the download's thread
+    std::vector<std::string> asked_;
+};
+
+// Where the workbench reads and writes beside the database.
+struct TWorkbenchPlaces {
+    std::string ProgramDir;    // the shipped plug-ins (ending in "/")
+    std::string UserPluginDir; // the plug-ins the odds update registers (ending in "/")
+    std::string DownloadDir;   // the data service's downloads (ending in "/")
+};
+
+// Why a sort did not run.
+enum class TSortProblem { None, BadTag, NoIssue, NoDatabase, NoOdds, BadOdds, NoChances, Failed };
+struct TSortOutcome {
+    TSortProblem Problem = TSortProblem::None;
+    TOddsKind Odds = TOddsKind::Score; // the odds an odds sort reads
+    TStatus Status;                    // the sort itself (cancelled, failed)
+    bool Ok() const { return Problem == TSortProblem::None && Status.Ok(); }
+};
+
+// A filter run as both front ends see it: the run's own result, and the
+// filter that could not be prepared when the user did not let it go.
+struct TFilterOutcome {
+    TFilterRunResult Run;
+    std::string Unprepared; // UnpreparedStatement of the declined question
+};
+
+// What the odds update did: the download (Status, Report) and what followed it.
+struct TOddsOutcome {
+    TStatus Status;
+    TDataService::TOddsReport Report;
+    TOddsUpdateFinish Finish;
+};
+
+// The use-cases of the program with their typed requests and results, the
+// same for the window and qdg-cli. The workbench belongs to the thread that
+// made it (the window's GUI thread, qdg-cli's main thread), which alone calls
+// it. The downloads take the connection they work on: the window runs them
+// on a worker with a connection of its own and asks its questions from
+// there (TQuestions::InstallPlugin); their after-steps (FinishOdds) run back
+// on the owner's thread, which owns the settings.
+class TWorkbench {
+public:
+    // `db` and `settings` may be null (no database open, no settings file):
+    // the use-cases that need them say so.
+    TWorkbench(TdmLottery* db, TSettingsBase* settings, TWorkbenchPlaces places, TQuestions& questions);
+
+    // The same workbench asking through `questions` (a window's own boxes).
+    TWorkbench AskingThrough(TQuestions& questions) const { return TWorkbench(db_, settings_, places_, questions); }
+
+    TdmLottery* Db() const { return db_; }
+    TQuestions& Questions() const { return questions_; }
+
+    // --- filter run -----------------------------------------------------------
+    // The chain over `stream` (kept left there, removed into `removed`).
+    TFilterOutcome Filter(TChipStream& stream, TFilterFactory& chain, TChipStream& removed,
+                          const std::string& beforeText, TProgress* progress = nullptr);
+    // The chain from `input` to files (see RunFilterToFiles).
+    TFilterOutcome FilterToFiles(TChipStream& input, TFilterFactory& chain, const std::string& keptFile,
+                                 const std::string& removedFile, TFileSystem& fs, TProgress* progress = nullptr);
+    // Prepares the chain, asking about a filter that cannot be prepared; the
+    // declined statement, empty when prepared.
+    std::string Prepare(TFilterFactory& chain);
+
+    // --- back-test --------------------------------------------------------------
+    // The log of strategies back-tested on the open database; empty without one.
+    std::string BacktestLog() const;
+    TStatus ClearBacktestLog() const;
+    // The last `count` drawn issues.
+    TStatus DefaultBacktestRange(int count, std::string& from, std::string& to) const;
+    // The request as given (its Ask and log file are the workbench's). Declining
+    // a question ends with kind Cancelled and the declined statement.
+    TStatus Backtest(TFilterFactory& chain, TBacktestRequest request, TBacktestResult& out,
+                     TProgress* progress = nullptr);
+
+    // --- results ------------------------------------------------------------------
+    // The order key of sort `tag` (k = tag % 20: 3..10 the odds sorts reading
+    // `issue`'s odds, 11/12 the line chances from them); an empty key for the
+    // sorts that need none (1, and the counts by single bets).
+    TSortOutcome SortKey(int tag, const std::string& issue, TSortKeyFn& key) const;
+    TSortOutcome Sort(TChipStream& stream, int tag, const std::string& issue, TProgress* progress = nullptr) const;
+    // The chances of `issue`'s lines from its odds (unknown without them).
+    TLineChances Chances(const std::string& issue) const;
+
+    // --- data service -------------------------------------------------------------
+    // The service at `base` through `http` (which the caller may cancel), downloading into the download folder.
+    TDataService Service(THttpClient& http, const std::string& base) const { return Service(http, base, places_); }
+    // The same for a job that may outlive the workbench (it keeps a copy of the places).
+    static TDataService Service(THttpClient& http, const std::string& base, const TWorkbenchPlaces& places);
+    const TWorkbenchPlaces& Places() const { return places_; }
+    // "彩票玩法更新" and "联赛对阵比分下载": a script of the service run on `db`.
+    TStatus RunScript(TDataService& service, TdmLottery& db, const std::string& path, TdmLottery::TScriptResult& result,
+                      TProgress* progress = nullptr) const;
+    // "期号开奖数据下载" into `db`.
+    TStatus DownloadIssues(TDataService& service, TdmLottery& db, TDataService::TIssueReport& report,
+                           TProgress* progress = nullptr) const;
+    // The odds and media update into `db`: a plug-in on the list only with the
+    // user's consent (InstallPlugin). Then FinishOdds on the owner's thread.
+    TOddsOutcome UpdateOdds(TDataService& service, TdmLottery& db, int start, int end, TProgress* progress = nullptr,
+                            TUpdateMonitor* monitor = nullptr);
+    // Registers the agreed plug-ins and moves the last update on when the run
+    // was whole (`today` a day number); without a settings file that is a problem of the report.
+    void FinishOdds(TOddsOutcome& outcome, int today);
+    // A statement file run on the open database.
+    TStatus RunStatements(const std::string& file, TdmLottery::TScriptResult& result) const;
+
+private:
+    TdmLottery* db_;
+    TSettingsBase* settings_;
+    TWorkbenchPlaces places_;
+    TQuestions& questions_;
+};
+
+// "没有打开彩票数据库".
+inline constexpr const char* kNoDatabase = "对不起，没有打开彩票数据库！";
+
+} // namespace qdg
