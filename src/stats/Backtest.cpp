@@ -127,7 +127,12 @@ std::string TBacktest::StrategyKey(const TFilterFactory& chain, const std::vecto
     };
     for (int f = 0; f < chain.Count(); ++f) {
         add(chain.Item(f)->Name);
-        add(chain.Item(f)->Settings);
+        // The panel keeps settings in their stored form ("a;b;"), a project file
+        // read back as lines ("a\rb\r"): one strategy either way.
+        std::string settings = TFilter::LinesToStored(chain.Item(f)->Settings);
+        while (!settings.empty() && settings.back() == ';')
+            settings.pop_back();
+        add(settings);
         add(std::to_string(chain.Item(f)->InTotal));
     }
     add(std::to_string(chain.TotalOn) + ":" + std::to_string(chain.TotalMin) + "~" + std::to_string(chain.TotalMax));

@@ -232,15 +232,12 @@ protected:
     int start = 0, end = 0;
 };
 
-// What the command line prints of the problems: one "qdg-cli: " line each
-// (a terminal gets "\n" where the text says "\r\n").
+// What the command line prints of the problems: one "qdg-cli: " line each.
 std::string ProblemLines(const std::vector<std::string>& problems) {
     std::string out;
     for (const std::string& p : problems)
         out += "qdg-cli: " + p + "\n";
-    for (std::size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at))
-        out.erase(at, 1);
-    return out;
+    return test::SteadyText(out);
 }
 
 TEST_F(OddsUpdateTest, ConsentAndTheSettingsWriteAsTheCommandLineDoes) {
@@ -258,7 +255,7 @@ TEST_F(OddsUpdateTest, ConsentAndTheSettingsWriteAsTheCommandLineDoes) {
         EXPECT_EQ(LastUpdate(), "") << "not a whole update";
         const test::TRun cli = CliUpdate(consent);
         EXPECT_EQ(cli.Code, 1);
-        EXPECT_EQ(cli.Err, ProblemLines(outcome.Report.Problems));
+        EXPECT_EQ(test::SteadyText(cli.Err), ProblemLines(outcome.Report.Problems));
         EXPECT_EQ(cli.Out.find("下载成功"), std::string::npos);
         EXPECT_EQ(LastUpdate(), "");
     }
@@ -283,6 +280,7 @@ TEST_F(OddsUpdateTest, ConsentAndTheSettingsWriteAsTheCommandLineDoes) {
     EXPECT_NE(unsaved.Report.Problems[0].find("上次更新日期未能保存"), std::string::npos);
     const test::TRun failed = CliUpdate(false);
     EXPECT_EQ(failed.Code, 1);
+    EXPECT_EQ(failed.Out.find("下载成功"), std::string::npos) << "no success beside a problem";
     EXPECT_EQ(failed.Err, ProblemLines(unsaved.Report.Problems));
 
     // No settings file at all: nothing registered, no date kept, said.

@@ -79,6 +79,8 @@ public:
     QProgressBar* UpdateBar() const { return pgbUpdate_; }
 
     QLabel* Hint() const { return hint_; }
+    // What the last "开始更新" did, as the workbench answered it.
+    const TOddsOutcome& Outcome() const { return outcome_; }
 
 protected:
     void reject() override;
@@ -102,6 +104,7 @@ private:
     TSharedProgress download_;
     TBoxQuestions questions_;
     TWorkbench bench_;
+    TOddsOutcome outcome_;
 };
 
 } // namespace qdg::ui
