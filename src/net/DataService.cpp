@@ -406,6 +406,30 @@ TStatus TDataService::Fetch(const std::string& url, const std::string& relative,
     return st;
 }
 
+TStatus TDataService::FetchAndApply(const std::string& url, const std::string& relative, TProgress* progress,
+                                    const TApply& apply, TdmLottery::TScriptResult& result) {
+    result = TdmLottery::TScriptResult{};
+    std::string file;
+    THttpReply reply;
+    if (TStatus st = Fetch(url, relative, file, progress, reply, true); !st) return st;
+    std::string head;
+    if (ReadHead(file, head) && IsHtmlReply(head)) {
+        Remove(file);
+        return TStatus::Format(kHtmlReply);
+    }
+    result = apply(file, reply.ContentType);
+    Remove(file);
+    return {};
+}
+
+void TDataService::TApplyCounts::Count(const TdmLottery::TScriptResult& applied, const std::string& source) {
+    for (const auto& [line, why] : applied.Failed)
+        Problems.push_back(source + " 第 " + std::to_string(line) + " 行：" + why);
+    Statements += applied.Ran;
+    Existing += applied.Existing;
+    if (applied.Ran > 0) ++Applied;
+}
+
 TStatus TDataService::GetReply(const std::string& url, TReplyCode code, std::string& text) {
     text.clear();
     std::string bytes;
@@ -463,34 +487,22 @@ TStatus TDataService::DownloadIssues(TdmLottery& dm, TIssueReport& report, TProg
             ++report.FailedFiles;
             report.Problems.push_back(PrintableText(address) + "：" + why);
         };
-        std::string file;
-        THttpReply fetched;
-        TStatus st = Fetch(address, "down.sql", file, &files, fetched, true);
+        TdmLottery::TScriptResult applied;
+        const TStatus st = FetchAndApply(
+            address, "down.sql", &files,
+            [&dm](const std::string& file, std::string_view type) { return ApplyDataFile(dm, file, type); }, applied);
         if (!st) {
             if (st.Kind() == TErrorKind::Cancelled) return st;
             fail(st.Message());
             continue;
         }
-        const std::string& contentType = fetched.ContentType;
-        std::string head;
-        if (ReadHead(file, head) && IsHtmlReply(head)) {
-            Remove(file);
-            fail(kHtmlReply);
-            continue;
-        }
-        const TdmLottery::TScriptResult applied = ApplyDataFile(dm, file, contentType);
-        Remove(file);
         if (!applied.Committed) {
             // The database itself refused: every later file would too.
             if (applied.Committed.Kind() == TErrorKind::Database) return applied.Committed;
             fail(applied.Committed.Message());
             continue;
         }
-        for (const auto& [line, why] : applied.Failed)
-            report.Problems.push_back(PrintableText(address) + " 第 " + std::to_string(line) + " 行：" + why);
-        report.Statements += applied.Ran;
-        report.Existing += applied.Existing;
-        if (applied.Ran > 0) ++report.Applied;
+        report.Count(applied, PrintableText(address));
     }
     files.StartFile(report.Files);
     return TStatus();
@@ -499,17 +511,11 @@ TStatus TDataService::DownloadIssues(TdmLottery& dm, TIssueReport& report, TProg
 TStatus TDataService::RunScript(TdmLottery& dm, const std::string& path, TdmLottery::TScriptResult& result,
                                 TProgress* progress) {
     result = TdmLottery::TScriptResult{};
-    std::string file;
-    THttpReply reply;
-    if (TStatus st = Fetch(Url(path), "team.sql", file, progress, reply, true); !st) return st;
-    const std::string& contentType = reply.ContentType;
-    std::string head;
-    if (ReadHead(file, head) && IsHtmlReply(head)) {
-        Remove(file);
-        return TStatus::Format(kHtmlReply);
-    }
-    result = ApplyScriptFile(dm, file, contentType);
-    Remove(file);
+    if (TStatus st = FetchAndApply(
+            Url(path), "team.sql", progress,
+            [&dm](const std::string& file, std::string_view type) { return ApplyScriptFile(dm, file, type); }, result);
+        !st)
+        return st;
     return result.Committed;
 }
 
@@ -566,15 +572,20 @@ TStatus TDataService::UpdateOdds(TdmLottery& dm, int start, int end, const TAcce
             monitor->SetState(i, TUpdateMonitor::TState::Downloading);
             monitor->SetHint("正在下载 " + what + " ...");
         }
-        std::string file;
-        THttpReply fetched;
-        TStatus st = Fetch(r.Url, names[i], file, &files, fetched, r.DataType == 1);
-        if (!st) {
-            if (st.Kind() == TErrorKind::Cancelled) return st;
-            problem(TUpdateMonitor::TState::Failed, st.Message());
+        if (r.DataType != 1) { // kept as it came: a plug-in, or a file of a kind not run here
+            std::string file;
+            THttpReply fetched;
+            if (TStatus st = Fetch(r.Url, names[i], file, &files, fetched); !st) {
+                if (st.Kind() == TErrorKind::Cancelled) return st;
+                problem(TUpdateMonitor::TState::Failed, st.Message());
+                continue;
+            }
+            if (r.DataType == 2) report.Plugins.push_back(file);
+            if (monitor) monitor->SetState(i, TUpdateMonitor::TState::Done);
+            if (monitor) monitor->SetApplied(static_cast<double>(i) + 1);
             continue;
         }
-        if (r.DataType == 1) {
+        const auto apply = [&](const std::string& file, std::string_view type) {
             if (monitor) {
                 monitor->SetState(i, TUpdateMonitor::TState::Applying);
                 monitor->SetHint("正在更新 " + what + " ...");
@@ -584,30 +595,28 @@ TStatus TDataService::UpdateOdds(TdmLottery& dm, int start, int end, const TAcce
                 if (monitor)
                     monitor->SetApplied(static_cast<double>(i) + std::min(1.0, static_cast<double>(read) / size));
             };
-            const TdmLottery::TScriptResult applied = ApplyDataFile(dm, file, fetched.ContentType, onBytes);
-            Remove(file);
-            if (applied.Committed.Kind() == TErrorKind::Database) {
-                problem(TUpdateMonitor::TState::Failed, applied.Committed.Message());
-                if (monitor) monitor->SetHint("数据更新失败：" + applied.Committed.Message());
-                return applied.Committed;
-            }
-            if (!applied.Committed) {
-                problem(TUpdateMonitor::TState::Failed, applied.Committed.Message());
-                continue;
-            }
-            for (const auto& [line, why] : applied.Failed)
-                report.Problems.push_back(PrintableText(r.Url) + " 第 " + std::to_string(line) + " 行：" + why);
-            report.Statements += applied.Ran;
-            report.Existing += applied.Existing;
-            if (applied.Ran > 0) ++report.Applied;
-            if (monitor)
-                monitor->SetState(
-                    i, applied.Failed.empty() ? TUpdateMonitor::TState::Done : TUpdateMonitor::TState::Failed,
-                    applied.Failed.empty() ? std::string() : std::to_string(applied.Failed.size()) + " 行失败");
-        } else {
-            if (r.DataType == 2) report.Plugins.push_back(file);
-            if (monitor) monitor->SetState(i, TUpdateMonitor::TState::Done);
+            return ApplyDataFile(dm, file, type, onBytes);
+        };
+        TdmLottery::TScriptResult applied;
+        if (TStatus st = FetchAndApply(r.Url, names[i], &files, apply, applied); !st) {
+            if (st.Kind() == TErrorKind::Cancelled) return st;
+            problem(TUpdateMonitor::TState::Failed, st.Message());
+            continue;
         }
+        if (applied.Committed.Kind() == TErrorKind::Database) {
+            problem(TUpdateMonitor::TState::Failed, applied.Committed.Message());
+            if (monitor) monitor->SetHint("数据更新失败：" + applied.Committed.Message());
+            return applied.Committed;
+        }
+        if (!applied.Committed) {
+            problem(TUpdateMonitor::TState::Failed, applied.Committed.Message());
+            continue;
+        }
+        report.Count(applied, PrintableText(r.Url));
+        if (monitor)
+            monitor->SetState(i, applied.Failed.empty() ? TUpdateMonitor::TState::Done : TUpdateMonitor::TState::Failed,
+                              applied.Failed.empty() ? std::string()
+                                                     : std::to_string(applied.Failed.size()) + " 行失败");
         if (monitor) monitor->SetApplied(static_cast<double>(i) + 1);
     }
     files.StartFile(static_cast<std::int64_t>(records.size()));

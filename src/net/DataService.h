@@ -146,15 +146,21 @@ public:
     // "软件在线升级": the reply read; an empty or unreadable reply is refused.
     TStatus CheckUpdate(TUpdateInfo& out);
 
-    // "期号开奖数据下载".
-    struct TIssueReport {
-        std::string Info;                  // a "[i]" reply, shown as it is
-        int Files = 0;                     // statement files listed
+    // What the downloads of statement files counted, the same for each of them.
+    struct TApplyCounts {
         int Applied = 0;                   // files of which a statement ran
-        int FailedFiles = 0;               // files not downloaded or refused whole
         int Statements = 0;                // statements that ran
         int Existing = 0;                  // rows that were already stored
         std::vector<std::string> Problems; // files and lines that failed, with why
+        // Counts a file from `source` that was run: its statements, and each failed line as a problem.
+        void Count(const TdmLottery::TScriptResult& applied, const std::string& source);
+    };
+
+    // "期号开奖数据下载".
+    struct TIssueReport : TApplyCounts {
+        std::string Info;    // a "[i]" reply, shown as it is
+        int Files = 0;       // statement files listed
+        int FailedFiles = 0; // files not downloaded or refused whole
         // What the user is told at the end: success only when nothing failed.
         std::string Summary() const;
     };
@@ -166,14 +172,10 @@ public:
 
     // "赔率及媒体数据更新" from `start` to `end` (day numbers; five days more
     // each side are asked for).
-    struct TOddsReport {
+    struct TOddsReport : TApplyCounts {
         std::string Error;                  // a "[e" reply
         std::vector<TUpdateRecord> Records; // with their confined local paths
-        int Applied = 0;
-        int Statements = 0;
-        int Existing = 0;                  // rows that were already stored
-        std::vector<std::string> Plugins;  // downloaded plug-in files (not registered here)
-        std::vector<std::string> Problems; // files that failed, with why
+        std::vector<std::string> Plugins;   // downloaded plug-in files (not registered here)
     };
     // A plug-in record is downloaded (https only) when `acceptPlugin` agrees
     // to it (asked with the record: the file and its source); otherwise, and
@@ -191,6 +193,13 @@ private:
     // on the way); with `ownName` under a name of this run's own in that folder.
     TStatus Fetch(const std::string& url, const std::string& relative, std::string& file, TProgress* progress,
                   THttpReply& reply, bool ownName = false);
+    // A statement file of the service, the one way the three downloads take
+    // it: fetched (as Fetch, under a name of this run's own), refused when the
+    // reply is a web page, run by `apply` and removed. The status is the
+    // download's; what ran is in `result`.
+    using TApply = std::function<TdmLottery::TScriptResult(const std::string& file, std::string_view contentType)>;
+    TStatus FetchAndApply(const std::string& url, const std::string& relative, TProgress* progress, const TApply& apply,
+                          TdmLottery::TScriptResult& result);
     // A text reply, decoded (see DecodeReply).
     TStatus GetReply(const std::string& url, TReplyCode code, std::string& text);
 

@@ -101,6 +101,24 @@ TEST_F(DataServiceTest, RefusedFilesChangeNothing) {
         EXPECT_EQ(Dump(dm), before) << c.Name;
     }
 
+    // A web page where a statement file should be is refused whole by each
+    // download alike (the odds update ran it as statements before).
+    server.Set("/page.sql", {200, "<html><body>maintenance</body></html>\n"});
+    server.Set("/api/DownIssue.jsp", {200, server.Base() + "page.sql"});
+    TDataService::TIssueReport issues;
+    ASSERT_TRUE(service.DownloadIssues(dm, issues));
+    ASSERT_EQ(issues.Problems.size(), 1u);
+    EXPECT_NE(issues.Problems[0].find(kHtmlReply), std::string::npos) << issues.Problems[0];
+    server.Set("/api/Update.jsp",
+               {200, "<?xml version=\"1.0\"?><DATAPACKET><ROWDATA><ROW DataType=\"1\" UpdateURL=\"" + server.Base() +
+                         "page.sql\" LocalPath=\"page.sql\"/></ROWDATA></DATAPACKET>"});
+    TDataService::TOddsReport odds;
+    ASSERT_TRUE(service.UpdateOdds(dm, 46000, 46001, nullptr, odds));
+    ASSERT_EQ(odds.Problems.size(), 1u);
+    EXPECT_NE(odds.Problems[0].find(kHtmlReply), std::string::npos) << odds.Problems[0];
+    EXPECT_EQ(odds.Applied, 0);
+    EXPECT_EQ(Dump(dm), before);
+
     // Replies that are no list: the failure message, nothing downloaded.
     for (const test::THttpReply& reply : {test::THttpReply{200, "<html><body>portal</body></html>"},
                                           test::THttpReply{200, ""}, test::THttpReply{500, "x"}}) {

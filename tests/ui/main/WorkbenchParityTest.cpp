@@ -196,8 +196,9 @@ TEST(WorkbenchParityTest, OddsUpdateAnswersAsTheWorkbenchAndTheCommandLine) {
         const test::TRun line = cliRun(window, c.Consent);
         EXPECT_EQ(line.Code, 1);
         EXPECT_EQ(test::SteadyText(line.Err), problemLines(shown.Report.Problems));
-        if (c.Writable)
+        if (c.Writable) {
             EXPECT_EQ(ReadSetting(TExtIniFile(fx.Dir.File("qdg.ini")), keys::LastUpdate), "") << "not whole";
+        }
     }
 }
 
