@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 #include "data/Media.h"
 #include "data/Odds.h"
+#include "data/StatRows.h"
 #include "filters/HitGrammar.h"
 #include "filters/OddsGrammar.h"
 
@@ -189,16 +190,13 @@ TStatus TStatCalc::LoadRange(const std::string& from, const std::string& to) {
     to_ = to;
     draws_.clear();
     haveHistory_ = haveTips_ = haveAvg_ = haveOdds_ = false;
-    std::vector<std::vector<TDbValue>> rows;
-    TStatus status = dm_.QueryRows("SELECT LotIssue, Result FROM FL_Issue WHERE LotIssue >= ? AND LotIssue <= ? "
-                                   "AND Result <> '' AND Result IS NOT NULL ORDER BY LotIssue",
-                                   {from, to}, rows);
-    if (!status) return status;
+    std::vector<TStatRows::TIssueText> rows;
+    if (TStatus status = TStatRows(dm_).Draws(from, to, rows); !status) return status;
     draws_.reserve(rows.size());
-    for (const auto& row : rows) {
+    for (auto& row : rows) {
         TStatDraw d;
-        d.Issue = TdmLottery::ValueText(row[0]);
-        d.Result = TdmLottery::ValueText(row[1]);
+        d.Issue = std::move(row.Issue);
+        d.Result = std::move(row.Text);
         d.Mask = TAChipFunc::TextToChip(d.Result);
         d.Codes = TAChipFunc::ChipToCodes(d.Mask);
         draws_.push_back(std::move(d));
@@ -218,10 +216,9 @@ void TStatCalc::NeedHistory() {
     history_.clear();
     historyAt_.assign(draws_.size(), 0);
     std::vector<std::string> issues;
-    for (const auto& row :
-         dm_.QueryList("SELECT LotIssue, Result FROM FL_Issue WHERE LotIssue <= ? ORDER BY LotIssue", {to_})) {
-        issues.push_back(TdmLottery::ValueText(row[0]));
-        history_.push_back(TdmLottery::ValueText(row[1]));
+    for (auto& row : TStatRows(dm_).ResultsUpTo(to_)) {
+        issues.push_back(std::move(row.Issue));
+        history_.push_back(std::move(row.Text));
     }
     // Both lists run in issue order: one walk places every draw.
     std::size_t k = 0;
@@ -234,12 +231,12 @@ void TStatCalc::NeedHistory() {
 
 namespace {
 
-// Rows of (issue, ...) in issue order, matched to the draws in one walk.
-template <class Fn>
-void ForEachDrawRow(const std::vector<TStatDraw>& draws, const std::vector<std::vector<TDbValue>>& rows, Fn&& fn) {
+// Rows with an Issue, in issue order, matched to the draws in one walk.
+template <class Row, class Fn>
+void ForEachDrawRow(const std::vector<TStatDraw>& draws, const std::vector<Row>& rows, Fn&& fn) {
     std::size_t i = 0;
-    for (const auto& row : rows) {
-        const std::string issue = TdmLottery::ValueText(row[0]);
+    for (const Row& row : rows) {
+        const std::string& issue = row.Issue;
         while (i < draws.size() && draws[i].Issue < issue)
             ++i;
         if (i == draws.size()) break;
@@ -253,26 +250,18 @@ void TStatCalc::NeedTips() {
     if (haveTips_) return;
     haveTips_ = true;
     tips_.assign(draws_.size(), {});
-    ForEachDrawRow(draws_,
-                   dm_.QueryList("SELECT LotIssue, Commend FROM FL_MediaCommend WHERE LotIssue >= ? AND LotIssue <= ? "
-                                 "ORDER BY LotIssue",
-                                 {from_, to_}),
-                   [&](std::size_t i, const std::vector<TDbValue>& row) {
-                       tips_[i].push_back(TAChipFunc::TextToChip(Trim(TdmLottery::ValueText(row[1]))));
-                   });
+    ForEachDrawRow(draws_, TStatRows(dm_).Tips(from_, to_), [&](std::size_t i, const TStatRows::TIssueText& row) {
+        tips_[i].push_back(TAChipFunc::TextToChip(Trim(row.Text)));
+    });
 }
 
 void TStatCalc::NeedAvgHits() {
     if (haveAvg_) return;
     haveAvg_ = true;
     avgHits_.assign(draws_.size(), 0);
-    ForEachDrawRow(draws_,
-                   dm_.QueryList("SELECT LotIssue, SUM(MatchNum), COUNT(MatchNum) FROM FL_MediaCommend "
-                                 "WHERE LotIssue >= ? AND LotIssue <= ? GROUP BY LotIssue ORDER BY LotIssue",
-                                 {from_, to_}),
-                   [&](std::size_t i, const std::vector<TDbValue>& row) {
-                       avgHits_[i] = TMediaFunc::AvgHits(TdmLottery::ValueInt(row[1]), TdmLottery::ValueInt(row[2]));
-                   });
+    ForEachDrawRow(draws_, TStatRows(dm_).TipHits(from_, to_), [&](std::size_t i, const TStatRows::TIssueHits& row) {
+        avgHits_[i] = TMediaFunc::AvgHits(row.Sum, row.Count);
+    });
 }
 
 void TStatCalc::NeedOdds() {
@@ -282,15 +271,10 @@ void TStatCalc::NeedOdds() {
     goalOdds_.assign(draws_.size(), {});
     haveScore_.assign(draws_.size(), 0);
     haveGoal_.assign(draws_.size(), 0);
-    ForEachDrawRow(
-        draws_,
-        dm_.QueryList("SELECT LotIssue, BetScore, BetJqs FROM FL_Bet310 WHERE LotIssue >= ? AND LotIssue <= ? "
-                      "ORDER BY LotIssue",
-                      {from_, to_}),
-        [&](std::size_t i, const std::vector<TDbValue>& row) {
-            haveScore_[i] = ReadScoreOdds(TdmLottery::ValueText(row[1]), scoreOdds_[i]);
-            haveGoal_[i] = ReadGoalOdds(TdmLottery::ValueText(row[2]), goalOdds_[i]);
-        });
+    ForEachDrawRow(draws_, TStatRows(dm_).Odds(from_, to_), [&](std::size_t i, const TStatRows::TIssueOdds& row) {
+        haveScore_[i] = ReadScoreOdds(row.Score, scoreOdds_[i]);
+        haveGoal_[i] = ReadGoalOdds(row.Goals, goalOdds_[i]);
+    });
 }
 
 std::int64_t TStatCalc::DrawValue(std::size_t i) {

@@ -12,10 +12,6 @@ namespace qdg {
 
 namespace {
 
-std::int64_t Int(const TDbValue& v) {
-    return TdmLottery::ValueInt(v);
-}
-
 std::string Cell(const char* colour, const std::string& text) {
     return std::string("<td><font color=\"") + colour + "\">" + Xml(text) + "</font></td>\r\n";
 }
@@ -30,12 +26,13 @@ std::string Percent(std::int64_t part, std::int64_t whole) {
 // What a count table groups by, and its column title, by tag / 10.
 struct TCountKind {
     int Group;
-    const char* Expression;
+    TPlayedKey Key;
     const char* Title;
 };
 constexpr TCountKind kCountKinds[] = {
-    {21, "Result310", "310结果"}, {22, "Winning + Losing", "进球和"}, {23, "Winning - Losing", "进球差"},
-    {24, "Winning", "主场进球"},  {25, "Losing", "客场进球"},
+    {21, TPlayedKey::Result310, "310结果"},     {22, TPlayedKey::GoalSum, "进球和"},
+    {23, TPlayedKey::GoalDifference, "进球差"}, {24, TPlayedKey::HomeGoals, "主场进球"},
+    {25, TPlayedKey::AwayGoals, "客场进球"},
 };
 
 // The leagues the assistant has always offered, in its order: the name the
@@ -91,18 +88,19 @@ constexpr const char* kRankHeader = "<tr align=\"center\" bgcolor=\"#F3F3F3\"><t
                                     "<td nowrap><b>";
 constexpr const char* kRankHeaderEnd = "</b></td><td nowrap><b>出现次数</b></td><td nowrap><b>百分比</b></td></tr>\r\n";
 
-// A ranked count table: rows of (value, count) as the statement gives them,
-// each with its share of `total`, between two header rows.
-std::string RankTable(TdmLottery& dm, const std::string& title, const std::string& sql,
-                      const std::vector<TDbValue>& params, std::int64_t total) {
+// A ranked count table: the matches counted by `key`, the most frequent
+// first, each with its share of all of them, between two header rows.
+std::string RankTable(TdmLottery& dm, const std::string& title, TPlayedKey key, const TPlayedFilter& filter) {
+    TPlayedMatches matches(dm);
+    const std::int64_t total = matches.Count(filter);
     const std::string header = std::string(kRankHeader) + Xml(title) + kRankHeaderEnd;
     std::string out = header;
     int rank = 0;
-    for (const auto& row : dm.QueryList(sql, params)) {
+    for (const auto& [value, count] : matches.CountBy(key, filter)) {
         out += "<tr align=\"center\"><td nowrap height=\"20\">" + std::to_string(++rank) + "</td>\r\n";
-        out += Cell("#FF0000", TdmLottery::ValueText(row[0]));
-        out += Cell("#FF0000", std::to_string(Int(row[1])));
-        out += Cell("#FF0000", Percent(Int(row[1]), total));
+        out += Cell("#FF0000", value);
+        out += Cell("#FF0000", std::to_string(count));
+        out += Cell("#FF0000", Percent(count, total));
         out += "</tr>\r\n";
     }
     return out + header;
@@ -110,19 +108,23 @@ std::string RankTable(TdmLottery& dm, const std::string& title, const std::strin
 
 } // namespace
 
-std::string TLeagueStat::RangePart(std::vector<TDbValue>& params) const {
+TPlayedFilter TLeagueStat::Played(int league) const {
+    TPlayedFilter f;
+    f.League = league;
     switch (Range.Kind) {
     case TLeagueRange::TKind::Season:
-        params.emplace_back(std::int64_t{Range.Season});
-        return " AND (LeagueSeason = ?)";
+        f.Range = TPlayedFilter::TRange::Season;
+        f.Season = Range.Season;
+        break;
     case TLeagueRange::TKind::Dates:
-        params.emplace_back(Range.From);
-        params.emplace_back(Range.To);
-        return " AND (MatchDate >= ? AND MatchDate <= ?)";
+        f.Range = TPlayedFilter::TRange::Dates;
+        f.From = Range.From;
+        f.To = Range.To;
+        break;
     case TLeagueRange::TKind::All:
         break;
     }
-    return {};
+    return f;
 }
 
 const std::string& TLeagueStat::ShortName(int team) {
@@ -159,11 +161,7 @@ std::vector<TLeagueGroup> TLeagueStat::Groups(const TTeamVs& f) {
     // The three leagues the window has always named come first, by their
     // names, whichever number the match table gives them; the other leagues
     // of the table follow in one group. Numbers 1-9 fit the tags.
-    std::vector<std::pair<int, std::string>> leagues;
-    for (const auto& row : dm_.QueryList("SELECT TypeID, TypeName FROM FT_MatchType WHERE TypeID BETWEEN 1 AND 9 "
-                                         "ORDER BY TypeID",
-                                         {}))
-        leagues.emplace_back(static_cast<int>(Int(row[0])), TdmLottery::ValueText(row[1]));
+    std::vector<std::pair<int, std::string>> leagues = TPlayedMatches(dm_).Leagues();
     const auto addItems = [](TLeagueGroup& g, int league, const std::string& prefix) {
         for (const auto& [base, caption] : kLeagueTables)
             g.Items.push_back({base + league, prefix + caption});
@@ -189,44 +187,35 @@ std::vector<TLeagueGroup> TLeagueStat::Groups(const TTeamVs& f) {
 
 std::string TLeagueStat::MatchList(int tag, const TTeamVs& f) {
     const std::int64_t h = f.HostTeam, v = f.VisitTeam;
-    std::vector<TDbValue> params;
-    std::string teams;
+    using T = TPlayedFilter::TTeams;
+    TPlayedFilter played = Played(0);
     switch (tag) {
     case 2:
-        teams = "(HostTeam = ? AND VisitTeam = ?)";
-        params = {h, v};
+        played.Teams = T::Fixture, played.Team = h, played.Other = v;
         break;
     case 3:
-        teams = "(HostTeam = ? AND VisitTeam = ?)";
-        params = {v, h};
+        played.Teams = T::Fixture, played.Team = v, played.Other = h;
         break;
     case 11:
-        teams = "(HostTeam = ?)";
-        params = {h};
+        played.Teams = T::Home, played.Team = h;
         break;
     case 12:
-        teams = "(VisitTeam = ?)";
-        params = {v};
+        played.Teams = T::Away, played.Team = v;
         break;
     case 13: // the home team away
-        teams = "(VisitTeam = ?)";
-        params = {h};
+        played.Teams = T::Away, played.Team = h;
         break;
     case 14: // the away team at home
-        teams = "(HostTeam = ?)";
-        params = {v};
+        played.Teams = T::Home, played.Team = v;
         break;
     case 15:
     case 16: // a team's every match
-        teams = "(HostTeam = ? OR VisitTeam = ?)";
-        params = {tag == 15 ? h : v, tag == 15 ? h : v};
+        played.Teams = T::Either, played.Team = tag == 15 ? h : v;
         break;
     default:
-        teams = "((HostTeam = ? AND VisitTeam = ?) OR (HostTeam = ? AND VisitTeam = ?))";
-        params = {h, v, v, h};
+        played.Teams = T::BothWays, played.Team = h, played.Other = v;
         break;
     }
-    const std::string range = RangePart(params);
     const std::string header =
         "<tr align=\"center\" bgcolor=\"#F3F3F3\"><td nowrap height=\"24\"><b>序号</b></td><td nowrap><b>赛季</b></td>"
         "<td nowrap><b>比赛日期</b></td><td nowrap><b>轮次</b></td><td nowrap><b>主队</b></td><td "
@@ -235,24 +224,21 @@ std::string TLeagueStat::MatchList(int tag, const TTeamVs& f) {
     std::string out = header;
     std::int64_t count = 0;
     std::array<std::int64_t, 3> sums{};
-    for (const auto& row :
-         dm_.QueryList("SELECT LeagueSeason, MatchDate, LeagueRound, HostTeam, VisitTeam, Winning, Losing, Result310 "
-                       "FROM FT_FixtureDesk WHERE (Winning >= 0) AND " +
-                           teams + range + " ORDER BY MatchDate DESC",
-                       params)) {
+    for (const TPlayedMatch& m : TPlayedMatches(dm_).List(played, true)) {
         ++count;
         out += "<tr align=\"center\"><td nowrap height=\"20\">" + std::to_string(count) + "</td>\r\n";
-        out += "<td>" + std::to_string(Int(row[0])) + "</td>\r\n";
-        out += "<td>" + TDatabase::FormatDate(TdmLottery::ValueReal(row[1])) + "</td>\r\n";
-        out += "<td>" + Xml(TdmLottery::ValueText(row[2])) + "</td>\r\n";
-        out += Cell("#FF0000", ShortName(static_cast<int>(Int(row[3]))));
-        out += Cell("#0000FF", ShortName(static_cast<int>(Int(row[4]))));
-        out += Cell("#FF0000", std::to_string(Int(row[5])));
-        out += Cell("#0000FF", std::to_string(Int(row[6])));
-        out += Cell("#FF0000", TdmLottery::ValueText(row[7]));
+        out += "<td>" + std::to_string(m.Season) + "</td>\r\n";
+        out += "<td>" + TDatabase::FormatDate(m.Date) + "</td>\r\n";
+        out += "<td>" + Xml(m.Round) + "</td>\r\n";
+        out += Cell("#FF0000", ShortName(static_cast<int>(m.Home)));
+        out += Cell("#0000FF", ShortName(static_cast<int>(m.Away)));
+        out += Cell("#FF0000", std::to_string(m.Won));
+        out += Cell("#0000FF", std::to_string(m.Lost));
+        out += Cell("#FF0000", std::to_string(m.Result310));
         out += "</tr>\r\n";
-        for (std::size_t k = 0; k < 3; ++k)
-            sums[k] += Int(row[5 + k]) * kStatUnit;
+        sums[0] += m.Won * kStatUnit;
+        sums[1] += m.Lost * kStatUnit;
+        sums[2] += m.Result310 * kStatUnit;
     }
     if (count == 0) return out + "<tr align=\"center\"><td colspan=\"9\" height=\"24\">无相关记录！</td></tr>\r\n";
     out += header + "<tr align=\"center\"><td height=\"24\" nowrap><b>平均值<b></td><td colspan=\"5\">共 " +
@@ -267,38 +253,24 @@ std::string TLeagueStat::CountTable(int tag) {
     for (const TCountKind& k : kCountKinds)
         if (k.Group == tag / 10) kind = &k;
     if (!kind) return {};
-    std::vector<TDbValue> params = {std::int64_t{tag % 10}};
-    const std::string conditions = "WHERE (MatchType = ?) AND (Winning >= 0)" + RangePart(params);
-    const std::int64_t total = dm_.QueryInt("SELECT COUNT(*) FROM FT_FixtureDesk " + conditions, 0, params);
-    return RankTable(dm_, kind->Title,
-                     std::string("SELECT ") + kind->Expression + " AS nScore, COUNT(*) AS nCount FROM FT_FixtureDesk " +
-                         conditions + " GROUP BY nScore ORDER BY COUNT(*) DESC, nScore",
-                     params, total);
+    return RankTable(dm_, kind->Title, kind->Key, Played(tag % 10));
 }
 
 std::string TLeagueStat::ScoreTable(int tag, const TTeamVs& f) {
     const bool team = tag == 51 || tag == 52;
-    std::vector<TDbValue> params = {std::int64_t{team ? f.MatchType : tag % 10}};
-    std::string conditions = "WHERE (MatchType = ?) AND (Winning >= 0)";
+    TPlayedFilter played = Played(team ? f.MatchType : tag % 10);
     if (tag == 51) {
-        conditions += " AND (HostTeam = ?)";
-        params.emplace_back(std::int64_t{f.HostTeam});
+        played.Teams = TPlayedFilter::TTeams::Home;
+        played.Team = f.HostTeam;
     } else if (tag == 52) {
-        conditions += " AND (VisitTeam = ?)";
-        params.emplace_back(std::int64_t{f.VisitTeam});
+        played.Teams = TPlayedFilter::TTeams::Away;
+        played.Team = f.VisitTeam;
     }
-    conditions += RangePart(params);
-    const std::int64_t total = dm_.QueryInt("SELECT COUNT(*) FROM FT_FixtureDesk " + conditions, 0, params);
-    return RankTable(dm_, "比分",
-                     "SELECT Winning || ':' || Losing AS Scores, COUNT(*) AS nCount FROM FT_FixtureDesk " + conditions +
-                         " GROUP BY Scores ORDER BY COUNT(*) DESC, Scores",
-                     params, total);
+    return RankTable(dm_, "比分", TPlayedKey::Score, played);
 }
 
 std::string TLeagueStat::TeamTable(int tag) {
     const bool conceded = tag / 10 == 27;
-    std::vector<TDbValue> params = {std::int64_t{tag % 10}};
-    const std::string range = RangePart(params);
     struct TTeam {
         int Id;
         std::int64_t Total = 0;
@@ -315,17 +287,14 @@ std::string TLeagueStat::TeamTable(int tag) {
         teams.push_back({id});
         return &teams.back();
     };
-    for (const auto& row : dm_.QueryList("SELECT HostTeam, VisitTeam, Winning, Losing FROM FT_FixtureDesk "
-                                         "WHERE (MatchType = ?) AND (Winning >= 0)" +
-                                             range + " ORDER BY MatchDate, MatchID",
-                                         params)) {
-        const std::int64_t won = Int(row[2]), lost = Int(row[3]);
+    for (const TPlayedMatch& m : TPlayedMatches(dm_).List(Played(tag % 10), false)) {
+        const std::int64_t won = m.Won, lost = m.Lost;
         const std::int64_t homeGoals = conceded ? lost : won, awayGoals = conceded ? won : lost;
-        if (TTeam* home = at(static_cast<int>(Int(row[0])))) {
+        if (TTeam* home = at(static_cast<int>(m.Home))) {
             ++home->Home[static_cast<std::size_t>(std::min<std::int64_t>(homeGoals, 3))];
             home->Total += homeGoals;
         }
-        if (TTeam* away = at(static_cast<int>(Int(row[1])))) {
+        if (TTeam* away = at(static_cast<int>(m.Away))) {
             ++away->Away[static_cast<std::size_t>(std::min<std::int64_t>(awayGoals, 3))];
             away->Total += awayGoals;
         }
@@ -363,21 +332,17 @@ TStatView TLeagueStat::ValueView(int tag, const TTeamVs& f, bool histogram) {
     const int who = tag % 10;
     const int kind = tag / 10 % 10;
     const std::int64_t team = who == 1 || who == 3 || who == 5 ? f.HostTeam : f.VisitTeam;
-    const char* where = who == 1 || who == 4   ? "(HostTeam = ?)"
-                        : who == 2 || who == 3 ? "(VisitTeam = ?)"
-                                               : "(HostTeam = ? OR VisitTeam = ?)";
-    std::vector<TDbValue> params = {team};
-    if (who >= 5) params.emplace_back(team);
-    const std::string range = RangePart(params);
+    TPlayedFilter played = Played(0);
+    played.Teams = who == 1 || who == 4   ? TPlayedFilter::TTeams::Home
+                   : who == 2 || who == 3 ? TPlayedFilter::TTeams::Away
+                                          : TPlayedFilter::TTeams::Either;
+    played.Team = team;
     std::map<std::int64_t, int> counts;
-    for (const auto& row : dm_.QueryList(std::string("SELECT MatchDate, Winning, Losing, Result310, HostTeam FROM "
-                                                     "FT_FixtureDesk WHERE (Winning >= 0) AND ") +
-                                             where + range + " ORDER BY MatchDate",
-                                         params)) {
+    for (const TPlayedMatch& m : TPlayedMatches(dm_).List(played, false)) {
         // The team's own goals and those against it, and its result as 3, 1 or 0.
-        const bool atHome = Int(row[4]) == team;
-        const std::int64_t own = atHome ? Int(row[1]) : Int(row[2]), against = atHome ? Int(row[2]) : Int(row[1]);
-        const std::int64_t result = Int(row[3]);
+        const bool atHome = m.Home == team;
+        const std::int64_t own = atHome ? m.Won : m.Lost, against = atHome ? m.Lost : m.Won;
+        const std::int64_t result = m.Result310;
         std::int64_t v = 0;
         switch (kind) {
         case 1:
@@ -402,7 +367,7 @@ TStatView TLeagueStat::ValueView(int tag, const TTeamVs& f, bool histogram) {
             if (v >= -50 && v <= 50) ++counts[v];
             continue;
         }
-        const std::string date = TDatabase::FormatDate(TdmLottery::ValueReal(row[0])); // yyyy-MM-dd
+        const std::string date = TDatabase::FormatDate(m.Date); // yyyy-MM-dd
         view.Points.push_back(
             {date.size() >= 10 ? date.substr(5, 2) + date.substr(8, 2) : date, static_cast<double>(v)});
     }

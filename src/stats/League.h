@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Fixtures.h"
+#include "data/PlayedMatches.h"
 #include "stats/StatTables.h"
 
 #include <map>
@@ -55,8 +56,8 @@ public:
     TStatView ValueView(int tag, const TTeamVs& fixture, bool histogram);
 
 private:
-    // " AND (...)" for the range, its values appended to `params`.
-    std::string RangePart(std::vector<TDbValue>& params) const;
+    // The played matches of `league` (0: every league) in the range.
+    TPlayedFilter Played(int league) const;
     const std::string& ShortName(int team);
     const std::string& FullName(int team);
 

@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 #include "data/Fixtures.h"
 #include "data/Media.h"
+#include "data/StatRows.h"
 
 #include <array>
 #include <cmath>
@@ -231,22 +232,20 @@ TStatView OddsTable(TStatCalc& calc) {
     view.Content = stathtml::HeaderRow(titles);
     std::vector<TStatValue> sums(titles.size(), 0);
     std::int64_t rows = 0;
-    for (const auto& row : calc.Db().QueryList(
-             "SELECT a.LotIssue, b.Result, a.Bet310Sum, a.Bet310Hit1, a.Bet310Hit2, a.Bet310Hit3, b.Bonus1, b.Bonus2 "
-             "FROM FL_Bet310 AS a, FL_Issue AS b WHERE a.LotIssue = b.LotIssue AND a.Bet310Sum > 0 "
-             "AND a.LotIssue >= ? AND a.LotIssue <= ? ORDER BY a.LotIssue",
-             {calc.From(), calc.To()})) {
-        std::vector<TStatValue> values;
-        values.push_back(std::llround(TdmLottery::ValueReal(row[2]) * kStatUnit));
-        for (std::size_t k = 3; k < 8; ++k)
-            values.push_back(TdmLottery::ValueInt(row[k]) * kStatUnit);
+    for (const TStatRows::TIssueFavourites& row : TStatRows(calc.Db()).Favourites(calc.From(), calc.To())) {
+        const std::vector<TStatValue> values = {std::llround(row.Sum * kStatUnit),
+                                                row.Hit1 * kStatUnit,
+                                                row.Hit2 * kStatUnit,
+                                                row.Hit3 * kStatUnit,
+                                                row.Bonus1 * kStatUnit,
+                                                row.Bonus2 * kStatUnit};
         std::vector<std::string> cells;
         for (std::size_t k = 0; k < values.size(); ++k) {
             sums[k] += values[k];
             cells.push_back(StatText(values[k]));
         }
         ++rows;
-        view.Content += stathtml::DataRow(TdmLottery::ValueText(row[0]), Trim(TdmLottery::ValueText(row[1])), cells);
+        view.Content += stathtml::DataRow(row.Issue, Trim(row.Result), cells);
     }
     view.Content += stathtml::HeaderRow(titles) + stathtml::AverageRow(sums, rows);
     return view;
@@ -304,14 +303,9 @@ TStatView MediaDiffView(TStatCalc& calc, const std::string& a, const std::string
     view.Min = 1000000;
     view.Max = -1000000;
     TMediaFunc(calc.Db()).StatMediaHits(false);
-    for (const auto& row : calc.Db().QueryList(
-             "SELECT x.LotIssue, x.MatchNum - y.MatchNum FROM FL_MediaCommend AS x, FL_MediaCommend AS y "
-             "WHERE x.LotIssue = y.LotIssue AND x.MediaName = ? AND y.MediaName = ? AND x.MatchNum >= 0 "
-             "AND y.MatchNum >= 0 AND x.LotIssue >= ? AND x.LotIssue <= ? ORDER BY x.LotIssue",
-             {a, b, calc.From(), calc.To()})) {
-        const std::int64_t d = TdmLottery::ValueInt(row[1]);
-        view.Meet(d * kStatUnit);
-        view.Points.push_back({IssueLabel(TdmLottery::ValueText(row[0])), static_cast<double>(d)});
+    for (const TStatRows::TIssueValue& row : TStatRows(calc.Db()).HitDifference(a, b, calc.From(), calc.To())) {
+        view.Meet(row.Value * kStatUnit);
+        view.Points.push_back({IssueLabel(row.Issue), static_cast<double>(row.Value)});
     }
     if (view.Points.empty()) {
         view.Min = -60000;
@@ -324,18 +318,13 @@ TStatView SameHitView(TStatCalc& calc, const std::string& a, const std::string& 
     TStatView view;
     view.Min = 1000000;
     view.Max = -1000000;
-    for (const auto& row : calc.Db().QueryList(
-             "SELECT x.LotIssue, x.Commend, y.Commend, i.Result FROM FL_MediaCommend AS x, FL_MediaCommend AS y, "
-             "FL_Issue AS i WHERE x.LotIssue = y.LotIssue AND i.LotIssue = x.LotIssue AND x.MediaName = ? "
-             "AND y.MediaName = ? AND x.LotIssue >= ? AND x.LotIssue <= ? ORDER BY x.LotIssue",
-             {a, b, calc.From(), calc.To()})) {
-        const std::string result = TdmLottery::ValueText(row[3]);
-        if (result.size() <= 2) continue;
-        const int n = TLotFunc::SameHitCount(TAChipFunc::TextToChip(Trim(result)),
-                                             TAChipFunc::TextToChip(Trim(TdmLottery::ValueText(row[1]))),
-                                             TAChipFunc::TextToChip(Trim(TdmLottery::ValueText(row[2]))), kind);
+    for (const TStatRows::TTipPair& row : TStatRows(calc.Db()).TipPairs(a, b, calc.From(), calc.To())) {
+        if (row.Result.size() <= 2) continue;
+        const int n =
+            TLotFunc::SameHitCount(TAChipFunc::TextToChip(Trim(row.Result)), TAChipFunc::TextToChip(Trim(row.TipA)),
+                                   TAChipFunc::TextToChip(Trim(row.TipB)), kind);
         view.Meet(TStatValue{n} * kStatUnit);
-        view.Points.push_back({IssueLabel(TdmLottery::ValueText(row[0])), static_cast<double>(n)});
+        view.Points.push_back({IssueLabel(row.Issue), static_cast<double>(n)});
     }
     if (view.Points.empty()) {
         view.Min = 0;

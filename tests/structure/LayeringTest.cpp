@@ -145,6 +145,28 @@ TEST(LayeringTest, FrontEndsReachTheUseCasesThroughTheWorkbench) {
     EXPECT_GT(files, 0);
 }
 
+// Statements on the lottery tables live in the data layer: a front end or a
+// statistic asks it for typed rows, so that a schema change has one place to go.
+TEST(LayeringTest, OnlyTheDataLayerSpeaksSqlToTheLotteryTables) {
+    const char* refused[] = {"FROM FL_", "FROM FT_", "INTO FL_", "INTO FT_", "UPDATE FL_", "UPDATE FT_", "JOIN FL_"};
+    int files = 0;
+    for (const auto& [folder, layer] : kLayer) {
+        if (folder == "data") continue;
+        for (const fs::path& file : SourceFiles(kSource / "src" / folder)) {
+            ++files;
+            std::istringstream in(ReadFile(file));
+            std::string line;
+            for (int n = 1; std::getline(in, line); ++n) {
+                const std::string code = line.substr(0, line.find("//"));
+                for (const char* r : refused)
+                    EXPECT_EQ(code.find(r), std::string::npos)
+                        << file.lexically_relative(kSource).string() << ":" << n << ": " << r;
+            }
+        }
+    }
+    EXPECT_GT(files, 0);
+}
+
 // connect(sender, signal, functor) runs the functor after the receiver is
 // gone; every connection names its context (or a receiver and its slot).
 TEST(LayeringTest, EveryConnectionHasAContextObject) {
