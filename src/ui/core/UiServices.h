@@ -29,13 +29,6 @@ struct TUiServices {
     std::function<void(const std::string& target)> OpenDocument;
     // Opens the help page of a topic number.
     std::function<void(int topic)> ShowHelpTopic;
-    // Brings up the bet assistant on match `index` (from 0) of the current issue.
-    std::function<void(int index)> ShowBetAssistant;
-    // Runs a filter chain over the main window's bets (the media dialog's batch).
-    std::function<void(TFilterFactory& chain)> RunChain;
-    // Opens the batch media validation on the main window's bets with a
-    // prepared chain (one media filter per file, with its total tolerance).
-    std::function<void(std::shared_ptr<TFilterFactory> chain)> ValidateMediaChain;
     // The member of the online services, from the start parameter (never stored).
     std::string MemberName;
     std::string MemberPassword;

@@ -1,6 +1,7 @@
 #include "ui/entry/CheckFrames.h"
 
 #include "data/Fixtures.h"
+#include "ui/core/MainRequests.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/entry/ChipLabel.h"
@@ -115,7 +116,7 @@ void TfraLotTeamVs::ShowTeams(const std::string& issue) {
 }
 
 void TfraLotTeamVs::TeamClicked(int match) {
-    if (UiServices().ShowBetAssistant) UiServices().ShowBetAssistant(match - 1);
+    emit TMainRequests::Instance().ShowBetAssistant(match - 1);
 }
 
 TfraLotVsCheck::TfraLotVsCheck(QWidget* parent) : TWithChecks(parent) {

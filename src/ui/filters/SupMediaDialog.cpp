@@ -15,6 +15,7 @@
 #include "filters/FilterKinds.h"
 #include "filters/MediaGrammar.h"
 #include "ui/core/HelpTopics.h"
+#include "ui/core/MainRequests.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
@@ -536,11 +537,12 @@ void TfrmFltSupMedia::BuildBatchPage() {
     run->addStretch(1);
     layout->addLayout(run);
     tabs->insertTab(1, page, QStringLiteral(" 批量媒体过滤 "));
-    if (!UiServices().RunChain) {
+    const TMainRequests& requests = TMainRequests::Instance();
+    if (!requests.Listened(&TMainRequests::RunChain)) {
         filter->setEnabled(false);
         filter->setToolTip(QStringLiteral("批量媒体过滤在主窗口中打开本对话框时可用"));
     }
-    if (!UiServices().ValidateMediaChain) {
+    if (!requests.Listened(&TMainRequests::ValidateMediaChain)) {
         check->setEnabled(false);
         check->setToolTip(QStringLiteral("批量校验在主窗口中打开本对话框时可用"));
     }
@@ -599,7 +601,7 @@ void TfrmFltSupMedia::ValidateBatch() {
         WarnBox("对不起，请先设置过滤条件！", this);
         return;
     }
-    if (!UiServices().ValidateMediaChain) return;
+    if (!TMainRequests::Instance().Listened(&TMainRequests::ValidateMediaChain)) return;
     auto chain = std::make_shared<TFilterFactory>();
     Batch().BuildChain(*chain);
     chain->Data = FilterData();
@@ -607,7 +609,7 @@ void TfrmFltSupMedia::ValidateBatch() {
         WarnBox("对不起，过滤条件设置错误，批量校验取消！", this);
         return;
     }
-    UiServices().ValidateMediaChain(chain);
+    emit TMainRequests::Instance().ValidateMediaChain(chain);
 }
 
 void TfrmFltSupMedia::RunBatch() {
@@ -615,10 +617,10 @@ void TfrmFltSupMedia::RunBatch() {
         WarnBox("对不起，请先设置过滤条件！", this);
         return;
     }
-    if (!UiServices().RunChain) return;
+    if (!TMainRequests::Instance().Listened(&TMainRequests::RunChain)) return;
     TFilterFactory chain;
     Batch().BuildChain(chain);
-    UiServices().RunChain(chain);
+    emit TMainRequests::Instance().RunChain(chain);
 }
 
 } // namespace qdg::ui

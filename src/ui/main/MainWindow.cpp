@@ -29,6 +29,7 @@
 #include "ui/core/BoxQuestions.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/HelpTopics.h"
+#include "ui/core/MainRequests.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
@@ -80,9 +81,11 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     env_.Bench = bench_.get();
     setObjectName(QStringLiteral("frmMain"));
     RememberGeometry(this);
-    UiServices().RunChain = [this](TFilterFactory& chain) { RunChain(chain); };
-    UiServices().ShowBetAssistant = [this](int index) { tools_->ShowBetAssistant(index); };
-    UiServices().ValidateMediaChain = [this](std::shared_ptr<TFilterFactory> chain) {
+    // Requests of the other windows; the connections end with this window.
+    TMainRequests& requests = TMainRequests::Instance();
+    connect(&requests, &TMainRequests::RunChain, this, [this](TFilterFactory& chain) { RunChain(chain); });
+    connect(&requests, &TMainRequests::ShowBetAssistant, this, [this](int index) { tools_->ShowBetAssistant(index); });
+    connect(&requests, &TMainRequests::ValidateMediaChain, this, [this](std::shared_ptr<TFilterFactory> chain) {
         mediaChain_ = std::move(chain);
         if (!mediaValidate_)
             mediaValidate_ = new TfrmBatZsmFltValidate(
@@ -93,7 +96,7 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
         mediaValidate_->SetMode(1);
         mediaValidate_->show();
         mediaValidate_->raise();
-    };
+    });
     setWindowTitle(Q(std::string(kApplicationTitle) + " - " + kMainCaption));
     progress_ = new TfrmProgress(this);
 
@@ -177,11 +180,7 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
         m->setToolTipsVisible(true);
 }
 
-TfrmMain::~TfrmMain() {
-    UiServices().RunChain = nullptr;
-    UiServices().ShowBetAssistant = nullptr;
-    UiServices().ValidateMediaChain = nullptr;
-}
+TfrmMain::~TfrmMain() = default;
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
@@ -390,15 +389,6 @@ void TfrmMain::RunChain(TFilterFactory& chain) {
         Info(result.Text);
 }
 
-bool TfrmMain::PrepareChainAsked() {
-    env_.Factory.Data = {env_.Data, env_.Context.CurIssue};
-    if (!filters_->BuildChain(env_.Factory)) {
-        Warn("对不起，生成过滤对象时发生错误！");
-        return false;
-    }
-    return bench_->Prepare(env_.Factory).empty();
-}
-
 bool TfrmMain::ProjectSpace(std::vector<std::uint32_t>& space) {
     TChipStream bets(TBlockFile::InMemory());
     TChip chip(bets, env_.Context.AppDir + "Matrix/");
@@ -438,18 +428,33 @@ void TfrmMain::OpenBacktest() {
     backtest_->activateWindow();
 }
 
+std::shared_ptr<TFilterFactory> TfrmMain::PreparedCopy() {
+    auto chain = std::make_shared<TFilterFactory>(env_.Factory.Env());
+    chain->Data = {env_.Data, env_.Context.CurIssue};
+    if (!filters_->BuildChain(*chain)) {
+        Warn("对不起，生成过滤对象时发生错误！");
+        return nullptr;
+    }
+    return bench_->Prepare(*chain).empty() ? chain : nullptr;
+}
+
 void TfrmMain::OpenValidation(int mode) {
-    if (!PrepareChainAsked()) return;
+    // Each window validates a chain of its own, prepared now: the rows may
+    // change and the main run rebuild its chain while the window stays open.
+    std::shared_ptr<TFilterFactory> chain = PreparedCopy();
+    if (!chain) return;
     TfrmReportBase* window = nullptr;
     if (mode == 3) {
         if (!hisValidate_) {
-            hisValidate_ = new TfrmHisFltValidate(this, env_.Factory);
+            hisValidate_ = new TfrmHisFltValidate(this, chain);
             hisValidate_->OpenBacktest = [this] { OpenBacktest(); };
         }
+        hisValidate_->SetChain(chain);
         hisValidate_->FillIssues();
         window = hisValidate_;
     } else {
-        if (!validate_) validate_ = new TfrmFltValidate(this, env_.Factory, env_.Stream);
+        if (!validate_) validate_ = new TfrmFltValidate(this, chain, env_.Stream);
+        validate_->SetChain(chain);
         validate_->SetMode(mode);
         window = validate_;
     }

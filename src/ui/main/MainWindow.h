@@ -145,9 +145,9 @@ private:
     void RunFixtureDesk();
     // "过滤校验" in mode 0..3 on the chain of the rows, prepared first.
     void OpenValidation(int mode);
-    // The rows' chain for the issue bet on, prepared (asking about filters
-    // that cannot be); false when declined or when it cannot be built.
-    bool PrepareChainAsked();
+    // The rows' chain built afresh and prepared (asking about filters that
+    // cannot be); null when refused, said why.
+    std::shared_ptr<TFilterFactory> PreparedCopy();
     // "策略回测" on the chain of the rows and the entry's bets.
     void OpenBacktest();
     // The entry's bets by the chosen method, counted per line, without

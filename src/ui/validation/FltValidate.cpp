@@ -42,13 +42,15 @@ QPushButton* StartButton(QWidget* page, int mode) {
 
 } // namespace
 
-TfrmFltValidate::TfrmFltValidate(QWidget* parent, TFilterFactory& chain, TChipStream& results)
+TfrmFltValidate::TfrmFltValidate(QWidget* parent, std::shared_ptr<const TFilterFactory> chain, TChipStream& results)
     : TfrmFltValidate(
           parent, results,
-          [&chain](TChipStream& bets, bool showAll, const std::string& file, TProgress* progress) {
-              return TFilterValidation::WriteDetailReport(bets, chain, showAll, file, progress);
+          [this](TChipStream& bets, bool showAll, const std::string& file, TProgress* progress) {
+              return TFilterValidation::WriteDetailReport(bets, *chain_, showAll, file, progress);
           },
-          QStringLiteral("frmFltValidate"), QStringLiteral("过滤校验")) {}
+          QStringLiteral("frmFltValidate"), QStringLiteral("过滤校验")) {
+    chain_ = std::move(chain);
+}
 
 TfrmFltValidate::TfrmFltValidate(QWidget* parent, TChipStream& results, TReportFn report, const QString& name,
                                  const QString& caption)
@@ -157,9 +159,9 @@ void TfrmFltValidate::closeEvent(QCloseEvent* event) {
     TfrmReportBase::closeEvent(event);
 }
 
-TfrmHisFltValidate::TfrmHisFltValidate(QWidget* parent, TFilterFactory& chain)
+TfrmHisFltValidate::TfrmHisFltValidate(QWidget* parent, std::shared_ptr<TFilterFactory> chain)
     : TfrmReportBase(parent, QStringLiteral("frmHisFltValidate"), QStringLiteral("历史开奖校验"), kHelpFltValidate),
-      chain_(chain), progress_(new TfrmProgress(this)) {
+      chain_(std::move(chain)), progress_(new TfrmProgress(this)) {
     auto* row = new QHBoxLayout;
     cbxFrom_ = new QComboBox(this);
     cbxFrom_->setObjectName(QStringLiteral("cbxFrom"));
@@ -212,7 +214,7 @@ bool TfrmHisFltValidate::Validate() {
     {
         TBusyCursor busy;
         ok = TFilterValidation::History(*UiServices().Data, S(cbxFrom_->currentText()), S(cbxTo_->currentText()),
-                                        chain_, history, problem, progress_);
+                                        *chain_, history, problem, progress_);
         progress_->Finish();
     }
     if (!ok) {

@@ -5,6 +5,7 @@
 #include "ui/validation/ReportWindow.h"
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -31,8 +32,10 @@ public:
         std::function<TStatus(TChipStream& bets, bool showAll, const std::string& file, TProgress* progress)>;
     TfrmFltValidate(QWidget* parent, TChipStream& results, TReportFn report, const QString& name,
                     const QString& caption);
-    // The validation of a filter chain.
-    TfrmFltValidate(QWidget* parent, TFilterFactory& chain, TChipStream& results);
+    // The validation of a filter chain: a prepared copy of its own, which
+    // SetChain replaces (the main window's chain may change meanwhile).
+    TfrmFltValidate(QWidget* parent, std::shared_ptr<const TFilterFactory> chain, TChipStream& results);
+    void SetChain(std::shared_ptr<const TFilterFactory> chain) { chain_ = std::move(chain); }
 
     void SetMode(int mode);
     // "开始校验" of a tab; false (after saying why) when no report was made.
@@ -44,6 +47,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::shared_ptr<const TFilterFactory> chain_;
     TChipStream& results_;
     TReportFn report_;
     TfrmProgress* progress_;
@@ -81,7 +85,9 @@ public:
 class TfrmHisFltValidate : public TfrmReportBase {
     Q_OBJECT
 public:
-    TfrmHisFltValidate(QWidget* parent, TFilterFactory& chain);
+    // A prepared copy of the chain, as the validation of the results.
+    TfrmHisFltValidate(QWidget* parent, std::shared_ptr<TFilterFactory> chain);
+    void SetChain(std::shared_ptr<TFilterFactory> chain) { chain_ = std::move(chain); }
 
     // Both lists hold every issue, newest first: "至" the issue bet on, "从"
     // the default number of issues back.
@@ -93,7 +99,7 @@ public:
     QComboBox* ToBox() const { return cbxTo_; }
 
 private:
-    TFilterFactory& chain_;
+    std::shared_ptr<TFilterFactory> chain_; // re-prepared for each past issue
     TfrmProgress* progress_;
     QComboBox* cbxFrom_;
     QComboBox* cbxTo_;

@@ -1,4 +1,5 @@
 #include "ui/entry/ChipFrames.h"
+#include "ui/core/MainRequests.h"
 #include "ui/core/UiServices.h"
 #include "ui/entry/CheckFrames.h"
 #include "ui/entry/ChipLabel.h"
@@ -207,7 +208,9 @@ TEST(TeamHeaderTest, TeamsOfTheIssueAndTheirLinks) {
 
     TfraLotTeamVs vs;
     int assistant = -1;
-    ui::UiServices().ShowBetAssistant = [&](int index) { assistant = index; };
+    QObject listener;
+    QObject::connect(&ui::TMainRequests::Instance(), &ui::TMainRequests::ShowBetAssistant, &listener,
+                     [&](int index) { assistant = index; });
     vs.InitFrame(test::kSampleIssue);
     EXPECT_EQ(vs.TeamLabel(2)->text().toStdString(), "拜仁 VS 多特");
     EXPECT_EQ(vs.TeamLabel(4)->text().toStdString(), "主队 VS 客队");

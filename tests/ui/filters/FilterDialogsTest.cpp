@@ -19,6 +19,7 @@
 #include "filters/FilterKinds.h"
 #include "project/Project.h"
 #include "ui/core/CodeBarChart.h"
+#include "ui/core/MainRequests.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/UiServices.h"
 #include "ui/data/OddsEditors.h"
@@ -711,11 +712,12 @@ TEST(FilterDialogsTest, MediaDialogKeepsItsConditionsAndRunsTheBatch) {
     // The batch page runs its files through the main window's run.
     int runs = 0;
     int filters = 0;
-    UiServices().RunChain = [&](TFilterFactory& chain) {
+    QObject listener; // the main window's part
+    QObject::connect(&TMainRequests::Instance(), &TMainRequests::RunChain, &listener, [&](TFilterFactory& chain) {
         ++runs;
         filters = chain.Count();
         EXPECT_TRUE(chain.TotalOn);
-    };
+    });
     TfrmFltSupMedia batch(nullptr, "超级媒体过滤");
     batch.SetBatch(TMediaBatch{{jsm, jsm}, true, 0, 1});
     EXPECT_EQ(TMediaBatch::FromStored(batch.Batch().Stored()).Files.size(), 2u);

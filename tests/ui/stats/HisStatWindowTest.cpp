@@ -3,6 +3,7 @@
 #include "main/MainWindowFixture.h"
 
 #include "ui/core/Bars3D.h"
+#include "ui/core/MainRequests.h"
 #include "ui/core/UiServices.h"
 #include "ui/main/FilterPanel.h"
 #include "ui/stats/ChipAssistant.h"
@@ -240,7 +241,7 @@ TEST_F(HisStatWindowTest, BetAssistantOnTheIssuesFixtures) {
 
     // A team name of the entry opens the same window on that fixture's head-to-head record.
     assistant->Seasons()->setCurrentIndex(0); // every season
-    UiServices().ShowBetAssistant(0);
+    emit TMainRequests::Instance().ShowBetAssistant(0);
     EXPECT_EQ(window->findChildren<TfrmChipAssistant*>().size(), 1);
     EXPECT_EQ(assistant->Stack()->currentWidget(), assistant->Browser());
     EXPECT_TRUE(assistant->Browser()->toPlainText().contains(QStringLiteral("共 2 条记录")));

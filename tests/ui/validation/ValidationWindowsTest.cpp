@@ -7,6 +7,26 @@
 namespace qdg::ui {
 namespace {
 
+// An open validation window keeps the chain it was opened with: changing
+// the rows and running the filter leaves it alone until it is opened again.
+TEST_F(MainWindowTest, AnOpenValidationWindowKeepsItsOwnChain) {
+    ASSERT_TRUE(window->Entry()->SetEntryText("(0123)(0123)(0123)(0123)(0123)(01)00"));
+    Trigger("actChip");
+    TickCommonRow(6, "10", "14"); // 进球和值
+    Trigger("actFltValidateOne");
+    auto* validate = window->findChild<TfrmFltValidate*>();
+    ASSERT_NE(validate, nullptr);
+    validate->BetEdit()->setText(QStringLiteral("21331203"));
+    window->Filters()->Common()->RowBox(6)->setChecked(false);
+    TickCommonRow(7, "0", "8"); // another row, then the main run rebuilds its chain
+    Trigger("actFilter");
+    ASSERT_TRUE(validate->Validate(0));
+    EXPECT_NE(validate->Browser()->toPlainText().indexOf(QStringLiteral("进球和值")), -1);
+    Trigger("actFltValidateOne"); // opened again: the rows as they are now
+    ASSERT_TRUE(validate->Validate(0));
+    EXPECT_EQ(validate->Browser()->toPlainText().indexOf(QStringLiteral("进球和值")), -1);
+}
+
 // The four validations from the filter menu on the rows' chain, the report
 // window's PDF export, and the coverage report after a shrink.
 TEST_F(MainWindowTest, ValidationAndCoverageReports) {
