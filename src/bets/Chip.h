@@ -32,6 +32,8 @@ public:
     // Writes to `stream`; matrix libraries are read from `matrixDir`
     // (the "Matrix/" folder below the program folder).
     TChip(TChipStream& stream, std::string matrixDir);
+    // The stream it writes to.
+    TChipStream& Results() const { return stream_; }
 
     std::string Message;
     std::string Issue;

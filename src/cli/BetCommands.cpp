@@ -1,6 +1,7 @@
 #include "cli/CliApp.h"
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
+#include "cli/FactoryHost.h"
 #include "cli/TerminalProgress.h"
 
 #include "bets/Chip.h"
@@ -144,28 +145,19 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             UserError(ctx, kEmptyResultText);
             return;
         }
-        const std::int32_t before = stream.ChipTotal();
-        if (TStatus st = stream.ExpandChips(CliProgress()); !st) {
-            UserError(ctx, st.Kind() == TErrorKind::Cancelled ? std::string(kMsgShrinkCancelled) : st.Message());
-            return;
-        }
         TChip chip(stream, MatrixDir());
         chip.ShrinkSeconds = opt->Seconds;
         chip.ShrinkWithinSet = !opt->Any;
-        std::int64_t after = chip.Shrink(opt->Code, CliProgress());
-        if (after < 0) {
-            UserError(ctx, kMsgShrinkCancelled);
+        // The command names its files: no reference is kept for a coverage report.
+        TFixedAnswers answers(false, false);
+        const TShrinkOutcome shrunk =
+            CliWorkbench(nullptr, nullptr, answers).Shrink(chip, opt->Code, false, CliProgress());
+        // A failed shrink left some result bets uncovered: it guarantees nothing.
+        if (!shrunk.Status) {
+            UserError(ctx, shrunk.Message());
             return;
         }
-        if (chip.ShrinkFailed) {
-            // Some result bets were left uncovered: the shrink guarantees nothing.
-            UserError(ctx, chip.Message);
-            return;
-        }
-        if (SaveStream(ctx, stream, opt->Out)) {
-            ctx.Out << "缩水处理前：" << before << " 注\n缩水处理后：" << after << " 注\n";
-            if (const std::string bound = chip.LowerBoundText(after); !bound.empty()) ctx.Out << bound << "\n";
-        }
+        if (SaveStream(ctx, stream, opt->Out)) ctx.Out << Lf(shrunk.Message()) << "\n";
     });
 
     auto* cover = app.add_subcommand("cover", "What a (shrunk) set guarantees: for every single bet of ORIGINAL, "
@@ -182,15 +174,8 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             UserError(ctx, "qdg-cli: " + opt->Out + " holds no single bet");
             return;
         }
-        TArrBinChipF covering;
-        if (TStatus st = shrunk.ReadAll(covering); !st) {
-            UserError(ctx, "qdg-cli: " + st.Message());
-            return;
-        }
-        TCoverage coverage;
-        coverage.SetCovering(covering);
         TCoverage::TReport r;
-        if (TStatus st = coverage.Report(original, opt->Want, r); !st) {
+        if (TStatus st = TWorkbench::Coverage(shrunk, original, opt->Want, r); !st) {
             UserError(ctx, "qdg-cli: " + st.Message());
             return;
         }

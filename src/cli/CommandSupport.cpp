@@ -25,7 +25,8 @@ std::unique_ptr<TBlockFile> WorkFile() {
 }
 
 TWorkbenchPlaces CliPlaces() {
-    return {TShareFunc::AppPath(""), TShareFunc::DataFolder() + "Com/Flt/", TShareFunc::DataFolder() + "Download/"};
+    // No working files: each command names the files it reads and writes.
+    return {TShareFunc::AppPath(""), TShareFunc::DataFolder() + "Com/Flt/", TShareFunc::DataFolder() + "Download/", ""};
 }
 
 bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& path) {

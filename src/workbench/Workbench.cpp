@@ -1,5 +1,7 @@
 #include "workbench/Workbench.h"
 
+#include "core/FileSystem.h"
+#include "core/TextFiles.h"
 #include "data/DataModule.h"
 #include "data/Fixtures.h"
 #include "data/OddsSort.h"
@@ -155,6 +157,65 @@ TDataService TWorkbench::Service(THttpClient& http, const std::string& base, con
 TStatus TWorkbench::RunScript(TDataService& service, TdmLottery& db, const std::string& path,
                               TdmLottery::TScriptResult& result, TProgress* progress) const {
     return service.RunScript(db, path, result, progress);
+}
+
+std::string TShrinkOutcome::Message() const {
+    if (Status.Kind() == TErrorKind::Cancelled) return kMsgShrinkCancelled;
+    if (!Status) return Status.Message();
+    std::string text = "缩水处理前：" + std::to_string(Before) + " 注\r\n缩水处理后：" + std::to_string(Kept) + " 注";
+    return Bound.empty() ? text : text + "\r\n" + Bound;
+}
+
+std::string TWorkbench::ShrinkReferenceFile() const {
+    return places_.WorkDir.empty() ? std::string() : places_.WorkDir + "~ShrinkOrig.tmp";
+}
+
+TShrinkOutcome TWorkbench::Shrink(TChip& chip, int code, bool keepReference, TProgress* progress) {
+    TShrinkOutcome out;
+    TChipStream& results = chip.Results();
+    out.Before = results.ChipTotal();
+    shrunk_.reset();
+    if (TStatus st = results.ExpandChips(progress); !st) {
+        out.Status = st.Kind() == TErrorKind::Cancelled ? TStatus::Cancelled(kMsgShrinkCancelled) : st;
+        return out;
+    }
+    const std::string reference = keepReference ? ShrinkReferenceFile() : std::string();
+    // A reference that could not be written must not stay half-written.
+    if (!reference.empty() && !results.SaveRaw(reference)) (void)RemoveWorkingFile(reference);
+    shrinkWanted_ = 8 - code % 100;
+    out.Kept = chip.Shrink(code, progress);
+    if (out.Kept < 0) {
+        out.Status = TStatus::Cancelled(kMsgShrinkCancelled);
+        return out;
+    }
+    if (chip.ShrinkFailed) {
+        out.Status = TStatus::Format(chip.Message);
+        return out;
+    }
+    out.Bound = chip.LowerBoundText(out.Kept);
+    std::uint64_t print = 0;
+    if (!reference.empty() && results.Fingerprint(print)) shrunk_ = print;
+    return out;
+}
+
+TShrinkReference TWorkbench::ShrinkReference(TChipStream& results) {
+    const std::string reference = ShrinkReferenceFile();
+    if (reference.empty() || !TFileSystem::Real().Exists(reference)) return TShrinkReference::None;
+    std::uint64_t now = 0;
+    if (shrunk_ && results.Fingerprint(now) && now == *shrunk_) return TShrinkReference::Current;
+    // The results changed since the shrink: comparing them with the bets
+    // before it would report a guarantee nobody asked for.
+    (void)RemoveWorkingFile(reference);
+    shrunk_.reset();
+    return TShrinkReference::Stale;
+}
+
+TStatus TWorkbench::Coverage(TChipStream& covering, TChipStream& original, int wanted, TCoverage::TReport& report) {
+    TArrBinChipF bets;
+    if (TStatus st = covering.ReadAll(bets); !st) return st;
+    TCoverage coverage;
+    coverage.SetCovering(bets);
+    return coverage.Report(original, wanted, report);
 }
 
 TStatus TWorkbench::DownloadIssues(TDataService& service, TdmLottery& db, TDataService::TIssueReport& report,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "bets/Chip.h"
 #include "bets/ChipStream.h"
+#include "bets/Coverage.h"
 #include "core/Progress.h"
 #include "core/Status.h"
 #include "data/Odds.h"
@@ -13,6 +15,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +57,21 @@ struct TWorkbenchPlaces {
     std::string ProgramDir;    // the shipped plug-ins (ending in "/")
     std::string UserPluginDir; // the plug-ins the odds update registers (ending in "/")
     std::string DownloadDir;   // the data service's downloads (ending in "/")
+    std::string WorkDir;       // working files such as the shrink reference (ending in "/"); empty: none kept
 };
+
+// What a shrink did.
+struct TShrinkOutcome {
+    TStatus Status;          // expansion or shrink failed (said why), or Cancelled
+    std::int64_t Before = 0; // single bets before
+    std::int64_t Kept = 0;   // and after
+    std::string Bound;       // how far the smallest shrink may be from the fewest (empty for the others)
+    // "缩水处理前：… 注" and "缩水处理后：… 注" (with the bound), or why not.
+    std::string Message() const;
+};
+
+// Whether the bets before the last shrink can be compared with the results.
+enum class TShrinkReference { None, Current, Stale };
 
 // Why a sort did not run.
 enum class TSortProblem { None, BadTag, NoIssue, NoDatabase, NoOdds, BadOdds, NoChances, Failed };
@@ -129,6 +146,20 @@ public:
     // The chances of `issue`'s lines from its odds (unknown without them).
     TLineChances Chances(const std::string& issue) const;
 
+    // --- shrink and coverage --------------------------------------------------------
+    // Shrinks `chip`'s results (expanded first) by `code`. With `keepReference`
+    // the bets before it are kept (in the work folder) as what the coverage
+    // report compares with, tied to the shrunk results.
+    TShrinkOutcome Shrink(TChip& chip, int code, bool keepReference, TProgress* progress = nullptr);
+    // The reference for `results`: Current while they are the shrunk ones; a
+    // Stale one (the results changed since) is forgotten here.
+    TShrinkReference ShrinkReference(TChipStream& results);
+    std::string ShrinkReferenceFile() const;
+    // The guarantee the last shrink asked for (8 - code % 100; 7 before any).
+    int ShrinkWanted() const { return shrinkWanted_; }
+    // What `covering` guarantees for every single bet of `original`.
+    static TStatus Coverage(TChipStream& covering, TChipStream& original, int wanted, TCoverage::TReport& report);
+
     // --- data service -------------------------------------------------------------
     // The service at `base` through `http` (which the caller may cancel), downloading into the download folder.
     TDataService Service(THttpClient& http, const std::string& base) const { return Service(http, base, places_); }
@@ -156,6 +187,8 @@ private:
     TSettingsBase* settings_;
     TWorkbenchPlaces places_;
     TQuestions& questions_;
+    std::optional<std::uint64_t> shrunk_; // the fingerprint of the results the reference belongs to
+    int shrinkWanted_ = 7;
 };
 
 // "没有打开彩票数据库".

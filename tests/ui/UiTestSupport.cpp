@@ -39,7 +39,8 @@ TUiFixture::TUiFixture(bool withData) {
     s.Context = &Context;
     s.OpenDocument = [this](const std::string& target) { Opened = target; };
     s.ShowHelpTopic = [this](int topic) { HelpTopic = topic; };
-    const TWorkbenchPlaces places{Context.AppDir, Context.DataDir + "Com/Flt/", Context.DataDir + "Download/"};
+    const TWorkbenchPlaces places{Context.AppDir, Context.DataDir + "Com/Flt/", Context.DataDir + "Download/",
+                                  Context.DataDir};
     Bench = std::make_unique<TWorkbench>(withData ? &Data : nullptr, Context.IniFile.get(), places, NoOne);
     if (!withData) return;
     const TStatus opened = Data.OpenDatabase(Dir.File("qdg.db"));

@@ -65,7 +65,7 @@ protected:
     }
     TWorkbenchPlaces Places() const {
         const std::string data = TShareFunc::DataFolder();
-        return {TShareFunc::AppPath(""), data + "Com/Flt/", data + "Download/"};
+        return {TShareFunc::AppPath(""), data + "Com/Flt/", data + "Download/", dir.Path()};
     }
 
     test::TTempDir dir;
@@ -190,6 +190,39 @@ TEST_F(WorkbenchTest, EverySortOrdersAsTheCommandLineDoes) {
         EXPECT_EQ(Cli(args).Code, 1);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("x.txt")));
+}
+
+// A shrink keeps the bets before it as the coverage report's reference,
+// for as long as the results are the shrunk ones; qdg-cli shrinks alike.
+TEST_F(WorkbenchTest, AShrinkKeepsItsReferenceWhileTheResultsStayShrunk) {
+    test::WriteBytes(dir.File("in.txt"), "(01)(01)(01)00000\r\n");
+    TChipStream results(TBlockFile::InMemory());
+    ASSERT_TRUE(results.LoadFromFile(dir.File("in.txt")));
+    TChip chip(results, TShareFunc::AppPath("Matrix/"));
+    const TShrinkOutcome shrunk = bench.Shrink(chip, 101, true); // the free shrink, 中8保7
+    ASSERT_TRUE(shrunk.Status) << shrunk.Message();
+    EXPECT_EQ(shrunk.Before, 8);
+    EXPECT_LT(shrunk.Kept, 8);
+    EXPECT_EQ(bench.ShrinkWanted(), 7);
+    ASSERT_TRUE(results.SaveToFile(dir.File("bench.txt")));
+    const test::TRun cli = Cli({"shrink", "--code", "101", dir.File("in.txt"), dir.File("cli.txt")});
+    ASSERT_EQ(cli.Code, 0) << cli.Err;
+    EXPECT_EQ(cli.Out, "缩水处理前：8 注\n缩水处理后：" + std::to_string(shrunk.Kept) + " 注\n");
+    EXPECT_EQ(test::ReadBytes(dir.File("cli.txt")), test::ReadBytes(dir.File("bench.txt")));
+
+    ASSERT_EQ(bench.ShrinkReference(results), TShrinkReference::Current);
+    TChipStream before(TBlockFile::InMemory());
+    ASSERT_TRUE(before.LoadFromFile(bench.ShrinkReferenceFile()));
+    TCoverage::TReport report;
+    ASSERT_TRUE(TWorkbench::Coverage(results, before, bench.ShrinkWanted(), report));
+    EXPECT_EQ(report.Total, 8);
+    EXPECT_EQ(report.BelowWanted, 0) << "every bet before the shrink keeps 7 hits";
+
+    // Changed results: the reference no longer belongs to them and goes.
+    ASSERT_TRUE(results.SetText("00000000", 1));
+    EXPECT_EQ(bench.ShrinkReference(results), TShrinkReference::Stale);
+    EXPECT_FALSE(std::filesystem::exists(bench.ShrinkReferenceFile()));
+    EXPECT_EQ(bench.ShrinkReference(results), TShrinkReference::None);
 }
 
 // The update list of the loopback service: one statement file, and a plug-in

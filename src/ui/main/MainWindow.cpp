@@ -73,10 +73,10 @@ namespace qdg::ui {
 
 TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     : QMainWindow(parent), env_(env), questions_(std::make_unique<TBoxQuestions>(this)),
-      bench_(std::make_unique<TWorkbench>(
-          env.Data, env.Context.IniFile.get(),
-          TWorkbenchPlaces{env.Context.AppDir, env.Context.DataDir + "Com/Flt/", env.Context.DataDir + "Download/"},
-          *questions_)),
+      bench_(std::make_unique<TWorkbench>(env.Data, env.Context.IniFile.get(),
+                                          TWorkbenchPlaces{env.Context.AppDir, env.Context.DataDir + "Com/Flt/",
+                                                           env.Context.DataDir + "Download/", env.Context.DataDir},
+                                          *questions_)),
       chip_(env.Stream, env.Context.AppDir + "Matrix/") {
     env_.Bench = bench_.get();
     setObjectName(QStringLiteral("frmMain"));

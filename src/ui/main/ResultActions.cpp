@@ -164,42 +164,19 @@ void TResultActions::Shrink(int code) {
         Info("投注结果为空，请先进行投注操作！");
         return;
     }
-    const std::string before = results_->CountText();
-    std::int64_t kept = 0;
     SaveUndoPoint();
     // A cancelled or failed expansion shrinks nothing.
     if (!ExpandResult()) return;
+    TShrinkOutcome shrunk;
     {
         TBusyCursor busy;
-        // The bets before the shrink, for the coverage report.
-        if (!env_.Stream.SaveRaw(ShrinkOriginalFile())) {
-            // A reference that could not be written must not stay half-written.
-            (void)RemoveWorkingFile(ShrinkOriginalFile());
-        }
-        lastShrinkWanted_ = 8 - code % 100;
-        kept = chip_.Shrink(code, progress_);
+        shrunk = env_.Bench->Shrink(chip_, code, true, progress_);
         progress_->Finish();
-        shrunkResults_.reset();
-        std::uint64_t state = 0;
-        if (kept >= 0 && !chip_.ShrinkFailed && env_.Stream.Fingerprint(state)) shrunkResults_ = state;
     }
-    std::string message;
-    if (kept < 0)
-        message = "缩水操作被用户取消！";
-    else if (chip_.ShrinkFailed)
-        message = chip_.Message;
-    else {
-        message = "缩水处理前：" + before + " 注\r\n缩水处理后：" + std::to_string(kept) + " 注";
-        // The smallest shrink says how far it may still be from the fewest possible.
-        if (const std::string bound = chip_.LowerBoundText(kept); !bound.empty()) message += "\r\n" + bound;
-    }
+    const std::string message = shrunk.Message();
     RefreshResults();
     record_(message);
-    if (env_.Context.ShowChipInfo || kept < 0 || chip_.ShrinkFailed) Info(message);
-}
-
-std::string TResultActions::ShrinkOriginalFile() const {
-    return env_.Context.DataDir + "~ShrinkOrig.tmp";
+    if (env_.Context.ShowChipInfo || !shrunk.Status) Info(message);
 }
 
 void TResultActions::ShowCoverage() {
@@ -207,41 +184,31 @@ void TResultActions::ShowCoverage() {
         Info("投注结果为空，请先进行投注操作！");
         return;
     }
-    std::string original = ShrinkOriginalFile();
-    std::error_code ec;
-    std::uint64_t now = 0;
-    if (std::filesystem::exists(original, ec) &&
-        (!shrunkResults_ || !env_.Stream.Fingerprint(now) || now != *shrunkResults_)) {
-        // The results changed since the shrink: comparing them with the bets
-        // before it would report a guarantee nobody asked for.
-        (void)RemoveWorkingFile(original);
-        shrunkResults_.reset();
-        if (AskBox("投注结果在缩水后已经改变，没有可以比较的缩水前投注结果。\r\n要选择一个投注结果文件进行比较吗？",
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No, window_) != QMessageBox::Yes)
-            return;
-    }
-    if (!std::filesystem::exists(original, ec)) {
+    const TShrinkReference reference = env_.Bench->ShrinkReference(env_.Stream);
+    std::string original = reference == TShrinkReference::Current ? env_.Bench->ShrinkReferenceFile() : std::string();
+    if (reference == TShrinkReference::Stale &&
+        AskBox("投注结果在缩水后已经改变，没有可以比较的缩水前投注结果。\r\n要选择一个投注结果文件进行比较吗？",
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No, window_) != QMessageBox::Yes)
+        return;
+    if (original.empty()) {
         TfrmFileBase files(window_);
         original = files.AskOpenFile(kResultFilter, env_.Context.DefaultChipDir);
         if (original.empty()) return;
     }
     TChipStream bets(TBlockFile::InMemory());
     if (!Succeeded(bets.LoadFromFile(original), kOpenFailed)) return;
-    TArrBinChipF covering;
-    if (!Succeeded(env_.Stream.ReadAll(covering), kOpenFailed)) return;
     TCoverage::TReport report;
     {
         TBusyCursor busy;
-        TCoverage coverage;
-        coverage.SetCovering(covering);
-        if (TStatus st = coverage.Report(bets, lastShrinkWanted_, report); !st) {
+        if (TStatus st = TWorkbench::Coverage(env_.Stream, bets, env_.Bench->ShrinkWanted(), report); !st) {
             Warn(st.Message());
             return;
         }
     }
     const std::string file = env_.Context.DataDir + "~Cover.htm";
-    const std::string html = TCoverage::Html(report, "当前投注结果（" + results_->CountText() + " 注）",
-                                             original == ShrinkOriginalFile() ? "缩水前的投注结果" : original);
+    const std::string html =
+        TCoverage::Html(report, "当前投注结果（" + results_->CountText() + " 注）",
+                        original == env_.Bench->ShrinkReferenceFile() ? "缩水前的投注结果" : original);
     if (TStatus st = SaveTextFile(file, html); !st) {
         Warn(st.Message());
         return;

@@ -95,7 +95,6 @@ private:
     void NoteResultsSaved();
     // The results' fingerprint; none when the stream cannot be read.
     std::optional<std::uint64_t> Print() const;
-    std::string ShrinkOriginalFile() const;
     std::optional<std::uint64_t> produced_;
     std::string columnKey_; // the odds the result list's chance column shows
     void Info(const std::string& text);
@@ -115,10 +114,6 @@ private:
     std::function<void(const std::string&)> record_;
     // The results as last saved to or loaded from a file: exit warns only when they changed since.
     std::optional<std::uint64_t> savedResults_;
-    int lastShrinkWanted_ = 7;
-    // The results the shrink reference belongs to: the reference is good only
-    // while the results are these (an undo, a run, an edit make it stale).
-    std::optional<std::uint64_t> shrunkResults_;
     QLabel* chance_ = nullptr;
     std::string chanceKey_; // the issue and odds texts the chances were built from
     TLineChances chances_;
