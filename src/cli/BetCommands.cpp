@@ -28,6 +28,8 @@ struct TBetOptions {
     int Want = 7;
     double Seconds = 5;
     int Tag = 1;
+    int Keep = 0;
+    double Reach = 0;      // percent
     std::string Issue, Db; // the odds sorts: whose odds, from which database
     bool Any = false, WithinSet = false;
 };
@@ -239,6 +241,42 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
             return;
         }
         if (SaveStream(ctx, stream, opt->Out)) PrintCounts(ctx, stream);
+    });
+
+    auto* select = app.add_subcommand("select", "Keep the lines of a result most likely to be drawn under an issue's "
+                                                "odds, most probable first, each once (as the window's 按概率选注)");
+    auto* keep = select->add_option("--keep", opt->Keep, "the K most probable lines")->check(CLI::Range(1, 65536));
+    select->add_option("--reach", opt->Reach, "the fewest lines whose first-prize chance reaches P percent")
+        ->check(CLI::Range(0.01, 100.0))
+        ->excludes(keep);
+    select->add_option("--issue", opt->Issue, "the issue whose odds count")->required();
+    select->add_option("--db", opt->Db, "lottery database (default: Data/qdg.db beside the program)");
+    select->add_option("IN", opt->In, "input file")->required();
+    select->add_option("OUT", opt->Out, "output file")->required();
+    select->callback([&ctx, opt] {
+        if (opt->Keep <= 0 && opt->Reach <= 0) {
+            UserError(ctx, "qdg-cli: select wants --keep K or --reach P");
+            return;
+        }
+        TdmLottery db;
+        if (!OpenExistingDatabase(ctx, db, opt->Db)) return;
+        TFixedAnswers answers(false, false);
+        const TLineChances chances = CliWorkbench(&db, nullptr, answers).Chances(opt->Issue);
+        if (!chances.Known()) {
+            UserError(ctx,
+                      "qdg-cli: 第 " + PrintableText(opt->Issue) + " 期无赔率数据（没有完整的比分赔率或进球数赔率）");
+            return;
+        }
+        TChipStream stream(WorkFile());
+        if (!LoadStream(ctx, stream, opt->In)) return;
+        if (TStatus st = TWorkbench::SelectByChance(stream, chances, {opt->Keep, opt->Reach / 100}); !st) {
+            UserError(ctx, "qdg-cli: " + st.Message());
+            return;
+        }
+        if (!SaveStream(ctx, stream, opt->Out)) return;
+        std::vector<std::uint32_t> kept;
+        std::int64_t odd = 0;
+        if (CountSingleBets(stream, kept, odd)) ctx.Out << ChanceText(SetChance(chances, kept)) << "\n";
     });
 
     auto* stat = app.add_subcommand("stat", "Print the header of a stream file");

@@ -97,6 +97,22 @@ TLineChances TWorkbench::Chances(const std::string& issue) const {
     return db_ && !issue.empty() ? TLineChances::ForIssue(*db_, issue) : TLineChances();
 }
 
+TStatus TWorkbench::SelectByChance(TChipStream& results, const TLineChances& chances, const TChanceSelection& how,
+                                   std::vector<int>* chosen) {
+    if (!chances.Known()) return TStatus::NotFound("没有完整的比分赔率或进球数赔率，无法计算概率");
+    std::vector<std::uint32_t> counts;
+    std::int64_t odd = 0;
+    if (TStatus st = CountSingleBets(results, counts, odd); !st) return st;
+    const std::vector<int> lines =
+        MostProbableLines(chances, counts, how.Keep > 0 ? how.Keep : 0, how.Keep > 0 ? 0 : how.Reach);
+    TArrBinChipF chips;
+    chips.reserve(lines.size());
+    for (int line : lines)
+        chips.push_back(ChipOfIndex(static_cast<std::uint32_t>(line)));
+    if (chosen) *chosen = lines;
+    return results.WriteAll(chips, static_cast<std::int64_t>(chips.size()));
+}
+
 TSortOutcome TWorkbench::SortKey(int tag, const std::string& issue, TSortKeyFn& key) const {
     TSortOutcome out;
     key = nullptr;

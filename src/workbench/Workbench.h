@@ -70,6 +70,13 @@ struct TShrinkOutcome {
     std::string Message() const;
 };
 
+// Which lines a selection by chance keeps: the `Keep` most probable (Keep >
+// 0), or else the fewest whose chances reach `Reach` (0..1).
+struct TChanceSelection {
+    int Keep = 0;
+    double Reach = 0;
+};
+
 // Whether the bets before the last shrink can be compared with the results.
 enum class TShrinkReference { None, Current, Stale };
 
@@ -145,6 +152,10 @@ public:
     TSortOutcome Sort(TChipStream& stream, int tag, const std::string& issue, TProgress* progress = nullptr) const;
     // The chances of `issue`'s lines from its odds (unknown without them).
     TLineChances Chances(const std::string& issue) const;
+    // Keeps the lines of `results` that `how` selects by `chances`, most
+    // probable first, each once; `chosen` gets their indices.
+    static TStatus SelectByChance(TChipStream& results, const TLineChances& chances, const TChanceSelection& how,
+                                  std::vector<int>* chosen = nullptr);
 
     // --- shrink and coverage --------------------------------------------------------
     // Shrinks `chip`'s results (expanded first) by `code`. With `keepReference`

@@ -192,6 +192,46 @@ TEST_F(WorkbenchTest, EverySortOrdersAsTheCommandLineDoes) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("x.txt")));
 }
 
+// The selection by chance keeps the most probable lines, each once, as qdg-cli does.
+TEST_F(WorkbenchTest, ASelectionByChanceKeepsTheMostProbableLines) {
+    test::WriteBytes(dir.File("r.txt"), "30000000\r\n00000000\r\n(01)0000000\r\n33333333\r\n21000000\r\n");
+    const TLineChances chances = bench.Chances("2026004");
+    ASSERT_TRUE(chances.Known());
+    for (const TChanceSelection& how : {TChanceSelection{2, 0}, TChanceSelection{0, 0.5}}) {
+        SCOPED_TRACE(how.Keep);
+        TChipStream stream(TBlockFile::InMemory());
+        ASSERT_TRUE(stream.LoadFromFile(dir.File("r.txt")));
+        std::vector<int> chosen;
+        ASSERT_TRUE(TWorkbench::SelectByChance(stream, chances, how, &chosen));
+        ASSERT_FALSE(chosen.empty());
+        for (std::size_t i = 1; i < chosen.size(); ++i)
+            EXPECT_GE(chances.Of(chosen[i - 1]), chances.Of(chosen[i])) << "most probable first";
+        if (how.Keep) {
+            EXPECT_EQ(chosen.size(), 2u);
+        }
+        EXPECT_EQ(stream.ChipTotal(), static_cast<std::int32_t>(chosen.size()));
+        ASSERT_TRUE(stream.SaveToFile(dir.File("bench.txt")));
+        std::vector<std::string> args{"select", "--issue", "2026004", "--db", dbFile};
+        if (how.Keep)
+            args.insert(args.end(), {"--keep", std::to_string(how.Keep)});
+        else
+            args.insert(args.end(), {"--reach", "50"});
+        args.insert(args.end(), {dir.File("r.txt"), dir.File("cli.txt")});
+        const test::TRun cli = Cli(args);
+        ASSERT_EQ(cli.Code, 0) << cli.Err;
+        EXPECT_EQ(test::ReadBytes(dir.File("cli.txt")), test::ReadBytes(dir.File("bench.txt")));
+    }
+    // The first match's odds make 00000000 the most probable of these lines.
+    TChipStream one(TBlockFile::InMemory());
+    ASSERT_TRUE(one.LoadFromFile(dir.File("r.txt")));
+    ASSERT_TRUE(TWorkbench::SelectByChance(one, chances, {1, 0}));
+    std::string text;
+    ASSERT_TRUE(one.GetText(text));
+    EXPECT_EQ(text, "00000000\r\n");
+    EXPECT_FALSE(TWorkbench::SelectByChance(one, TLineChances(), {1, 0})) << "no odds, no selection";
+    EXPECT_EQ(Cli({"select", "--issue", "2026004", "--db", dbFile, dir.File("r.txt"), dir.File("x.txt")}).Code, 1);
+}
+
 // A shrink keeps the bets before it as the coverage report's reference,
 // for as long as the results are the shrunk ones; qdg-cli shrinks alike.
 TEST_F(WorkbenchTest, AShrinkKeepsItsReferenceWhileTheResultsStayShrunk) {

@@ -455,13 +455,8 @@ void TResultActions::SelectByChance() {
     if (!Succeeded(CountSingleBets(env_.Stream, counts, odd), "对不起，读取投注结果失败！")) return;
     TfrmChanceSelect dialog(window_, chances, counts);
     if (dialog.exec() != QDialog::Accepted) return;
-    const std::vector<int> chosen = dialog.Chosen();
-    TArrBinChipF chips;
-    chips.reserve(chosen.size());
-    for (int line : chosen)
-        chips.push_back(ChipOfIndex(static_cast<std::uint32_t>(line)));
     SaveUndoPoint();
-    const TStatus written = env_.Stream.WriteAll(chips, static_cast<std::int64_t>(chips.size()));
+    const TStatus written = TWorkbench::SelectByChance(env_.Stream, chances, dialog.Selection());
     RefreshResults();
     Succeeded(written, "对不起，投注结果保存失败！");
 }

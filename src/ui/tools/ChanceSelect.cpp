@@ -75,9 +75,14 @@ TfrmChanceSelect::TfrmChanceSelect(QWidget* parent, const TLineChances& chances,
     ShowPreview();
 }
 
+TChanceSelection TfrmChanceSelect::Selection() const {
+    return rdbCount_->isChecked() ? TChanceSelection{spnCount_->value(), 0}
+                                  : TChanceSelection{0, spnPercent_->value() / 100};
+}
+
 std::vector<int> TfrmChanceSelect::Chosen() const {
-    return rdbCount_->isChecked() ? MostProbableLines(chances_, counts_, spnCount_->value(), 0)
-                                  : MostProbableLines(chances_, counts_, 0, spnPercent_->value() / 100);
+    const TChanceSelection how = Selection();
+    return MostProbableLines(chances_, counts_, how.Keep, how.Reach);
 }
 
 void TfrmChanceSelect::ShowPreview() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/core/DialogShell.h"
+#include "workbench/Workbench.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,22 +11,19 @@ class QLabel;
 class QRadioButton;
 class QSpinBox;
 
-namespace qdg {
-class TLineChances;
-}
-
 namespace qdg::ui {
 
 // "按概率选注": of the results, the lines most likely to be drawn under the
 // issue's odds: the K most probable, or the fewest whose first-prize chance
-// reaches p %. The caller writes the chosen lines back as the results.
+// reaches p %. The caller has the workbench keep them (Selection).
 class TfrmChanceSelect : public TfrmDialogShell {
     Q_OBJECT
 public:
     // `counts`: how often each line occurs in the results (kSingleBetCount entries).
     TfrmChanceSelect(QWidget* parent, const TLineChances& chances, const std::vector<std::uint32_t>& counts);
 
-    // The lines chosen by the settings, most probable first.
+    // What the settings select, and the lines that are, most probable first.
+    TChanceSelection Selection() const;
     std::vector<int> Chosen() const;
     QRadioButton* ByCount() const { return rdbCount_; }
     QRadioButton* ByChance() const { return rdbChance_; }
