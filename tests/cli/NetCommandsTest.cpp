@@ -9,6 +9,7 @@
 #include "net/DataService.h"
 
 #include "support/CliRun.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
 #include "support/TestPurchaseService.h"
@@ -21,18 +22,6 @@ namespace {
 
 class NetCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // The settings (LastUpdate, the plug-in registry) go to this test's folder.
-        const char* was = std::getenv("QDG_DATA_DIR");
-        saved_ = was ? was : "";
-        ::setenv("QDG_DATA_DIR", dir.Path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (saved_.empty())
-            ::unsetenv("QDG_DATA_DIR");
-        else
-            ::setenv("QDG_DATA_DIR", saved_.c_str(), 1);
-    }
     test::TRun Net(std::vector<std::string> args) {
         args.insert(args.begin(), "net");
         args.insert(args.begin() + 2, {"--url", server.Base()});
@@ -40,11 +29,10 @@ protected:
     }
 
     test::TTempDir dir;
+    // The settings (LastUpdate, the plug-in registry) go to this test's folder.
+    test::TScopedEnv dataDir{"QDG_DATA_DIR", dir.Path()};
     test::TTestHttpServer server;
     const std::string db = dir.File("qdg.db");
-
-private:
-    std::string saved_;
 };
 
 TEST_F(NetCommandsTest, AFreshDatabaseHoldsWhatTheServiceServes) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,25 @@ std::vector<std::pair<int, std::string>> Includes(const std::string& text) {
     return out;
 }
 
+// Fails for every code line (comments left out) of the source folders
+// `folders` that holds one of `refused`; the number of files read.
+int ExpectNoneOf(const std::vector<std::string>& folders, std::span<const char* const> refused) {
+    int files = 0;
+    for (const std::string& folder : folders)
+        for (const fs::path& file : SourceFiles(kSource / "src" / folder)) {
+            ++files;
+            std::istringstream in(ReadFile(file));
+            std::string line;
+            for (int n = 1; std::getline(in, line); ++n) {
+                const std::string code = line.substr(0, line.find("//"));
+                for (const char* r : refused)
+                    EXPECT_EQ(code.find(r), std::string::npos)
+                        << file.lexically_relative(kSource).string() << ":" << n << ": " << r;
+            }
+        }
+    return files;
+}
+
 TEST(LayeringTest, EveryFolderIncludesOnlyItsOwnAndLowerLayers) {
     int checked = 0;
     for (const auto& [folder, layer] : kLayer) {
@@ -103,20 +123,7 @@ TEST(LayeringTest, WindowsDoNoFileWork) {
                              "QFile::remove",
                              "QFile::rename",
                              "QFile::copy"};
-    int files = 0;
-    for (const fs::path& file : SourceFiles(kSource / "src" / "ui")) {
-        ++files;
-        std::istringstream in(ReadFile(file));
-        std::string line;
-        for (int n = 1; std::getline(in, line); ++n) {
-            const std::size_t comment = line.find("//");
-            const std::string code = line.substr(0, comment);
-            for (const char* r : refused)
-                EXPECT_EQ(code.find(r), std::string::npos)
-                    << file.lexically_relative(kSource).string() << ":" << n << ": " << r;
-        }
-    }
-    EXPECT_GT(files, 0);
+    EXPECT_GT(ExpectNoneOf({"ui"}, refused), 0);
 }
 
 // The window and qdg-cli reach the back-test, the data service, the odds
@@ -129,42 +136,17 @@ TEST(LayeringTest, FrontEndsReachTheUseCasesThroughTheWorkbench) {
                              "TDataService service(", "TDataService(",           "OddsSortKey(",
                              "service.UpdateOdds(",   "service.DownloadIssues(", "service.RunScript(",
                              "RunScriptFile(",        "TBacktest::LastDrawn"};
-    int files = 0;
-    for (const char* folder : {"ui", "cli", "app"})
-        for (const fs::path& file : SourceFiles(kSource / "src" / folder)) {
-            ++files;
-            std::istringstream in(ReadFile(file));
-            std::string line;
-            for (int n = 1; std::getline(in, line); ++n) {
-                const std::string code = line.substr(0, line.find("//"));
-                for (const char* r : refused)
-                    EXPECT_EQ(code.find(r), std::string::npos)
-                        << file.lexically_relative(kSource).string() << ":" << n << ": " << r;
-            }
-        }
-    EXPECT_GT(files, 0);
+    EXPECT_GT(ExpectNoneOf({"ui", "cli", "app"}, refused), 0);
 }
 
 // Statements on the lottery tables live in the data layer: a front end or a
 // statistic asks it for typed rows, so that a schema change has one place to go.
 TEST(LayeringTest, OnlyTheDataLayerSpeaksSqlToTheLotteryTables) {
     const char* refused[] = {"FROM FL_", "FROM FT_", "INTO FL_", "INTO FT_", "UPDATE FL_", "UPDATE FT_", "JOIN FL_"};
-    int files = 0;
-    for (const auto& [folder, layer] : kLayer) {
-        if (folder == "data") continue;
-        for (const fs::path& file : SourceFiles(kSource / "src" / folder)) {
-            ++files;
-            std::istringstream in(ReadFile(file));
-            std::string line;
-            for (int n = 1; std::getline(in, line); ++n) {
-                const std::string code = line.substr(0, line.find("//"));
-                for (const char* r : refused)
-                    EXPECT_EQ(code.find(r), std::string::npos)
-                        << file.lexically_relative(kSource).string() << ":" << n << ": " << r;
-            }
-        }
-    }
-    EXPECT_GT(files, 0);
+    std::vector<std::string> folders;
+    for (const auto& [folder, layer] : kLayer)
+        if (folder != "data") folders.push_back(folder);
+    EXPECT_GT(ExpectNoneOf(folders, refused), 0);
 }
 
 // connect(sender, signal, functor) runs the functor after the receiver is

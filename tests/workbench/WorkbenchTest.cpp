@@ -12,6 +12,7 @@
 #include "filters/FilterFactory.h"
 #include "project/Project.h"
 #include "support/CliRun.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
 
@@ -38,9 +39,6 @@ template <typename F> std::string Scores(F odds) {
 class WorkbenchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* was = std::getenv("QDG_DATA_DIR");
-        saved_ = was ? was : "";
-        ::setenv("QDG_DATA_DIR", dir.Path().c_str(), 1);
         ASSERT_TRUE(db.OpenDatabase(dbFile));
         const std::string score = Scores([](int h, int a) { return 10 * h + a + 2; }) + ";" +
                                   Scores([](int h, int a) { return 3 * a + h + 5; }) + ";" +
@@ -57,25 +55,17 @@ protected:
         ASSERT_TRUE(bench.RunStatements(dir.File("s.sql"), ran));
         ASSERT_TRUE(ran.Failed.empty() && ran.Committed) << ran.Committed.Message();
     }
-    void TearDown() override {
-        if (saved_.empty())
-            ::unsetenv("QDG_DATA_DIR");
-        else
-            ::setenv("QDG_DATA_DIR", saved_.c_str(), 1);
-    }
     TWorkbenchPlaces Places() const {
         const std::string data = TShareFunc::DataFolder();
         return {TShareFunc::AppPath(""), data + "Com/Flt/", data + "Download/", dir.Path()};
     }
 
     test::TTempDir dir;
+    test::TScopedEnv dataDir{"QDG_DATA_DIR", dir.Path()};
     const std::string dbFile = dir.File("qdg.db");
     TdmLottery db;
     TFixedAnswers noOne{false, false};
     TWorkbench bench{&db, nullptr, Places(), noOne};
-
-private:
-    std::string saved_;
 };
 
 // The chain of a project file, attached to the database for `issue`.

@@ -10,36 +10,15 @@
 #include "config/LotteryInit.h"
 #include "config/SettingsKeys.h"
 #include "support/CliRun.h"
+#include "support/ScopedEnv.h"
 #include "support/TestHttpServer.h"
 
 #include <QDateEdit>
 #include <QMessageBox>
-#include <cstdlib>
 #include <filesystem>
 
 namespace qdg::ui {
 namespace {
-
-// Per-test QDG_DATA_DIR: qdg-cli's settings and downloads go where the window's do.
-class TDataDirFor {
-public:
-    explicit TDataDirFor(const std::string& dir) {
-        const char* was = std::getenv("QDG_DATA_DIR");
-        saved_ = was ? was : "";
-        ::setenv("QDG_DATA_DIR", dir.c_str(), 1);
-    }
-    ~TDataDirFor() {
-        if (saved_.empty())
-            ::unsetenv("QDG_DATA_DIR");
-        else
-            ::setenv("QDG_DATA_DIR", saved_.c_str(), 1);
-    }
-    TDataDirFor(const TDataDirFor&) = delete;
-    TDataDirFor& operator=(const TDataDirFor&) = delete;
-
-private:
-    std::string saved_;
-};
 
 // A result's table and summary as qdg-cli prints them.
 std::string Printed(const TBacktestResult& r) {
@@ -124,7 +103,8 @@ TEST_F(MainWindowTest, BacktestAndSortsAnswerAsTheWorkbenchAndTheCommandLine) {
 
 TEST(WorkbenchParityTest, OddsUpdateAnswersAsTheWorkbenchAndTheCommandLine) {
     test::TUiFixture fx(true);
-    TDataDirFor dataDir(fx.Dir.Path());
+    // qdg-cli's settings and downloads go where the window's do.
+    test::TScopedEnv dataDir("QDG_DATA_DIR", fx.Dir.Path());
     test::TTestHttpServer server;
     fx.Context.DataUrl = server.Base();
     server.Set("/tips.sql", {200, "INSERT INTO FL_MediaCommend (flid, MediaName, Commend) VALUES ('26101', '球报', "
