@@ -99,15 +99,13 @@ void Chance(TCommandContext& ctx, const TBacktestCli& opt) {
 }
 
 // The input space: the project's bets (generated) or every line.
-bool InputSpace(TCommandContext& ctx, TChip* chip, TChipStream& stream, std::vector<std::uint32_t>& space) {
+bool InputSpace(TCommandContext& ctx, TChip* chip, std::vector<std::uint32_t>& space) {
     if (!chip) {
         space.assign(kSingleBetCount, 1);
         return true;
     }
     if (chip->ChipMode.empty()) chip->ChipMode = kChipModes[0];
-    if (!chip->CheckSettings() || chip->Generate(CliProgress()) <= 0) return UserError(ctx, chip->Message);
-    std::int64_t odd = 0;
-    if (TStatus st = CountSingleBets(stream, space, odd); !st) return UserError(ctx, "qdg-cli: " + st.Message());
+    if (TStatus st = TWorkbench::BetSpace(*chip, space, CliProgress()); !st) return UserError(ctx, st.Message());
     return true;
 }
 
@@ -129,7 +127,7 @@ void Backtest(TCommandContext& ctx, TBacktestCli& opt) {
     TFixedAnswers answers(false, false);
     TWorkbench bench = CliWorkbench(&db, nullptr, answers);
     TBacktestRequest request;
-    if (!InputSpace(ctx, opt.WholeSpace ? nullptr : &chip, stream, request.Space)) return;
+    if (!InputSpace(ctx, opt.WholeSpace ? nullptr : &chip, request.Space)) return;
     request.From = opt.From;
     request.To = opt.To;
     request.Last = opt.Last > 0 ? opt.Last : 30;

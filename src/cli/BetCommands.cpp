@@ -65,8 +65,9 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
         chip.ChipText = TAChipFunc::FsToCommaText(compact);
         chip.ChipMode = opt->Mode;
         chip.ChipSet = opt->Set;
-        if (!chip.CheckSettings() || chip.Generate(CliProgress()) <= 0) {
-            UserError(ctx, chip.Message);
+        std::int64_t count = 0;
+        if (TStatus st = TWorkbench::Generate(chip, count, CliProgress()); !st) {
+            UserError(ctx, st.Message());
             return;
         }
         if (SaveStream(ctx, stream, opt->Out)) ctx.Out << stream.ChipTotal() << "\n";

@@ -46,6 +46,21 @@ TAskContinue Asking(TQuestions& questions, std::string& declined) {
 
 } // namespace
 
+TStatus TWorkbench::Generate(TChip& chip, std::int64_t& count, TProgress* progress) {
+    count = 0;
+    if (!chip.CheckSettings()) return TStatus::Format(chip.Message);
+    count = chip.Generate(progress);
+    if (count < 0) return TStatus::Cancelled(chip.Message);
+    return count == 0 ? TStatus::Format(chip.Message) : TStatus();
+}
+
+TStatus TWorkbench::BetSpace(TChip& chip, std::vector<std::uint32_t>& space, TProgress* progress) {
+    std::int64_t count = 0;
+    if (TStatus st = Generate(chip, count, progress); !st) return st;
+    std::int64_t odd = 0;
+    return CountSingleBets(chip.Results(), space, odd);
+}
+
 TFilterOutcome TWorkbench::Filter(TChipStream& stream, TFilterFactory& chain, TChipStream& removed,
                                   const std::string& beforeText, TProgress* progress) {
     TFilterOutcome out;

@@ -122,6 +122,15 @@ public:
     TdmLottery* Db() const { return db_; }
     TQuestions& Questions() const { return questions_; }
 
+    // --- bets -------------------------------------------------------------------
+    // The bets of `chip`'s settings (checked first) into its results; their
+    // number, or why not (kind Cancelled when cancelled).
+    static TStatus Generate(TChip& chip, std::int64_t& count, TProgress* progress = nullptr);
+    // How often each single bet occurs among the bets of `chip`'s settings
+    // (kSingleBetCount counts; generated into `chip`'s results): the input
+    // space of a back-test on a project's bets.
+    static TStatus BetSpace(TChip& chip, std::vector<std::uint32_t>& space, TProgress* progress = nullptr);
+
     // --- filter run -----------------------------------------------------------
     // The chain over `stream` (kept left there, removed into `removed`).
     TFilterOutcome Filter(TChipStream& stream, TFilterFactory& chain, TChipStream& removed,

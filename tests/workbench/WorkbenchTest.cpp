@@ -9,6 +9,7 @@
 #include "core/Encoding.h"
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
+#include "filters/CurBet.h"
 #include "filters/FilterFactory.h"
 #include "project/Project.h"
 #include "support/CliRun.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace qdg {
 namespace {
@@ -180,6 +182,26 @@ TEST_F(WorkbenchTest, EverySortOrdersAsTheCommandLineDoes) {
         EXPECT_EQ(Cli(args).Code, 1);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("x.txt")));
+}
+
+// The bets of a compound bet, and the same counted per line as a back-test's input space.
+TEST_F(WorkbenchTest, BetsAndTheirSpace) {
+    TChipStream stream(TBlockFile::InMemory());
+    TChip chip(stream, TShareFunc::AppPath("Matrix/"));
+    chip.ChipText = "01,0,0,0,0,0,0,23";
+    chip.ChipMode = kChipModes[0];
+    std::int64_t count = 0;
+    ASSERT_TRUE(TWorkbench::Generate(chip, count));
+    EXPECT_EQ(count, 4);
+    std::vector<std::uint32_t> space;
+    ASSERT_TRUE(TWorkbench::BetSpace(chip, space));
+    ASSERT_EQ(space.size(), static_cast<std::size_t>(kSingleBetCount));
+    EXPECT_EQ(std::accumulate(space.begin(), space.end(), 0u), 4u);
+    EXPECT_EQ(space[static_cast<std::size_t>(TCurBet::FromText("10000003").Index)], 1u);
+    chip.ChipText = "0,0,0"; // too short: refused with the reason
+    const TStatus refused = TWorkbench::Generate(chip, count);
+    EXPECT_EQ(refused.Kind(), TErrorKind::Format);
+    EXPECT_FALSE(refused.Message().empty());
 }
 
 // The selection by chance keeps the most probable lines, each once, as qdg-cli does.

@@ -396,18 +396,18 @@ bool TfrmMain::ProjectSpace(std::vector<std::uint32_t>& space) {
         Warn(chip.Message.empty() ? "对不起，原单处理条件设置错误！" : chip.Message);
         return false;
     }
-    std::int64_t count = 0;
+    TStatus counted;
     {
         TBusyCursor busy;
-        count = chip.Generate(progress_);
+        counted = TWorkbench::BetSpace(chip, space, progress_);
         progress_->Finish();
     }
-    if (count <= 0) {
-        Warn(chip.Message);
+    // Bets that cannot be made say why as it stands; a failed count, what failed and why.
+    if (counted.Kind() == TErrorKind::Format) {
+        Warn(counted.Message());
         return false;
     }
-    std::int64_t odd = 0;
-    return Succeeded(CountSingleBets(bets, space, odd), "对不起，投注生成失败！");
+    return Succeeded(counted, "对不起，投注生成失败！");
 }
 
 void TfrmMain::OpenBacktest() {
