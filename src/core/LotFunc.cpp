@@ -1,7 +1,6 @@
 #include "core/LotFunc.h"
 
 #include "core/AChipFunc.h"
-#include "core/KindNames.h"
 #include "core/TextUtil.h"
 
 #include <algorithm>
@@ -26,48 +25,12 @@ constexpr TIndicatorInfo kCatalogue[] = {
 };
 
 // Names that are not computed here: indicators of the filters and odds
-// functions, and the filter-type numbers of the filter factory.
+// functions. The filter kinds' statistics ids live in the kind table.
 constexpr TIndicatorInfo kOtherNames[] = {
     // The longest run of wins (losses) over matches 1 to 4, for the statistics
     // pages' "最大连胜"/"最大连负" (3:3 counts as both, as in the win count).
-    {18, "最大连胜"},
-    {19, "最大连负"},
-    {72, "数字大小特征"},
-    {73, "数字奇偶特征"},
-    {91, "赔率和"},
-    {92, "赔率积"},
-    {93, "赔率均值"},
-    {501, kind::kCommon},
-    {505, kind::kCommGroup},
-    {506, kind::kCodeSum},
-    {507, kind::kSeqCount},
-    {508, kind::kCodeDis},
-    {601, kind::kCodeCount},
-    {509, kind::kCodeDiff},
-    {602, kind::kFree},
-    {603, kind::kDds},
-    {604, kind::kEuroBet},
-    {605, kind::kShotNum},
-    {606, kind::kCool},
-    {611, kind::kIntersectDelete},
-    {612, kind::kIntersectKeep},
-    {621, kind::kKjRec},
-    {622, kind::kCodeInherit},
-    {631, kind::kSupMedia},
-    {632, kind::kShotAvg},
-    {633, kind::kCodeEigen},
-    {634, kind::kCharacter},
-    {624, kind::kHisItem},
-    {623, kind::kMediaComp},
-    {625, kind::kSameHit},
-    {626, kind::kHitComb},
-    {642, kind::k310Count},
-    {644, kind::kScoreCount},
-    {647, kind::kScoreBet},
-    {648, kind::kJqsBet},
-    {801, kind::kMediaCompDist},
-    {802, kind::kMediaHitDist},
-    {803, kind::kBatFzfb},
+    {18, "最大连胜"}, {19, "最大连负"}, {72, "数字大小特征"}, {73, "数字奇偶特征"},
+    {91, "赔率和"},   {92, "赔率积"},   {93, "赔率均值"},
 };
 
 // The code-count differences of ids 8..13.

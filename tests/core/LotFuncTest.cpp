@@ -183,8 +183,7 @@ TEST(LotFuncTest, NamesAndRanges) {
         EXPECT_EQ(TLotFunc::IndexName(e.Id), e.Name);
     }
     EXPECT_EQ(TLotFunc::IndexOfName("赔率均值"), 93);
-    EXPECT_EQ(TLotFunc::IndexOfName("常用过滤"), 501);
-    EXPECT_EQ(TLotFunc::IndexOfName("批量分组分布过滤"), 803);
+    EXPECT_EQ(TLotFunc::IndexOfName("常用过滤"), -1) << "a kind's id comes from the kind table";
     EXPECT_EQ(TLotFunc::IndexOfName("进球和值 "), -1);
     EXPECT_EQ(TLotFunc::IndexOfName(""), -1);
 

@@ -18,7 +18,10 @@ TEST(FilterKindsTest, EveryKindResolvesByNameRowAndStatisticsId) {
         const std::string name = kind.Name;
         EXPECT_EQ(FindKind(name), &kind);
         EXPECT_EQ(FindKind("  " + name + " "), &kind);
-        EXPECT_EQ(kind.StatId, TLotFunc::IndexOfName(name)) << name;
+        // A kind's statistics id is its own: no indicator has it.
+        if (kind.StatId >= 0) {
+            EXPECT_TRUE(TLotFunc::IndexName(kind.StatId).empty()) << name;
+        }
         EXPECT_EQ(CreateFilter(name)->Name, name);
         if (kind.Row >= 1) {
             EXPECT_TRUE(rows.insert(kind.Row).second) << "row " << kind.Row << " twice";
@@ -45,14 +48,14 @@ TEST(FilterKindsTest, EveryBuiltKindHasAGrammarAHelpPageAndItsTableName) {
         // The factory names a filter after its row of the table.
         EXPECT_EQ(CreateFilter(KindKey(kind.Name))->Name, kind.Name);
     }
-    // Every filter-type number of the statistics names is a kind's.
-    for (int id = 500; id < 900; ++id) {
-        const std::string_view name = TLotFunc::IndexName(id);
-        if (name.empty()) continue;
-        const TFilterKind* kind = FindKind(name);
-        ASSERT_NE(kind, nullptr) << id << " " << name;
-        EXPECT_EQ(kind->StatId, id) << name;
-    }
+    // Statistics ids name one kind each.
+    std::set<int> ids;
+    for (const TFilterKind& kind : FilterKinds())
+        if (kind.StatId >= 0) {
+            EXPECT_TRUE(ids.insert(kind.StatId).second) << kind.Name;
+        }
+    EXPECT_EQ(FindKind("常用过滤")->StatId, 501);
+    EXPECT_EQ(FindKind("批量分组分布过滤")->StatId, 803);
 }
 
 // A kind is named once: the table's rows point at the name constants (a
