@@ -6,15 +6,8 @@
 #include "data/Database.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <pugixml.hpp>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qdg {
@@ -39,60 +32,6 @@ bool ReadHead(const std::string& file, std::string& head) {
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
     return !head.empty();
-}
-
-// How the lines of a downloaded statement file are read.
-enum class TLineCode { Utf8, Gb18030 };
-
-// A downloaded statement file is refused whole when its bytes are not text
-// in its code page or its last line has no end (a cut transfer would run half
-// a statement). The code page: the reply's charset, else `fallback`, where a
-// GB18030 file that is valid UTF-8 throughout is read as UTF-8.
-TStatus CheckStatementFile(TLineReader& file, const std::string& name, std::string_view contentType,
-                           TReplyCode fallback, TLineCode& code) {
-    if (!file.IsOpen()) return TStatus::NotFound("对不起，无法打开数据文件：" + name);
-    if (!file.EndsWithLineEnd())
-        return TStatus::Format("对不起，数据文件的最后一行不完整（可能下载中断），未执行：" + name);
-    bool utf8 = true, gb = true;
-    std::string line;
-    while (file.Next(line) && (utf8 || gb)) {
-        utf8 = utf8 && IsValidUtf8(line);
-        gb = gb && IsValidGb18030(line);
-    }
-    file.Rewind();
-    if (ReadAsGb(contentType, fallback, utf8)) {
-        if (!gb) return TStatus::Format("对不起，数据文件不是有效的 GB18030 文本，未执行：" + name);
-        code = TLineCode::Gb18030;
-        return TStatus();
-    }
-    if (!utf8) return TStatus::Format("对不起，数据文件不是有效的 UTF-8 文本，未执行：" + name);
-    code = TLineCode::Utf8;
-    return TStatus();
-}
-
-TdmLottery::TScriptResult ApplyStatements(TdmLottery& dm, const std::string& fileName, bool dataCase,
-                                          std::string_view contentType, TReplyCode fallback,
-                                          const std::function<void(std::uint64_t)>& onBytes) {
-    TLineReader file(fileName);
-    TLineCode code = TLineCode::Utf8;
-    if (TStatus st = CheckStatementFile(file, fileName, contentType, fallback, code); !st) {
-        TdmLottery::TScriptResult refused;
-        refused.Committed = st;
-        return refused;
-    }
-    std::uint64_t read = 0;
-    // The database may grow with the file, not beyond: four times its size and some room.
-    const std::uint64_t budget = FileSize(fileName) * 4 + (8u << 20);
-    return dm.RunScriptLines(
-        [&](std::string& line) {
-            if (!file.Next(line)) return false;
-            read += line.size() + 1;
-            if (onBytes && (read & 0xFFF) < line.size() + 1) onBytes(read);
-            if (code == TLineCode::Gb18030) line = GbToUtf8(line);
-            if (dataCase && !TrimView(line).empty()) line = DataStatement(line);
-            return true;
-        },
-        budget);
 }
 
 // One progress over several files: each file's bytes move the bar within its share.
@@ -133,12 +72,6 @@ private:
 };
 
 } // namespace
-
-bool IsHtmlReply(std::string_view text) {
-    const std::string_view t = TrimView(StripBom(text));
-    return StartsWithNoCase(t, "<!doctype html") || StartsWithNoCase(t, "<html") || StartsWithNoCase(t, "<head") ||
-           StartsWithNoCase(t, "<body");
-}
 
 void TUpdateMonitor::SetHint(std::string hint) {
     std::lock_guard lock(mutex_);
@@ -209,136 +142,6 @@ std::string TDataService::TIssueReport::Summary() const {
         text += "\r\n" + Problems[i];
     if (Problems.size() > 20) text += "\r\n……（共 " + std::to_string(Problems.size()) + " 处）";
     return text;
-}
-
-std::map<std::string, std::string> ReplyEntries(std::string_view reply, bool* duplicate) {
-    std::string text(StripBom(reply));
-    std::replace(text.begin(), text.end(), ';', '\n');
-    std::map<std::string, std::string> entries;
-    std::map<std::string, int> seen;
-    if (duplicate) *duplicate = false;
-    for (const std::string& line : SplitLines(text))
-        if (const std::size_t eq = line.find('='); eq != std::string::npos) {
-            const std::string key = Trim(line.substr(0, eq));
-            if (duplicate && ++seen[AsciiLower(key)] > 1) *duplicate = true;
-            entries[key] = Trim(line.substr(eq + 1));
-        }
-    return entries;
-}
-
-TUpdateInfo ParseUpdateInfo(std::string_view reply) {
-    std::map<std::string, std::string> entries = ReplyEntries(reply);
-    return {PrintableText(entries["result"]), PrintableText(entries["ver"]), PrintableText(entries["url"]),
-            PrintableText(entries["msg"])};
-}
-
-std::vector<std::string> SplitIssueAddresses(std::string_view reply) {
-    std::vector<std::string> out;
-    std::string text = Trim(reply);
-    if (!StartsWithNoCase(text, "http")) return out;
-    for (std::size_t at = 0; (at = text.find("<br>", at)) != std::string::npos;)
-        text.replace(at, 4, ";");
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find(';', start);
-        std::string address = Trim(std::string_view(text).substr(start, end - start));
-        if (!address.empty()) out.push_back(std::move(address));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return out;
-}
-
-TStatus ParseUpdateList(std::string_view xml, std::vector<TUpdateRecord>& out) {
-    out.clear();
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!parsed) return TStatus::Format(std::string("对不起，更新列表格式错误：") + parsed.description());
-    const pugi::xml_node rows = doc.child("DATAPACKET").child("ROWDATA");
-    if (!rows) return TStatus::Format("对不起，更新列表格式错误：没有数据记录（ROWDATA）。");
-    for (const pugi::xml_node row : rows.children("ROW")) {
-        TUpdateRecord r;
-        std::int32_t type = 0;
-        if (!TryParseInt(Trim(row.attribute("DataType").value()), type)) type = 0;
-        r.DataType = type;
-        r.Url = Trim(row.attribute("UpdateURL").value());
-        r.LocalPath = Trim(row.attribute("LocalPath").value());
-        if (!r.Url.empty()) out.push_back(std::move(r));
-    }
-    return TStatus();
-}
-
-TStatus ConfinePath(const std::string& folder, std::string_view localPath, std::string& out) {
-    out.clear();
-    const std::string path = Trim(localPath);
-    const auto refuse = [&](const char* why) {
-        return TStatus::Format("对不起，更新列表中的文件路径“" + PrintableText(path) + "”" + why + "，已拒绝。");
-    };
-    if (path.empty()) return refuse("为空");
-    if (path.find('\\') != std::string::npos || path.find(':') != std::string::npos) return refuse("含有盘符或反斜杠");
-    if (path[0] == '/') return refuse("是绝对路径");
-    for (const char c : path)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return refuse("含有控制字符");
-    std::filesystem::path p(path);
-    for (const auto& part : p)
-        if (part == ".." || part == ".") return refuse("含有“..”");
-    if (!p.has_filename()) return refuse("不是文件");
-    // Checked before any folder is made: a name the file system cannot hold
-    // with the scratch suffix, or a path deeper than it allows, fails here
-    // and leaves nothing behind.
-    for (const auto& part : p)
-        if (part.native().size() > kMaxDownloadName) return refuse("中的文件名过长");
-    if (folder.size() + path.size() + kScratchExtra >= PATH_MAX) return refuse("过长");
-    out = folder + path;
-    return TStatus();
-}
-
-std::string DataStatement(std::string_view line) {
-    std::string s = AsciiLower(Trim(line));
-    for (std::size_t at = 0; (at = s.find("flid", at)) != std::string::npos;) {
-        s.replace(at, 4, "lotissue");
-        at += 8;
-    }
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
-TStatus OpenFolderBelow(const std::string& root, std::string_view relative, int& fd) {
-    fd = -1;
-    std::error_code ec;
-    std::filesystem::create_directories(root, ec);
-    int at = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (at < 0) return TStatus::Error("对不起，无法打开下载文件夹：" + root + "\r\n" + std::strerror(errno));
-    for (const std::string& name : SplitText(relative, "/")) {
-        if (name.empty()) continue;
-        if (::mkdirat(at, name.c_str(), 0755) != 0 && errno != EEXIST) {
-            const int why = errno;
-            ::close(at);
-            return TStatus::Error("对不起，无法创建下载文件夹：" + std::string(relative) + "\r\n" + std::strerror(why));
-        }
-        const int next = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int why = errno;
-        ::close(at);
-        if (next < 0) {
-            if (why == ELOOP || why == ENOTDIR)
-                return TStatus::Format("对不起，下载文件夹中的“" + name + "”是符号链接或不是文件夹，已拒绝写入。");
-            return TStatus::Error("对不起，无法打开下载文件夹：" + std::string(relative) + "\r\n" + std::strerror(why));
-        }
-        at = next;
-    }
-    fd = at;
-    return TStatus();
-}
-
-TdmLottery::TScriptResult ApplyDataFile(TdmLottery& dm, const std::string& fileName, std::string_view contentType,
-                                        const std::function<void(std::uint64_t)>& onBytes) {
-    return ApplyStatements(dm, fileName, true, contentType, TReplyCode::Utf8, onBytes);
-}
-
-TdmLottery::TScriptResult ApplyScriptFile(TdmLottery& dm, const std::string& fileName, std::string_view contentType) {
-    return ApplyStatements(dm, fileName, false, contentType, TReplyCode::Gb18030, {});
 }
 
 std::string DayToYmd(int day) {
