@@ -135,7 +135,7 @@ void Validate(TCommandContext& ctx, const TFilterOptions& opt) {
     TChipStream removed(WorkFile());
     TChipStream* bets = &stream;
     if (opt.Mode == "removed") {
-        SplitStream(stream, host.Factory, removed, "0", nullptr, TSplitPath::Auto);
+        TWorkbench::Split(stream, host.Factory, removed);
         bets = &removed;
     }
     // Each bet's lines are printed as they are made: the text of a large set never sits in memory.
@@ -236,14 +236,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
         TFactoryHost host(*opt);
         if (!host.AttachData(ctx, *opt)) return;
         if (!ProjectLoaded(ctx, opt->Project, TProject::LoadFilterSet(opt->Project, host.Factory))) return;
-        std::string unprepared;
-        if (!host.Factory.PrepareAll([&unprepared](const std::string& q) {
-                unprepared = UnpreparedStatement(q);
-                return false;
-            })) {
-            UserError(ctx, unprepared);
-            return;
-        }
+        if (!PrepareChain(ctx, host.Factory)) return;
         const TCurBet bet = TCurBet::FromText(b);
         TDebugResult result;
         for (int i = 0; i < host.Factory.Count(); ++i) {

@@ -76,10 +76,15 @@ TFilterOutcome TWorkbench::FilterToFiles(TChipStream& input, TFilterFactory& cha
     return out;
 }
 
-std::string TWorkbench::Prepare(TFilterFactory& chain) {
+std::string TWorkbench::Prepare(TFilterFactory& chain, TQuestions& questions) {
     std::string declined;
-    if (chain.PrepareAll(Asking(questions_, declined))) return {};
+    if (chain.PrepareAll(Asking(questions, declined))) return {};
     return declined.empty() ? std::string(kRunPrepareFailed) : declined;
+}
+
+TFilterRunResult TWorkbench::Split(TChipStream& stream, const TFilterFactory& chain, TChipStream& removed,
+                                   TProgress* progress) {
+    return SplitStream(stream, chain, removed, std::to_string(stream.ChipTotal()), progress);
 }
 
 std::string TWorkbench::BacktestLog() const {

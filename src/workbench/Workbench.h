@@ -140,7 +140,11 @@ public:
                                  const std::string& removedFile, TFileSystem& fs, TProgress* progress = nullptr);
     // Prepares the chain, asking about a filter that cannot be prepared; the
     // declined statement, empty when prepared.
-    std::string Prepare(TFilterFactory& chain);
+    std::string Prepare(TFilterFactory& chain) { return Prepare(chain, questions_); }
+    static std::string Prepare(TFilterFactory& chain, TQuestions& questions);
+    // The prepared chain's split of `stream`: kept left there, removed into `removed`.
+    static TFilterRunResult Split(TChipStream& stream, const TFilterFactory& chain, TChipStream& removed,
+                                  TProgress* progress = nullptr);
 
     // --- back-test --------------------------------------------------------------
     // The log of strategies back-tested on the open database; empty without one.

@@ -135,7 +135,8 @@ TEST(LayeringTest, FrontEndsReachTheUseCasesThroughTheWorkbench) {
                              "qdg::RunFilter(",       "RunFilterToFiles(",       "FinishOddsUpdate(",
                              "TDataService service(", "TDataService(",           "OddsSortKey(",
                              "service.UpdateOdds(",   "service.DownloadIssues(", "service.RunScript(",
-                             "RunScriptFile(",        "TBacktest::LastDrawn"};
+                             "RunScriptFile(",        "TBacktest::LastDrawn",    "PrepareAll(",
+                             "SplitStream("};
     EXPECT_GT(ExpectNoneOf({"ui", "cli", "app"}, refused), 0);
 }
 

@@ -24,6 +24,7 @@
 #include "ui/filters/HitDialogs.h"
 #include "ui/stats/CodeStat.h"
 #include "ui/stats/MediaStat.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -605,7 +606,8 @@ void TfrmFltSupMedia::ValidateBatch() {
     auto chain = std::make_shared<TFilterFactory>();
     Batch().BuildChain(*chain);
     chain->Data = FilterData();
-    if (!chain->PrepareAll()) {
+    TFixedAnswers refuse(false, false); // a filter that cannot be prepared stops the validation
+    if (!TWorkbench::Prepare(*chain, refuse).empty()) {
         WarnBox("对不起，过滤条件设置错误，批量校验取消！", this);
         return;
     }

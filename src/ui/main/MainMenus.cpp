@@ -1,6 +1,7 @@
 // The main window's menus: one table names every entry with its caption,
 // shortcut and handler, so an entry is written in one place.
 #include "ui/main/MainWindow.h"
+#include "workbench/Workbench.h"
 
 #include "plugins/DllFunc.h"
 
@@ -537,10 +538,7 @@ void TfrmMain::OpenTotalAide() {
         Warn("对不起，当前没有选中任何过滤条件！");
         return;
     }
-    const TAskContinue ask = [this](const std::string& question) {
-        return qdg::ui::AskBox(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) == QMessageBox::Yes;
-    };
-    if (!env_.Factory.PrepareAll(ask)) return;
+    if (!bench_->Prepare(env_.Factory).empty()) return;
     const std::optional<grammar::TBounds> range = TfrmFltErrAssistant::Ask(this, env_.Factory, -1);
     if (!range) return;
     filters_->TotalBox()->setChecked(true);
