@@ -116,7 +116,8 @@ public:
     // the use-cases that need them say so.
     TWorkbench(TdmLottery* db, TSettingsBase* settings, TWorkbenchPlaces places, TQuestions& questions);
 
-    // The same workbench asking through `questions` (a window's own boxes).
+    // The same workbench asking through `questions` (a window's own boxes);
+    // the copy starts without a shrink reference of its own.
     TWorkbench AskingThrough(TQuestions& questions) const { return TWorkbench(db_, settings_, places_, questions); }
 
     TdmLottery* Db() const { return db_; }
