@@ -137,14 +137,14 @@ void RunOdds(TCommandContext& ctx, const TNetCliOptions& opt) {
     }
     TdmLottery dm;
     if (!OpenDatabase(ctx, dm, opt.Db)) return;
+    // --accept-plugins is the user's consent to every plug-in the list names.
+    TFixedAnswers answers(false, opt.AcceptPlugins);
+    TExtIniFile ini(SettingsFile());
+    TWorkbench bench = CliWorkbench(&dm, &ini, answers);
     const int today = static_cast<int>(std::floor(TDatabase::NowDayNumber()));
     int start = 0, end = 0;
     if (opt.Smart) {
-        double lastMedia = 0;
-        const std::string issue = TLotIssue(dm).GetLastMediaIssue();
-        if (!issue.empty()) lastMedia = TLotIssue(dm).GetEndTime(issue);
-        UpdateRangeDates(TUpdateRange::Smart, today, ReadSetting(TExtIniFile(SettingsFile()), keys::LastUpdate),
-                         static_cast<int>(lastMedia), start, end);
+        bench.OddsRange(TUpdateRange::Smart, today, start, end);
     } else if (!YmdToDay(opt.From, start) || !YmdToDay(opt.To, end)) {
         UserError(ctx, "qdg-cli: 日期应写作 YYYYMMDD（例如 20250501）");
         return;
@@ -153,10 +153,6 @@ void RunOdds(TCommandContext& ctx, const TNetCliOptions& opt) {
         return;
     }
     THttpClient http = Client();
-    // --accept-plugins is the user's consent to every plug-in the list names.
-    TFixedAnswers answers(false, opt.AcceptPlugins);
-    TExtIniFile ini(SettingsFile());
-    TWorkbench bench = CliWorkbench(&dm, &ini, answers);
     TDataService service = bench.Service(http, BaseUrl(opt));
     TOddsOutcome outcome = bench.UpdateOdds(service, dm, start, end, CliProgress());
     if (!outcome.Status) {

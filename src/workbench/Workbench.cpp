@@ -1,9 +1,12 @@
 #include "workbench/Workbench.h"
 
+#include "config/LotteryInit.h"
+#include "config/SettingsKeys.h"
 #include "core/FileSystem.h"
 #include "core/TextFiles.h"
 #include "data/DataModule.h"
 #include "data/Fixtures.h"
+#include "data/LotIssue.h"
 #include "data/OddsSort.h"
 #include "filters/CurBet.h"
 #include "filters/FilterFactory.h"
@@ -268,6 +271,18 @@ TOddsOutcome TWorkbench::UpdateOdds(TDataService& service, TdmLottery& db, int s
     };
     out.Status = service.UpdateOdds(db, start, end, accept, out.Report, progress, monitor);
     return out;
+}
+
+void TWorkbench::OddsRange(TUpdateRange range, int today, int& start, int& end) const {
+    if (range == TUpdateRange::Custom) return;
+    const std::string last = settings_ ? ReadSetting(*settings_, keys::LastUpdate) : std::string();
+    int lastMedia = 0;
+    if (db_) {
+        TLotIssue issues(*db_);
+        if (const std::string issue = issues.GetLastMediaIssue(); !issue.empty())
+            lastMedia = static_cast<int>(issues.GetEndTime(issue));
+    }
+    UpdateRangeDates(range, today, last, lastMedia, start, end);
 }
 
 void TWorkbench::FinishOdds(TOddsOutcome& outcome, int today) {

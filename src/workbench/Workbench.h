@@ -201,6 +201,10 @@ public:
     // user's consent (InstallPlugin). Then FinishOdds on the owner's thread.
     TOddsOutcome UpdateOdds(TDataService& service, TdmLottery& db, int start, int end, TProgress* progress = nullptr,
                             TUpdateMonitor* monitor = nullptr);
+    // The dates of an update range (day numbers; Custom leaves them): the
+    // smart range starts after the last update the settings keep, or after the
+    // last issue with media tips.
+    void OddsRange(TUpdateRange range, int today, int& start, int& end) const;
     // Registers the agreed plug-ins and moves the last update on when the run
     // was whole (`today` a day number); without a settings file that is a problem of the report.
     void FinishOdds(TOddsOutcome& outcome, int today);

@@ -354,6 +354,14 @@ TEST_F(OddsUpdateTest, ConsentAndTheSettingsWriteAsTheCommandLineDoes) {
     TOddsOutcome whole = Update(answers);
     EXPECT_TRUE(whole.Finish.Applied);
     EXPECT_EQ(LastUpdate(), DayToYmd(end));
+    {
+        // The next smart range starts the day after, for the window and qdg-cli alike.
+        TExtIniFile ini(TShareFunc::DataFolder() + "qdg.ini");
+        int from = 0, to = 0;
+        TWorkbench(&db, &ini, Places(), answers).OddsRange(TUpdateRange::Smart, end + 10, from, to);
+        EXPECT_EQ(from, end + 1);
+        EXPECT_EQ(to, end + 10);
+    }
     const test::TRun cli = CliUpdate(false);
     EXPECT_EQ(cli.Code, 0) << cli.Err;
     EXPECT_NE(cli.Out.find("恭喜，本次赔率及媒体数据下载成功！"), std::string::npos);

@@ -285,16 +285,7 @@ void TfrmMatchUpdate::ChooseRange(int index) {
     const auto range = static_cast<TUpdateRange>(index);
     if (range == TUpdateRange::Custom) return;
     int start = DayOf(dtpStart_->date()), end = DayOf(dtpEnd_->date());
-    std::string last;
-    int lastMedia = 0;
-    if (const TProgramContext* ctx = UiServices().Context; ctx && ctx->IniFile)
-        last = ReadSetting(*ctx->IniFile, keys::LastUpdate);
-    if (TdmLottery* dm = bench_.Db()) {
-        TLotIssue issues(*dm);
-        if (const std::string issue = issues.GetLastMediaIssue(); !issue.empty())
-            lastMedia = static_cast<int>(issues.GetEndTime(issue));
-    }
-    UpdateRangeDates(range, Today(), last, lastMedia, start, end);
+    bench_.OddsRange(range, Today(), start, end);
     dtpStart_->setDate(DateOf(start));
     dtpEnd_->setDate(DateOf(end));
 }
