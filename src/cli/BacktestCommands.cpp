@@ -62,8 +62,7 @@ bool CountResultFile(TCommandContext& ctx, const std::string& path, std::vector<
     }
     TChipStream stream(WorkFile());
     if (!LoadStream(ctx, stream, path)) return false;
-    std::int64_t odd = 0;
-    if (TStatus st = CountSingleBets(stream, counts, odd); !st) return UserError(ctx, "qdg-cli: " + st.Message());
+    if (TStatus st = TWorkbench::LineCounts(stream, counts); !st) return UserError(ctx, "qdg-cli: " + st.Message());
     return true;
 }
 

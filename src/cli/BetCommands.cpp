@@ -276,8 +276,7 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
         }
         if (!SaveStream(ctx, stream, opt->Out)) return;
         std::vector<std::uint32_t> kept;
-        std::int64_t odd = 0;
-        if (CountSingleBets(stream, kept, odd)) ctx.Out << ChanceText(SetChance(chances, kept)) << "\n";
+        if (TWorkbench::LineCounts(stream, kept)) ctx.Out << ChanceText(SetChance(chances, kept)) << "\n";
     });
 
     auto* stat = app.add_subcommand("stat", "Print the header of a stream file");

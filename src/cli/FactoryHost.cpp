@@ -5,7 +5,6 @@
 #include "core/ShareFunc.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
-#include "filters/FilterRun.h"
 #include "plugins/DllFilter.h"
 
 #include <CLI/CLI.hpp>

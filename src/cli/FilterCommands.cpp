@@ -13,7 +13,6 @@
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
 #include "filters/FilterKinds.h"
-#include "filters/FilterRun.h"
 #include "filters/FilterValidation.h"
 #include "filters/MediaBatch.h"
 #include "plugins/DllFilter.h"

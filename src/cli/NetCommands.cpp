@@ -168,8 +168,7 @@ void RunOdds(TCommandContext& ctx, const TNetCliOptions& opt) {
     bench.FinishOdds(outcome, today);
     for (const TDllFltInfo& info : outcome.Finish.Registered)
         ctx.Out << "plugin\t" << info.Name << "\t" << info.File << "\n";
-    // Success only when nothing failed, the saving of the date included.
-    if (outcome.Finish.Applied && report.Problems.empty()) ctx.Out << "恭喜，本次赔率及媒体数据下载成功！\n";
+    if (outcome.Whole()) ctx.Out << "恭喜，本次赔率及媒体数据下载成功！\n";
     PrintProblems(ctx, report.Problems);
 }
 

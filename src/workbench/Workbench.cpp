@@ -60,8 +60,12 @@ TStatus TWorkbench::Generate(TChip& chip, std::int64_t& count, TProgress* progre
 TStatus TWorkbench::BetSpace(TChip& chip, std::vector<std::uint32_t>& space, TProgress* progress) {
     std::int64_t count = 0;
     if (TStatus st = Generate(chip, count, progress); !st) return st;
+    return LineCounts(chip.Results(), space);
+}
+
+TStatus TWorkbench::LineCounts(TChipStream& bets, std::vector<std::uint32_t>& counts) {
     std::int64_t odd = 0;
-    return CountSingleBets(chip.Results(), space, odd);
+    return CountSingleBets(bets, counts, odd);
 }
 
 TFilterOutcome TWorkbench::Filter(TChipStream& stream, TFilterFactory& chain, TChipStream& removed,
@@ -124,8 +128,7 @@ TStatus TWorkbench::SelectByChance(TChipStream& results, const TLineChances& cha
                                    std::vector<int>* chosen) {
     if (!chances.Known()) return TStatus::NotFound("没有完整的比分赔率或进球数赔率，无法计算概率");
     std::vector<std::uint32_t> counts;
-    std::int64_t odd = 0;
-    if (TStatus st = CountSingleBets(results, counts, odd); !st) return st;
+    if (TStatus st = LineCounts(results, counts); !st) return st;
     const std::vector<int> lines =
         MostProbableLines(chances, counts, how.Keep > 0 ? how.Keep : 0, how.Keep > 0 ? 0 : how.Reach);
     TArrBinChipF chips;

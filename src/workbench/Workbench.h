@@ -101,6 +101,8 @@ struct TOddsOutcome {
     TStatus Status;
     TDataService::TOddsReport Report;
     TOddsUpdateFinish Finish;
+    // Success to tell: everything applied and nothing failed after, the date's saving included.
+    bool Whole() const { return Status.Ok() && Finish.Applied && Report.Problems.empty(); }
 };
 
 // The use-cases of the program with their typed requests and results, the
@@ -131,6 +133,8 @@ public:
     // (kSingleBetCount counts; generated into `chip`'s results): the input
     // space of a back-test on a project's bets.
     static TStatus BetSpace(TChip& chip, std::vector<std::uint32_t>& space, TProgress* progress = nullptr);
+    // How often each single bet occurs in `bets` (kSingleBetCount counts, compound records expanded).
+    static TStatus LineCounts(TChipStream& bets, std::vector<std::uint32_t>& counts);
 
     // --- filter run -----------------------------------------------------------
     // The chain over `stream` (kept left there, removed into `removed`).

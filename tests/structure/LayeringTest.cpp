@@ -136,7 +136,7 @@ TEST(LayeringTest, FrontEndsReachTheUseCasesThroughTheWorkbench) {
                              "TDataService service(", "TDataService(",           "OddsSortKey(",
                              "service.UpdateOdds(",   "service.DownloadIssues(", "service.RunScript(",
                              "RunScriptFile(",        "TBacktest::LastDrawn",    "PrepareAll(",
-                             "SplitStream("};
+                             "SplitStream(",          "\"filters/FilterRun.h\"", "CountSingleBets("};
     EXPECT_GT(ExpectNoneOf({"ui", "cli", "app"}, refused), 0);
 }
 

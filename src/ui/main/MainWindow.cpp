@@ -22,7 +22,6 @@
 #include "core/AChipFunc.h"
 #include "core/ProgramContext.h"
 #include "filters/FilterFactory.h"
-#include "filters/FilterRun.h"
 #include "ui/bets/FsKeepSet.h"
 #include "ui/bets/MethodDialogs.h"
 #include "ui/config/SettingsWindow.h"

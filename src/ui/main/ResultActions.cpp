@@ -12,7 +12,6 @@
 #include "core/TextFiles.h"
 #include "data/Fixtures.h"
 #include "data/Odds.h"
-#include "filters/FilterRun.h"
 #include "ui/core/BusyCursor.h"
 #include "ui/core/FileBase.h"
 #include "ui/core/HelpTopics.h"
@@ -451,8 +450,7 @@ void TResultActions::SelectByChance() {
         return;
     }
     std::vector<std::uint32_t> counts;
-    std::int64_t odd = 0;
-    if (!Succeeded(CountSingleBets(env_.Stream, counts, odd), "对不起，读取投注结果失败！")) return;
+    if (!Succeeded(TWorkbench::LineCounts(env_.Stream, counts), "对不起，读取投注结果失败！")) return;
     TfrmChanceSelect dialog(window_, chances, counts);
     if (dialog.exec() != QDialog::Accepted) return;
     SaveUndoPoint();

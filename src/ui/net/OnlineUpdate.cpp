@@ -390,10 +390,9 @@ bool TfrmMatchUpdate::StartUpdate() {
     for (const TDllFltInfo& info : finished.Registered)
         registered += "\r\n" + info.Name + "（" + info.File + "）";
     if (!registered.empty()) InfoBox("以下过滤插件已注册，在软件重新启动后生效：" + registered, this);
-    // Success only when nothing failed, the saving of the date included.
-    if (finished.Applied && report.Problems.empty()) InfoBox("恭喜，本次赔率及媒体数据下载成功！", this);
+    if (outcome.Whole()) InfoBox("恭喜，本次赔率及媒体数据下载成功！", this);
     ShowProblems(this, report.Problems);
-    return finished.Applied && report.Problems.empty();
+    return outcome.Whole();
 }
 
 } // namespace qdg::ui
