@@ -80,7 +80,7 @@ void RunAssist(TCommandContext& ctx, const TStatOptions& opt) {
         UserError(ctx, "qdg-cli: " + st.Message());
         return;
     }
-    if (calc.Item().Id == 633) {
+    if (result.Shape == TStatShape::Pattern) {
         // A pattern has no bounds to propose: the table and its summary.
         ctx.Out << HtmlRowsToText(result.View.Content);
         return;

@@ -3,6 +3,7 @@
 #include "filters/Filter.h"
 #include "filters/FilterData.h"
 #include "filters/Grammar.h"
+#include "filters/KindStat.h"
 
 #include <memory>
 #include <span>
@@ -18,7 +19,8 @@ inline constexpr int kPluginKindRow = -1; // plug-in kinds come with their libra
 
 // One kind of filter. The name is the key in saved settings; the row is the
 // main window's row (1..33) that carries it; the statistics id is its
-// IndexOfName number (-1: none). Create is null while the kind's class is
+// IndexOfName number (-1: none) and its statistic over past draws says how
+// an item of it reads and what a draw's value is (null: none). Create is null while the kind's class is
 // not built: such a kind is saved and loaded but cannot be prepared or ticked.
 // The help page is the file of the kind's dialog in the help folder; the
 // grammar reads and writes its condition lines (null while the kind still
@@ -28,6 +30,7 @@ struct TFilterKind {
     int Row;
     const char* Caption; // the row's caption
     int StatId;
+    const TKindStat* Stat;
     const char* Family;
     std::unique_ptr<TFilter> (*Create)();
     const char* HelpPage;

@@ -1,5 +1,6 @@
 #include "stats/Assist.h"
 
+#include "core/KindNames.h"
 #include "core/LotFunc.h"
 #include "filters/FilterKinds.h"
 #include "filters/FilterValidation.h"
@@ -56,36 +57,36 @@ TStatus AssistCondition(TStatCalc& calc, const std::string& kind, const std::str
     out = TAssistResult{};
     if (coverage < 1 || coverage > 100) return TStatus::Format("对不起，有效覆盖范围应在 1～100 之间！");
     const TFilterKind* k = FindKind(kind);
-    const int id = k ? k->StatId : TLotFunc::IndexOfName(kind);
-    if (id < 0 || (id == 501 && TLotFunc::IndexOfName(params) <= 0))
-        return TStatus::Format("对不起，“" + kind + "”没有可以统计的历史数据！");
+    if (!k || !k->Stat) return TStatus::Format("对不起，“" + kind + "”没有可以统计的历史数据！");
+    const TKindStat* stat = k->Stat;
     out.Caption = kind + "(" + params + ")";
-    if (id == 633) {
-        if (TStatus s = calc.SetItem(id, params); !s) return s;
-        out.View = PatternTable(calc);
-        out.Proposal = out.View.ResultText;
-        return TStatus();
-    }
-    if (id == 623 || id == 625) {
-        // "A|B" (623) or a two-letter code, one more character and "A|B" (625).
-        const std::string media = id == 625 && params.size() > 3 ? params.substr(3) : params;
+    out.Shape = stat->Shape;
+    if (stat->Shape == TStatShape::MediaPair) {
+        // "A|B", or a two-letter code, one more character and "A|B" (同对同错).
+        const bool coded = k->Name == std::string_view(kind::kSameHit);
+        const std::string media = coded && params.size() > 3 ? params.substr(3) : params;
         const auto bar = media.find('|');
         if (bar == std::string::npos) return TStatus::Format("对不起，请指定两个要对比的媒体（媒体A|媒体B）！");
         std::string code = params.substr(0, std::min<std::size_t>(2, params.size()));
         std::transform(code.begin(), code.end(), code.begin(),
                        [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
-        out.View = id == 623 ? MediaDiffView(calc, media.substr(0, bar), media.substr(bar + 1))
-                             : SameHitView(calc, media.substr(0, bar), media.substr(bar + 1),
-                                           code == "TC"   ? 1
-                                           : code == "DC" ? 2
-                                                          : 0);
+        out.View = !coded ? MediaDiffView(calc, media.substr(0, bar), media.substr(bar + 1))
+                          : SameHitView(calc, media.substr(0, bar), media.substr(bar + 1),
+                                        code == "TC"   ? 1
+                                        : code == "DC" ? 2
+                                                       : 0);
         std::vector<TStatValue> values;
         for (const TChartPoint& p : out.View.Points)
             values.push_back(static_cast<TStatValue>(p.Value) * kStatUnit);
         out.Propose(values, coverage);
         return TStatus();
     }
-    if (TStatus s = calc.SetItem(id, params); !s) return s;
+    if (TStatus s = calc.SetItem(k->StatId, params); !s) return s;
+    if (stat->Shape == TStatShape::Pattern) {
+        out.View = PatternTable(calc);
+        out.Proposal = out.View.ResultText;
+        return TStatus();
+    }
     std::vector<TStatValue> values;
     out.View = ItemTable(calc, out.Caption, nullptr, &values);
     out.Propose(values, coverage);

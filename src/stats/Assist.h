@@ -22,7 +22,8 @@ struct TStatRange {
 
 // "过滤助手": the values of one condition over past draws and the range it proposes.
 struct TAssistResult {
-    std::string Caption;             // kind + "(" + parameters + ")"
+    std::string Caption; // kind + "(" + parameters + ")"
+    TStatShape Shape = TStatShape::Values;
     TStatView View;                  // a value table (rows), or points for the media series
     std::optional<TStatRange> Range; // the proposal, when the values span one
     std::string Proposal;            // Range as text, or the pattern table's summary

@@ -6,7 +6,6 @@
 #include "data/Media.h"
 #include "data/Odds.h"
 #include "data/StatRows.h"
-#include "filters/HitGrammar.h"
 #include "filters/OddsGrammar.h"
 
 #include <algorithm>
@@ -36,92 +35,6 @@ std::int64_t RoundDivEven(std::int64_t a, std::int64_t b) {
     return q;
 }
 
-namespace {
-
-// Ids whose value is an indicator over the positions (or matches) the flags select.
-constexpr bool IsFlaggedIndicator(int id) {
-    return (id >= 505 && id <= 509) || id == 603 || id == 642;
-}
-
-} // namespace
-
-TStatus TStatItem::Set(int id, std::string_view text) {
-    *this = TStatItem{};
-    Id = id;
-    Text = std::string(text);
-    const auto colon = text.find(':');
-    const std::string_view before = colon == std::string_view::npos ? text : text.substr(0, colon);
-    const std::string_view after = colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
-    // The odds kinds read like the flagged indicators: "name:YYNN...".
-    if (IsFlaggedIndicator(id) || id == 647 || id == 648) {
-        Name = std::string(before);
-        IndicatorId = TLotFunc::IndexOfName(Name);
-        FlagText = std::string(after.substr(0, 100));
-        TLotFunc::FlagsFromText(FlagText, Flags);
-        return TStatus();
-    }
-    switch (id) {
-    case 501:
-    case 624:
-        IndicatorId = TLotFunc::IndexOfName(text);
-        break;
-    case 601:
-        CodeSet = TAChipFunc::DigitsToMask(text);
-        break;
-    case 605:
-    case 606: {
-        // The hit filters' selection ("(01)2(3)..."); a malformed one would count nonsense.
-        TSelectionText selection;
-        if (std::string why = ParseSelection(TrimView(text), selection); !why.empty())
-            return TStatus::Format("对不起，投注号码“" + std::string(TrimView(text)) + "”有误：" + why);
-        Selection = selection.Masks;
-        break;
-    }
-    case 622: {
-        const std::string_view kind = text.substr(0, std::min<std::size_t>(2, text.size()));
-        InheritType = kind == "YC" ? 0 : kind == "JO" ? 1 : kind == "DX" ? 2 : InheritType;
-        const std::string_view number = TrimView(text.size() > 2 ? text.substr(2) : std::string_view{});
-        std::int32_t n = 0;
-        if (!TryParseInt(number, n) || n < 0 || n > 100000)
-            return TStatus::Format("“" + std::string(number) + "”不是有效的整数！");
-        InheritSteps = n + 1;
-        break;
-    }
-    case 633:
-        Name = std::string(before);
-        IndicatorId = TLotFunc::IndexOfName(Name);
-        Pattern = std::string(after.substr(0, 100));
-        break;
-    case 644: {
-        FlagText = std::string(before);
-        TLotFunc::FlagsFromText(FlagText, Flags);
-        for (char c : after.substr(0, 500))
-            if (c != '-' && c != '|') Pattern += c;
-        for (std::size_t i = 0; i + 1 < Pattern.size(); i += 2)
-            if (Pattern[i] >= '0' && Pattern[i] <= '3' && Pattern[i + 1] >= '0' && Pattern[i + 1] <= '3')
-                Scores.push_back(
-                    {static_cast<std::uint8_t>(Pattern[i] - '0'), static_cast<std::uint8_t>(Pattern[i + 1] - '0')});
-        break;
-    }
-    case 801:
-    case 802:
-        for (std::size_t i = 0; i < Shares.size() && i < text.size(); ++i)
-            Shares[i] = text[i] == 'Y';
-        break;
-    default:
-        break;
-    }
-    return TStatus();
-}
-
-namespace {
-
-TResultMasks MatchFlags(const TSelection& flags) {
-    return {flags[0], flags[1], flags[2], flags[3]};
-}
-
-} // namespace
-
 bool TStatCalc::ReadScoreOdds(std::string_view text, TScoreOdds& odds) {
     if (text.empty() || TOddsHeaderGrammar::HasZeroOdds(text, TOddsKind::Score)) return false;
     return static_cast<bool>(TEuroBet::ParseBetScore(text, odds));
@@ -133,56 +46,7 @@ bool TStatCalc::ReadGoalOdds(std::string_view text, TGoalOdds& odds) {
 }
 
 TStatValue TStatCalc::ValueOf(const TStatItem& item, const TStatDraw& draw, const TExtras& extras) {
-    if (IsFlaggedIndicator(item.Id))
-        return TLotFunc::IndexValueSel(item.IndicatorId, draw.Codes, item.Flags) * kStatUnit;
-    switch (item.Id) {
-    case 501:
-    case 624:
-        return TLotFunc::IndexValue(item.IndicatorId, draw.Codes) * kStatUnit;
-    case 601:
-        return TLotFunc::CountInSet(draw.Codes, item.CodeSet) * kStatUnit;
-    case 605:
-    case 606:
-        return TLotFunc::HitCount(draw.Mask, item.Selection) * kStatUnit;
-    case 622: {
-        if (extras.Earlier.size() < 8) return kNoStatValue;
-        TBinChip before = TAChipFunc::TextToChip(extras.Earlier);
-        if (item.InheritType == 1) before = TAChipFunc::WidenParity(before);
-        if (item.InheritType == 2) before = TAChipFunc::WidenSize(before);
-        return TLotFunc::HitCount(draw.Mask, before) * kStatUnit;
-    }
-    case 632:
-        return extras.AvgHits;
-    case 634:
-        return TLotFunc::CountSubstr(draw.Result, item.Text) * kStatUnit;
-    case 644:
-        return TLotFunc::ScoreHitCount(draw.Codes, item.Scores, MatchFlags(item.Flags)) * kStatUnit;
-    case 647: {
-        if (!extras.Score) return kNoStatValue;
-        const TResultMasks matches = MatchFlags(item.Flags);
-        const TOdds v = item.IndicatorId == 92   ? TEuroBet::ScoreOddsProduct(*extras.Score, draw.Codes, matches)
-                        : item.IndicatorId == 93 ? TEuroBet::ScoreOddsAvg(*extras.Score, draw.Codes, matches)
-                                                 : TEuroBet::ScoreOddsSum(*extras.Score, draw.Codes, matches);
-        return v > 0 ? v : kNoStatValue;
-    }
-    case 648: {
-        if (!extras.Goal) return kNoStatValue;
-        const TOdds v = item.IndicatorId == 92   ? TEuroBet::GoalOddsProduct(*extras.Goal, draw.Codes, item.Flags)
-                        : item.IndicatorId == 93 ? TEuroBet::GoalOddsAvg(*extras.Goal, draw.Codes, item.Flags)
-                                                 : TEuroBet::GoalOddsSum(*extras.Goal, draw.Codes, item.Flags);
-        return v > 0 ? v : kNoStatValue;
-    }
-    case 801: {
-        const std::int64_t share = TMediaFunc::TipPairDiffShare(extras.Tips, item.Shares, draw.Mask);
-        return share < 0 ? kNoStatValue : share * 100;
-    }
-    case 802: {
-        const std::int64_t share = TMediaFunc::TipHitShare(extras.Tips, item.Shares, draw.Mask);
-        return share < 0 ? kNoStatValue : share * 100;
-    }
-    default:
-        return kNoStatValue;
-    }
+    return item.Stat && item.Stat->Value ? item.Stat->Value(item, draw, extras) : kNoStatValue;
 }
 
 TStatus TStatCalc::LoadRange(const std::string& from, const std::string& to) {
@@ -206,7 +70,7 @@ TStatus TStatCalc::LoadRange(const std::string& from, const std::string& to) {
 
 TStatus TStatCalc::SetItem(int id, std::string_view text) {
     if (TStatus s = item_.Set(id, text); !s) return s;
-    if (id == 632) TMediaFunc(dm_).StatMediaHits(false);
+    if (item_.Stat && item_.Stat->Needs == TStatNeeds::TipHits) TMediaFunc(dm_).StatMediaHits(false);
     return TStatus();
 }
 
@@ -279,28 +143,26 @@ void TStatCalc::NeedOdds() {
 
 std::int64_t TStatCalc::DrawValue(std::size_t i) {
     TExtras extras;
-    switch (item_.Id) {
-    case 622:
+    switch (item_.Stat ? item_.Stat->Needs : TStatNeeds::Nothing) {
+    case TStatNeeds::EarlierDraw:
         NeedHistory();
         if (historyAt_[i] >= static_cast<std::size_t>(item_.InheritSteps))
             extras.Earlier = history_[historyAt_[i] - static_cast<std::size_t>(item_.InheritSteps)];
         break;
-    case 632:
+    case TStatNeeds::TipHits:
         NeedAvgHits();
         extras.AvgHits = avgHits_[i];
         break;
-    case 647:
-    case 648:
+    case TStatNeeds::Odds:
         NeedOdds();
         extras.Score = haveScore_[i] ? &scoreOdds_[i] : nullptr;
         extras.Goal = haveGoal_[i] ? &goalOdds_[i] : nullptr;
         break;
-    case 801:
-    case 802:
+    case TStatNeeds::Tips:
         NeedTips();
         extras.Tips = tips_[i];
         break;
-    default:
+    case TStatNeeds::Nothing:
         break;
     }
     return ValueOf(item_, draws_[i], extras);

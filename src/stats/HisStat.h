@@ -5,6 +5,7 @@
 #include "core/Progress.h"
 #include "core/Status.h"
 #include "data/Odds.h"
+#include "filters/KindStat.h"
 
 #include <array>
 #include <cstdint>
@@ -17,47 +18,10 @@ namespace qdg {
 
 class TdmLottery;
 
-// Values of the statistics are fixed point: the value times 10000.
-using TStatValue = std::int64_t;
-inline constexpr TStatValue kStatUnit = 10000;
-// A draw without a value for the item: left out of every view.
-inline constexpr TStatValue kNoStatValue = 9999990000;
-
 // The shortest decimal of a fixed-point value ("1.6667", "5", "-0.5").
 std::string StatText(TStatValue value);
 // a / b rounded to the nearest integer, halves to even; b > 0.
 std::int64_t RoundDivEven(std::int64_t a, std::int64_t b);
-
-// What a statistics item's text says, by statistics id (the ids of the
-// filter kinds: 501 indicators, 505-509/603/642 indicators over flagged
-// positions, 601 code sets, 622 inheritance, 632 media hits, 633 patterns,
-// 634 substrings, 644 scores, 647/648 odds, 801/802 media shares).
-struct TStatItem {
-    int Id = 0;
-    std::string Text;
-    int IndicatorId = 0;
-    std::string Name;
-    std::string FlagText;
-    TSelection Flags{};
-    int InheritType = 0;
-    int InheritSteps = 1;
-    std::string Pattern;
-    std::vector<TScorePair> Scores;
-    std::uint8_t CodeSet = 0;
-    TBinChip Selection{}; // 605, 606: the positions' chosen codes
-    std::array<bool, 9> Shares{};
-
-    // Reads `text` for `id`; an inheritance step count that is not a number is refused.
-    TStatus Set(int id, std::string_view text);
-};
-
-// One drawn issue of a range.
-struct TStatDraw {
-    std::string Issue;
-    std::string Result; // as stored
-    TBinChip Mask{};
-    TCodeChip Codes{};
-};
 
 // The drawn issues of a range and the value of an item for each. The draws
 // are read in one statement; what an item needs besides the draw (earlier
@@ -69,7 +33,7 @@ public:
     // The drawn issues from `from` to `to` (issue texts), oldest first; none
     // when `from` lies after `to`.
     TStatus LoadRange(const std::string& from, const std::string& to);
-    // The item; for 632 the missing media hit counts are computed first.
+    // The item; for the tips' average hits the missing media hit counts are computed first.
     TStatus SetItem(int id, std::string_view text);
     const TStatItem& Item() const { return item_; }
     const std::vector<TStatDraw>& Draws() const { return draws_; }
@@ -78,15 +42,8 @@ public:
     const std::string& From() const { return from_; }
     const std::string& To() const { return to_; }
 
-    // What an item may need of a draw besides the draw itself.
-    struct TExtras {
-        std::string_view Earlier;          // 622: the result the steps back
-        std::span<const TBinChip> Tips;    // 801, 802
-        std::int64_t AvgHits = 0;          // 632
-        const TScoreOdds* Score = nullptr; // 647: null when missing or written with a 0
-        const TGoalOdds* Goal = nullptr;   // 648: likewise
-    };
-    // The value of one draw, without the database.
+    using TExtras = TStatExtras;
+    // The value of one draw, without the database: the item's kind computes it.
     static TStatValue ValueOf(const TStatItem& item, const TStatDraw& draw, const TExtras& extras);
     // Stored odds texts as the items read them: false when empty, malformed or holding an odds of 0.
     static bool ReadScoreOdds(std::string_view text, TScoreOdds& odds);

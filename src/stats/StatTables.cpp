@@ -116,7 +116,7 @@ TStatView HistogramView(TStatCalc& calc, TProgress* progress) {
     TStatView view;
     // Any whole value gets its bar, not only -40..180: products of odds run far beyond.
     std::map<std::int64_t, int> counters;
-    const bool tenths = calc.Item().Id == 632;
+    const bool tenths = calc.Item().Stat && calc.Item().Stat->Shape == TStatShape::Tenths;
     ForEachValue(calc, progress, view,
                  [&](const TStatDraw&, TStatValue v) { ++counters[RoundDivEven(tenths ? v * 10 : v, kStatUnit)]; });
     // Every whole value between the first and the last keeps its place, a

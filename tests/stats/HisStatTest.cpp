@@ -2,12 +2,15 @@
 #include "stats/StatPages.h"
 
 #include "core/Encoding.h"
+#include "core/KindNames.h"
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
+#include "filters/FilterKinds.h"
 
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 #include <filesystem>
@@ -373,6 +376,62 @@ TEST_F(HisStatTest, AssistantProposals) {
         EXPECT_FALSE(AssistCondition(calc, kind, params, 100, r)) << kind << " " << params;
     EXPECT_FALSE(AssistCondition(calc, "常用过滤", "进球和值", 0, r));
     EXPECT_FALSE(AssistCondition(calc, "常用过滤", "进球和值", 101, r));
+}
+
+// A kind's statistic is its row's: each reads the subject its dialog hands
+// the assistant, and a kind given a statistic without a case here fails.
+TEST_F(HisStatTest, EveryKindsStatisticReadsItsSubject) {
+    const std::map<std::string, const char*> subjects = {
+        {kind::kCommon, "进球和值"},
+        {kind::kCommGroup, "进0球个数:YYYYNNNN"},
+        {kind::kCodeSum, "进球和值:YYNNYYNN"},
+        {kind::kSeqCount, "最大连0个数:YYYYYYYY"},
+        {kind::kCodeDis, "号码0间隔:YYYYYYYY"},
+        {kind::kCodeDiff, "0-1场数差:YYYYYYYY"},
+        {kind::kDds, "断点数:YYYYYYYY"},
+        {kind::k310Count, "胜场数:YYYY"},
+        {kind::kCodeCount, "03"},
+        {kind::kCool, "(23)(23)(23)(23)(23)(23)(23)(23)"},
+        {kind::kShotNum, "01230123"},
+        {kind::kShotAvg, ""},
+        {kind::kCodeInherit, "YC0"},
+        {kind::kCodeEigen, "数字大小特征:1*******"},
+        {kind::kCharacter, "33"},
+        {kind::kMediaComp, "A|B"},
+        {kind::kSameHit, "TC A|B"},
+        {kind::kHisItem, "进球和值"},
+        {kind::kScoreCount, "YYNN:10|33|"},
+        {kind::kScoreBet, "赔率和:YYNN"},
+        {kind::kJqsBet, "赔率积:YYYYYYYY"},
+        {kind::kMediaCompDist, "NNNNNNYNN"},
+        {kind::kMediaHitDist, "NNNNNNNNY"},
+    };
+    for (const TFilterKind& kind : FilterKinds()) {
+        const auto it = subjects.find(kind.Name);
+        ASSERT_EQ(it != subjects.end(), kind.Stat != nullptr)
+            << kind.Name << ": a statistic and its case here go together";
+        if (!kind.Stat) continue;
+        ASSERT_TRUE(calc.SetItem(kind.StatId, it->second)) << kind.Name;
+        EXPECT_EQ(calc.Item().Stat, kind.Stat);
+        const bool valued = kind.Stat->Shape == TStatShape::Values || kind.Stat->Shape == TStatShape::Tenths;
+        EXPECT_EQ(kind.Stat->Value != nullptr, valued) << kind.Name;
+        bool some = false;
+        for (std::size_t i = 0; i < calc.Draws().size(); ++i)
+            some = some || calc.DrawValue(i) != kNoStatValue;
+        EXPECT_EQ(some, valued) << kind.Name << ": a value over the fixture's draws";
+        TAssistResult r;
+        EXPECT_TRUE(AssistCondition(calc, kind.Name, it->second, 100, r)) << kind.Name;
+        EXPECT_EQ(r.Shape, kind.Stat->Shape) << kind.Name;
+    }
+    // An indicator the catalogue does not know would count nonsense: refused.
+    EXPECT_FALSE(calc.SetItem(FindKind(kind::kCommon)->StatId, "没有的指标"));
+    EXPECT_FALSE(calc.SetItem(FindKind(kind::kCommGroup)->StatId, "没有的指标:YYYYYYYY"));
+    // The history window's trends all read.
+    for (const TStatAction& action : HisStatActions()) {
+        if (action.Tag < 100000) continue;
+        EXPECT_TRUE(calc.SetItem(action.Tag - 100000, action.Hint)) << action.Caption;
+        EXPECT_NE(calc.Item().Stat, nullptr) << action.Caption;
+    }
 }
 
 TEST(IssueRangeTest, Moves) {

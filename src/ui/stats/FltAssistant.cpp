@@ -41,8 +41,8 @@ void TfrmFltAssistant::ShowItem(int) {
     if (!SucceededOrWarn(AssistCondition(*calc, kind_, params_, 100, result), "统计", this)) return;
     edtFltCon_->setText(Q(result.Proposal));
     range_ = result.Range;
-    // 633 is a table; the media series are charts; the rest as the chart-type buttons say.
-    if (calc->Item().Id == 633 && !result.View.Content.empty()) {
+    // A pattern is a table; the media series are charts; the rest as the chart-type buttons say.
+    if (result.Shape == TStatShape::Pattern && !result.View.Content.empty()) {
         last_ = result.View;
         ShowPage(result.View.Content);
         return;
