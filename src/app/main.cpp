@@ -106,15 +106,13 @@ int main(int argc, char** argv) {
     TFilterFactory factory(std::move(env));
 
     ui::TUiServices& services = ui::UiServices();
-    services.Context = &ctx;
-    services.Data = data.IsOpen() ? &data : nullptr;
     services.ShowHelpTopic = &ui::OpenHelpWindow; // the program's own help window
     // Plug-ins get the filter assistant as their statistics callback when they are bound.
     ui::TfrmFltAssistant::ServePlugins();
 
     int rc = 0;
     {
-        ui::TfrmMain window(ui::TMainEnv{ctx, stream, undo, factory, services.Data});
+        ui::TfrmMain window(ui::TMainEnv{ctx, stream, undo, factory, data.IsOpen() ? &data : nullptr});
         guard.OnActivate = [&window] {
             if (window.isMinimized()) window.showNormal();
             window.show();

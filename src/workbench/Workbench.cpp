@@ -1,5 +1,7 @@
 #include "workbench/Workbench.h"
 
+#include "core/ProgramContext.h"
+
 #include "config/LotteryInit.h"
 #include "config/SettingsKeys.h"
 #include "core/FileSystem.h"
@@ -35,6 +37,17 @@ std::vector<std::string> TFixedAnswers::Asked() const {
 
 TWorkbench::TWorkbench(TdmLottery* db, TSettingsBase* settings, TWorkbenchPlaces places, TQuestions& questions)
     : db_(db), settings_(settings), places_(std::move(places)), questions_(questions) {}
+
+TWorkbench::TWorkbench(TdmLottery* db, TProgramContext& context, TWorkbenchPlaces places, TQuestions& questions)
+    : TWorkbench(db, context.IniFile.get(), std::move(places), questions) {
+    context_ = &context;
+}
+
+TWorkbench TWorkbench::AskingThrough(TQuestions& questions) const {
+    TWorkbench copy(db_, settings_, places_, questions);
+    copy.context_ = context_;
+    return copy;
+}
 
 namespace {
 

@@ -24,6 +24,7 @@ namespace qdg {
 class TdmLottery;
 class TFileSystem;
 class TFilterFactory;
+class TProgramContext;
 class TSettingsBase;
 
 // What a use-case asks the user. The window answers with message boxes (on
@@ -117,12 +118,19 @@ public:
     // `db` and `settings` may be null (no database open, no settings file):
     // the use-cases that need them say so.
     TWorkbench(TdmLottery* db, TSettingsBase* settings, TWorkbenchPlaces places, TQuestions& questions);
+    // The window's session: the context's settings file, and the context
+    // itself (the issue bet on, the entry's compound bet, the folders and
+    // working files) for the windows to read and set.
+    TWorkbench(TdmLottery* db, TProgramContext& context, TWorkbenchPlaces places, TQuestions& questions);
 
     // The same workbench asking through `questions` (a window's own boxes);
     // the copy starts without a shrink reference of its own.
-    TWorkbench AskingThrough(TQuestions& questions) const { return TWorkbench(db_, settings_, places_, questions); }
+    TWorkbench AskingThrough(TQuestions& questions) const;
 
     TdmLottery* Db() const { return db_; }
+    // Null for qdg-cli's workbench and a window's made without a context.
+    TProgramContext* Context() const { return context_; }
+    TSettingsBase* Settings() const { return settings_; }
     TQuestions& Questions() const { return questions_; }
 
     // --- bets -------------------------------------------------------------------
@@ -218,6 +226,7 @@ public:
 private:
     TdmLottery* db_;
     TSettingsBase* settings_;
+    TProgramContext* context_ = nullptr;
     TWorkbenchPlaces places_;
     TQuestions& questions_;
     std::optional<std::uint64_t> shrunk_; // the fingerprint of the results the reference belongs to

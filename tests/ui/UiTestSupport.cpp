@@ -36,12 +36,12 @@ TUiFixture::TUiFixture(bool withData) {
     Context.IniFile = std::make_unique<TExtIniFile>(Dir.File("qdg.ini"));
     ui::TUiServices& s = ui::UiServices();
     s = ui::TUiServices{};
-    s.Context = &Context;
     s.OpenDocument = [this](const std::string& target) { Opened = target; };
     s.ShowHelpTopic = [this](int topic) { HelpTopic = topic; };
     const TWorkbenchPlaces places{Context.AppDir, Context.DataDir + "Com/Flt/", Context.DataDir + "Download/",
                                   Context.DataDir};
-    Bench = std::make_unique<TWorkbench>(withData ? &Data : nullptr, Context.IniFile.get(), places, NoOne);
+    Bench = std::make_unique<TWorkbench>(withData ? &Data : nullptr, Context, places, NoOne);
+    ui::InstallBench(Bench.get());
     if (!withData) return;
     const TStatus opened = Data.OpenDatabase(Dir.File("qdg.db"));
     EXPECT_TRUE(opened) << opened.Message();
@@ -54,10 +54,10 @@ TUiFixture::TUiFixture(bool withData) {
     EXPECT_TRUE(Data.Exec(
         "INSERT INTO FL_MediaCommend (LotIssue, MediaName, Commend) VALUES "
         "('26100', '体坛周报', '00000000'), ('26101', '体坛周报', '11111111'), ('26101', '足球报', '22222222')"));
-    s.Data = &Data;
 }
 
 TUiFixture::~TUiFixture() {
+    ui::InstallBench(nullptr);
     ui::UiServices() = ui::TUiServices{};
 }
 

@@ -17,6 +17,7 @@
 #include "ui/entry/CheckFrames.h"
 #include "ui/entry/CodeGrid.h"
 #include "ui/filters/FilterFrames.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -302,10 +303,9 @@ TfrmMTTZ::TfrmMTTZ(QWidget* parent)
         const std::string tips = PickMediaTips(this);
         if (!tips.empty()) AddTips(SplitLines(tips));
     });
-    const TSettingsBase* ini = UiServices().Context ? UiServices().Context->IniFile.get() : nullptr;
+    const TSettingsBase* ini = Bench().Context() ? Bench().Context()->IniFile.get() : nullptr;
     tkbPL_->setValue(ini ? ini->ReadInteger("frmMTTZ", "Range", 100) : 100);
-    if (UiServices().Data && UiServices().Context)
-        AddTips(TMediaFunc(*UiServices().Data).GetIssueTips(UiServices().Context->CurIssue));
+    if (Bench().Db() && Bench().Context()) AddTips(TMediaFunc(*Bench().Db()).GetIssueTips(Bench().Context()->CurIssue));
     Recount();
     resize(720, 420);
 }

@@ -5,6 +5,7 @@
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/core/WindowGeometry.h"
+#include "workbench/Workbench.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ std::string KindOf(const std::string& filter) {
 }
 
 std::string StartFolder(const std::string& filter, const std::string& proposed) {
-    const TProgramContext* ctx = UiServices().Context;
+    const TProgramContext* ctx = Bench().Context();
     const std::string kind = KindOf(filter);
     if (!ctx || !ctx->IniFile || kind.empty()) return proposed;
     const std::string last = ctx->IniFile->ReadString(kFolderSection, kind, "");
@@ -37,7 +38,7 @@ std::string StartFolder(const std::string& filter, const std::string& proposed) 
 
 void KeepFolder(const std::string& filter, const std::string& chosenFile, QWidget* owner) {
     const std::string kind = KindOf(filter);
-    if (kind.empty() || chosenFile.empty() || !UiServices().Context || !UiServices().Context->IniFile) return;
+    if (kind.empty() || chosenFile.empty() || !Bench().Context() || !Bench().Context()->IniFile) return;
     TSettingsWriter(owner).Text(kFolderSection, kind, S(QFileInfo(Q(chosenFile)).absolutePath()));
 }
 

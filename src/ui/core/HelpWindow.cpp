@@ -4,6 +4,7 @@
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/core/WindowGeometry.h"
+#include "workbench/Workbench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -135,7 +136,7 @@ void TfrmHelp::Search(const QString& words) {
 
 void OpenHelpWindow(int topic) {
     static QPointer<TfrmHelp> window;
-    const TProgramContext* ctx = UiServices().Context;
+    const TProgramContext* ctx = Bench().Context();
     const std::string dir = ctx ? ctx->HelpFile : std::string();
     if (!window) {
         window = new TfrmHelp(Q(dir));

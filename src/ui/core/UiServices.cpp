@@ -7,16 +7,36 @@
 #include "core/TextUtil.h"
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
+#include "workbench/Workbench.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <utility>
 
 namespace qdg::ui {
 
 TUiServices& UiServices() {
     static TUiServices services;
     return services;
+}
+
+namespace {
+TWorkbench*& Installed() {
+    static TWorkbench* bench = nullptr;
+    return bench;
+}
+} // namespace
+
+TWorkbench& Bench() {
+    static TFixedAnswers noOne(false, false);
+    static TWorkbench none(nullptr, static_cast<TSettingsBase*>(nullptr), {}, noOne);
+    return Installed() ? *Installed() : none;
+}
+
+TWorkbench* InstallBench(TWorkbench* bench) {
+    return std::exchange(Installed(), bench);
 }
 
 void OpenDocument(const std::string& target, QWidget* owner) {
@@ -36,14 +56,14 @@ void ShowHelpTopic(int topic) {
         UiServices().ShowHelpTopic(topic);
         return;
     }
-    const TProgramContext* ctx = UiServices().Context;
+    const TProgramContext* ctx = Bench().Context();
     if (!ctx) return;
     OpenDocument(TShareFunc::HelpTopicPage(ctx->HelpFile, topic));
 }
 
 namespace {
 TSettingsBase* Settings() {
-    TProgramContext* ctx = UiServices().Context;
+    TProgramContext* ctx = Bench().Context();
     return ctx ? ctx->IniFile.get() : nullptr;
 }
 } // namespace
@@ -94,22 +114,22 @@ TSettingsWriter::~TSettingsWriter() {
 }
 
 std::string CurrentIssue() {
-    const TProgramContext* ctx = UiServices().Context;
+    const TProgramContext* ctx = Bench().Context();
     return ctx ? ctx->CurIssue : std::string();
 }
 
 std::string CurrentBetText() {
-    const TProgramContext* ctx = UiServices().Context;
+    const TProgramContext* ctx = Bench().Context();
     return ctx ? ctx->CurChipText : std::string();
 }
 
 std::string DefaultChipDir() {
-    const TProgramContext* ctx = UiServices().Context;
+    const TProgramContext* ctx = Bench().Context();
     return ctx ? ctx->DefaultChipDir : std::string();
 }
 
 std::string OddsFileDir() {
-    const TProgramContext* ctx = UiServices().Context;
+    const TProgramContext* ctx = Bench().Context();
     return ctx ? ctx->AppDir + "data/pl/" : std::string();
 }
 

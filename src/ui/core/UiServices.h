@@ -9,8 +9,7 @@
 #include <string>
 
 namespace qdg {
-class TdmLottery;
-class TFilterFactory;
+class TWorkbench;
 struct TCurUserInfo;
 } // namespace qdg
 
@@ -18,13 +17,11 @@ class QWidget;
 
 namespace qdg::ui {
 
-// What windows reach beyond the widgets they own: the program context, the
-// database, and the few desktop actions. main() fills it once at start-up;
-// tests fill it per test. Every member may be missing: a window without a
-// database shows its placeholders and still works.
+// The desktop things windows reach beyond the widgets they own: opening a
+// document or address, the help, and the member of the online services.
+// main() fills it once at start-up; tests fill it per test. Every member may
+// be missing.
 struct TUiServices {
-    TProgramContext* Context = nullptr;
-    TdmLottery* Data = nullptr;
     // Opens a document or address with the desktop (a file, an http page).
     std::function<void(const std::string& target)> OpenDocument;
     // Opens the help page of a topic number.
@@ -38,6 +35,17 @@ struct TUiServices {
 
 // The process-wide services (never null).
 TUiServices& UiServices();
+
+// The session's workbench: the open database, the program context (the issue
+// bet on, the entry's compound bet, folders, working files and settings) and
+// the use-cases. Windows reach the one session as the main window installed
+// it (tests install their own), rather than each constructor taking it;
+// without one, a workbench with neither database nor context: a window then
+// shows its placeholders and still works. Its questions are the main
+// window's boxes: a window asks over itself through AskingThrough.
+TWorkbench& Bench();
+// Installs `bench` (null: none) and gives the one it replaces.
+TWorkbench* InstallBench(TWorkbench* bench);
 
 // The desktop actions with their defaults when nothing is installed.
 // OpenDocument says so in a message box (over `owner`) when the desktop has

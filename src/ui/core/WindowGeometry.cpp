@@ -3,6 +3,7 @@
 #include "core/SettingsBase.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "workbench/Workbench.h"
 
 #include <QByteArray>
 #include <QEvent>
@@ -18,7 +19,7 @@ namespace {
 constexpr const char* kSection = "窗口位置";
 
 TSettingsBase* Settings() {
-    TProgramContext* ctx = UiServices().Context;
+    TProgramContext* ctx = Bench().Context();
     return ctx ? ctx->IniFile.get() : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "data/LotIssue.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "workbench/Workbench.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ inline QHBoxLayout* IssueRow(QWidget* page, const char* boxName, QComboBox*& box
 }
 
 inline const TProgramContext* Context() {
-    return UiServices().Context;
+    return Bench().Context();
 }
 
 inline std::string GameName() {

@@ -14,6 +14,7 @@
 #include "ui/data/OddsEditors.h"
 #include "ui/data/OddsPage.h"
 #include "ui/data/TipsPage.h"
+#include "workbench/Workbench.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -181,7 +182,7 @@ std::string TfrmLotteryData::TipsText() const {
 namespace {
 
 TdmLottery* OpenData(QWidget* parent) {
-    TdmLottery* dm = UiServices().Data;
+    TdmLottery* dm = Bench().Db();
     if (dm && dm->IsOpen()) return dm;
     WarnBox("对不起，彩票数据库没有打开，不能进行数据维护！", parent);
     return nullptr;

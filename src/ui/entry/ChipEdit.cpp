@@ -9,6 +9,7 @@
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/entry/CodeGrid.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,8 +92,8 @@ TfrmMtChipEdit::TfrmMtChipEdit(QWidget* parent) : TfrmChipEdit(parent) {
     panel->addWidget(cbxMTName_, 1);
     panel->addWidget(chkAutoCount_);
     body_->addLayout(panel);
-    if (UiServices().Data)
-        for (const std::string& media : SplitLines(TMediaFunc(*UiServices().Data).GetTopMedia(200)))
+    if (Bench().Db())
+        for (const std::string& media : SplitLines(TMediaFunc(*Bench().Db()).GetTopMedia(200)))
             if (!media.empty()) cbxMTName_->addItem(Q(media));
     cbxMTName_->setCurrentIndex(-1);
     chkAutoCount_->setChecked(ReadSettingInt(keys::MtEditAutoCount) != 0);

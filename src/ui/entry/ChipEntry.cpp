@@ -10,6 +10,7 @@
 #include "ui/core/UiServices.h"
 #include "ui/entry/ChipFrames.h"
 #include "ui/entry/MethodPanel.h"
+#include "workbench/Workbench.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -94,7 +95,7 @@ std::string TfraChipEntry::IssueText() const {
 void TfraChipEntry::RefreshIssues() {
     const QSignalBlocker block(cbxIssue_);
     cbxIssue_->clear();
-    if (TdmLottery* db = UiServices().Data) {
+    if (TdmLottery* db = Bench().Db()) {
         TLotIssue issues(*db);
         for (const std::string& issue : SplitLines(issues.GetIssueList(ReadSettingInt(keys::ShowExceed) != 0)))
             if (!issue.empty()) cbxIssue_->addItem(Q(issue));
@@ -121,10 +122,10 @@ void TfraChipEntry::SelectIssue(const std::string& issue) {
 
 void TfraChipEntry::IssueChanged() {
     const std::string issue = IssueText();
-    if (TProgramContext* ctx = UiServices().Context) ctx->CurIssue = issue;
+    if (TProgramContext* ctx = Bench().Context()) ctx->CurIssue = issue;
     if (!issue.empty()) {
         fraChip_->ShowTeams(issue);
-        if (TdmLottery* db = UiServices().Data) {
+        if (TdmLottery* db = Bench().Db()) {
             const double end = TLotIssue(*db).GetEndTime(issue);
             lblIssueTime_->setText(Q(TDatabase::FormatDate(end) + " 截止"));
         }
@@ -144,7 +145,7 @@ void TfraChipEntry::ShowChipInfo() {
 void TfraChipEntry::ChipChanged() {
     const std::string text = GetEntryText();
     ShowChipInfo();
-    if (TProgramContext* ctx = UiServices().Context) {
+    if (TProgramContext* ctx = Bench().Context()) {
         ctx->CurChipText = text;
         ctx->ProjectModified = true;
     }
@@ -155,14 +156,14 @@ bool PanelToChip(TfraChipEntry& entry, const TfraChipMethod& method, TChip& chip
     chip.InitFields();
     chip.Issue = entry.IssueText();
     const std::string text = entry.GetEntryText();
-    if (TProgramContext* ctx = UiServices().Context) ctx->CurChipText = text;
+    if (TProgramContext* ctx = Bench().Context()) ctx->CurChipText = text;
     chip.ChipText = TAChipFunc::FsToCommaText(text);
     method.WriteSettings(chip);
     return chip.CheckSettings();
 }
 
 bool ChipToPanel(TfraChipEntry& entry, TfraChipMethod& method, const TChip& chip) {
-    if (TProgramContext* ctx = UiServices().Context) ctx->CurChipText = chip.ChipText;
+    if (TProgramContext* ctx = Bench().Context()) ctx->CurChipText = chip.ChipText;
     entry.SetEntryText(chip.ChipText);
     entry.SelectIssue(chip.Issue);
     method.ReadSettings(chip);

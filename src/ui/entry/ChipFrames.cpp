@@ -7,6 +7,7 @@
 #include "ui/core/UiServices.h"
 #include "ui/entry/ChipLabel.h"
 #include "ui/entry/InputDialog.h"
+#include "workbench/Workbench.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -48,8 +49,8 @@ const QString& ChipFrameStyle() {
 }
 
 std::vector<TTeamVs> IssueTeamsOf(const std::string& issue) {
-    if (!UiServices().Data) return {};
-    return TLotFixtures(*UiServices().Data).GetIssueTeams(issue);
+    if (!Bench().Db()) return {};
+    return TLotFixtures(*Bench().Db()).GetIssueTeams(issue);
 }
 
 TfraBase::TfraBase(QWidget* parent) : QFrame(parent) {}
@@ -165,7 +166,7 @@ void TfraLotTeam::ShowTeams(const std::string& issue) {
 void TfraLotTeam::TeamClicked(int pos) {
     const int link = TeamLink(pos);
     if (link <= 100000 || link >= 1000000) return;
-    const TProgramContext* ctx = UiServices().Context;
+    const TProgramContext* ctx = Bench().Context();
     if (!ctx || ctx->DataUrl.empty()) return;
     OpenDocument(ctx->DataUrl + "getFixtureDesk.asp?playid=" + std::to_string(link));
 }

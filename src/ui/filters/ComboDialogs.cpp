@@ -17,6 +17,7 @@
 #include "ui/entry/InputDialog.h"
 #include "ui/filters/FilterFrames.h"
 #include "ui/filters/MatchFrames.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -381,7 +382,7 @@ TfrmFltHisItem::TfrmFltHisItem(QWidget* parent, const std::string& kind)
     EditorArea()->addLayout(item);
     EditorArea()->addStretch(1);
     const std::string current = CurrentIssue();
-    if (TdmLottery* dm = UiServices().Data)
+    if (TdmLottery* dm = Bench().Db())
         for (const std::string& issue : SplitLines(TLotIssue(*dm).GetIssueList(true)))
             if (!issue.empty() && (current.empty() || issue < current)) cbxHisIssue_->addItem(Q(issue));
     connect(cbxHisIssue_, &QComboBox::currentIndexChanged, this, &TfrmFltHisItem::IssueChosen);
@@ -390,7 +391,7 @@ TfrmFltHisItem::TfrmFltHisItem(QWidget* parent, const std::string& kind)
 }
 
 void TfrmFltHisItem::IssueChosen() {
-    TdmLottery* dm = UiServices().Data;
+    TdmLottery* dm = Bench().Db();
     if (!dm || cbxHisIssue_->currentIndex() < 0) return;
     draw_->SetPattern(TLotIssue(*dm).GetIssueResult(S(cbxHisIssue_->currentText()), 0));
 }

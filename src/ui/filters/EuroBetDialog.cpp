@@ -12,6 +12,7 @@
 #include "ui/core/UiServices.h"
 #include "ui/data/LotteryDataWindow.h"
 #include "ui/data/OddsEditors.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -111,7 +112,7 @@ TfrmFltEuroBet::TfrmFltEuroBet(QWidget* parent, const std::string& kind)
     connect(fraBet_, &QTableWidget::itemChanged, this, &TfrmFltEuroBet::ShowRanks);
 
     // The current issue's fixtures and odds.
-    if (TdmLottery* dm = UiServices().Data) {
+    if (TdmLottery* dm = Bench().Db()) {
         fraBet_->SetIssue(TLotFixtures(*dm).GetIssueTeams(CurrentIssue()));
         fraBet_->SetText(TLotFixtures(*dm).GetOdds(CurrentIssue(), TOddsKind::European));
     }

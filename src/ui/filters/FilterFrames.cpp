@@ -13,6 +13,7 @@
 #include "ui/core/RangeBoxes.h"
 #include "ui/core/UiServices.h"
 #include "ui/entry/CodeGrid.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -282,8 +283,8 @@ bool ClearBeforeImport(QWidget* owner, int count) {
 
 std::vector<std::string> PastDrawResults() {
     std::vector<std::string> results;
-    if (!UiServices().Data) return results;
-    for (const std::string& r : SplitLines(TLotIssue(*UiServices().Data).GetHisResults({})))
+    if (!Bench().Db()) return results;
+    for (const std::string& r : SplitLines(TLotIssue(*Bench().Db()).GetHisResults({})))
         if (!r.empty()) results.push_back(r);
     return results;
 }

@@ -14,6 +14,7 @@
 #include "ui/filters/FilterDialogBase.h"
 #include "ui/stats/FltAssistant.h"
 #include "ui/stats/FltErrAssistant.h"
+#include "workbench/Workbench.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -327,7 +328,7 @@ std::unique_ptr<TFilter> TfrmFltBase::NewFilter() const {
 }
 
 const TFilterData& TfrmFltBase::FilterData() const {
-    data_ = {UiServices().Data, CurrentIssue()};
+    data_ = {Bench().Db(), CurrentIssue()};
     return data_;
 }
 

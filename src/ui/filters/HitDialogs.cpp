@@ -16,6 +16,7 @@
 #include "ui/core/RangeBoxes.h"
 #include "ui/core/UiServices.h"
 #include "ui/filters/FilterFrames.h"
+#include "workbench/Workbench.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -330,7 +331,7 @@ TfrmFltCodeInherit::TfrmFltCodeInherit(QWidget* parent, const std::string& kind)
     EditorArea()->addStretch(1);
     // Every issue older than the current one, newest first.
     const std::string current = CurrentIssue();
-    if (TdmLottery* dm = UiServices().Data)
+    if (TdmLottery* dm = Bench().Db())
         for (const std::string& issue : SplitLines(TLotIssue(*dm).GetIssueList(true)))
             if (!issue.empty() && (current.empty() || issue < current)) cbxHisIssue_->addItem(Q(issue));
     connect(cbxHisIssue_, &QComboBox::currentIndexChanged, this, &TfrmFltCodeInherit::IssueChosen);
@@ -338,7 +339,7 @@ TfrmFltCodeInherit::TfrmFltCodeInherit(QWidget* parent, const std::string& kind)
 }
 
 void TfrmFltCodeInherit::IssueChosen() {
-    TdmLottery* dm = UiServices().Data;
+    TdmLottery* dm = Bench().Db();
     if (!dm || cbxHisIssue_->currentIndex() < 0) return;
     pattern_->SetPattern(TLotIssue(*dm).GetIssueResult(S(cbxHisIssue_->currentText()), 0));
 }

@@ -19,6 +19,7 @@
 #include "ui/core/UiServices.h"
 #include "ui/entry/ChipEdit.h"
 #include "ui/filters/FilterFrames.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,7 +42,7 @@ namespace {
 constexpr const char* kItemCodes[3] = {"TD", "TC", "DC"};
 
 std::string TemplateFile() {
-    const TProgramContext* ctx = UiServices().Context;
+    const TProgramContext* ctx = Bench().Context();
     return ctx ? ctx->CompSetFile : std::string();
 }
 
@@ -267,7 +268,7 @@ TStatus TfrmFltMediaPair::ExportMedia(const std::string& fileName) const {
 }
 
 void TfrmFltMediaPair::ImportMedia() {
-    TdmLottery* dm = UiServices().Data;
+    TdmLottery* dm = Bench().Db();
     const auto tips = dm ? TIssueRecords(*dm).Tips(CurrentIssue()) : std::vector<std::pair<std::string, std::string>>{};
     if (tips.empty()) {
         WarnBox("对不起，您的数据库中本期媒体推荐数据为空！", this);

@@ -5,6 +5,7 @@
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "workbench/Workbench.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -219,7 +220,7 @@ void TfrmModeEdit::reject() {
 }
 
 void TfrmModeEdit::Edit(QWidget* parent, bool comparison) {
-    const TProgramContext* ctx = UiServices().Context;
+    const TProgramContext* ctx = Bench().Context();
     if (!ctx) return;
     TfrmModeEdit editor(parent, comparison ? ctx->CompSetFile : ctx->MediaSetFile,
                         comparison ? TTemplateFile::TKind::Comparison : TTemplateFile::TKind::Media);

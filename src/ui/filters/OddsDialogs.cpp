@@ -16,6 +16,7 @@
 #include "ui/data/OddsEditors.h"
 #include "ui/entry/CheckFrames.h"
 #include "ui/filters/FilterFrames.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,7 +106,7 @@ TfrmFltOddsBet::TfrmFltOddsBet(QWidget* parent, const std::string& kind, int hel
         if (TStatus st = TEuroBet::WriteOddsFile(file, kind_, grid_->GetText()); !st)
             WarnBox("对不起，保存赔率文件失败！\r\n" + st.Message(), this);
     });
-    if (TdmLottery* dm = UiServices().Data) {
+    if (TdmLottery* dm = Bench().Db()) {
         grid_->SetIssue(TLotFixtures(*dm).GetIssueTeams(CurrentIssue()));
         grid_->SetText(TLotFixtures(*dm).GetOdds(CurrentIssue(), kind_));
     }

@@ -16,6 +16,7 @@
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/filters/FilterFrames.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -240,7 +241,7 @@ TfrmFltKjBase::TfrmFltKjBase(QWidget* parent, const std::string& kind, int helpT
     FilterPage()->addLayout(row, 1);
     // The drawn issues, newest first.
     std::vector<std::pair<std::string, std::string>> drawn;
-    if (TdmLottery* dm = UiServices().Data) drawn = TLotIssue(*dm).GetDrawnResults(7, true);
+    if (TdmLottery* dm = Bench().Db()) drawn = TLotIssue(*dm).GetDrawnResults(7, true);
     grdKjResult_->setRowCount(static_cast<int>(drawn.size()));
     for (int r = 0; r < grdKjResult_->rowCount(); ++r) {
         grdKjResult_->setItem(r, 0, new QTableWidgetItem(Q(drawn[static_cast<std::size_t>(r)].first)));

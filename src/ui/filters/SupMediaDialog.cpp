@@ -54,7 +54,7 @@ constexpr TSettingKey kModifyMode{"SupMedia", "rdbModifyMod", "1"};
 constexpr const char* kJsmFilter = "超级媒体文件(*.jsm)|*.jsm|投注结果文件(*.txt)|*.txt|投注结果文件(*.zc)|*.zc";
 
 std::string TemplateFile() {
-    const TProgramContext* ctx = UiServices().Context;
+    const TProgramContext* ctx = Bench().Context();
     return ctx ? ctx->MediaSetFile : std::string();
 }
 
@@ -374,7 +374,7 @@ bool TfrmFltSupMedia::CodeStatistics() {
 }
 
 bool TfrmFltSupMedia::ImportFromDatabase() {
-    TdmLottery* dm = UiServices().Data;
+    TdmLottery* dm = Bench().Db();
     const auto tips = dm ? TIssueRecords(*dm).Tips(CurrentIssue()) : std::vector<std::pair<std::string, std::string>>{};
     if (tips.empty()) {
         WarnBox("对不起，您的数据库中本期媒体推荐数据为空！", this);
@@ -389,7 +389,7 @@ bool TfrmFltSupMedia::ImportFromDatabase() {
 
 void TfrmFltSupMedia::ImportDraws() {
     std::vector<std::pair<std::string, std::string>> drawn;
-    if (TdmLottery* dm = UiServices().Data) drawn = TLotIssue(*dm).GetDrawnResults(8, false);
+    if (TdmLottery* dm = Bench().Db()) drawn = TLotIssue(*dm).GetDrawnResults(8, false);
     std::vector<std::string> lines;
     for (auto& [issue, result] : drawn) {
         result.resize(8, '#');
@@ -430,7 +430,7 @@ bool TfrmFltSupMedia::SaveFile(const std::string& fileName) {
 }
 
 int TfrmFltSupMedia::SaveToDatabase() {
-    TdmLottery* dm = UiServices().Data;
+    TdmLottery* dm = Bench().Db();
     if (!dm) return 0;
     TIssueRecords records(*dm);
     int saved = 0;

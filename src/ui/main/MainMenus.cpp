@@ -55,8 +55,8 @@ namespace {
 // SQLite's integrity check of the program's database: sound, or what is
 // damaged and how to recover.
 void CheckDatabase(QWidget* owner) {
-    TdmLottery* data = UiServices().Data;
-    const std::string file = UiServices().Context ? UiServices().Context->DbConnectionString : std::string();
+    TdmLottery* data = Bench().Db();
+    const std::string file = Bench().Context() ? Bench().Context()->DbConnectionString : std::string();
     if (!data || !data->IsOpen()) {
         WarnBox("数据库没有打开：" + file, owner);
         return;

@@ -72,12 +72,17 @@ namespace qdg::ui {
 
 TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     : QMainWindow(parent), env_(env), questions_(std::make_unique<TBoxQuestions>(this)),
-      bench_(std::make_unique<TWorkbench>(env.Data, env.Context.IniFile.get(),
+      bench_(std::make_unique<TWorkbench>(env.Data, env.Context,
                                           TWorkbenchPlaces{env.Context.AppDir, env.Context.DataDir + "Com/Flt/",
                                                            env.Context.DataDir + "Download/", env.Context.DataDir},
                                           *questions_)),
       chip_(env.Stream, env.Context.AppDir + "Matrix/") {
     env_.Bench = bench_.get();
+    // The session every window of this run reaches (one installed before, a test's, stays).
+    if (TWorkbench* before = InstallBench(bench_.get()))
+        InstallBench(before);
+    else
+        installedBench_ = true;
     setObjectName(QStringLiteral("frmMain"));
     RememberGeometry(this);
     // Requests of the other windows; the connections end with this window.
@@ -179,7 +184,9 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
         m->setToolTipsVisible(true);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+    if (installedBench_) InstallBench(nullptr);
+}
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {

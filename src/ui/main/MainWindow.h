@@ -178,6 +178,7 @@ private:
     TMainEnv env_;
     std::unique_ptr<TBoxQuestions> questions_;
     std::unique_ptr<TWorkbench> bench_;
+    bool installedBench_ = false; // bench_ is the session's
     TChip chip_;
     TfraChipEntry* entry_;
     TfraFilterPanel* filters_;

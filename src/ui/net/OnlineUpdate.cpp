@@ -12,6 +12,7 @@
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "workbench/Workbench.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,12 +54,12 @@ void ShowProblems(QWidget* owner, const std::vector<std::string>& problems) {
 } // namespace
 
 TNetOptions NetOptions() {
-    const TProgramContext* ctx = UiServices().Context;
+    const TProgramContext* ctx = Bench().Context();
     return ctx && ctx->IniFile ? TNetOptions::FromSettings(*ctx->IniFile) : TNetOptions{};
 }
 
 std::string DataServiceUrl() {
-    const TProgramContext* ctx = UiServices().Context;
+    const TProgramContext* ctx = Bench().Context();
     return ctx ? ctx->DataUrl : std::string();
 }
 

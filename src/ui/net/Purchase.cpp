@@ -10,6 +10,7 @@
 #include "ui/net/Login.h"
 #include "ui/net/NetTask.h"
 #include "ui/net/OnlineUpdate.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,7 +114,7 @@ bool TfrmDoBuyBase::Confirm() {
     }
     order_.Privacy = cbxPrivacy_->currentIndex();
     if (!Prepare()) return false;
-    if (TdmLottery* dm = UiServices().Data) {
+    if (TdmLottery* dm = Bench().Db()) {
         if (TStatus st = CheckOrder(*dm, order_, joint_, TDatabase::NowDayNumber()); !st) {
             WarnBox(st.Message(), this);
             return false;

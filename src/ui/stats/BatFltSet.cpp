@@ -11,6 +11,7 @@
 #include "ui/entry/InputDialog.h"
 #include "ui/filters/FilterFrames.h"
 #include "ui/stats/StatBase.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -135,10 +136,10 @@ void TfrmBatFltSetBase::LockOwnBets() {
 
 void TfrmBatFltSetBase::RefreshDraws() {
     grdDraws_->clear();
-    if (!UiServices().Data || cbxIssueMin_->count() == 0) return;
+    if (!Bench().Db() || cbxIssueMin_->count() == 0) return;
     std::string from = S(cbxIssueMin_->currentText()), to = S(cbxIssueMax_->currentText());
     if (to < from) std::swap(from, to);
-    TStatCalc calc(*UiServices().Data);
+    TStatCalc calc(*Bench().Db());
     if (!SucceededOrWarn(calc.LoadRange(from, to), "读取开奖数据", this)) return;
     // Newest first, as the issue lists run.
     const std::vector<TStatDraw>& draws = calc.Draws();

@@ -8,6 +8,7 @@
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "workbench/Workbench.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -56,9 +57,9 @@ TfrmChipAssistant::TfrmChipAssistant(QWidget* parent)
     cbxSeason_ = new QComboBox(this);
     cbxSeason_->setObjectName(QStringLiteral("cbxSeason"));
     cbxSeason_->addItem(QStringLiteral("--全部赛季--"));
-    if (UiServices().Data)
+    if (Bench().Db())
         cbxSeason_->addItems(
-            Q(TLotFixtures(*UiServices().Data).GetSeasonList(0)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+            Q(TLotFixtures(*Bench().Db()).GetSeasonList(0)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
     cbxSeason_->setCurrentIndex(cbxSeason_->count() - 1);
     dtmStart_ = new QDateEdit(QDate::currentDate().addDays(-365), this);
     dtmStart_->setObjectName(QStringLiteral("dtmStart"));
@@ -101,7 +102,7 @@ TfrmChipAssistant::TfrmChipAssistant(QWidget* parent)
 }
 
 void TfrmChipAssistant::LoadFixtures() {
-    fixtures_ = UiServices().Data ? TLotFixtures(*UiServices().Data).GetIssueTeams(CurrentIssue()) : TArrTeamVs{};
+    fixtures_ = Bench().Db() ? TLotFixtures(*Bench().Db()).GetIssueTeams(CurrentIssue()) : TArrTeamVs{};
     const QSignalBlocker block(cbxTeam_);
     cbxTeam_->clear();
     for (const TTeamVs& f : fixtures_)
@@ -119,12 +120,12 @@ void TfrmChipAssistant::FillGroups() {
         groups_->removeItem(0);
         w->deleteLater();
     }
-    if (!UiServices().Data) return;
+    if (!Bench().Db()) return;
     const int i = cbxTeam_->currentIndex();
     // Without fixtures only the league groups have something to show.
     const TTeamVs fixture =
         i >= 0 && i < static_cast<int>(fixtures_.size()) ? fixtures_[static_cast<std::size_t>(i)] : TTeamVs{};
-    TLeagueStat league(*UiServices().Data);
+    TLeagueStat league(*Bench().Db());
     for (const TLeagueGroup& g : league.Groups(fixture)) {
         if (fixtures_.empty() && !g.Items.empty() && g.Items.front().Tag < 200) continue;
         auto* list = new QListWidget(groups_);
@@ -159,7 +160,7 @@ void TfrmChipAssistant::ShowFixture(int index) {
 }
 
 void TfrmChipAssistant::ShowItem(int tag) {
-    if (!UiServices().Data) {
+    if (!Bench().Db()) {
         WarnBox("对不起，没有打开彩票数据库，无法统计！", this);
         return;
     }
@@ -171,7 +172,7 @@ void TfrmChipAssistant::ShowItem(int tag) {
     TBusyCursor busy;
     info_->setText(QStringLiteral("感谢您使用Lumen系列彩票软件产品！"));
     info_->repaint();
-    TLeagueStat league(*UiServices().Data);
+    TLeagueStat league(*Bench().Db());
     league.Range = Range();
     const TTeamVs fixture =
         i >= 0 && i < static_cast<int>(fixtures_.size()) ? fixtures_[static_cast<std::size_t>(i)] : TTeamVs{};
@@ -187,12 +188,12 @@ void TfrmChipAssistant::ShowItem(int tag) {
 
 int TfrmChipAssistant::BuildPages(const std::string& folder) {
     const int i = cbxTeam_->currentIndex();
-    if (!UiServices().Data || i < 0 || i >= static_cast<int>(fixtures_.size())) {
+    if (!Bench().Db() || i < 0 || i >= static_cast<int>(fixtures_.size())) {
         WarnBox("对不起，本期没有对阵数据，无法生成网页！", this);
         return 0;
     }
     TBusyCursor busy;
-    TLeagueStat league(*UiServices().Data);
+    TLeagueStat league(*Bench().Db());
     league.Range = Range();
     const TTeamVs& fixture = fixtures_[static_cast<std::size_t>(i)];
     return WritePages([&](const std::string& templateText, int& pages, TProgress* progress) {

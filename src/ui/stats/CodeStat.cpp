@@ -13,6 +13,7 @@
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -40,7 +41,7 @@ QLabel* TotalLabel(QWidget* parent) {
 
 QStringList PositionCaptions(const std::string& issue) {
     TArrTeamVs teams;
-    if (UiServices().Data && !issue.empty()) teams = TLotFixtures(*UiServices().Data).GetIssueTeams(issue);
+    if (Bench().Db() && !issue.empty()) teams = TLotFixtures(*Bench().Db()).GetIssueTeams(issue);
     QStringList captions;
     for (int p = 1; p <= 8; ++p) {
         const bool home = p % 2 == 1;
@@ -188,7 +189,7 @@ bool TfrmCodeStatBase::Save(const std::string& fileName) {
 }
 
 TfrmCodeStat::TfrmCodeStat(QWidget* parent, TChipStream& bets) : TfrmCodeStatBase(parent, bets) {
-    SetRowCaptions(PositionCaptions(UiServices().Context ? UiServices().Context->CurIssue : std::string()));
+    SetRowCaptions(PositionCaptions(Bench().Context() ? Bench().Context()->CurIssue : std::string()));
 }
 
 TfrmStat310::TfrmStat310(QWidget* parent, const std::vector<std::string>& tips)

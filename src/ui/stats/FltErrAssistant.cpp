@@ -6,6 +6,7 @@
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "workbench/Workbench.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -35,7 +36,7 @@ void TfrmFltErrAssistant::ShowItem(int) {
     edtFltCon_->clear();
     range_.reset();
     grdIssue_->clear();
-    if (!UiServices().Data) {
+    if (!Bench().Db()) {
         WarnBox("对不起，没有打开彩票数据库，无法统计！", this);
         return;
     }
@@ -44,7 +45,7 @@ void TfrmFltErrAssistant::ShowItem(int) {
     std::unique_ptr<TfrmProgress> progress;
     if (IssueMin()->currentIndex() - IssueMax()->currentIndex() > 1000) progress = std::make_unique<TfrmProgress>(this);
     TAssistResult result;
-    const TStatus st = AssistTolerance(*UiServices().Data, S(IssueMin()->currentText()), S(IssueMax()->currentText()),
+    const TStatus st = AssistTolerance(*Bench().Db(), S(IssueMin()->currentText()), S(IssueMax()->currentText()),
                                        chain_, index_, 100, result, progress.get());
     if (progress) progress->Finish();
     if (!SucceededOrWarn(st, "容错统计", this)) return;

@@ -14,6 +14,7 @@
 #include "ui/core/UiServices.h"
 #include "ui/filters/SupMediaDialog.h"
 #include "ui/stats/CodeStat.h"
+#include "workbench/Workbench.h"
 
 #include <QChart>
 #include <QChartView>
@@ -85,8 +86,8 @@ void FillTipGrid(QTableWidget* grid, const std::string& issue, const std::string
 
 QStringList IssueItems() {
     QStringList items;
-    if (!UiServices().Data) return items;
-    for (const std::string& issue : SplitText(TLotIssue(*UiServices().Data).GetIssueList(true), "\r\n"))
+    if (!Bench().Db()) return items;
+    for (const std::string& issue : SplitText(TLotIssue(*Bench().Db()).GetIssueList(true), "\r\n"))
         if (!Trim(issue).empty()) items << Q(Trim(issue));
     return items;
 }
@@ -124,12 +125,12 @@ TfrmMTStat::TfrmMTStat(QWidget* parent)
         for (QComboBox* box : {cbxIssueMax_, cbxSupIssueMax_})
             box->setCurrentIndex(0);
     }
-    if (UiServices().Data) {
+    if (Bench().Db()) {
         TBusyCursor busy;
-        TMediaFunc media(*UiServices().Data);
+        TMediaFunc media(*Bench().Db());
         // Hit counts of tips whose draw came in since the last time.
         media.StatMediaHits(false);
-        const int at = cbxIssue_->findText(Q(TLotIssue(*UiServices().Data).GetCurIssue()));
+        const int at = cbxIssue_->findText(Q(TLotIssue(*Bench().Db()).GetCurIssue()));
         if (at >= 0) cbxIssue_->setCurrentIndex(at);
         for (const std::string& name : SplitText(media.GetMediaNames(), "\r\n"))
             if (!name.empty()) cbxBetName_->addItem(Q(name));
@@ -352,17 +353,17 @@ QSpinBox* TfrmMTStat::Bound(int group, bool upper) const {
 
 void TfrmMTStat::ShowIssue() {
     issueList_->clear();
-    if (!UiServices().Data) return;
+    if (!Bench().Db()) return;
     const std::string issue = S(cbxIssue_->currentText());
     TLotIssueInfo info;
-    if (!issue.empty()) TLotIssue(*UiServices().Data).GetIssueInfo(issue, info);
+    if (!issue.empty()) TLotIssue(*Bench().Db()).GetIssueInfo(issue, info);
     const QString values[5] = {Q(info.Result), QStringLiteral("%1 元").arg(info.Bonus1),
                                QStringLiteral("%1 个").arg(info.Count1), QStringLiteral("%1 元").arg(info.Bonus2),
                                QStringLiteral("%1 个").arg(info.Count2)};
     for (std::size_t i = 0; i < prizeLabels_.size(); ++i)
         prizeLabels_[i]->setText(values[i]);
     for (const TIssueTipRow& r :
-         TMediaStat(*UiServices().Data).IssueTips(issue, cbxSortIssue_->currentIndex(), chkDescIssue_->isChecked()))
+         TMediaStat(*Bench().Db()).IssueTips(issue, cbxSortIssue_->currentIndex(), chkDescIssue_->isChecked()))
         new QTreeWidgetItem(issueList_, {Q(r.MediaName), Q(r.Commend), QString::number(r.FsCount),
                                          r.MatchNum >= 0 ? QString::number(r.MatchNum) : QString()});
     FillTipGrid(sgPLIssue_, issue, "");
@@ -372,9 +373,9 @@ void TfrmMTStat::ShowIssue() {
 void TfrmMTStat::ShowMedium() {
     mediumList_->clear();
     mediumRows_.clear();
-    if (!UiServices().Data) return;
+    if (!Bench().Db()) return;
     mediumRows_ =
-        TMediaStat(*UiServices().Data)
+        TMediaStat(*Bench().Db())
             .MediumTips(S(cbxBetName_->currentText()), S(cbxIssueMin_->currentText()), S(cbxIssueMax_->currentText()),
                         cbxSortCompany_->currentIndex(), chkDescCompany_->isChecked());
     for (const TMediumTipRow& r : mediumRows_)
@@ -432,9 +433,9 @@ void TfrmMTStat::SummariseAll() {
     summaryList_->clear();
     summary_.clear();
     summarised_ = true;
-    if (!UiServices().Data) return;
+    if (!Bench().Db()) return;
     TBusyCursor busy;
-    summary_ = TMediaStat(*UiServices().Data).Summary(SummaryFilter());
+    summary_ = TMediaStat(*Bench().Db()).Summary(SummaryFilter());
     for (const TMediaSummaryRow& r : summary_)
         new QTreeWidgetItem(summaryList_, {Q(r.MediaName), QString::number(r.MtTimes), Number(r.CountAvg),
                                            QString::number(r.ShotMin), QString::number(r.ShotMax)});

@@ -11,6 +11,7 @@
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "workbench/Workbench.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
@@ -56,7 +57,7 @@ namespace {
 // Each window writes its own page: the report buttons of one never save another's.
 std::string TempPage() {
     static int next = 0;
-    const std::string dir = UiServices().Context ? UiServices().Context->DataDir : TShareFunc::DataFolder();
+    const std::string dir = Bench().Context() ? Bench().Context()->DataDir : TShareFunc::DataFolder();
     return dir + "~temp" + std::to_string(++next) + ".htm";
 }
 
@@ -332,9 +333,9 @@ void TfrmStatBase::keyPressEvent(QKeyEvent* event) {
 void FillIssueRange(QComboBox* from, QComboBox* to) {
     from->clear();
     to->clear();
-    if (!UiServices().Data) return;
+    if (!Bench().Db()) return;
     const QStringList issues =
-        Q(TLotIssue(*UiServices().Data).GetIssueList(true)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        Q(TLotIssue(*Bench().Db()).GetIssueList(true)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     from->addItems(issues);
     to->addItems(issues);
     const int current = static_cast<int>(issues.indexOf(Q(CurrentIssue())));
@@ -551,11 +552,11 @@ bool TfrmStatBase::SaveChart(const std::string& file) {
 }
 
 TStatCalc* TfrmStat::LoadCalc() {
-    if (!UiServices().Data) {
+    if (!Bench().Db()) {
         WarnBox("对不起，没有打开彩票数据库，无法统计！", this);
         return nullptr;
     }
-    calc_ = std::make_unique<TStatCalc>(*UiServices().Data);
+    calc_ = std::make_unique<TStatCalc>(*Bench().Db());
     if (!SucceededOrWarn(calc_->LoadRange(From(), To()), "读取开奖数据", this)) return nullptr;
     return calc_.get();
 }
@@ -576,7 +577,7 @@ void TfrmStat::AddPagesButton(const std::string& subfolder, const std::string& d
     TopRow()->insertWidget(TopRow()->count() - 1, all);
     connect(all, &QPushButton::clicked, this, [this, subfolder, done] {
         const std::string folder =
-            (UiServices().Context ? UiServices().Context->DataDir : TShareFunc::DataFolder()) + subfolder;
+            (Bench().Context() ? Bench().Context()->DataDir : TShareFunc::DataFolder()) + subfolder;
         const int pages = BuildPages(folder);
         if (pages > 1) InfoBox(done + "\r\n\r\n网页数量：" + std::to_string(pages) + "\r\n保存路径：" + folder, this);
     });

@@ -16,6 +16,7 @@
 #include "ui/core/UiServices.h"
 #include "ui/data/LotteryDataWindow.h"
 #include "ui/entry/CheckFrames.h"
+#include "workbench/Workbench.h"
 
 #include "ui/tools/ToolWidgets.h"
 #include <QButtonGroup>
@@ -142,14 +143,14 @@ bool TfrmDelPosRepeatBase::SortByOdds(int tag) {
     const bool euro = tag <= 6;
     const TOddsKind kind = euro ? TOddsKind::European : TOddsKind::GoalCount;
     const std::string issue = CurrentIssue();
-    std::string text = UiServices().Data ? TLotFixtures(*UiServices().Data).GetOdds(issue, kind) : std::string();
+    std::string text = Bench().Db() ? TLotFixtures(*Bench().Db()).GetOdds(issue, kind) : std::string();
     if (text.empty()) {
         if (AskBox(euro ? "本期胜负赔率数据为空，要立即进行赔率数据编辑吗？"
                         : "本期进球数赔率数据为空，要立即进行赔率数据编辑吗？",
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No, this) != QMessageBox::Yes ||
-            !UiServices().Data || !EditIssueOdds(this, issue, kind))
+            !Bench().Db() || !EditIssueOdds(this, issue, kind))
             return false;
-        text = TLotFixtures(*UiServices().Data).GetOdds(issue, kind);
+        text = TLotFixtures(*Bench().Db()).GetOdds(issue, kind);
         if (text.empty()) return false;
     }
     const bool sum = tag == 3 || tag == 4 || tag == 7 || tag == 8;

@@ -6,6 +6,7 @@
 #include "core/TextUtil.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "workbench/Workbench.h"
 
 #include <QComboBox>
 #include <QLayout>
@@ -15,7 +16,7 @@
 namespace qdg::ui::tools {
 
 inline TSettingsBase* Ini() {
-    return UiServices().Context ? UiServices().Context->IniFile.get() : nullptr;
+    return Bench().Context() ? Bench().Context()->IniFile.get() : nullptr;
 }
 
 // A named radio button added to `into`.

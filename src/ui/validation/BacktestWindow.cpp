@@ -16,6 +16,7 @@
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
+#include "workbench/Workbench.h"
 
 #include <QAbstractTableModel>
 #include <QBarCategoryAxis>
@@ -211,8 +212,8 @@ TfrmBacktest::TfrmBacktest(QWidget* parent, const TWorkbench& bench, TFilterEnv 
         b->setEnabled(false);
     connect(start, &QPushButton::clicked, this, [this] { Run(); });
     connect(save, &QPushButton::clicked, this, [this] {
-        const std::string file = AskSaveFile("策略回测.csv", UiServices().Context ? UiServices().Context->DataDir : "",
-                                             "csv", "CSV 文件(*.csv)|*.csv");
+        const std::string file = AskSaveFile("策略回测.csv", Bench().Context() ? Bench().Context()->DataDir : "", "csv",
+                                             "CSV 文件(*.csv)|*.csv");
         if (!file.empty() && SaveCsv(file)) InfoBox("回测结果已保存到“" + file + "”。", this);
     });
     connect(page, &QPushButton::clicked, this, [this] {
@@ -426,7 +427,7 @@ bool TfrmBacktest::SaveCsv(const std::string& file) {
 
 std::string TfrmBacktest::WritePage() {
     const std::string folder =
-        (UiServices().Context ? UiServices().Context->DataDir : TShareFunc::DataFolder()) + "www/backtest/";
+        (Bench().Context() ? Bench().Context()->DataDir : TShareFunc::DataFolder()) + "www/backtest/";
     if (!TShareFunc::ForceDirectories(folder)) {
         WarnBox("对不起，无法创建网页目录“" + folder + "”！", this);
         return {};

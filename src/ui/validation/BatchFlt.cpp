@@ -11,6 +11,7 @@
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/validation/FltValidate.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,7 +32,7 @@ constexpr const char* kBatchFilter = "批量方案过滤文件(*.zcb)|*.zcb";
 constexpr const char* kBatBatFilter = "批量批量方案过滤文件(*.zbb)|*.zbb";
 
 TFilterData CurrentData() {
-    return {UiServices().Data, UiServices().Context ? UiServices().Context->CurIssue : std::string()};
+    return {Bench().Db(), Bench().Context() ? Bench().Context()->CurIssue : std::string()};
 }
 
 } // namespace
@@ -143,7 +144,7 @@ TfrmBaseBatchFlt::TfrmBaseBatchFlt(QWidget* parent, bool ofBatches, TChipStream&
         ShowList(list);
     });
     connect(save, &QPushButton::clicked, this, [this] {
-        const std::string issue = UiServices().Context ? UiServices().Context->CurIssue : std::string();
+        const std::string issue = Bench().Context() ? Bench().Context()->CurIssue : std::string();
         const std::string file = AskSaveFile(issue + "批量方案", DefaultChipDir(), ofBatches_ ? "zbb" : "zcb",
                                              ofBatches_ ? kBatBatFilter : kBatchFilter);
         if (file.empty()) return;
@@ -161,7 +162,7 @@ TfrmBaseBatchFlt::TfrmBaseBatchFlt(QWidget* parent, bool ofBatches, TChipStream&
 TfrmBaseBatchFlt::~TfrmBaseBatchFlt() = default;
 
 std::string TfrmBaseBatchFlt::LastListFile() const {
-    const TProgramContext* ctx = UiServices().Context;
+    const TProgramContext* ctx = Bench().Context();
     if (!ctx) return {};
     // Both lists live in the data folder, not wherever the program was started from.
     return ofBatches_ ? ctx->DataDir + "LastBB.tmp" : ctx->LastBatFile;
@@ -245,7 +246,7 @@ bool TfrmBaseBatchFlt::Run() {
         if (!batch.Prepare()) {
             r.Text = batch.Error();
         } else {
-            TChipStream removed(UiServices().Context ? UiServices().Context->FltBetFile : std::string("~FltTZ.tmp"));
+            TChipStream removed(Bench().Context() ? Bench().Context()->FltBetFile : std::string("~FltTZ.tmp"));
             if (const TStatus& open = removed.OpenStatus(); !open)
                 r.Text = "对不起，过滤结果文件无法打开！\r\n" + open.Message();
             else

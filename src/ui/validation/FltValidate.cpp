@@ -14,6 +14,7 @@
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/data/LotteryDataWindow.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -33,7 +34,7 @@ namespace {
 constexpr const char* kFailed = "对不起，过滤校验失败！\r\n";
 
 std::string CheckFile() {
-    return UiServices().Context ? UiServices().Context->FltCheckFile : std::string("~FltCheck.htm");
+    return Bench().Context() ? Bench().Context()->FltCheckFile : std::string("~FltCheck.htm");
 }
 
 QPushButton* StartButton(QWidget* page, int mode) {
@@ -126,7 +127,7 @@ bool TfrmFltValidate::Validate(int mode) {
     } else if (mode == 1) {
         showAll = chkShowAll1_->isChecked();
     } else {
-        const std::string removed = UiServices().Context ? UiServices().Context->FltBetFile : std::string();
+        const std::string removed = Bench().Context() ? Bench().Context()->FltBetFile : std::string();
         if (removed.empty() || !TFileSystem::Real().Exists(removed)) {
             WarnBox(std::string(kFailed) + TFilterValidation::kEmptyResult, this);
             return false;
@@ -188,14 +189,14 @@ void TfrmHisFltValidate::FillIssues() {
     cbxFrom_->clear();
     cbxTo_->clear();
     ClearReport();
-    if (!UiServices().Data) return;
-    const std::vector<std::string> issues = SplitLines(TLotIssue(*UiServices().Data).GetIssueList(true));
+    if (!Bench().Db()) return;
+    const std::vector<std::string> issues = SplitLines(TLotIssue(*Bench().Db()).GetIssueList(true));
     for (const std::string& issue : issues) {
         cbxFrom_->addItem(Q(issue));
         cbxTo_->addItem(Q(issue));
     }
     if (issues.empty()) return;
-    const std::string current = UiServices().Context ? UiServices().Context->CurIssue : std::string();
+    const std::string current = Bench().Context() ? Bench().Context()->CurIssue : std::string();
     const int to = cbxTo_->findText(Q(current));
     cbxTo_->setCurrentIndex(to < 0 ? 0 : to);
     const std::string from =
@@ -204,7 +205,7 @@ void TfrmHisFltValidate::FillIssues() {
 }
 
 bool TfrmHisFltValidate::Validate() {
-    if (!UiServices().Data) {
+    if (!Bench().Db()) {
         WarnBox(std::string(kFailed) + "没有可用的开奖数据。", this);
         return false;
     }
@@ -213,8 +214,8 @@ bool TfrmHisFltValidate::Validate() {
     bool ok = false;
     {
         TBusyCursor busy;
-        ok = TFilterValidation::History(*UiServices().Data, S(cbxFrom_->currentText()), S(cbxTo_->currentText()),
-                                        *chain_, history, problem, progress_);
+        ok = TFilterValidation::History(*Bench().Db(), S(cbxFrom_->currentText()), S(cbxTo_->currentText()), *chain_,
+                                        history, problem, progress_);
         progress_->Finish();
     }
     if (!ok) {

@@ -18,6 +18,7 @@
 #include "ui/core/UiServices.h"
 #include "ui/core/WindowGeometry.h"
 #include "ui/filters/FilterFrames.h"
+#include "workbench/Workbench.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -220,7 +221,7 @@ TfrmShotQuery::TfrmShotQuery(QWidget* parent, TChipStream& results)
     QPushButton* close = AddButton(QStringLiteral("关 闭"), QStringLiteral("btnClose"));
     connect(query, &QPushButton::clicked, this, &TfrmShotQuery::Query);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    const std::string issue = UiServices().Context ? UiServices().Context->CurIssue : std::string();
+    const std::string issue = Bench().Context() ? Bench().Context()->CurIssue : std::string();
     const auto exportTo = [this, issue](bool asBets) {
         if (hits_.empty()) {
             WarnBox("对不起，查询结果集为空，无法保存！", this);
@@ -251,18 +252,18 @@ TfrmShotQuery::TfrmShotQuery(QWidget* parent, TChipStream& results)
     });
     connect(cbxIssue_, &QComboBox::currentTextChanged, this, [this](const QString& text) { LoadIssue(S(text)); });
 
-    if (UiServices().Data) {
+    if (Bench().Db()) {
         const QSignalBlocker block(cbxIssue_);
-        for (const std::string& i : SplitLines(TLotIssue(*UiServices().Data).GetIssueList(true)))
+        for (const std::string& i : SplitLines(TLotIssue(*Bench().Db()).GetIssueList(true)))
             cbxIssue_->addItem(Q(i));
         cbxIssue_->setCurrentText(Q(issue));
     }
     LoadIssue(S(cbxIssue_->currentText()));
-    if (TSettingsBase* ini = UiServices().Context ? UiServices().Context->IniFile.get() : nullptr) {
+    if (TSettingsBase* ini = Bench().Context() ? Bench().Context()->IniFile.get() : nullptr) {
         const std::string last = ini->ReadString("frmShotQuery", "LastChip", "");
         if (!last.empty() && last != S(edtAChip_->text())) {
             TLotIssueInfo info;
-            if (UiServices().Data) TLotIssue(*UiServices().Data).GetIssueInfo(S(cbxIssue_->currentText()), info);
+            if (Bench().Db()) TLotIssue(*Bench().Db()).GetIssueInfo(S(cbxIssue_->currentText()), info);
             if (info.Result.size() <= 7 ||
                 AskBox("您上次录入的查询号码跟当前期开奖号码不相同，要继续导入吗？\r\n\r\n[是] "
                        "继续导入您上次录入的查询号码\r\n"
@@ -282,7 +283,7 @@ TfrmShotQuery::~TfrmShotQuery() {
 
 void TfrmShotQuery::LoadIssue(const std::string& issue) {
     TLotIssueInfo info;
-    if (UiServices().Data && !issue.empty()) TLotIssue(*UiServices().Data).GetIssueInfo(issue, info);
+    if (Bench().Db() && !issue.empty()) TLotIssue(*Bench().Db()).GetIssueInfo(issue, info);
     levels_ = THitQuery::Levels(info.Bonus1, info.Bonus2, info.Bonus3);
     lblHisBonus_->setText(QStringLiteral("一等奖：%1 元").arg(info.Bonus1));
     if (info.Result.size() > 7)

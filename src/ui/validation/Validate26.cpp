@@ -11,6 +11,7 @@
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "ui/filters/FilterFrames.h"
+#include "workbench/Workbench.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -43,7 +44,7 @@ QSpinBox* Spin(QWidget* parent, const QString& name, int highest, int value) {
 }
 
 TSettingsBase* Settings() {
-    return UiServices().Context ? UiServices().Context->IniFile.get() : nullptr;
+    return Bench().Context() ? Bench().Context()->IniFile.get() : nullptr;
 }
 
 } // namespace

@@ -239,7 +239,8 @@ TEST(LotteryDataWindowTest, PickersReturnWhatTheUserChoseOnlyOnOk) {
     EXPECT_EQ(PickMediaTips(nullptr, "26101"), "11111111\r\n22222222");
 
     // Without a database the window says so instead of opening.
-    UiServices().Data = nullptr;
+    TWorkbench noData(nullptr, fx.Context, fx.Bench->Places(), fx.NoOne);
+    InstallBench(&noData);
     EXPECT_EQ(PickDrawResult(nullptr), "");
     EXPECT_NE(answers.LastText().find("数据库没有打开"), std::string::npos);
 }
@@ -330,7 +331,8 @@ TEST(LotteryDataWindowTest, FitsTheScreenScreenshot) {
     TDemoCounts built;
     ASSERT_TRUE(BuildDemo(demo, TDemoOptions{1, 20}, built));
     fx.Context.CurIssue = TLotIssue(demo).GetIssueList(true).substr(0, 7);
-    UiServices().Data = &demo;
+    TWorkbench onDemo(&demo, fx.Context, fx.Bench->Places(), fx.NoOne);
+    InstallBench(&onDemo);
     TfrmLotteryData real(demo, 0, false);
     real.resize(1100, 640);
     real.show();
