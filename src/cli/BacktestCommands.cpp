@@ -146,10 +146,7 @@ void Backtest(TCommandContext& ctx, TBacktestCli& opt) {
                       : "qdg-cli: " + st.Message());
         return;
     }
-    ctx.Out << "期号\t开奖号码\t保留注数\t成本\t开奖号码去留\t7场命中\t奖金\t净收益\t一等奖概率\n";
-    for (const TBacktestIssue& row : result.Issues)
-        ctx.Out << TBacktestReport::IssueLine(row) << "\n";
-    ctx.Out << TBacktestReport::SummaryText(result.Summary);
+    ctx.Out << TBacktestReport::Text(result);
     if (opt.Csv.empty()) return;
     if (TStatus st = TFileSystem::Real().WriteAtomic(opt.Csv, Utf8ToGb(TBacktestReport::Csv(result))); !st)
         UserError(ctx, "qdg-cli: " + st.Message());

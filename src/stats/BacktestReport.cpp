@@ -140,6 +140,13 @@ std::vector<std::pair<std::string, std::string>> TBacktestReport::SummaryLines(c
     return t;
 }
 
+std::string TBacktestReport::Text(const TBacktestResult& r) {
+    std::string out = "期号\t开奖号码\t保留注数\t成本\t开奖号码去留\t7场命中\t奖金\t净收益\t一等奖概率\n";
+    for (const TBacktestIssue& row : r.Issues)
+        out += IssueLine(row) + "\n";
+    return out + SummaryText(r.Summary);
+}
+
 std::string TBacktestReport::SummaryText(const TBacktestSummary& s) {
     std::string text;
     for (const auto& [name, value] : SummaryLines(s))

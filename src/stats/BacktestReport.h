@@ -21,6 +21,8 @@ public:
     static std::string SummaryText(const TBacktestSummary& s);
     // One tab-separated line per issue, as qdg-cli prints it.
     static std::string IssueLine(const TBacktestIssue& row);
+    // The whole result as qdg-cli prints it: the header, a line per issue, the summary.
+    static std::string Text(const TBacktestResult& r);
     // The whole result as CSV (header, issues, summary), UTF-8 text.
     static std::string Csv(const TBacktestResult& r);
     // The content of a page (UTF-8): the verdict, the summary, the charts of

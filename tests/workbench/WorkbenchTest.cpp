@@ -90,14 +90,11 @@ TEST_F(WorkbenchTest, ABacktestAnswersWhatTheCommandLinePrints) {
     TBacktestResult result;
     ASSERT_TRUE(bench.Backtest(chain, request, result));
     ASSERT_EQ(result.Issues.size(), 3u);
-    std::string table = "期号\t开奖号码\t保留注数\t成本\t开奖号码去留\t7场命中\t奖金\t净收益\t一等奖概率\n";
-    for (const TBacktestIssue& row : result.Issues)
-        table += TBacktestReport::IssueLine(row) + "\n";
     // The same strategy on the same range: the log beside the database counts it once.
     const test::TRun cli = Cli({"backtest", "--project", project, "--db", dbFile, "--last", "3", "--random", "50",
                                 "--seed", "3", "--whole-space"});
     ASSERT_EQ(cli.Code, 0) << cli.Err;
-    EXPECT_EQ(cli.Out, table + TBacktestReport::SummaryText(result.Summary));
+    EXPECT_EQ(cli.Out, TBacktestReport::Text(result));
     EXPECT_NE(cli.Out.find("本区间已回测=1 个不同策略"), std::string::npos) << cli.Out;
 
     // A filter that cannot be prepared: qdg-cli asks no one and names it; the

@@ -20,14 +20,6 @@
 namespace qdg::ui {
 namespace {
 
-// A result's table and summary as qdg-cli prints them.
-std::string Printed(const TBacktestResult& r) {
-    std::string out = "期号\t开奖号码\t保留注数\t成本\t开奖号码去留\t7场命中\t奖金\t净收益\t一等奖概率\n";
-    for (const TBacktestIssue& row : r.Issues)
-        out += TBacktestReport::IssueLine(row) + "\n";
-    return out + TBacktestReport::SummaryText(r.Summary);
-}
-
 std::string Scores(int first) {
     std::string s;
     for (int h = 0; h < 4; ++h)
@@ -66,7 +58,7 @@ TEST_F(MainWindowTest, BacktestAndSortsAnswerAsTheWorkbenchAndTheCommandLine) {
     TBacktestResult bench;
     ASSERT_TRUE(fx.Bench->Backtest(chain, request, bench));
     ASSERT_EQ(bench.Issues.size(), 3u);
-    EXPECT_EQ(Printed(lab->Result()), Printed(bench));
+    EXPECT_EQ(TBacktestReport::Text(lab->Result()), TBacktestReport::Text(bench));
 
     const std::string project = fx.Dir.File("p.zcp");
     {
@@ -76,7 +68,7 @@ TEST_F(MainWindowTest, BacktestAndSortsAnswerAsTheWorkbenchAndTheCommandLine) {
     const test::TRun cli = test::Cli({"backtest", "--project", project, "--db", fx.Dir.File("qdg.db"), "--last", "3",
                                       "--whole-space", "--random", "50", "--seed", "3"});
     ASSERT_EQ(cli.Code, 0) << cli.Err;
-    EXPECT_EQ(cli.Out, Printed(bench));
+    EXPECT_EQ(cli.Out, TBacktestReport::Text(bench));
     EXPECT_NE(cli.Out.find("本区间已回测=1 个不同策略"), std::string::npos) << "one strategy, from either front end";
 
     // The sorts of the results menu (tag 20 + k) against the workbench and qdg-cli (tag k).
