@@ -6,9 +6,12 @@
 #include "bets/ChipStream.h"
 #include "bets/UnDoList.h"
 #include "config/LotteryInit.h"
+#include "core/Layout.h"
 #include "core/ProgramContext.h"
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
+#include "data/DemoData.h"
+#include "data/LotIssue.h"
 #include "data/MatchImport.h"
 #include "filters/FilterFactory.h"
 #include "plugins/DllFilter.h"
@@ -48,6 +51,21 @@ void HandleStartParameter(TProgramContext& ctx, const QStringList& args) {
     ui::UiServices().MemberPassword = plain.substr(semi + 1);
 }
 
+// The first start of an installed program: an empty database gets the demo
+// issues, odds and tips made from the shipped league results (as scripts/run
+// does in the build folder).
+void BuildFirstDemo(TdmLottery& data, const std::string& football) {
+    if (!TLotIssue(data).GetIssueList(true).empty() || !std::filesystem::exists(football + "matches.csv")) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TImportCounts imported;
+    TDemoCounts built;
+    const std::string leagues = football + "leagues.csv";
+    TStatus st = ImportMatches(data, football + "matches.csv", std::filesystem::exists(leagues) ? leagues : "", imported);
+    if (st) st = BuildDemo(data, TDemoOptions{}, built);
+    QApplication::restoreOverrideCursor();
+    if (!st) ui::WarnBox("演示数据未能生成（数据库仍可使用）：\r\n" + st.Message());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,7 +74,8 @@ int main(int argc, char** argv) {
     ui::InstallQtTranslations(app);
 
     TProgramContext ctx;
-    const TStatus started = TLotteryInit::Init(ctx);
+    const TLayout layout = TLayout::Current();
+    const TStatus started = TLotteryInit::Init(ctx, layout);
     app::TSingleInstance guard(QStringLiteral("%1.%2").arg(ui::Q(InstanceName(ctx.AppDir))).arg(getuid()));
     if (!guard.IsFirst()) return 0;
     if (!started) ui::WarnBox(started.Message(), nullptr);
@@ -71,8 +90,9 @@ int main(int argc, char** argv) {
     data.Db().SetDamageListener([file = ctx.DbConnectionString](const std::string& why) {
         QTimer::singleShot(0, [file, why] { ui::WarnBox(DamagedDatabaseText(why) + "\r\n" + file); });
     });
+    if (layout.Installed && data.IsOpen()) BuildFirstDemo(data, ctx.Resources() + "football/");
     // Leagues and teams stored by their English names are shown by their Chinese ones.
-    if (const std::string names = ctx.AppDir + "Names/names.csv"; data.IsOpen() && std::filesystem::exists(names)) {
+    if (const std::string names = ctx.Resources() + "Names/names.csv"; data.IsOpen() && std::filesystem::exists(names)) {
         TNameTable table;
         int renamed = 0;
         TStatus st = table.Load(names);
@@ -94,14 +114,15 @@ int main(int argc, char** argv) {
         undo.Enabled = ReadBoolSetting(*ctx.IniFile, keys::ReDo);
         undo.SetDepth(ReadIntSetting(*ctx.IniFile, keys::RedoTimes));
     }
-    TFilterEnv env{ctx.AppDir, ctx.DataDir, ctx.IniFile.get()};
+    TFilterEnv env{ctx.Plugins(), ctx.DataDir, ctx.IniFile.get()};
+    env.WorkDir = ctx.Work();
     if (ctx.IniFile) {
         // The shipped plug-in is registered on the first start; registered
         // plug-ins load from the plug-in folders only, a private copy per filter.
-        const TPluginRegistry registry(*ctx.IniFile, ctx.AppDir, ctx.DataDir + "Com/Flt/");
+        const TPluginRegistry registry(*ctx.IniFile, ctx.Plugins(), ctx.DataDir + "Com/Flt/");
         registry.RegisterShipped();
-        TDllFilterBase::RemoveLeftoverCopies(ctx.DataDir + "plugins-run/");
-        env.CreatePlugin = registry.Creator(ctx.DataDir + "plugins-run/");
+        TDllFilterBase::RemoveLeftoverCopies(ctx.Cache() + "plugins-run/");
+        env.CreatePlugin = registry.Creator(ctx.Cache() + "plugins-run/");
     }
     TFilterFactory factory(std::move(env));
 

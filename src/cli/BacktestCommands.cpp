@@ -13,6 +13,7 @@
 #include "data/LotIssue.h"
 #include "project/Project.h"
 #include "workbench/Workbench.h"
+#include "core/Layout.h"
 
 #include <CLI/CLI.hpp>
 #include <climits>
@@ -117,7 +118,7 @@ void Backtest(TCommandContext& ctx, TBacktestCli& opt) {
     }
     TdmLottery& db = *host.Factory.Data.Db;
     TChipStream stream(WorkFile());
-    TChip chip(stream, TShareFunc::AppPath("Matrix/"));
+    TChip chip(stream, TLayout::Current().ResourceDir + "Matrix/");
     if (!ProjectLoaded(ctx, opt.Data.Project,
                        opt.WholeSpace ? TProject::LoadFilterSet(opt.Data.Project, host.Factory)
                                       : TProject::LoadProject(opt.Data.Project, chip, host.Factory)))

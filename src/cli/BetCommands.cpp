@@ -12,6 +12,7 @@
 #include "core/FileSystem.h"
 #include "core/ShareFunc.h"
 #include "core/TextUtil.h"
+#include "core/Layout.h"
 
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -39,7 +40,7 @@ void PrintCounts(TCommandContext& ctx, const TChipStream& s) {
 }
 
 std::string MatrixDir() {
-    return TShareFunc::AppPath("Matrix/");
+    return TLayout::Current().ResourceDir + "Matrix/";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "cli/CliApp.h"
 #include "core/FileSystem.h"
+#include "core/Layout.h"
 
 #include <ostream>
 
@@ -26,7 +27,8 @@ std::unique_ptr<TBlockFile> WorkFile() {
 
 TWorkbenchPlaces CliPlaces() {
     // No working files: each command names the files it reads and writes.
-    return {TShareFunc::AppPath(""), TShareFunc::DataFolder() + "Com/Flt/", TShareFunc::DataFolder() + "Download/", ""};
+    const TLayout layout = TLayout::Current();
+    return {layout.PluginDir, layout.DataDir + "Com/Flt/", layout.DataDir + "Download/", ""};
 }
 
 bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& path) {
@@ -48,7 +50,7 @@ bool SaveStream(TCommandContext& ctx, TChipStream& stream, const std::string& pa
 }
 
 std::string DatabasePath(const std::string& chosen) {
-    return chosen.empty() ? TShareFunc::AppPath("Data/qdg.db") : chosen;
+    return chosen.empty() ? TLayout::Current().DatabaseFile() : chosen;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "data/LotIssue.h"
 #include "data/MatchImport.h"
 #include "data/MediaStat.h"
+#include "core/Layout.h"
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -32,7 +33,7 @@ struct TDbOptions {
 
 // The names table: `chosen`, else Names/names.csv beside the program when it is there (else empty).
 bool LoadNames(TCommandContext& ctx, const std::string& chosen, TNameTable& names) {
-    const std::string file = chosen.empty() ? TShareFunc::AppPath("Names/names.csv") : chosen;
+    const std::string file = chosen.empty() ? TLayout::Current().ResourceDir + "Names/names.csv" : chosen;
     if (chosen.empty() && !std::filesystem::exists(file)) return true;
     if (TStatus st = names.Load(file); !st) return UserError(ctx, "qdg-cli: " + st.Message());
     return true;

@@ -6,6 +6,7 @@
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
 #include "plugins/DllFilter.h"
+#include "core/Layout.h"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -13,10 +14,12 @@
 
 namespace qdg::cli {
 
-TFactoryHost::TFactoryHost(const TFilterOptions& opt) : Settings(TShareFunc::DataFolder() + "qdg.ini") {
+TFactoryHost::TFactoryHost(const TFilterOptions& opt) : Settings(TLayout::Current().SettingsFile()) {
     // Registered plug-ins load from the plug-in folders only (a copy per filter).
-    TFilterEnv env{TShareFunc::ProgramDir(), TShareFunc::DataFolder(), &Settings};
-    const std::string copyDir = TShareFunc::DataFolder() + "plugins-run/";
+    const TLayout layout = TLayout::Current();
+    TFilterEnv env{layout.PluginDir, layout.DataDir, &Settings};
+    env.WorkDir = layout.WorkDir;
+    const std::string copyDir = layout.CacheDir + "plugins-run/";
     if (opt.PluginDir.empty()) {
         env.CreatePlugin = Registry().Creator(copyDir);
     } else {
@@ -28,18 +31,18 @@ TFactoryHost::TFactoryHost(const TFilterOptions& opt) : Settings(TShareFunc::Dat
     Factory = TFilterFactory(std::move(env));
 }
 TPluginRegistry TFactoryHost::Registry() {
-    TPluginRegistry registry(Settings, TShareFunc::ProgramDir(), UserPluginDir());
+    TPluginRegistry registry(Settings, TLayout::Current().PluginDir, UserPluginDir());
     std::error_code ec;
-    std::filesystem::create_directories(TShareFunc::DataFolder(), ec);
+    std::filesystem::create_directories(TLayout::Current().ConfigDir, ec);
     registry.RegisterShipped();
     return registry;
 }
 std::string TFactoryHost::UserPluginDir() {
-    return TShareFunc::DataFolder() + "Com/Flt/";
+    return TLayout::Current().DataDir + "Com/Flt/";
 }
 
 bool TFactoryHost::AttachData(TCommandContext& ctx, const TFilterOptions& opt) {
-    const std::string db = opt.Db.empty() ? TShareFunc::AppPath("Data/qdg.db") : opt.Db;
+    const std::string db = opt.Db.empty() ? TLayout::Current().DatabaseFile() : opt.Db;
     if (!TFileSystem::Real().Exists(db)) {
         if (!opt.Db.empty()) return UserError(ctx, "qdg-cli: database not found: " + opt.Db);
         return true;

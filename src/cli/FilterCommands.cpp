@@ -19,6 +19,7 @@
 #include "plugins/PluginRegistry.h"
 #include "project/BatchFilter.h"
 #include "project/Project.h"
+#include "core/Layout.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -101,7 +102,7 @@ void Validate(TCommandContext& ctx, const TFilterOptions& opt) {
     TFactoryHost host(opt);
     if (!host.AttachData(ctx, opt)) return;
     TChipStream stream(WorkFile());
-    TChip chip(stream, TShareFunc::AppPath("Matrix/"));
+    TChip chip(stream, TLayout::Current().ResourceDir + "Matrix/");
     const bool needBets = (opt.Mode == "bets" || opt.Mode == "removed") && opt.Bets.empty();
     if (!ProjectLoaded(ctx, opt.Project,
                        needBets ? TProject::LoadProject(opt.Project, chip, host.Factory)
@@ -211,7 +212,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
         TFactoryHost host(*opt);
         if (!host.AttachData(ctx, *opt)) return;
         TChipStream stream(WorkFile());
-        TChip chip(stream, TShareFunc::AppPath("Matrix/"));
+        TChip chip(stream, TLayout::Current().ResourceDir + "Matrix/");
         if (!ProjectLoaded(ctx, opt->Project, TProject::LoadProject(opt->Project, chip, host.Factory))) return;
         if (chip.ChipMode.empty()) chip.ChipMode = kChipModes[0];
         if (!chip.CheckSettings() || chip.Generate(CliProgress()) <= 0) {
@@ -369,7 +370,7 @@ void AddFilterCommands(CLI::App& app, TCommandContext& ctx) {
         }
         const std::string adopted = info.File;
         std::error_code ec;
-        std::filesystem::create_directories(TShareFunc::DataFolder(), ec);
+        std::filesystem::create_directories(TLayout::Current().DataDir, ec);
         if (TStatus st = registry.Put(TPluginRegistry::kFilterSection, info); !st) {
             UserError(ctx, "qdg-cli: " + st.Message());
             return;

@@ -14,6 +14,7 @@
 #include "data/LotIssue.h"
 #include "net/WebUser.h"
 #include "plugins/PluginRegistry.h"
+#include "core/Layout.h"
 
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -37,7 +38,7 @@ struct TNetCliOptions {
 
 // The settings file of the program's data folder, read afresh by each command.
 std::string SettingsFile() {
-    return TShareFunc::DataFolder() + "qdg.ini";
+    return TLayout::Current().SettingsFile();
 }
 
 // --url, else the data service of the settings.

@@ -10,6 +10,7 @@
 #include "stats/Assist.h"
 #include "stats/League.h"
 #include "stats/StatPages.h"
+#include "core/Layout.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>
@@ -103,7 +104,7 @@ void RunHistory(TCommandContext& ctx, const TStatOptions& opt) {
     if (!OpenExistingDatabase(ctx, dm, opt.Db)) return;
     TStatCalc calc(dm);
     if (!LoadRange(ctx, opt, calc)) return;
-    const std::string templateText = LoadStatTemplate(TShareFunc::AppPath("Soft/StatMod.htm"));
+    const std::string templateText = LoadStatTemplate(TLayout::Current().ResourceDir + "Soft/StatMod.htm");
     if (!opt.Pages.empty()) {
         TTerminalProgress progress;
         int pages = 0;

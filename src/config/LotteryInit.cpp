@@ -20,24 +20,38 @@ bool ReadBoolSetting(TSettingsBase& ini, const TSettingKey& key) {
 }
 
 TStatus TLotteryInit::Init(TProgramContext& ctx, std::string appDir, std::string dataDir, TFileSystem& fs) {
-    ctx.AppDir = appDir.empty() ? TShareFunc::ProgramDir() : appDir;
-    if (ctx.AppDir.back() != '/') ctx.AppDir += '/';
-    ctx.DbConnectionString = ctx.AppDir + "Data/qdg.db";
+    if (appDir.empty() && dataDir.empty()) return Init(ctx, TLayout::Current(), fs);
+    return Init(ctx,
+                TLayout::Beside(appDir.empty() ? TLayout::Current().ProgramDir : appDir,
+                                dataDir.empty() ? TLayout::Current().DataDir : dataDir),
+                fs);
+}
+
+TStatus TLotteryInit::Init(TProgramContext& ctx, const TLayout& layout, TFileSystem& fs) {
+    ctx.AppDir = layout.ProgramDir;
+    ctx.ResourceDir = layout.ResourceDir;
+    ctx.PluginDir = layout.PluginDir;
+    ctx.WorkDir = layout.WorkDir;
+    ctx.CacheDir = layout.CacheDir;
+    ctx.DbConnectionString = layout.DatabaseFile();
 
     ctx.LotteryInfo = GoalsGameInfo();
 
-    ctx.HelpFile = ctx.AppDir + "help/";
-    ctx.DataDir = dataDir.empty() ? TShareFunc::DataFolder() : dataDir;
-    if (ctx.DataDir.back() != '/') ctx.DataDir += '/';
+    ctx.HelpFile = ctx.Resources() + "help/";
+    ctx.DataDir = layout.DataDir;
     bool dataDirOk = TShareFunc::ForceDirectories(ctx.DataDir);
     ctx.ResolveWorkingFiles();
 
     // A save that was killed leaves its temporary file beside the target.
     TFileSystem::RemoveLeftoverTemporaries(ctx.DataDir);
-    TFileSystem::RemoveLeftoverTemporaries(ctx.AppDir);
-    ctx.IniFile = std::make_unique<TExtIniFile>(ctx.DataDir + "qdg.ini", fs);
+    if (ctx.Work() != ctx.DataDir) TFileSystem::RemoveLeftoverTemporaries(ctx.Work());
+    // An installed program reads its settings from the configuration folder,
+    // taking the data folder's file along the first time.
+    const bool moved = layout.MoveSettingsOnce();
+    TShareFunc::ForceDirectories(layout.ConfigDir);
+    ctx.IniFile = std::make_unique<TExtIniFile>(layout.SettingsFile(), fs);
     TSettingsBase& ini = *ctx.IniFile;
-    ctx.DefaultChipDir = ini.ReadString(keys::DefaultChipDir.Section, keys::DefaultChipDir.Key, ctx.AppDir + "User/");
+    ctx.DefaultChipDir = ini.ReadString(keys::DefaultChipDir.Section, keys::DefaultChipDir.Key, layout.UserFolder());
     TFileSystem::RemoveLeftoverTemporaries(ctx.DefaultChipDir);
     ctx.ShowChipInfo = ReadBoolSetting(ini, keys::ShowChipInfo);
     ctx.ShowFltInfo = ReadBoolSetting(ini, keys::ShowFltInfo);
@@ -46,6 +60,9 @@ TStatus TLotteryInit::Init(TProgramContext& ctx, std::string appDir, std::string
     ctx.ProjectModified = false;
     if (!dataDirOk)
         return TStatus::Error("对不起，无法创建数据文件夹“" + ctx.DataDir + "”，设置和投注结果将无法保存！");
+    if (!moved)
+        return TStatus::Error("对不起，旧的设置文件“" + ctx.DataDir + "qdg.ini”未能复制到“" + layout.ConfigDir +
+                              "”，本次使用默认设置！");
     return {};
 }
 

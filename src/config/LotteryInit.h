@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Layout.h"
+
 #include "config/SettingsKeys.h"
 #include "core/FileSystem.h"
 #include "core/ProgramContext.h"
@@ -13,15 +15,18 @@ std::string ReadSetting(const TSettingsBase& ini, const TSettingKey& key);
 int ReadIntSetting(const TSettingsBase& ini, const TSettingKey& key);
 bool ReadBoolSetting(TSettingsBase& ini, const TSettingKey& key);
 
-// Game set-up at start-up, in order: database location, game record, help
-// file, DataDir (created when missing), working-file paths, the settings file
-// on DataDir + "qdg.ini" and the values read from it, the data-service
+// Game set-up at start-up, in order: the folders of the layout, database
+// location, game record, help file, DataDir (created when missing),
+// working-file paths, the settings file (moved once to the configuration
+// folder when installed) and the values read from it, the data-service
 // address, and a cleared ProjectModified.
 class TLotteryInit {
 public:
-    // `appDir` and `dataDir` default to the program and data folders of this
-    // machine; tests pass temporary folders. Fails when DataDir could not be
-    // created (the program still runs; saving settings and results will fail).
+    // The folders of `layout`. Fails when DataDir could not be created (the
+    // program still runs; saving settings and results will fail).
+    static TStatus Init(TProgramContext& ctx, const TLayout& layout, TFileSystem& fs = TFileSystem::Real());
+    // `appDir` and `dataDir` default to the program's layout on this machine;
+    // tests pass temporary folders (everything beside `appDir`).
     static TStatus Init(TProgramContext& ctx, std::string appDir = {}, std::string dataDir = {},
                         TFileSystem& fs = TFileSystem::Real());
 

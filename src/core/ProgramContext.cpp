@@ -48,7 +48,7 @@ int TProgramContext::RemoveScratchFiles() const {
     if (!DataDir.empty()) removed += TShareFunc::DeleteFilesIn(DataDir, "~*.tmp");
     // The windows' own report pages ("~FltCheck.htm", "~temp1.htm", "~Cover.htm").
     if (!DataDir.empty()) removed += TShareFunc::DeleteFilesIn(DataDir, "~*.htm");
-    if (!AppDir.empty()) removed += TShareFunc::DeleteFilesIn(AppDir, "~*.*");
+    if (!Work().empty()) removed += TShareFunc::DeleteFilesIn(Work(), "~*.*");
     return removed;
 }
 

@@ -21,6 +21,15 @@ public:
 
     std::string AppDir;  // program folder, trailing "/"
     std::string DataDir; // per-user data folder, trailing "/"
+    // Installed, these leave the program folder (see TLayout); empty: AppDir.
+    std::string ResourceDir; // Matrix/, Names/, Soft/, help/
+    std::string PluginDir;   // the shipped plug-ins
+    std::string WorkDir;     // the database, User/, scratch files
+    std::string CacheDir;    // private copies of plug-ins; empty: DataDir
+    const std::string& Resources() const { return ResourceDir.empty() ? AppDir : ResourceDir; }
+    const std::string& Plugins() const { return PluginDir.empty() ? AppDir : PluginDir; }
+    const std::string& Work() const { return WorkDir.empty() ? AppDir : WorkDir; }
+    const std::string& Cache() const { return CacheDir.empty() ? DataDir : CacheDir; }
     std::string HelpFile;
     // Where the database lives (SQLite file below the program folder).
     std::string DbConnectionString;
@@ -57,7 +66,7 @@ public:
     // At a normal exit: the run's own scratch files go, "~*.tmp" of the data
     // folder (undo steps, working bets, the shrink's original), its scratch
     // pages "~*.htm" (validation, statistics and coverage reports) and "~*.*" of
-    // the program folder. The number removed.
+    // the working folder. The number removed.
     int RemoveScratchFiles() const;
 };
 

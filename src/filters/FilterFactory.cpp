@@ -65,6 +65,8 @@ std::unique_ptr<TFilter> CreateFilter(std::string_view name) {
 
 TFilterFactory::TFilterFactory(TFilterEnv env) : env_(std::move(env)) {
     if (!env_.AppDir.empty() && env_.AppDir.back() != '/') env_.AppDir += '/';
+    if (env_.WorkDir.empty()) env_.WorkDir = env_.AppDir;
+    if (!env_.WorkDir.empty() && env_.WorkDir.back() != '/') env_.WorkDir += '/';
 }
 
 TFilter* TFilterFactory::Item(int index) const {
@@ -278,7 +280,7 @@ bool TFilterFactory::LoadFromFile(const std::string& fileName) {
 
 std::string TFilterFactory::StoreSettings(const std::string& settings, const std::string& name) const {
     if (settings.size() <= kMaxRowSettings) return settings;
-    std::string path = env_.AppDir + "~" + name + ".mod";
+    std::string path = env_.WorkDir + "~" + name + ".mod";
     if (!Files().WriteAtomic(path, Utf8ToGb(settings))) return settings;
     return path;
 }
@@ -286,13 +288,13 @@ std::string TFilterFactory::StoreSettings(const std::string& settings, const std
 std::string TFilterFactory::ResolveSettings(const std::string& rowText, bool* refused) const {
     if (refused) *refused = false;
     if (rowText.size() < 2 || rowText.find(".mod", 1) == std::string::npos) return rowText;
-    // Only files of the program folder itself: a reference anywhere else (a
+    // Only files of the working folder itself: a reference anywhere else (a
     // project from elsewhere, "..", a link out) is refused.
     std::error_code ec;
-    std::filesystem::path dir = std::filesystem::weakly_canonical(env_.AppDir, ec);
+    std::filesystem::path dir = std::filesystem::weakly_canonical(env_.WorkDir, ec);
     if (!dir.has_filename()) dir = dir.parent_path();
     const std::filesystem::path file = std::filesystem::weakly_canonical(rowText, ec);
-    if (ec || env_.AppDir.empty() || file.parent_path() != dir) {
+    if (ec || env_.WorkDir.empty() || file.parent_path() != dir) {
         if (refused) *refused = true;
         return {};
     }

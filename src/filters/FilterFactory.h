@@ -13,13 +13,14 @@ namespace qdg {
 
 // Where the factory finds what lies outside the chain.
 struct TFilterEnv {
-    std::string AppDir;                       // program folder, trailing "/"
+    std::string AppDir;                       // the shipped plug-ins' folder, trailing "/"
     std::string DataDir;                      // data folder, trailing "/"
     TSettingsBase* ProgramSettings = nullptr; // "过滤插件" lookup; may be null
     TFileSystem* Files = nullptr;             // filter sets and ".mod" files; null: the real one
     // Loads a registered plug-in (name, library path resolved against AppDir);
     // null: plug-in kinds stay plain filters that cannot be prepared.
     std::function<std::unique_ptr<TFilter>(const std::string& name, const std::string& library)> CreatePlugin{};
+    std::string WorkDir{}; // long rows' ".mod" files, trailing "/"; empty: AppDir
 };
 
 // Asked when a filter cannot be prepared: true ignores it and goes on.

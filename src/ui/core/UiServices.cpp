@@ -130,7 +130,7 @@ std::string DefaultChipDir() {
 
 std::string OddsFileDir() {
     const TProgramContext* ctx = Bench().Context();
-    return ctx ? ctx->AppDir + "data/pl/" : std::string();
+    return ctx ? ctx->Work() + "data/pl/" : std::string();
 }
 
 } // namespace qdg::ui

@@ -25,7 +25,7 @@ namespace qdg::ui {
 
 std::unique_ptr<TPluginRegistry> TfrmMain::MakeRegistry() const {
     if (!env_.Context.IniFile) return nullptr;
-    return std::make_unique<TPluginRegistry>(*env_.Context.IniFile, env_.Context.AppDir,
+    return std::make_unique<TPluginRegistry>(*env_.Context.IniFile, env_.Context.Plugins(),
                                              env_.Context.DataDir + "Com/Flt/");
 }
 
@@ -77,9 +77,9 @@ bool TfrmMain::EditPluginSettings(const std::string& name, const std::string& li
 }
 
 void TfrmMain::RunFixtureDesk() {
-    const std::string library = env_.Context.AppDir + "Com/Func/" + kFixtureDeskLibrary;
+    const std::string library = env_.Context.Plugins() + "Com/Func/" + kFixtureDeskLibrary;
     const std::vector<std::string> dirs =
-        registry_ ? registry_->PluginDirs() : std::vector<std::string>{env_.Context.AppDir + "Com/Func/"};
+        registry_ ? registry_->PluginDirs() : std::vector<std::string>{env_.Context.Plugins() + "Com/Func/"};
     TDllFuncBase func(library, dirs, TDllFuncBase::TKind::Fixed);
     if (!func.Loaded()) {
         Warn(func.Error());

@@ -73,10 +73,10 @@ namespace qdg::ui {
 TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     : QMainWindow(parent), env_(env), questions_(std::make_unique<TBoxQuestions>(this)),
       bench_(std::make_unique<TWorkbench>(env.Data, env.Context,
-                                          TWorkbenchPlaces{env.Context.AppDir, env.Context.DataDir + "Com/Flt/",
+                                          TWorkbenchPlaces{env.Context.Plugins(), env.Context.DataDir + "Com/Flt/",
                                                            env.Context.DataDir + "Download/", env.Context.DataDir},
                                           *questions_)),
-      chip_(env.Stream, env.Context.AppDir + "Matrix/") {
+      chip_(env.Stream, env.Context.Resources() + "Matrix/") {
     env_.Bench = bench_.get();
     // The session every window of this run reaches (one installed before, a test's, stays).
     if (TWorkbench* before = InstallBench(bench_.get()))
@@ -397,7 +397,7 @@ void TfrmMain::RunChain(TFilterFactory& chain) {
 
 bool TfrmMain::ProjectSpace(std::vector<std::uint32_t>& space) {
     TChipStream bets(TBlockFile::InMemory());
-    TChip chip(bets, env_.Context.AppDir + "Matrix/");
+    TChip chip(bets, env_.Context.Resources() + "Matrix/");
     if (!PanelToChip(*entry_, *filters_->Method(), chip)) {
         Warn(chip.Message.empty() ? "对不起，原单处理条件设置错误！" : chip.Message);
         return false;

@@ -79,7 +79,7 @@ TfrmAllInOne::TfrmAllInOne(TProgramContext& ctx, TChipStream& results, QWidget* 
             if (!name.empty()) AddFile(name);
     });
     connect(current, &QPushButton::clicked, this, [this] {
-        const std::string file = ctx_.AppDir + "~Result.txt";
+        const std::string file = ctx_.Work() + "~Result.txt";
         if (SucceededOrWarn(results_.SaveTextList(file), "对不起，投注结果保存失败！", this)) AddFile(file);
     });
     connect(clear, &QPushButton::clicked, lstSource_, &QListWidget::clear);

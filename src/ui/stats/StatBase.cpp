@@ -12,6 +12,7 @@
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "workbench/Workbench.h"
+#include "core/Layout.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
@@ -302,7 +303,7 @@ TfrmStatBase::TfrmStatBase(QWidget* parent, const QString& name, const QString& 
 }
 
 std::string TfrmStatBase::PageTemplate() {
-    return LoadStatTemplate(TShareFunc::AppPath("Soft/StatMod.htm"));
+    return LoadStatTemplate(TLayout::Current().ResourceDir + "Soft/StatMod.htm");
 }
 
 void TfrmStatBase::HideIssueRange() {

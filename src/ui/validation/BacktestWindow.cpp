@@ -17,6 +17,7 @@
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "workbench/Workbench.h"
+#include "core/Layout.h"
 
 #include <QAbstractTableModel>
 #include <QBarCategoryAxis>
@@ -435,7 +436,7 @@ std::string TfrmBacktest::WritePage() {
     const std::string file = folder + "backtest.htm";
     const std::string caption = "策略回测 " + S(cbxFrom_->currentText()) + " 至 " + S(cbxTo_->currentText());
     const TStatus st =
-        WriteStatPage(file, LoadStatTemplate(TShareFunc::AppPath("Soft/StatMod.htm")), caption,
+        WriteStatPage(file, LoadStatTemplate(TLayout::Current().ResourceDir + "Soft/StatMod.htm"), caption,
                       "<tr><td>" + TBacktestReport::Html(result_) + "</td></tr>"); // the template's table holds rows
     if (!SucceededOrWarn(st, "对不起，无法写入网页“" + file + "”！", this)) return {};
     return file;
