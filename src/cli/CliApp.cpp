@@ -34,21 +34,15 @@ namespace {
 
 int RunFiltered(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, std::istream& in) {
     CLI::App app{"qdg-cli: the qdg engine without windows: bets, results, generation and shrinks", "qdg-cli"};
-    app.require_subcommand(1);
-    app.set_help_all_flag("--help-all", "Show the help of every subcommand");
-
     TCommandContext ctx{out, err, kExitOk, &in, {}};
-    AddCoreCommands(app, ctx);
-    AddBetCommands(app, ctx);
-    AddFilterCommands(app, ctx);
-    AddDbCommands(app, ctx);
-    AddStatCommands(app, ctx);
-    AddBacktestCommands(app, ctx);
-    AddNetCommands(app, ctx);
+    DefineCli(app, ctx);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
+    } catch (const CLI::CallForVersion&) {
+        out << kVersionText << "\n";
+        return kExitOk;
     } catch (const CLI::CallForHelp&) {
         const auto subs = app.get_subcommands();
         out << (subs.empty() ? app.help() : subs.back()->help());
@@ -73,5 +67,18 @@ int RunFiltered(const std::vector<std::string>& args, std::ostream& out, std::os
 }
 
 } // namespace
+
+void DefineCli(CLI::App& app, TCommandContext& ctx) {
+    app.require_subcommand(1);
+    app.set_help_all_flag("--help-all", "Show the help of every subcommand");
+    app.set_version_flag("--version", std::string(kVersionText), "Show the version and exit");
+    AddCoreCommands(app, ctx);
+    AddBetCommands(app, ctx);
+    AddFilterCommands(app, ctx);
+    AddDbCommands(app, ctx);
+    AddStatCommands(app, ctx);
+    AddBacktestCommands(app, ctx);
+    AddNetCommands(app, ctx);
+}
 
 } // namespace qdg::cli

@@ -11,6 +11,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitUserError = 1;
 inline constexpr int kExitInternal = 2;
 
+// The version qdg-cli and qdg report.
+inline constexpr const char* kVersionText = "qdg-cli 1.05";
+
 // Runs qdg-cli with the given arguments (without the program name), writing
 // counts and results to `out` and messages to `err`. Returns the exit code.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -18,6 +18,10 @@ struct TCommandContext {
     std::string Damage;         // the first damaged-file error a database read met
 };
 
+// The whole command line: every subcommand, its options and --version
+// (qdg-cli, and the generated manual page and shell completion).
+void DefineCli(CLI::App& app, TCommandContext& ctx);
+
 // info, check, expand, indicators, input.
 void AddCoreCommands(CLI::App& app, TCommandContext& ctx);
 // generate, convert, expand-file, combine, shrink, sort, stat.
