@@ -109,25 +109,10 @@ the bases of the data, settings and cache folders (defaults \fI~/.local/share\fR
 
 } // namespace
 
-std::string CliManPage() {
-    TDefinition def;
+std::string SubcommandsText(const CLI::App& app) {
     std::ostringstream m;
-    m << "'\\\" -*- coding: utf-8 -*-\n"
-      << ".TH QDG\\-CLI 1 \"" << kPageDate << "\" \"" << kSource << "\" \"User Commands\"\n"
-      << ".SH NAME\nqdg\\-cli \\- the qdg engine without windows: bets, results, generation and shrinks\n"
-      << ".SH SYNOPSIS\n.B qdg\\-cli\n.I subcommand\n.RI [ options ]\n.RI [ arguments ]\n.br\n"
-      << ".B qdg\\-cli\n.BR \\-\\-help \" | \" \\-\\-help\\-all \" | \" \\-\\-version\n"
-      << ".SH DESCRIPTION\n"
-      << "\\fBqdg\\-cli\\fR runs the engine of \\fBqdg\\fR(1) from a shell: it reads and writes the "
-         "program's own files (projects \\fI.zcp\\fR, bet streams \\fI.zsf\\fR, filter settings "
-         "\\fI.flt\\fR, text bet lists), prints its counts and results on standard output and its "
-         "messages on standard error. Text that came from files or the network is filtered of "
-         "control characters before it reaches the terminal.\n"
-      << ".SH OPTIONS\n.TP\n.BR \\-h \", \" \\-\\-help\nthe help of qdg\\-cli, or of the subcommand it follows\n"
-      << ".TP\n.B \\-\\-help\\-all\nthe help of every subcommand\n.TP\n.B \\-\\-version\nthe version\n"
-      << ".SH SUBCOMMANDS\n";
     std::vector<std::pair<std::string, const CLI::App*>> subs;
-    Walk(def.app, "", subs);
+    Walk(app, "", subs);
     for (const auto& [path, sub] : subs) {
         std::string positionals;
         for (const CLI::Option* o : Shown(*sub))
@@ -140,6 +125,34 @@ std::string CliManPage() {
             m << "\n" << Roff(o->get_description()) << "\n";
         }
     }
+    return m.str();
+}
+
+std::string FilesAndEnvironmentText() {
+    return kFilesAndEnvironment;
+}
+
+std::string PageHead(const std::string& title) {
+    return "'\\\" -*- coding: utf-8 -*-\n.TH " + title + " 1 \"" + kPageDate + "\" \"" + kSource +
+           "\" \"User Commands\"\n";
+}
+
+std::string CliManPage() {
+    TDefinition def;
+    std::ostringstream m;
+    m << PageHead("QDG\\-CLI") << ".SH NAME\nqdg\\-cli \\- the qdg engine without windows: bets, results, generation and shrinks\n"
+      << ".SH SYNOPSIS\n.B qdg\\-cli\n.I subcommand\n.RI [ options ]\n.RI [ arguments ]\n.br\n"
+      << ".B qdg\\-cli\n.BR \\-\\-help \" | \" \\-\\-help\\-all \" | \" \\-\\-version\n"
+      << ".SH DESCRIPTION\n"
+      << "\\fBqdg\\-cli\\fR runs the engine of \\fBqdg\\fR(1) from a shell: it reads and writes the "
+         "program's own files (projects \\fI.zcp\\fR, bet streams \\fI.zsf\\fR, filter settings "
+         "\\fI.flt\\fR, text bet lists), prints its counts and results on standard output and its "
+         "messages on standard error. Text that came from files or the network is filtered of "
+         "control characters before it reaches the terminal.\n"
+      << ".SH OPTIONS\n.TP\n.BR \\-h \", \" \\-\\-help\nthe help of qdg\\-cli, or of the subcommand it follows\n"
+      << ".TP\n.B \\-\\-help\\-all\nthe help of every subcommand\n.TP\n.B \\-\\-version\nthe version\n"
+      << ".SH SUBCOMMANDS\n";
+    m << SubcommandsText(def.app);
     m << ".SH EXIT STATUS\n.TP\n.B 0\nsuccess\n.TP\n.B 1\na user error: bad text, a missing or damaged "
          "file, a refused request (the message says which)\n.TP\n.B 2\nan internal failure\n"
       << kFilesAndEnvironment
@@ -155,9 +168,7 @@ std::string CliManPage() {
 
 std::string WindowManPage() {
     std::ostringstream m;
-    m << "'\\\" -*- coding: utf-8 -*-\n"
-      << ".TH QDG 1 \"" << kPageDate << "\" \"" << kSource << "\" \"User Commands\"\n"
-      << ".SH NAME\nqdg \\- bets for four\\-match football goal pools\n"
+    m << PageHead("QDG") << ".SH NAME\nqdg \\- bets for four\\-match football goal pools\n"
       << ".SH SYNOPSIS\n.B qdg\n.RI [ file ]\n"
       << ".SH DESCRIPTION\n"
       << "\\fBqdg\\fR is the window program: pick a draw, enter a compound bet, turn it into single "

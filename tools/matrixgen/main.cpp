@@ -7,6 +7,8 @@
 #include "bets/MatrixFile.h"
 #include "core/FileSystem.h"
 
+#include "MatrixgenCli.h"
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
@@ -174,46 +176,15 @@ int Verify(const std::string& dir, const std::string& boundsPath, int maxPositio
 
 int main(int argc, char** argv) {
     CLI::App app{"qdg-matrixgen: builds and verifies the covering-matrix libraries of Matrix/", "qdg-matrixgen"};
-    app.require_subcommand(1);
-
-    int binary = 0, ternary = 0, radius = 1, maxPositions = 8;
-    double seconds = 5, secondsPerKey = 5;
-    std::uint64_t seed = 1;
-    std::string dir, bounds;
-
-    auto* search = app.add_subcommand("search", "Search a small covering code for one key and radius");
-    search->add_option("--binary", binary, "positions with two groups")->required()->check(CLI::Range(0, 14));
-    search->add_option("--ternary", ternary, "positions with three groups")->required()->check(CLI::Range(0, 14));
-    search->add_option("--radius", radius, "covering radius: 1, 2 or 3")->required()->check(CLI::Range(1, 3));
-    search->add_option("--seconds", seconds, "time budget");
-    search->add_option("--seed", seed, "random seed");
-    int start = 0;
-    search->add_option("--start", start, "size to search at first (a known achievable size)");
-
-    auto* build = app.add_subcommand("build", "Write yxb.dll, xeq.dll and zizi.dll");
-    build->add_option("OUT_DIR", dir, "folder for the three files")->required();
-    build->add_option("--seconds-per-key", secondsPerKey, "time budget of each key and radius");
-    build->add_option("--max-positions", maxPositions, "largest a+b built (others get 0 rows)")
-        ->check(CLI::Range(1, 14));
-    build->add_option("--bounds", bounds, "covering-bounds.csv: stop a key at its lower bound");
-    std::string from;
-    build->add_option("--from", from, "start from the libraries in this folder and keep what does not improve");
-    std::vector<std::string> only;
-    build->add_option("--only", only, "search only these keys, as binary:ternary:radius (repeatable)");
-    std::uint64_t buildSeed = 0;
-    build->add_option("--seed", buildSeed, "offset of every key's seed (another run, other codes)");
-
-    auto* verify = app.add_subcommand("verify", "Check every matrix of the three files exhaustively");
-    verify->add_option("DIR", dir, "folder with the three files")->required();
-    verify->add_option("--bounds", bounds, "covering-bounds.csv: show bounds and a summary line");
-    verify->add_option("--max-positions", maxPositions, "largest a+b checked")->check(CLI::Range(1, 14));
-
+    TMatrixgenArgs a;
+    DefineMatrixgen(app, a);
     CLI11_PARSE(app, argc, argv);
-    if (binary + ternary < 1 && search->parsed()) {
+    if (a.Binary + a.Ternary < 1 && a.SearchCmd->parsed()) {
         std::cerr << "qdg-matrixgen: a key needs at least one position\n";
         return 1;
     }
-    if (search->parsed()) return Search(binary, ternary, radius, seconds, seed, start);
-    if (build->parsed()) return Build(dir, secondsPerKey, maxPositions, bounds, from, only, buildSeed);
-    return Verify(dir, bounds, maxPositions);
+    if (a.SearchCmd->parsed()) return Search(a.Binary, a.Ternary, a.Radius, a.Seconds, a.Seed, a.Start);
+    if (a.BuildCmd->parsed())
+        return Build(a.Dir, a.SecondsPerKey, a.MaxPositions, a.Bounds, a.From, a.Only, a.BuildSeed);
+    return Verify(a.Dir, a.Bounds, a.MaxPositions);
 }
