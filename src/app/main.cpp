@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 #include <filesystem>
 #include <unistd.h>
@@ -38,8 +39,17 @@ namespace {
 
 // The start parameter: member name and password, scrambled with the key the
 // starting program shares. Kept in memory only.
+// The file qdg was started with (absolute; empty when the argument is not one
+// of the files it opens).
+QString StartFile(const QStringList& args) {
+    if (args.size() < 2) return {};
+    const QFileInfo info(args.at(1));
+    if (!info.isFile() || !ui::TfrmMain::OpensFile(ui::S(args.at(1)))) return {};
+    return info.absoluteFilePath();
+}
+
 void HandleStartParameter(TProgramContext& ctx, const QStringList& args) {
-    if (args.size() < 2 || !ctx.IniFile) return;
+    if (args.size() < 2 || !ctx.IniFile || !StartFile(args).isEmpty()) return;
     const std::string key = ReadSetting(*ctx.IniFile, keys::StartParamKey);
     const std::string plain = TShareFunc::Unscramble(ui::S(args.at(1)), key);
     const std::size_t semi = plain.find(';');
@@ -76,7 +86,8 @@ int main(int argc, char** argv) {
     TProgramContext ctx;
     const TLayout layout = TLayout::Current();
     const TStatus started = TLotteryInit::Init(ctx, layout);
-    app::TSingleInstance guard(QStringLiteral("%1.%2").arg(ui::Q(InstanceName(ctx.AppDir))).arg(getuid()));
+    const QString startFile = StartFile(QApplication::arguments());
+    app::TSingleInstance guard(QStringLiteral("%1.%2").arg(ui::Q(InstanceName(ctx.AppDir))).arg(getuid()), startFile);
     if (!guard.IsFirst()) return 0;
     if (!started) ui::WarnBox(started.Message(), nullptr);
 
@@ -134,14 +145,19 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         ui::TfrmMain window(ui::TMainEnv{ctx, stream, undo, factory, data.IsOpen() ? &data : nullptr});
-        guard.OnActivate = [&window] {
+        guard.OnActivate = [&window](const QString& file) {
             if (window.isMinimized()) window.showNormal();
             window.show();
             window.raise();
             window.activateWindow();
+            // After the answer went back: the questions of opening may wait for the user.
+            if (!file.isEmpty())
+                QTimer::singleShot(0, &window, [&window, file] { window.OpenFile(ui::S(file)); });
         };
         HandleStartParameter(ctx, QApplication::arguments());
         window.show();
+        if (!startFile.isEmpty())
+            QTimer::singleShot(0, &window, [&window, startFile] { window.OpenFile(ui::S(startFile)); });
         window.Online()->StartOnline();
         rc = QApplication::exec();
     }

@@ -336,6 +336,10 @@ void TfraFilterPanel::ToggleTabErrs(int tab) {
 void TfraFilterPanel::EditRow(int row) {
     std::string stored = S(RowEdit(row)->text());
     if (ResolveRow) stored = ResolveRow(stored);
+    EditRowWith(row, std::move(stored));
+}
+
+void TfraFilterPanel::EditRowWith(int row, std::string stored) {
     const bool ok =
         rowEditor_ ? rowEditor_(this, RowKind(row), stored) : FilterEditorOf(RowKind(row))(this, RowKind(row), stored);
     if (!ok) return;

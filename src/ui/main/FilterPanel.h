@@ -62,6 +62,9 @@ public:
     void SetRowEditor(TRowEditor editor) { rowEditor_ = std::move(editor); }
     // What the row button does: resolve, edit, write back the stored form.
     void EditRow(int row);
+    // The same dialog started on `stored` (a filter-settings file's): the row
+    // takes them only on OK.
+    void EditRowWith(int row, std::string stored);
     // Resolves a row text (".mod" files) before it is edited; set by the window.
     std::function<std::string(const std::string&)> ResolveRow;
     // Stores an edited text (long texts go to ".mod" files); set by the window.

@@ -32,6 +32,9 @@
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
+#include "config/ExtIniFile.h"
+#include "filters/FilterDialogModel.h"
+#include "filters/FilterKinds.h"
 #include "ui/core/UiServices.h"
 #include "ui/core/WindowGeometry.h"
 #include "ui/data/LotteryDataWindow.h"
@@ -182,6 +185,45 @@ TfrmMain::TfrmMain(TMainEnv env, QWidget* parent)
     // Menus show the tooltips of their entries (what is not available yet says so).
     for (QMenu* m : findChildren<QMenu*>())
         m->setToolTipsVisible(true);
+}
+
+namespace {
+std::string LowerExtension(const std::string& file) {
+    std::string ext = std::filesystem::path(file).extension().string();
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext;
+}
+} // namespace
+
+bool TfrmMain::OpensFile(const std::string& file) {
+    const std::string ext = LowerExtension(file);
+    return ext == ".zcp" || ext == ".zsf" || ext == ".flt";
+}
+
+void TfrmMain::OpenFile(const std::string& file) {
+    const std::string ext = LowerExtension(file);
+    if (ext == ".zcp") {
+        projects_->OpenProjectFile(file);
+    } else if (ext == ".zsf") {
+        if (resultTools_->ConfirmReplace("调出投注结果", false)) resultTools_->LoadResult(file);
+    } else if (ext == ".flt") {
+        // The file names its kind: the first filter of its "过滤" section.
+        TExtIniFile flt(file);
+        TSettingsBase::TEntries entries;
+        if (flt.LoadStatus()) flt.ReadEntries("过滤", entries);
+        const TFilterKind* kind = entries.empty() ? nullptr : FindKind(entries.front().first);
+        std::string stored;
+        if (!kind || kind->Row < 1 || !TFilterDialogModel::LoadFlt(file, kind->Name, stored)) {
+            WarnBox("对不起，“" + file + "”不是主窗口过滤条件行的过滤设置文件，" +
+                        (entries.empty() ? std::string("无法调出。") : "请在“" + entries.front().first + "”的设置对话框中用“调出”打开。"),
+                    this);
+            return;
+        }
+        filters_->EditRowWith(kind->Row, stored);
+    } else {
+        WarnBox("对不起，qdg 打不开这种文件：" + file, this);
+    }
 }
 
 TfrmMain::~TfrmMain() {

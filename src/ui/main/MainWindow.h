@@ -70,6 +70,13 @@ public:
     // Runs what the window does when first shown (issues, last project,
     // callbacks); show() calls it once.
     void Start();
+    // A file given to the program (its command line, a double click, a later
+    // start handing it over): a project (.zcp) is loaded, a bet stream (.zsf)
+    // becomes the results, filter settings (.flt) open their kind's dialog on
+    // its row. Each after the question its menu entry asks.
+    void OpenFile(const std::string& file);
+    // Whether qdg opens such a file (by its extension).
+    static bool OpensFile(const std::string& file);
 
     // The workflow (each also an action).
     bool GenerateBets(); // "投注" F5

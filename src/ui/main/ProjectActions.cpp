@@ -69,7 +69,14 @@ std::string TProjectActions::AskProjectFile(bool save, const std::string& defaul
 void TProjectActions::AskLoadProject() {
     if (!ConfirmDiscard()) return;
     const std::string name = AskProjectFile(false, {}, kProjectFilter);
-    if (name.empty()) return;
+    if (!name.empty()) OpenChosenProject(name);
+}
+
+void TProjectActions::OpenProjectFile(const std::string& fileName) {
+    if (ConfirmDiscard()) OpenChosenProject(fileName);
+}
+
+void TProjectActions::OpenChosenProject(const std::string& name) {
     // Bet-settings files share the extension and show in the same list: one
     // picked here is said to be one, and loaded as what it is when wanted.
     if (TProject::IsChipSetFile(name)) {

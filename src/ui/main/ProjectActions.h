@@ -34,6 +34,9 @@ public:
 
     // The menu entries.
     void AskLoadProject();
+    // A project file given to the program (the command line, a double click):
+    // after the question about unsaved changes, as "调出方案" would load it.
+    void OpenProjectFile(const std::string& fileName);
     void AskSaveProject();
     void AskLoadChipSet();
     void AskSaveChipSet();
@@ -55,6 +58,8 @@ public:
     bool ConfirmDiscard();
 
 private:
+    // A project-type file: a bet-settings file is said to be one (and loaded as such when wanted).
+    void OpenChosenProject(const std::string& name);
     // Loads a project chosen by the user and remembers it among the recent ones; a refusal is said.
     void OpenProject(const std::string& fileName);
     std::vector<std::string> RecentProjects() const;
