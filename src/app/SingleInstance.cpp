@@ -45,8 +45,10 @@ TSingleInstance::TSingleInstance(const QString& name, const QString& file, QObje
                 QByteArray bytes = peer->property("qdgPending").toByteArray() + peer->readAll();
                 QString handed;
                 if (!ReadMessage(bytes, handed)) {
-                    if (bytes.size() > 65536) peer->disconnectFromServer();
-                    else peer->setProperty("qdgPending", bytes);
+                    if (bytes.size() > 65536)
+                        peer->disconnectFromServer();
+                    else
+                        peer->setProperty("qdgPending", bytes);
                     return;
                 }
                 peer->write("2");

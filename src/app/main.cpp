@@ -70,7 +70,8 @@ void BuildFirstDemo(TdmLottery& data, const std::string& football) {
     TImportCounts imported;
     TDemoCounts built;
     const std::string leagues = football + "leagues.csv";
-    TStatus st = ImportMatches(data, football + "matches.csv", std::filesystem::exists(leagues) ? leagues : "", imported);
+    TStatus st =
+        ImportMatches(data, football + "matches.csv", std::filesystem::exists(leagues) ? leagues : "", imported);
     if (st) st = BuildDemo(data, TDemoOptions{}, built);
     QApplication::restoreOverrideCursor();
     if (!st) ui::WarnBox("演示数据未能生成（数据库仍可使用）：\r\n" + st.Message());
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
     });
     if (layout.Installed && data.IsOpen()) BuildFirstDemo(data, ctx.Resources() + "football/");
     // Leagues and teams stored by their English names are shown by their Chinese ones.
-    if (const std::string names = ctx.Resources() + "Names/names.csv"; data.IsOpen() && std::filesystem::exists(names)) {
+    if (const std::string names = ctx.Resources() + "Names/names.csv";
+        data.IsOpen() && std::filesystem::exists(names)) {
         TNameTable table;
         int renamed = 0;
         TStatus st = table.Load(names);
@@ -151,8 +153,7 @@ int main(int argc, char** argv) {
             window.raise();
             window.activateWindow();
             // After the answer went back: the questions of opening may wait for the user.
-            if (!file.isEmpty())
-                QTimer::singleShot(0, &window, [&window, file] { window.OpenFile(ui::S(file)); });
+            if (!file.isEmpty()) QTimer::singleShot(0, &window, [&window, file] { window.OpenFile(ui::S(file)); });
         };
         HandleStartParameter(ctx, QApplication::arguments());
         window.show();

@@ -8,12 +8,12 @@
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
+#include "core/Layout.h"
 #include "core/ShareFunc.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
 #include "project/Project.h"
 #include "workbench/Workbench.h"
-#include "core/Layout.h"
 
 #include <CLI/CLI.hpp>
 #include <climits>

@@ -10,9 +10,9 @@
 #include "core/AChipFunc.h"
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
+#include "core/Layout.h"
 #include "core/ShareFunc.h"
 #include "core/TextUtil.h"
-#include "core/Layout.h"
 
 #include <CLI/CLI.hpp>
 #include <cmath>

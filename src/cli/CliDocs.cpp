@@ -140,7 +140,8 @@ std::string PageHead(const std::string& title) {
 std::string CliManPage() {
     TDefinition def;
     std::ostringstream m;
-    m << PageHead("QDG\\-CLI") << ".SH NAME\nqdg\\-cli \\- the qdg engine without windows: bets, results, generation and shrinks\n"
+    m << PageHead("QDG\\-CLI")
+      << ".SH NAME\nqdg\\-cli \\- the qdg engine without windows: bets, results, generation and shrinks\n"
       << ".SH SYNOPSIS\n.B qdg\\-cli\n.I subcommand\n.RI [ options ]\n.RI [ arguments ]\n.br\n"
       << ".B qdg\\-cli\n.BR \\-\\-help \" | \" \\-\\-help\\-all \" | \" \\-\\-version\n"
       << ".SH DESCRIPTION\n"
@@ -155,8 +156,7 @@ std::string CliManPage() {
     m << SubcommandsText(def.app);
     m << ".SH EXIT STATUS\n.TP\n.B 0\nsuccess\n.TP\n.B 1\na user error: bad text, a missing or damaged "
          "file, a refused request (the message says which)\n.TP\n.B 2\nan internal failure\n"
-      << kFilesAndEnvironment
-      << ".SH EXAMPLES\n.nf\n"
+      << kFilesAndEnvironment << ".SH EXAMPLES\n.nf\n"
       << "qdg\\-cli db import\\-matches matches.csv && qdg\\-cli db demo\n"
       << "qdg\\-cli generate \\-\\-chip \"(01)(12)0(123)1(01)22\" bets.zsf\n"
       << "qdg\\-cli filter \\-\\-project week.zcp bets.zsf kept.zsf\n"

@@ -2,6 +2,7 @@
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 
+#include "core/Layout.h"
 #include "core/LotteryInfo.h"
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
@@ -11,7 +12,6 @@
 #include "data/LotIssue.h"
 #include "data/MatchImport.h"
 #include "data/MediaStat.h"
-#include "core/Layout.h"
 
 #include <CLI/CLI.hpp>
 #include <chrono>

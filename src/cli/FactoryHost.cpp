@@ -2,11 +2,11 @@
 
 #include "cli/CommandSupport.h"
 #include "core/FileSystem.h"
+#include "core/Layout.h"
 #include "core/ShareFunc.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
 #include "plugins/DllFilter.h"
-#include "core/Layout.h"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>

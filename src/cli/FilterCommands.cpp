@@ -9,6 +9,7 @@
 #include "config/ExtIniFile.h"
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
+#include "core/Layout.h"
 #include "core/ShareFunc.h"
 #include "core/TextUtil.h"
 #include "data/LotIssue.h"
@@ -19,7 +20,6 @@
 #include "plugins/PluginRegistry.h"
 #include "project/BatchFilter.h"
 #include "project/Project.h"
-#include "core/Layout.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

@@ -7,6 +7,7 @@
 #include "config/LotteryInit.h"
 #include "config/SettingsKeys.h"
 #include "core/Encoding.h"
+#include "core/Layout.h"
 #include "core/ProgramContext.h"
 #include "core/ShareFunc.h"
 #include "data/DataModule.h"
@@ -14,7 +15,6 @@
 #include "data/LotIssue.h"
 #include "net/WebUser.h"
 #include "plugins/PluginRegistry.h"
-#include "core/Layout.h"
 
 #include <CLI/CLI.hpp>
 #include <cmath>

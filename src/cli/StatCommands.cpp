@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/TerminalProgress.h"
 
+#include "core/Layout.h"
 #include "core/ShareFunc.h"
 #include "core/TextUtil.h"
 #include "data/DataModule.h"
@@ -10,7 +11,6 @@
 #include "stats/Assist.h"
 #include "stats/League.h"
 #include "stats/StatPages.h"
-#include "core/Layout.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>

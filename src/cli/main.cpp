@@ -1,7 +1,7 @@
 #include "cli/CliApp.h"
 #include "core/FileSystem.h"
-#include "plugins/DllFilter.h"
 #include "core/Layout.h"
+#include "plugins/DllFilter.h"
 
 #include <iostream>
 

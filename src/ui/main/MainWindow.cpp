@@ -18,10 +18,13 @@
 
 #include "bets/ChipStream.h"
 #include "bets/UnDoList.h"
+#include "config/ExtIniFile.h"
 #include "config/LotteryInit.h"
 #include "core/AChipFunc.h"
 #include "core/ProgramContext.h"
+#include "filters/FilterDialogModel.h"
 #include "filters/FilterFactory.h"
+#include "filters/FilterKinds.h"
 #include "ui/bets/FsKeepSet.h"
 #include "ui/bets/MethodDialogs.h"
 #include "ui/config/SettingsWindow.h"
@@ -32,9 +35,6 @@
 #include "ui/core/MessageBoxes.h"
 #include "ui/core/ProgressWindow.h"
 #include "ui/core/QtText.h"
-#include "config/ExtIniFile.h"
-#include "filters/FilterDialogModel.h"
-#include "filters/FilterKinds.h"
 #include "ui/core/UiServices.h"
 #include "ui/core/WindowGeometry.h"
 #include "ui/data/LotteryDataWindow.h"
@@ -216,7 +216,8 @@ void TfrmMain::OpenFile(const std::string& file) {
         std::string stored;
         if (!kind || kind->Row < 1 || !TFilterDialogModel::LoadFlt(file, kind->Name, stored)) {
             WarnBox("对不起，“" + file + "”不是主窗口过滤条件行的过滤设置文件，" +
-                        (entries.empty() ? std::string("无法调出。") : "请在“" + entries.front().first + "”的设置对话框中用“调出”打开。"),
+                        (entries.empty() ? std::string("无法调出。")
+                                         : "请在“" + entries.front().first + "”的设置对话框中用“调出”打开。"),
                     this);
             return;
         }

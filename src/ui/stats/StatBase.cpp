@@ -2,6 +2,7 @@
 #include "ui/stats/StatConfig.h"
 
 #include "config/SettingsKeys.h"
+#include "core/Layout.h"
 #include "core/ShareFunc.h"
 #include "data/LotIssue.h"
 #include "ui/core/Bars3D.h"
@@ -12,7 +13,6 @@
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "workbench/Workbench.h"
-#include "core/Layout.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>

@@ -1,5 +1,6 @@
 #include "ui/validation/BacktestWindow.h"
 
+#include "core/Layout.h"
 #include "core/ProgramContext.h"
 #include "core/ShareFunc.h"
 #include "core/TextFiles.h"
@@ -17,7 +18,6 @@
 #include "ui/core/QtText.h"
 #include "ui/core/UiServices.h"
 #include "workbench/Workbench.h"
-#include "core/Layout.h"
 
 #include <QAbstractTableModel>
 #include <QBarCategoryAxis>

@@ -50,7 +50,8 @@ TEST_F(MainWindowTest, FilesGivenToTheProgramOpenAsTheirMenusWould) {
 TEST(SingleInstanceTest, ALaterStartHandsItsFileToTheFirst) {
     QString file;
     EXPECT_FALSE(app::TSingleInstance::ReadMessage(QByteArray("1\t/a/b"), file)) << "not whole before its line end";
-    ASSERT_TRUE(app::TSingleInstance::ReadMessage(app::TSingleInstance::Message(QStringLiteral("/周报/第1期.zcp")), file));
+    ASSERT_TRUE(
+        app::TSingleInstance::ReadMessage(app::TSingleInstance::Message(QStringLiteral("/周报/第1期.zcp")), file));
     EXPECT_EQ(file, QStringLiteral("/周报/第1期.zcp"));
     ASSERT_TRUE(app::TSingleInstance::ReadMessage(app::TSingleInstance::Message({}), file));
     EXPECT_TRUE(file.isEmpty());
