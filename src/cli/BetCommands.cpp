@@ -201,7 +201,7 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
                      "11/12 概率 (由小到大/由大到小), 21 (注数由小到大) or 22 (注数由大到小)")
         ->required();
     sort->add_option("--issue", opt->Issue, "the issue whose odds the tags 3-12 read");
-    sort->add_option("--db", opt->Db, "lottery database (default: Data/qdg.db beside the program)");
+    sort->add_option("--db", opt->Db, "lottery database (default: the program's Data/qdg.db, see FILES in qdg-cli(1))");
     sort->add_option("IN", opt->In, "input file")->required();
     sort->add_option("OUT", opt->Out, "output file")->required();
     sort->callback([&ctx, opt] {
@@ -252,7 +252,7 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
         ->check(CLI::Range(0.01, 100.0))
         ->excludes(keep);
     select->add_option("--issue", opt->Issue, "the issue whose odds count")->required();
-    select->add_option("--db", opt->Db, "lottery database (default: Data/qdg.db beside the program)");
+    select->add_option("--db", opt->Db, "lottery database (default: the program's Data/qdg.db, see FILES in qdg-cli(1))");
     select->add_option("IN", opt->In, "input file")->required();
     select->add_option("OUT", opt->Out, "output file")->required();
     select->callback([&ctx, opt] {

@@ -22,7 +22,7 @@ bool UserError(TCommandContext& ctx, const std::string& message);
 // file can be made).
 std::unique_ptr<TBlockFile> WorkFile();
 
-// Opens the chosen database (default: Data/qdg.db beside the program),
+// Opens the chosen database (default: the program's Data/qdg.db, see FILES in qdg-cli(1)),
 // creating it with its schema when missing; a user error when it cannot.
 bool OpenDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen);
 // For commands that only read: a missing database, or a file that is not a
@@ -30,7 +30,7 @@ bool OpenDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chose
 // read-only, so nothing in it is created or changed. `write` opens an
 // existing database for a command that changes its rows.
 bool OpenExistingDatabase(TCommandContext& ctx, TdmLottery& dm, const std::string& chosen, bool write = false);
-// The database path a command works on: `chosen`, else Data/qdg.db beside the program.
+// The database path a command works on: `chosen`, else the program's Data/qdg.db, see FILES in qdg-cli(1).
 std::string DatabasePath(const std::string& chosen);
 
 bool LoadStream(TCommandContext& ctx, TChipStream& stream, const std::string& path);

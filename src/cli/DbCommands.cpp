@@ -31,7 +31,7 @@ struct TDbOptions {
     bool CodesOnly = false;
 };
 
-// The names table: `chosen`, else Names/names.csv beside the program when it is there (else empty).
+// The names table: `chosen`, else Names/names.csv of the program's resources when it is there (else empty).
 bool LoadNames(TCommandContext& ctx, const std::string& chosen, TNameTable& names) {
     const std::string file = chosen.empty() ? TLayout::Current().ResourceDir + "Names/names.csv" : chosen;
     if (chosen.empty() && !std::filesystem::exists(file)) return true;
@@ -46,7 +46,7 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
     auto* db = app.add_subcommand("db", "The lottery database: create, import, run scripts, list");
     db->require_subcommand(1);
     db->fallthrough(); // "--db FILE" may also follow the subcommand
-    db->add_option("--db", opt->Db, "database file (default: Data/qdg.db beside the program)");
+    db->add_option("--db", opt->Db, "database file (default: the program's Data/qdg.db, see FILES in qdg-cli(1))");
 
     auto* init = db->add_subcommand("init", "Create the database with its schema (no-op when it exists)");
     init->callback([&ctx, opt] {
@@ -99,11 +99,11 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
                 << "\nlines skipped: " << counts.Skipped << "\nseconds: " << seconds << "\n";
     });
 
-    importCmd->add_option("--names", opt->Names, "the names table (default: Names/names.csv beside the program)");
+    importCmd->add_option("--names", opt->Names, "the names table (default: Names/names.csv of the program's resources)");
 
     auto* namesCmd = db->add_subcommand(
         "names", "Give stored leagues and teams known by their English names the Chinese names of the names table");
-    namesCmd->add_option("--names", opt->Names, "the names table (default: Names/names.csv beside the program)");
+    namesCmd->add_option("--names", opt->Names, "the names table (default: Names/names.csv of the program's resources)");
     namesCmd->callback([&ctx, opt] {
         TdmLottery dm;
         if (!OpenExistingDatabase(ctx, dm, opt->Db, true)) return;

@@ -58,10 +58,10 @@ bool TFactoryHost::AttachData(TCommandContext& ctx, const TFilterOptions& opt) {
 void AddDataOptions(CLI::App* command, TFilterOptions& opt) {
     command->add_option("--db", opt.Db,
                         "lottery database for the kinds that read draws or odds (default: "
-                        "Data/qdg.db beside the program, when it exists)");
+                        "the program's Data/qdg.db, see FILES in qdg-cli(1), when it exists)");
     command->add_option("--issue", opt.Issue, "the issue bet on (default: the project's, else the one on sale)");
     command->add_option("--plugin-dir", opt.PluginDir,
-                        "folder of the registered filter plug-ins (default: Com/Flt/ beside the program "
+                        "folder of the registered filter plug-ins (default: the shipped plug-ins' Com/Flt/ "
                         "and in the data folder); libraries elsewhere are refused");
 }
 

@@ -231,7 +231,7 @@ void AddStatCommands(CLI::App& app, TCommandContext& ctx) {
     auto* history = app.add_subcommand(
         "history", "History statistics: the value of a statistics item for each drawn issue of a range (issue, draw, "
                    "value; then 范围=MIN~MAX), a fixed table (--tag) or every page (--pages)");
-    history->add_option("--db", opt->Db, "database file (default: Data/qdg.db beside the program)");
+    history->add_option("--db", opt->Db, "database file (default: the program's Data/qdg.db, see FILES in qdg-cli(1))");
     history->add_option("--id", opt->Id,
                         "statistics id (501 indicator, 601 code set, 622 inheritance, 632 media, ...)");
     history->add_option("--item", opt->Item, "the item text (an indicator name, \"name:YYNN...\", \"YC1\", ...)");
@@ -252,7 +252,7 @@ void AddStatCommands(CLI::App& app, TCommandContext& ctx) {
         "assist",
         "The filter assistant: a condition's value for each drawn issue of a range (issue, draw, value), then "
         "the proposed bounds 建议=LOW~HIGH keeping --coverage percent of the draws");
-    assist->add_option("--db", opt->Db, "database file (default: Data/qdg.db beside the program)");
+    assist->add_option("--db", opt->Db, "database file (default: the program's Data/qdg.db, see FILES in qdg-cli(1))");
     assist->add_option("--kind", opt->Kind, "the filter kind (\"号码和值过滤\", \"常用过滤\", ...)");
     assist->add_option("--params", opt->Params,
                        "the condition's parameters as the kind's assistant takes them (\"进球和值:YYYYnnnn\"; "
@@ -269,7 +269,7 @@ void AddStatCommands(CLI::App& app, TCommandContext& ctx) {
     auto* league = app.add_subcommand(
         "league", "The bet assistant: one item of the league statistics for a fixture of an issue, as text (tables "
                   "tab-separated; value items one match per line, or counts per value with --chart histogram)");
-    league->add_option("--db", opt->Db, "database file (default: Data/qdg.db beside the program)");
+    league->add_option("--db", opt->Db, "database file (default: the program's Data/qdg.db, see FILES in qdg-cli(1))");
     league->add_option("--issue", opt->Issue, "the issue whose fixtures are looked at")->required();
     league->add_option("--fixture", opt->Fixture, "the fixture of the issue, 1-4 (default 1)");
     league->add_option("--item", opt->Item, "the item as the window names it (\"主客队历史交手记录\", ...)")
