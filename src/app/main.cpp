@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     if (!guard.IsFirst()) return 0;
     if (!started) ui::WarnBox(started.Message(), nullptr);
 
-    // The database lives below the program folder and is created with its schema.
+    // The database (below the working folder: the program's, or the user's data folder when
+    // installed) is created with its schema.
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(ctx.DbConnectionString).parent_path(), ec);
     TdmLottery data;
