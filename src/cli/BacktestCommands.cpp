@@ -162,7 +162,8 @@ void AddBacktestCommands(CLI::App& app, TCommandContext& ctx) {
                                                 "from the issue's odds (margin removed)");
     chance->add_option("RESULTS", opt->Results, "the bets (any result format)")->required();
     chance->add_option("--issue", opt->Data.Issue, "the issue whose odds count (default: the one on sale)");
-    chance->add_option("--db", opt->Data.Db, "lottery database (default: the program's Data/qdg.db, see FILES in qdg-cli(1))");
+    chance->add_option("--db", opt->Data.Db,
+                       "lottery database (default: the program's Data/qdg.db, see FILES in qdg-cli(1))");
     chance->callback([&ctx, opt] { Chance(ctx, *opt); });
 
     auto* backtest = app.add_subcommand("backtest", "What a project's filter strategy would have cost and won over "

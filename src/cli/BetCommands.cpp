@@ -252,7 +252,8 @@ void AddBetCommands(CLI::App& app, TCommandContext& ctx) {
         ->check(CLI::Range(0.01, 100.0))
         ->excludes(keep);
     select->add_option("--issue", opt->Issue, "the issue whose odds count")->required();
-    select->add_option("--db", opt->Db, "lottery database (default: the program's Data/qdg.db, see FILES in qdg-cli(1))");
+    select->add_option("--db", opt->Db,
+                       "lottery database (default: the program's Data/qdg.db, see FILES in qdg-cli(1))");
     select->add_option("IN", opt->In, "input file")->required();
     select->add_option("OUT", opt->Out, "output file")->required();
     select->callback([&ctx, opt] {

@@ -99,11 +99,13 @@ void AddDbCommands(CLI::App& app, TCommandContext& ctx) {
                 << "\nlines skipped: " << counts.Skipped << "\nseconds: " << seconds << "\n";
     });
 
-    importCmd->add_option("--names", opt->Names, "the names table (default: Names/names.csv of the program's resources)");
+    importCmd->add_option("--names", opt->Names,
+                          "the names table (default: Names/names.csv of the program's resources)");
 
     auto* namesCmd = db->add_subcommand(
         "names", "Give stored leagues and teams known by their English names the Chinese names of the names table");
-    namesCmd->add_option("--names", opt->Names, "the names table (default: Names/names.csv of the program's resources)");
+    namesCmd->add_option("--names", opt->Names,
+                         "the names table (default: Names/names.csv of the program's resources)");
     namesCmd->callback([&ctx, opt] {
         TdmLottery dm;
         if (!OpenExistingDatabase(ctx, dm, opt->Db, true)) return;

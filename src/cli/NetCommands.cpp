@@ -306,13 +306,17 @@ void AddNetCommands(CLI::App& app, TCommandContext& ctx) {
     net->require_subcommand(1);
     const auto common = [opt](CLI::App* c, bool db) {
         c->add_option("--url", opt->Url, "the data service's base address (default: the settings' daturl/uslast)");
-        if (db) c->add_option("--db", opt->Db, "database file (default: the program's Data/qdg.db, see FILES in qdg-cli(1))");
+        if (db)
+            c->add_option("--db", opt->Db,
+                          "database file (default: the program's Data/qdg.db, see FILES in qdg-cli(1))");
     };
     const auto payCommon = [opt](CLI::App* c, bool db) {
         c->add_option("--url", opt->Url,
                       "the purchase service's base address, below which login.jsp, balance.jsp, daigou.jsp and "
                       "hemai.jsp lie (default: the settings' payurl, else the data service's + pay/)");
-        if (db) c->add_option("--db", opt->Db, "database file (default: the program's Data/qdg.db, see FILES in qdg-cli(1))");
+        if (db)
+            c->add_option("--db", opt->Db,
+                          "database file (default: the program's Data/qdg.db, see FILES in qdg-cli(1))");
     };
     CLI::App* check =
         net->add_subcommand("update-check", "asks whether a newer program exists (result, ver, url, msg)");
