@@ -40,12 +40,11 @@ namespace {
 // The start parameter: member name and password, scrambled with the key the
 // starting program shares. Kept in memory only.
 // The file qdg was started with (absolute; empty when the argument is not one
-// of the files it opens).
+// of the kinds it opens: then it is the online services' start parameter). A
+// missing file is still one: opening it says so.
 QString StartFile(const QStringList& args) {
-    if (args.size() < 2) return {};
-    const QFileInfo info(args.at(1));
-    if (!info.isFile() || !ui::TfrmMain::OpensFile(ui::S(args.at(1)))) return {};
-    return info.absoluteFilePath();
+    if (args.size() < 2 || !ui::TfrmMain::OpensFile(ui::S(args.at(1)))) return {};
+    return QFileInfo(args.at(1)).absoluteFilePath();
 }
 
 void HandleStartParameter(TProgramContext& ctx, const QStringList& args) {
