@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 #include <filesystem>
 #include <unistd.h>
@@ -81,6 +82,9 @@ void BuildFirstDemo(TdmLottery& data, const std::string& football) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qdg"));
+    // The menu entry's name and icon (installed in the icon theme) for the window too.
+    QGuiApplication::setDesktopFileName(QStringLiteral("qdg"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("qdg")));
     ui::InstallQtTranslations(app);
 
     TProgramContext ctx;
