@@ -5,7 +5,7 @@
 #include "config/ExtIniFile.h"
 #include "core/Encoding.h"
 #include "core/FileSystem.h"
-#include "core/ShareFunc.h"
+#include "core/Layout.h"
 #include "core/TextUtil.h"
 #include "filters/FilterDialogModel.h"
 #include "filters/GroupSpread.h"
@@ -317,7 +317,7 @@ void TfrmFltGroupSpread::ShowLine(const QString& text) {
 }
 
 void TfrmFltGroupSpread::ImportTips() {
-    const QString start = QString::fromStdString(TShareFunc::ProgramDir() + "user/");
+    const QString start = QString::fromStdString(TLayout::Current().UserFolder());
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("导入"), start,
                                                       QStringLiteral("超级媒体文件(*.jsm);;投注结果文件(*.txt)"));
     if (file.isEmpty()) return;
@@ -328,7 +328,7 @@ void TfrmFltGroupSpread::ImportTips() {
     }
     if (lstMT_->count() > 0) {
         const std::string key =
-            Trim(TExtIniFile(TShareFunc::DataFolder() + "qdg.ini").ReadString("SYSTEM", "ClearFlt4Load", ""));
+            Trim(TExtIniFile(TLayout::Current().SettingsFile()).ReadString("SYSTEM", "ClearFlt4Load", ""));
         bool clear = key == "1";
         if (key != "1" && key != "2")
             clear = QMessageBox::question(this, QStringLiteral("系统提示"),
