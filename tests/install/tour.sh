@@ -43,16 +43,26 @@ fi
 # demo database there on its first start and keeps its settings in ~/.config.
 if [ -x "$bin/qdg" ]; then
     export XDG_DATA_HOME="$scratch/xdg-window"
-    set +e
-    QT_QPA_PLATFORM=offscreen timeout 20 "$bin/qdg" > "$scratch/qdg.log" 2>&1
-    rc=$?
-    set -e
-    [ "$rc" -eq 124 ] || { cat "$scratch/qdg.log" >&2; fail "qdg ended by itself (exit $rc)"; }
+    rm -f "$HOME/.config/qxnet/qdg/qdg.ini" # qdg-cli's; the window must make its own
+    QT_QPA_PLATFORM=offscreen "$bin/qdg" > "$scratch/qdg.log" 2>&1 &
+    qdg=$!
+    ready() {
+        [ -f "$HOME/.config/qxnet/qdg/qdg.ini" ] && [ -f "$XDG_DATA_HOME/qxnet/qdg/Data/qdg.db" ] &&
+            { [ ! -f "$football" ] || [ -n "$("$bin/qdg-cli" db issues --limit 1 2>/dev/null)" ]; }
+    }
+    for _ in $(seq 1 120); do
+        ready && break
+        kill -0 "$qdg" 2>/dev/null || break
+        sleep 0.5
+    done
+    alive=yes
+    kill -0 "$qdg" 2>/dev/null || alive=no
+    kill "$qdg" 2>/dev/null || true
+    wait "$qdg" 2>/dev/null || true
+    [ "$alive" = yes ] || { cat "$scratch/qdg.log" >&2; fail "qdg ended by itself"; }
     [ -f "$XDG_DATA_HOME/qxnet/qdg/Data/qdg.db" ] || fail "qdg made no database in the user's data folder"
     [ -f "$HOME/.config/qxnet/qdg/qdg.ini" ] || fail "qdg kept no settings in ~/.config"
-    if [ -f "$football" ]; then
-        [ -n "$("$bin/qdg-cli" db issues --limit 1)" ] || fail "qdg's first start built no demo"
-    fi
+    ready || fail "qdg's first start built no demo database"
 fi
 
 listing > "$scratch/after"
