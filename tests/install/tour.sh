@@ -35,7 +35,8 @@ if [ -f "$football" ]; then
     "$bin/qdg-cli" db demo >/dev/null || fail "db demo"
     [ -n "$("$bin/qdg-cli" db issues --limit 1)" ] || fail "no demo issue"
 else
-    "$bin/qdg-cli" db issues --limit 1 >/dev/null || fail "db issues"
+    # Built without the shared league results: an empty database with its schema.
+    "$bin/qdg-cli" db init >/dev/null || fail "db init"
 fi
 [ -f "$data/Data/qdg.db" ] || fail "the database is not in the user's data folder"
 
