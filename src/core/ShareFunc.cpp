@@ -1,5 +1,7 @@
 #include "core/ShareFunc.h"
 
+#include "core/Layout.h"
+
 #include "core/FileSystem.h"
 
 #include <algorithm>
@@ -173,14 +175,7 @@ std::string TShareFunc::Unscramble(std::string_view text, std::string_view key) 
 }
 
 std::string TShareFunc::DataFolder() {
-    if (const char* env = std::getenv("QDG_DATA_DIR"); env && *env) return WithSlash(env);
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.local/share";
-    // Without a home folder the working files go below the current folder.
-    return WithSlash(base.empty() ? std::string("qxnet/qdg") : base + "/qxnet/qdg");
+    return TLayout::Current().DataDir;
 }
 
 bool TShareFunc::ForceDirectories(const std::string& path) {

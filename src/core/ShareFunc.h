@@ -52,7 +52,7 @@ public:
     // Text that is not hex comes back unchanged.
     static std::string Unscramble(std::string_view text, std::string_view key);
 
-    // The per-user data folder of the program with trailing "/":
+    // The per-user data folder of the program with trailing "/" (TLayout's):
     // $QDG_DATA_DIR, else $XDG_DATA_HOME/qxnet/qdg/, else ~/.local/share/qxnet/qdg/.
     static std::string DataFolder();
 
