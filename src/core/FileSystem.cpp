@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -331,6 +332,20 @@ bool TLineReader::EndsWithLineEnd() {
     }
     Rewind();
     return ends;
+}
+
+TFileLock::TFileLock(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) return;
+    int rc;
+    do {
+        rc = ::flock(fd_, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    held_ = rc == 0;
+}
+
+TFileLock::~TFileLock() {
+    if (fd_ >= 0) ::close(fd_); // closing releases the lock
 }
 
 } // namespace qdg

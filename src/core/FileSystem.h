@@ -61,6 +61,24 @@ public:
     static int RemoveLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& match);
 };
 
+// An exclusive advisory lock (flock) on `path`, a file made for the purpose,
+// held until destruction: a read-modify-write of a file that another process
+// may update at the same time (the target itself is replaced by each atomic
+// save, so the lock lives beside it). Without a lock file (a folder that
+// cannot be written) Held() is false and nothing waits.
+class TFileLock {
+public:
+    explicit TFileLock(const std::string& path);
+    ~TFileLock();
+    TFileLock(const TFileLock&) = delete;
+    TFileLock& operator=(const TFileLock&) = delete;
+    bool Held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
 // A text file read a line at a time, so that large files are never held
 // whole: LF or CR LF ends a line, a UTF-8 byte-order mark before the first
 // line is dropped.

@@ -83,6 +83,9 @@ double TBacktestLog::Holm(const std::vector<double>& ps, std::size_t at) {
 }
 
 TStatus TBacktestLog::Record(const std::string& file, const TEntry& entry, std::vector<TEntry>& range) {
+    // A second process back-testing on the same database reads and rewrites
+    // the log too: one at a time, or an entry would be lost.
+    const TFileLock lock(file + ".lock");
     range.clear();
     std::string bytes, out;
     if (TFileSystem::Real().Exists(file))
@@ -111,6 +114,7 @@ TStatus TBacktestLog::Record(const std::string& file, const TEntry& entry, std::
 }
 
 TStatus TBacktestLog::Clear(const std::string& file) {
+    const TFileLock lock(file + ".lock");
     std::error_code ec;
     std::filesystem::remove(file, ec);
     if (ec) return TStatus::Error("无法删除回测记录 " + file + "：" + ec.message());

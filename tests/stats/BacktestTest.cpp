@@ -18,6 +18,8 @@
 #include <climits>
 #include <cmath>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qdg {
 namespace {
@@ -563,6 +565,32 @@ TEST(BacktestVerdict, HolmCorrectsForTheStrategiesTriedOnTheRange) {
     ASSERT_TRUE(TBacktestLog::Clear(log));
     ASSERT_TRUE(TBacktestLog::Record(log, {"2020001", "2020004", "c", 0.04, 1}, range));
     EXPECT_EQ(range.size(), 1u);
+}
+
+// Two processes back-testing on one database at once (the window and
+// qdg-cli): every strategy either tried is in the log, none lost to the other's rewrite.
+TEST(BacktestVerdict, TwoProcessesLoseNoEntryOfTheLog) {
+    test::TTempDir dir;
+    const std::string log = TBacktestLog::FileOf(dir.File("qdg.db"));
+    constexpr int kEach = 60;
+    const auto record = [&log](const char* who) {
+        std::vector<TBacktestLog::TEntry> range;
+        for (int i = 0; i < kEach; ++i)
+            if (!TBacktestLog::Record(log, {"2020001", "2020004", who + std::to_string(i), 0.5, 0.5}, range))
+                return false;
+        return true;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(record("a") ? 0 : 1);
+    const bool mine = record("b");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(mine);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<TBacktestLog::TEntry> range;
+    ASSERT_TRUE(TBacktestLog::Record(log, {"2020001", "2020004", "last", 0.5, 0.5}, range));
+    EXPECT_EQ(range.size(), 2u * kEach + 1);
 }
 
 // Walk-forward: before each issue the ranges are fitted from the draws before
