@@ -20,11 +20,11 @@ bool ReadBoolSetting(TSettingsBase& ini, const TSettingKey& key) {
 }
 
 TStatus TLotteryInit::Init(TProgramContext& ctx, std::string appDir, std::string dataDir, TFileSystem& fs) {
-    if (appDir.empty() && dataDir.empty()) return Init(ctx, TLayout::Current(), fs);
-    return Init(ctx,
-                TLayout::Beside(appDir.empty() ? TLayout::Current().ProgramDir : appDir,
-                                dataDir.empty() ? TLayout::Current().DataDir : dataDir),
-                fs);
+    const TLayout machine = TLayout::Current();
+    if (appDir.empty() && dataDir.empty()) return Init(ctx, machine, fs);
+    return Init(
+        ctx, TLayout::Beside(appDir.empty() ? machine.ProgramDir : appDir, dataDir.empty() ? machine.DataDir : dataDir),
+        fs);
 }
 
 TStatus TLotteryInit::Init(TProgramContext& ctx, const TLayout& layout, TFileSystem& fs) {
@@ -46,10 +46,12 @@ TStatus TLotteryInit::Init(TProgramContext& ctx, const TLayout& layout, TFileSys
     TFileSystem::RemoveLeftoverTemporaries(ctx.DataDir);
     if (ctx.Work() != ctx.DataDir) TFileSystem::RemoveLeftoverTemporaries(ctx.Work());
     // An installed program reads its settings from the configuration folder,
-    // taking the data folder's file along the first time.
+    // taking the data folder's file along the first time. Should that fail,
+    // this run keeps the old file (the move is tried again at the next start):
+    // a fresh file there would put the user's settings aside for good.
     const bool moved = layout.MoveSettingsOnce();
     TShareFunc::ForceDirectories(layout.ConfigDir);
-    ctx.IniFile = std::make_unique<TExtIniFile>(layout.SettingsFile(), fs);
+    ctx.IniFile = std::make_unique<TExtIniFile>(moved ? layout.SettingsFile() : ctx.DataDir + "qdg.ini", fs);
     TSettingsBase& ini = *ctx.IniFile;
     ctx.DefaultChipDir = ini.ReadString(keys::DefaultChipDir.Section, keys::DefaultChipDir.Key, layout.UserFolder());
     TFileSystem::RemoveLeftoverTemporaries(ctx.DefaultChipDir);
@@ -61,8 +63,8 @@ TStatus TLotteryInit::Init(TProgramContext& ctx, const TLayout& layout, TFileSys
     if (!dataDirOk)
         return TStatus::Error("对不起，无法创建数据文件夹“" + ctx.DataDir + "”，设置和投注结果将无法保存！");
     if (!moved)
-        return TStatus::Error("对不起，旧的设置文件“" + ctx.DataDir + "qdg.ini”未能复制到“" + layout.ConfigDir +
-                              "”，本次使用默认设置！");
+        return TStatus::Error("对不起，设置文件“" + ctx.DataDir + "qdg.ini”未能复制到“" + layout.ConfigDir +
+                              "”，本次仍使用原来的设置文件，下次启动时再试。");
     return {};
 }
 

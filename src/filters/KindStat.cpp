@@ -48,14 +48,12 @@ TStatValue Whole(int n) {
 
 // ---- the common and group kinds ----
 
-TStatus ReadCommon(std::string_view text, TStatItem& item) {
-    return ReadIndicator(text, item);
-}
-
 TStatValue CommonValue(const TStatItem& item, const TStatDraw& draw, const TStatExtras&) {
     return Whole(TLotFunc::IndexValue(item.IndicatorId, draw.Codes));
 }
 
+// "item:YYNN…": an indicator over the flagged positions (the group kinds), or
+// the odds lines' item (赔率和, 赔率积, 赔率均值) over the flagged places.
 TStatus ReadGroup(std::string_view text, TStatItem& item) {
     const TSubject s = SplitSubject(text);
     if (TStatus st = ReadIndicator(s.Before, item); !st) return st;
@@ -151,11 +149,6 @@ TStatValue ScoreCountValue(const TStatItem& item, const TStatDraw& draw, const T
     return Whole(TLotFunc::ScoreHitCount(draw.Codes, item.Scores, MatchFlags(item.Flags)));
 }
 
-// The odds lines' item (赔率和, 赔率积, 赔率均值) over the flagged places.
-TStatus ReadOddsItem(std::string_view text, TStatItem& item) {
-    return ReadGroup(text, item);
-}
-
 TStatValue Positive(TOdds v) {
     return v > 0 ? v : kNoStatValue;
 }
@@ -210,7 +203,7 @@ TStatValue HitShareValue(const TStatItem& item, const TStatDraw& draw, const TSt
 namespace kindstat {
 using enum TStatNeeds;
 using enum TStatShape;
-const TKindStat kIndicator{&ReadCommon, &CommonValue, Nothing, Values};
+const TKindStat kIndicator{&ReadIndicator, &CommonValue, Nothing, Values};
 const TKindStat kGroupIndicator{&ReadGroup, &GroupValue, Nothing, Values};
 const TKindStat kCodeCount{&ReadCodeSet, &CodeSetValue, Nothing, Values};
 const TKindStat kHitCount{&ReadSelection, &SelectionValue, Nothing, Values};
@@ -219,8 +212,8 @@ const TKindStat kTipHits{&ReadNothing, &TipHitsValue, TipHits, Tenths};
 const TKindStat kEigen{&ReadEigen, nullptr, Nothing, Pattern};
 const TKindStat kSubstring{&ReadNothing, &SubstringValue, Nothing, Values};
 const TKindStat kScoreCount{&ReadScores, &ScoreCountValue, Nothing, Values};
-const TKindStat kScoreOdds{&ReadOddsItem, &ScoreOddsValue, Odds, Values};
-const TKindStat kGoalOdds{&ReadOddsItem, &GoalOddsValue, Odds, Values};
+const TKindStat kScoreOdds{&ReadGroup, &ScoreOddsValue, Odds, Values};
+const TKindStat kGoalOdds{&ReadGroup, &GoalOddsValue, Odds, Values};
 const TKindStat kMediaPair{&ReadNothing, nullptr, Nothing, MediaPair};
 const TKindStat kMediaDiffShare{&ReadShares, &DiffShareValue, Tips, Values};
 const TKindStat kMediaHitShare{&ReadShares, &HitShareValue, Tips, Values};

@@ -55,5 +55,30 @@ TEST(LotteryInitTest, ReadsTheSettingsFile) {
     EXPECT_EQ(ReadSetting(*ctx.IniFile, keys::StartParamKey).size(), 7u);
 }
 
+// Installed, the settings move to the configuration folder; when that cannot
+// be written, the run keeps the old file and says so (a fresh empty file there
+// would have put the user's settings aside for good).
+TEST(LotteryInitTest, SettingsThatCannotMoveStayInUse) {
+    test::TTempDir app, data, config;
+    {
+        TExtIniFile ini(data.File("qdg.ini"));
+        ASSERT_TRUE(ini.WriteString("SYSTEM", "DefaultChipDir", "/bets/"));
+    }
+    TLayout layout = TLayout::Beside(app.Path(), data.Path());
+    layout.ConfigDir = config.File("qxnet") + "/";
+    TProgramContext moved;
+    ASSERT_TRUE(TLotteryInit::Init(moved, layout));
+    EXPECT_EQ(moved.DefaultChipDir, "/bets/");
+    EXPECT_TRUE(std::filesystem::exists(layout.SettingsFile()));
+
+    layout.ConfigDir = config.File("blocked/qdg") + "/";
+    test::WriteBytes(config.File("blocked"), "a file where the folder would go");
+    TProgramContext kept;
+    const TStatus st = TLotteryInit::Init(kept, layout);
+    EXPECT_FALSE(st);
+    EXPECT_NE(st.Message().find("本次仍使用原来的设置文件"), std::string::npos) << st.Message();
+    EXPECT_EQ(kept.DefaultChipDir, "/bets/");
+}
+
 } // namespace
 } // namespace qdg

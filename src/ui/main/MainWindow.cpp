@@ -22,7 +22,7 @@
 #include "config/LotteryInit.h"
 #include "core/AChipFunc.h"
 #include "core/ProgramContext.h"
-#include "filters/FilterDialogModel.h"
+#include "core/TextUtil.h"
 #include "filters/FilterFactory.h"
 #include "filters/FilterKinds.h"
 #include "ui/bets/FsKeepSet.h"
@@ -213,15 +213,14 @@ void TfrmMain::OpenFile(const std::string& file) {
         TSettingsBase::TEntries entries;
         if (flt.LoadStatus()) flt.ReadEntries("过滤", entries);
         const TFilterKind* kind = entries.empty() ? nullptr : FindKind(entries.front().first);
-        std::string stored;
-        if (!kind || kind->Row < 1 || !TFilterDialogModel::LoadFlt(file, kind->Name, stored)) {
+        if (!kind || kind->Row < 1 || TrimView(entries.front().second).empty()) {
             WarnBox("对不起，“" + file + "”不是主窗口过滤条件行的过滤设置文件，" +
                         (entries.empty() ? std::string("无法调出。")
                                          : "请在“" + entries.front().first + "”的设置对话框中用“调出”打开。"),
                     this);
             return;
         }
-        filters_->EditRowWith(kind->Row, stored);
+        filters_->EditRowWith(kind->Row, entries.front().second);
     } else {
         WarnBox("对不起，qdg 打不开这种文件：" + file, this);
     }
